@@ -1,0 +1,172 @@
+#include "TextFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <locale.h>
+
+namespace textio {
+
+namespace {
+
+// The C locale as a locale_t, made once; uselocale() switches only the
+// calling thread, so formatting never disturbs the rest of the program.
+locale_t CLocale() {
+  static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  return c;
+}
+
+class CLocaleScope {
+ public:
+  CLocaleScope() : old_(uselocale(CLocale())) {}
+  ~CLocaleScope() { uselocale(old_); }
+  CLocaleScope(const CLocaleScope&) = delete;
+  CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+ private:
+  locale_t old_;
+};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+bool GetLine(std::istream& in, std::string& line) {
+  if (!std::getline(in, line)) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+void PutLine(std::ostream& out, std::string_view line) {
+  out.write(line.data(), static_cast<std::streamsize>(line.size()));
+  out.write(kCrLf, 2);
+}
+
+std::string FormatV(const char* fmt, va_list args) {
+  CLocaleScope scope;
+  char small[256];
+  va_list copy;
+  va_copy(copy, args);
+  int n = std::vsnprintf(small, sizeof small, fmt, copy);
+  va_end(copy);
+  if (n < 0) return std::string();
+  if (static_cast<size_t>(n) < sizeof small) return std::string(small, static_cast<size_t>(n));
+  std::string big(static_cast<size_t>(n) + 1, '\0');
+  std::vsnprintf(big.data(), big.size(), fmt, args);
+  big.resize(static_cast<size_t>(n));
+  return big;
+}
+
+std::string Format(const char* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  std::string s = FormatV(fmt, args);
+  va_end(args);
+  return s;
+}
+
+int Scan(const char* text, const char* fmt, ...) {
+  CLocaleScope scope;
+  va_list args;
+  va_start(args, fmt);
+  int n = std::vsscanf(text, fmt, args);
+  va_end(args);
+  return n;
+}
+
+bool ParseDouble(std::string_view text, double& value) {
+  std::string s(Trim(text));
+  if (s.empty()) return false;
+  CLocaleScope scope;
+  char* end = nullptr;
+  errno = 0;
+  double v = std::strtod(s.c_str(), &end);
+  if (end != s.c_str() + s.size() || errno == ERANGE) return false;
+  value = v;
+  return true;
+}
+
+bool ParseFloat(std::string_view text, float& value) {
+  std::string s(Trim(text));
+  if (s.empty()) return false;
+  CLocaleScope scope;
+  char* end = nullptr;
+  errno = 0;
+  float v = std::strtof(s.c_str(), &end);
+  if (end != s.c_str() + s.size() || errno == ERANGE) return false;
+  value = v;
+  return true;
+}
+
+bool ParseLong(std::string_view text, long& value) {
+  std::string s(Trim(text));
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  long v = std::strtol(s.c_str(), &end, 10);
+  if (end != s.c_str() + s.size() || errno == ERANGE) return false;
+  value = v;
+  return true;
+}
+
+bool ParseInt(std::string_view text, int& value) {
+  long v = 0;
+  if (!ParseLong(text, v) || v < INT_MIN || v > INT_MAX) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
+std::ifstream OpenRead(const std::string& path) {
+  std::ifstream in;
+  in.imbue(std::locale::classic());
+  in.open(path, std::ios::in | std::ios::binary);
+  return in;
+}
+
+std::ofstream OpenWrite(const std::string& path, bool append) {
+  std::ofstream out;
+  out.imbue(std::locale::classic());
+  out.open(path, std::ios::out | std::ios::binary | (append ? std::ios::app : std::ios::trunc));
+  return out;
+}
+
+static std::string Describe(const std::string& file, int line, const std::string& what) {
+  std::string s = file;
+  if (line > 0) s += ", line " + std::to_string(line);
+  s += ": " + what;
+  return s;
+}
+
+FileError::FileError(const std::string& file, int line, const std::string& what)
+    : std::runtime_error(Describe(file, line, what)), file_(file), line_(line), reason_(what) {}
+
+LineReader::LineReader(const std::string& path) : path_(path), in_(OpenRead(path)) {
+  if (!in_.is_open()) throw FileError(path_, 0, "cannot open the file");
+}
+
+bool LineReader::Next(std::string& line) {
+  if (!GetLine(in_, line)) return false;
+  ++line_;
+  return true;
+}
+
+std::string LineReader::Require(const char* what) {
+  std::string line;
+  if (!Next(line)) {
+    ++line_;
+    Fail(std::string("unexpected end of file (expected ") + what + ")");
+  }
+  return line;
+}
+
+void LineReader::Fail(const std::string& what) const { throw FileError(path_, line_, what); }
+
+}  // namespace textio

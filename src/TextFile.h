@@ -1,0 +1,90 @@
+// Text file helpers shared by every reader and writer.
+//
+// Files keep their bytes whatever the process locale: every number is parsed
+// and formatted in the C locale, lines are read with LF or CR LF endings and
+// written with the ending the format asks for.
+#pragma once
+
+#include <cstdarg>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace textio {
+
+inline constexpr const char* kCrLf = "\r\n";
+
+// Reads one line, dropping the LF and a CR before it. False at end of input
+// (a last line without a line end is still returned).
+bool GetLine(std::istream& in, std::string& line);
+
+// Writes the text followed by CR LF.
+void PutLine(std::ostream& out, std::string_view line);
+
+// printf-style formatting in the C locale.
+std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string FormatV(const char* fmt, va_list args);
+
+// sscanf in the C locale; returns what sscanf returns.
+int Scan(const char* text, const char* fmt, ...) __attribute__((format(scanf, 2, 3)));
+
+// Whole-token parses in the C locale (leading and trailing blanks allowed,
+// nothing else). False when the text is not a number or is out of range.
+bool ParseDouble(std::string_view text, double& value);
+bool ParseFloat(std::string_view text, float& value);
+bool ParseInt(std::string_view text, int& value);
+bool ParseLong(std::string_view text, long& value);
+
+// Streams opened in binary mode (line ends are written explicitly) and
+// imbued with the classic locale, so stream extraction and insertion of
+// numbers never follow the process locale.
+std::ifstream OpenRead(const std::string& path);
+std::ofstream OpenWrite(const std::string& path, bool append = false);
+
+// Makes a string stream safe for numbers in the same way.
+template <class Stream>
+Stream& Classic(Stream& s) {
+  s.imbue(std::locale::classic());
+  return s;
+}
+
+// A reader failed: names the file and the line (1-based; 0 when the failure
+// is not tied to a line).
+class FileError : public std::runtime_error {
+ public:
+  FileError(const std::string& file, int line, const std::string& what);
+  const std::string& file() const { return file_; }
+  int line() const { return line_; }
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::string file_;
+  int line_;
+  std::string reason_;
+};
+
+// Line-by-line reading with the file name and line number at hand, so that
+// every failure can say where it happened.
+class LineReader {
+ public:
+  // Opens the file; throws FileError when it cannot be opened.
+  explicit LineReader(const std::string& path);
+
+  // Next line (line end dropped); false at end of file.
+  bool Next(std::string& line);
+  // Next line; throws FileError ("unexpected end of file") at end of file.
+  std::string Require(const char* what);
+
+  [[noreturn]] void Fail(const std::string& what) const;
+  int lineNumber() const { return line_; }
+  const std::string& path() const { return path_; }
+  std::istream& stream() { return in_; }
+
+ private:
+  std::string path_;
+  std::ifstream in_;
+  int line_ = 0;
+};
+
+}  // namespace textio

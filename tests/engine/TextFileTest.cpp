@@ -1,0 +1,76 @@
+#include "TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <sstream>
+
+#include "support/TempDir.h"
+
+namespace {
+
+TEST(TextFile, GetLineDropsLfAndCrLf) {
+  std::istringstream in("one\r\ntwo\nthree\r\n\r\nlast");
+  std::string line;
+  std::vector<std::string> lines;
+  while (textio::GetLine(in, line)) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "three", "", "last"}));
+}
+
+TEST(TextFile, NumbersIgnoreTheProcessLocale) {
+  // A locale with a decimal comma, where the machine has one.
+  const char* comma = nullptr;
+  for (const char* name : {"de_DE.UTF-8", "de_DE", "fr_FR.UTF-8", "nl_NL.UTF-8"}) {
+    if (std::setlocale(LC_ALL, name)) { comma = name; break; }
+  }
+  double d = 0;
+  EXPECT_TRUE(textio::ParseDouble(" 1.5 ", d));
+  EXPECT_EQ(d, 1.5);
+  EXPECT_EQ(textio::Format("%.3f|%g", 2.25, 12345.678), "2.250|12345.7");
+  int a = 0, b = 0, c = 0;
+  double v = 0;
+  EXPECT_EQ(textio::Scan("7/3/2001 2.5", "%d/%d/%d %lf", &a, &b, &c, &v), 4);
+  EXPECT_EQ(v, 2.5);
+  std::setlocale(LC_ALL, "C");
+  (void)comma;
+}
+
+TEST(TextFile, ParsesWholeTokensOnly) {
+  struct Case { const char* text; bool ok; };
+  for (const Case& c : {Case{"12", true}, Case{"-3.5e2", true}, Case{"", false}, Case{"1x", false},
+                        Case{"abc", false}, Case{"1e999", false}}) {
+    double d = 0;
+    EXPECT_EQ(textio::ParseDouble(c.text, d), c.ok) << c.text;
+  }
+  int i = 0;
+  EXPECT_TRUE(textio::ParseInt(" 42", i));
+  EXPECT_EQ(i, 42);
+  EXPECT_FALSE(textio::ParseInt("4.2", i));
+  EXPECT_FALSE(textio::ParseInt("99999999999", i));
+}
+
+TEST(TextFile, LineReaderNamesFileAndLine) {
+  test::TempDir dir;
+  std::string path = dir.Write("a.txt", "first\r\nsecond\n");
+  textio::LineReader r(path);
+  EXPECT_EQ(r.Require("a"), "first");
+  EXPECT_EQ(r.Require("b"), "second");
+  try {
+    r.Require("a third line");
+    FAIL();
+  } catch (const textio::FileError& e) {
+    EXPECT_EQ(e.line(), 3);
+    EXPECT_NE(std::string(e.what()).find("a.txt, line 3"), std::string::npos);
+  }
+  EXPECT_THROW(textio::LineReader(dir.Path("missing.txt")), textio::FileError);
+}
+
+TEST(TextFile, PutLineWritesCrLf) {
+  std::ostringstream out;
+  textio::PutLine(out, "x");
+  textio::PutLine(out, "");
+  EXPECT_EQ(out.str(), "x\r\n\r\n");
+}
+
+}  // namespace
