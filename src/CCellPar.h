@@ -1,0 +1,100 @@
+#pragma once
+
+#include "CParContainer.h"
+
+// Land-phase parameters of one landscape unit; the same block applies to
+// that unit in every sub-catchment. Values are addressed by container and
+// the indexes below, which are also the order of the parameter files.
+class CCellPar {
+public:
+    struct Initial {
+        enum Index : unsigned {
+            DirectRunoffFlow,  // direct runoff flow initial condition
+            OrganicFlow,
+            MineralFlow,
+            DirectRunoffPDC,
+            OrganicSOC,
+            OrganicDOC,
+            OrganicDIC,
+            MineralSOC,
+            MineralDOC,
+            MineralDIC,
+            DirectRunoffDOC,
+            SoilTemperature,  // initial soil temperature
+            Count
+        };
+    };
+
+    struct Param {
+        enum Index : unsigned {
+            OrganicPDCtoSOC,  // organic layer PDC to SOC transformation rate
+            OrganicPDCtoDIC,
+            OrganicPDCtoDOC,
+            OrganicSOCtoDOC,
+            OrganicSOCtoDIC,
+            OrganicDOCtoSOC,
+            OrganicDOCtoDIC,
+            MineralSOCtoDOC,
+            MineralSOCtoDIC,
+            MineralDOCtoSOC,
+            MineralDOCtoDIC,
+            OrganicCO2Transfer,  // CO2 (DIC) mass transfer velocity from organic layer
+            DailyPDCInput,
+            FertiliserStartDay,
+            FertiliserPeriod,
+            LitterFall,
+            SMDMax,
+            MaxTempDifference,
+            SnowDepthSoilTempFactor,
+            TempResponse10,  // response to a 10 degree change in temperature
+            BaseTempResponse,
+            InitialSnowDepth,
+            DegreeDayFactor,
+            WaterEquivalentFactor,
+            SoilThermalConductivity,
+            FreezeThawHeatCapacity,
+            MinOrganicFlow,
+            MinMineralFlow,
+            OrganicDICMax,
+            MineralDICMax,
+            MineralCO2Transfer,  // CO2 (DIC) mass transfer velocity from mineral layer
+            OrganicReturnTime,
+            OrganicLatchRate,  // organic layer enzymatic latch rate coefficient
+            OrganicCriticalMoisture,
+            MineralReturnTime,
+            MineralLatchRate,
+            MineralCriticalMoisture,
+            OrganicB1,
+            OrganicB2,
+            MineralB1,
+            MineralB2,
+            ZeroRateDepth,
+            MaxRateDepth,
+            MaxSMDFraction,
+            DirectRunoffPDCtoDOC,
+            OrganicFastPoolFraction,
+            OrganicPartitioningRate,
+            MineralFastPoolFraction,
+            MineralPartitioningRate,
+            Count
+        };
+    };
+
+    struct Hydro {
+        enum Index : unsigned {
+            DirectRunoffTimeConstant,
+            OrganicTimeConstant,
+            MineralTimeConstant,
+            OrganicRetentionVolume,
+            MineralRetentionVolume,
+            Count
+        };
+    };
+
+    // Registers every parameter, value 0.0, in index order.
+    CCellPar();
+
+    CParContainer initialValues;  // Initial::Count
+    CParContainer parameters;     // Param::Count
+    CParContainer hydrology;      // Hydro::Count
+};
