@@ -1,0 +1,61 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "CCellPar.h"
+#include "CReachPar.h"
+#include "CRiverPar.h"
+#include "CSubPar.h"
+#include "DATECL.h"
+
+// The whole parameter set of a catchment. A value: every model object and
+// history entry holds its own complete copy, so a run never sees later edits.
+// Blocks are reached through the public members; look a reach id up with
+// find(), since operator[] would insert an empty block for a missing id.
+class CParSet {
+public:
+    static constexpr const char* kVersionText = "2.0.0 BETA 14";  // written into every XML file
+    static constexpr const char* kNoFileName = "<none>";
+    static constexpr int kDefaultLandscapeUnits = 6;
+    // Longest landscape-unit name a name line can give; longer ones are cut.
+    static constexpr std::size_t kMaxNameLength = 256;
+
+    CParSet();
+    // startDate is copied member by member so that its day number stays
+    // identical (the date's own copy constructor recomputes it).
+    CParSet(const CParSet& other);
+    CParSet(CParSet&& other) noexcept;
+    CParSet& operator=(const CParSet& other) = default;
+    CParSet& operator=(CParSet&& other) noexcept = default;
+    ~CParSet() = default;
+
+    // Replaces cellPars by landscapeUnitCount new blocks of zeros.
+    void ResetLandscapeUnits();
+
+    // Splits one landscape-unit name line at commas outside double quotes
+    // and appends the names to `names` (not cleared first). Quotes, and line
+    // feeds, toggle quoting and are dropped; nothing is trimmed; the last
+    // field is always appended, even when empty.
+    static void SplitNameList(std::vector<std::string>& names, const std::string& line);
+
+    // Appends an editor's finished change line, unchanged.
+    void AddChangeLogEntry(const std::string& line);
+
+    std::vector<std::string> landscapeLongNames;
+    std::vector<std::string> landscapeShortNames;
+    bool changed = false;  // edits not yet saved
+    int timeSteps = 0;     // daily time steps of a run
+    int reachCount = 0;
+    dateCl::Date startDate;  // first day of a run
+    std::string description;
+    std::string fileName = kNoFileName;
+    std::vector<CCellPar> cellPars;  // one per landscape unit, in unit order
+    CRiverPar riverPar;              // stream values of a text parameter file
+    std::map<std::string, CReachPar> reachPars;  // by reach id
+    std::map<std::string, CSubPar> subPars;      // by reach id
+    std::vector<std::string> changeLog;          // oldest first
+    int landscapeUnitCount = kDefaultLandscapeUnits;
+    bool runSucceeded = false;  // outcome of the last run made with the set
+};
