@@ -1,0 +1,197 @@
+#include "CObsSet.h"
+
+#include <cctype>
+#include <map>
+#include <utility>
+
+#include "ObsVariables.h"
+#include "TextFile.h"
+
+namespace {
+
+std::string UpperCase(const std::string& line) {
+  std::string upper(line);
+  for (char& c : upper) c = ToUpperChar(c);
+  return upper;
+}
+
+bool IsHeader(const std::string& line) { return UpperCase(line).find(obs::kReachKeyword) != std::string::npos; }
+
+bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+}  // namespace
+
+char ToUpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+CObsSet::CObsSet() = default;
+
+CObsSet::CObsSet(const std::string& name) : name(name) {}
+
+CObsSet::CObsSet(const CObsSet& other) { Assign(other); }
+
+CObsSet& CObsSet::operator=(const CObsSet& other) {
+  if (this != &other) Assign(other);
+  return *this;
+}
+
+CObsSet::~CObsSet() = default;
+
+void CObsSet::Assign(const CObsSet& other) {
+  items.clear();
+  fileName = other.fileName;
+  name = other.name;
+  red = other.red;
+  green = other.green;
+  blue = other.blue;
+  AppendItems(other);
+  reachNames = other.reachNames;
+}
+
+bool CObsSet::Load(const std::string& path, std::string* error) {
+  std::ifstream in = textio::OpenRead(path);
+  if (!in.is_open()) {
+    if (error) *error = textio::FileError(path, 0, "cannot open the file").what();
+    return false;
+  }
+  std::vector<std::string> lines;
+  std::string line;
+  while (textio::GetLine(in, line)) lines.push_back(line);
+  if (in.bad()) {
+    if (error) *error = textio::FileError(path, static_cast<int>(lines.size()) + 1, "cannot read the file").what();
+    return false;
+  }
+  fileName = path;
+  return Parse(lines);
+}
+
+bool CObsSet::Parse(const std::vector<std::string>& lines) {
+  reachNames.clear();
+  // One pass to find the headers instead of a search per header.
+  for (std::size_t h = 0; h < lines.size(); ++h) {
+    if (!IsHeader(lines[h])) continue;
+    std::size_t first = 0;
+    std::unique_ptr<CObsItem> item = CreateItemAt(lines, h, first);
+    item->ReadLines(lines, first);
+    items.push_back(std::move(item));
+  }
+  return true;
+}
+
+int CObsSet::CountReachHeaders(const std::vector<std::string>& lines) const {
+  int n = 0;
+  for (const std::string& line : lines)
+    if (IsHeader(line)) ++n;
+  return n;
+}
+
+std::unique_ptr<CObsItem> CObsSet::CreateItem(const std::vector<std::string>& lines, int k, std::size_t& first) {
+  int seen = 0;
+  for (std::size_t h = 0; h < lines.size(); ++h)
+    if (IsHeader(lines[h]) && ++seen == k) return CreateItemAt(lines, h, first);
+  return nullptr;
+}
+
+std::unique_ptr<CObsItem> CObsSet::CreateItemAt(const std::vector<std::string>& lines, std::size_t header,
+                                                std::size_t& first) {
+  std::string reach = ReachNameOfHeader(lines[header]);
+  int code = header + 1 < lines.size() ? VariableOfKeyword(lines[header + 1]) : obs::kUnknownVariable;
+  first = header + 2;
+  int count = 0;
+  for (std::size_t i = first; i < lines.size() && !IsHeader(lines[i]); ++i) ++count;
+  reachNames.insert(reach);
+  return std::make_unique<CObsItem>(count, reach, code);
+}
+
+std::string CObsSet::ReachNameOfHeader(const std::string& line) {
+  std::size_t p = UpperCase(line).find(obs::kReachKeyword);
+  if (p == std::string::npos) return {};
+  // The keyword and the one character after it (a blank or a colon).
+  std::size_t start = p + std::char_traits<char>::length(obs::kReachKeyword) + 1;
+  if (start >= line.size()) return {};
+  while (start < line.size() && IsBlank(line[start])) ++start;
+  std::size_t end = start;
+  while (end < line.size() && !IsBlank(line[end])) ++end;
+  return line.substr(start, end - start);
+}
+
+int CObsSet::VariableOfKeyword(const std::string& line) {
+  std::string upper = UpperCase(line);
+  for (const obs::VariableKeyword& v : obs::kVariableKeywords)
+    if (upper.find(v.keyword) != std::string::npos) return v.code;
+  return obs::kUnknownVariable;
+}
+
+void CObsSet::AppendItems(const CObsSet& other) {
+  // Copy first: the other set may be this one.
+  std::vector<std::unique_ptr<CObsItem>> copies;
+  copies.reserve(other.items.size());
+  for (const auto& item : other.items) copies.push_back(std::make_unique<CObsItem>(*item));
+  for (auto& copy : copies) items.push_back(std::move(copy));
+}
+
+std::vector<int> CObsSet::GetTypes() const {
+  std::vector<int> types;
+  for (const auto& item : items) {
+    int t = item->GetType();
+    bool seen = false;
+    for (int known : types) seen = seen || known == t;
+    if (!seen) types.push_back(t);
+  }
+  return types;
+}
+
+CObsItem* CObsSet::Find(int type, const std::string& reachName) const {
+  for (const auto& item : items)
+    if (item->GetType() == type && item->reachName == reachName) return item.get();
+  return nullptr;
+}
+
+void CObsSet::MergeDuplicates() {
+  std::vector<std::unique_ptr<CObsItem>> merged;
+  for (const auto& item : items) {
+    CObsItem* target = nullptr;
+    for (const auto& m : merged)
+      if (m->type == item->type && m->reachName == item->reachName) target = m.get();
+    if (target)
+      target->Append(*item);
+    else
+      merged.push_back(std::make_unique<CObsItem>(*item));
+  }
+  items = std::move(merged);
+}
+
+void CObsSet::MergeByTypeAndName() {
+  std::vector<std::unique_ptr<CObsItem>> merged;
+  for (int type : GetTypes()) {
+    // std::string orders by unsigned bytes.
+    std::map<std::string, std::unique_ptr<CObsItem>> byReach;
+    for (const auto& item : items) {
+      if (item->GetType() != type) continue;
+      std::unique_ptr<CObsItem>& group = byReach[item->reachName];
+      if (group)
+        group->Append(*item);
+      else
+        group = std::make_unique<CObsItem>(*item);
+    }
+    for (auto& entry : byReach) merged.push_back(std::move(entry.second));
+  }
+  items = std::move(merged);
+}
+
+void CObsSet::Normalise() {
+  MergeDuplicates();
+  for (const auto& item : items) item->AverageSameDate();
+}
+
+std::vector<std::string> CObsSet::GetReachNames() const { return {reachNames.begin(), reachNames.end()}; }
+
+void CObsSet::SetColour(int r, int g, int b) {
+  red = r;
+  green = g;
+  blue = b;
+}
+
+std::string CObsSet::GetColourString() const {
+  return textio::Format("$02%02x%02x%02x", static_cast<unsigned>(blue), static_cast<unsigned>(green),
+                        static_cast<unsigned>(red));
+}

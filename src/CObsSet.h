@@ -1,0 +1,78 @@
+// One observation set: the items read from one observed-data file or from
+// one source section of a file, with a display name and colour.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "CObsItem.h"
+
+// Upper-cases a to z only, as the C run time does in the C locale.
+char ToUpperChar(char c);
+
+class CObsSet {
+ public:
+  static constexpr const char* kDefaultName = "Observed";
+
+  CObsSet();
+  explicit CObsSet(const std::string& name);
+  CObsSet(const CObsSet& other);
+  CObsSet& operator=(const CObsSet& other);
+  ~CObsSet();
+
+  // Replaces everything by copies of the other set's fields and items.
+  void Assign(const CObsSet& other);
+
+  // Reads a whole observed-data file. False (with "<path>, line N: reason"
+  // in *error) when the file cannot be read; the set is then unchanged.
+  // Throws ObsException for a date that cannot be a calendar date; the items
+  // of the blocks before it stay in the set.
+  bool Load(const std::string& fileName, std::string* error = nullptr);
+  // Appends one item per header line of the lines; lines before the first
+  // header are skipped. Throws ObsException as Load does.
+  bool Parse(const std::vector<std::string>& lines);
+
+  int CountReachHeaders(const std::vector<std::string>& lines) const;
+  // The item of the k-th header (k from 1), sized for its data lines, with
+  // its reach name and code; adds the reach name to reachNames and sets
+  // first to the index of the block's first data line. Null when there is
+  // no k-th header.
+  std::unique_ptr<CObsItem> CreateItem(const std::vector<std::string>& lines, int k, std::size_t& first);
+  static std::string ReachNameOfHeader(const std::string& line);
+  static int VariableOfKeyword(const std::string& line);
+
+  // Appends copies of the other set's items.
+  void AppendItems(const CObsSet& other);
+  // Distinct variable codes in order of first appearance.
+  std::vector<int> GetTypes() const;
+  // First item with this code and exactly this reach name; null if none.
+  CObsItem* Find(int type, const std::string& reachName) const;
+
+  // One item per (code, reach) in order of first appearance.
+  void MergeDuplicates();
+  // One item per (code, reach), by code in order of first appearance, then
+  // by reach name.
+  void MergeByTypeAndName();
+  // MergeDuplicates, then one observation per date holding the mean.
+  void Normalise();
+
+  std::vector<std::string> GetReachNames() const;
+  void SetColour(int red, int green, int blue);
+  // "$02" then blue, green, red as two lower-case hex digits each.
+  std::string GetColourString() const;
+
+  std::vector<std::unique_ptr<CObsItem>> items;  // in reading order; owned
+  std::string fileName;  // file read by Load; empty for a source section
+  std::string name = kDefaultName;
+  int red = 255;
+  int green = 0;
+  int blue = 0;
+  std::set<std::string> reachNames;
+
+ private:
+  std::unique_ptr<CObsItem> CreateItemAt(const std::vector<std::string>& lines, std::size_t header,
+                                         std::size_t& first);
+};
