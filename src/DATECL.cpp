@@ -171,6 +171,11 @@ std::string Date::Format(int code) const {
   }
 }
 
+Date LastDayOfYear(const Date& date) {
+  Date nextNewYear(1, 1, date.year + 1);
+  return Date(static_cast<long>(nextNewYear.julianDay - 1.0));
+}
+
 std::istream& operator>>(std::istream& in, Date& /*date*/) {
   std::string word;
   in >> word;

@@ -78,6 +78,9 @@ class Date {
   static inline int printFormat = kFormatMonthDayYear;
 };
 
+// 31 December of the date's year, at 00:00.
+Date LastDayOfYear(const Date& date);
+
 // Steps over one whitespace-delimited word (a date column); the date keeps
 // its value.
 std::istream& operator>>(std::istream& in, Date& date);
