@@ -1,0 +1,44 @@
+// The readers take paths, so each fuzz input is put in a file first.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fuzz {
+
+// A scratch folder of this process, made once and reused for every input.
+inline const std::filesystem::path& ScratchDir() {
+  static const std::filesystem::path dir = [] {
+    auto p = std::filesystem::temp_directory_path() / ("osko-fuzz-" + std::to_string(getpid()));
+    std::filesystem::create_directories(p);
+    return p;
+  }();
+  return dir;
+}
+
+// Path of a file named name in the scratch folder.
+inline std::string ScratchPath(const std::string& name) { return (ScratchDir() / name).string(); }
+
+// Writes the bytes to the scratch file name and returns its path.
+inline std::string WriteInput(const std::string& name, const uint8_t* data, size_t size) {
+  std::string path = ScratchPath(name);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  return path;
+}
+
+// A round trip that fails is a finding: stop the fuzzer with the reason.
+inline void Check(bool ok, const char* what) {
+  if (!ok) {
+    std::fprintf(stderr, "round trip failed: %s\n", what);
+    __builtin_trap();
+  }
+}
+
+}  // namespace fuzz
