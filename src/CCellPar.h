@@ -2,6 +2,10 @@
 
 #include "CParContainer.h"
 
+namespace tinyxml2 {
+class XMLElement;
+}
+
 // Land-phase parameters of one landscape unit; the same block applies to
 // that unit in every sub-catchment. Values are addressed by container and
 // the indexes below, which are also the order of the parameter files.
@@ -93,6 +97,11 @@ public:
 
     // Registers every parameter, value 0.0, in index order.
     CCellPar();
+
+    // XML parameter file: the 66 records, initial values, parameters, hydrology.
+    void WriteXml(tinyxml2::XMLElement& parent) const;
+    // Reads a landscape-unit container; returns the element after the last record.
+    const tinyxml2::XMLElement* ReadXml(const tinyxml2::XMLElement& container);
 
     CParContainer initialValues;  // Initial::Count
     CParContainer parameters;     // Param::Count

@@ -8,6 +8,10 @@
 
 #include "CPar.h"
 
+namespace tinyxml2 {
+class XMLElement;
+}
+
 // Ordered list of parameters addressed by index: a parameter's position is
 // its identity in the editors, the models and the parameter files.
 // Access by index is inline and checked; an index at or beyond the size
@@ -34,6 +38,16 @@ public:
     const CPar& GetPar(std::size_t index) const { return At(index); }
 
     std::size_t Size() const { return pars.size(); }
+
+    // XML parameter file: appends every record, index 0 first; returns the
+    // number written.
+    unsigned WriteXml(tinyxml2::XMLElement& parent) const;
+    // Reads one record per parameter, starting at `first` and going on to
+    // the next sibling elements; returns the element after the last record
+    // read (null when there is none).
+    const tinyxml2::XMLElement* ReadXml(const tinyxml2::XMLElement* first);
+    // Parameter i from the first record of the i-th container of `group`.
+    unsigned ReadXmlNested(const tinyxml2::XMLElement& group);
 
     std::vector<CPar> pars;
 

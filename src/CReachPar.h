@@ -4,6 +4,10 @@
 
 #include "CParContainer.h"
 
+namespace tinyxml2 {
+class XMLElement;
+}
+
 // In-stream parameters of one reach, its effluent switch and its name.
 class CReachPar {
 public:
@@ -39,6 +43,13 @@ public:
 
     // Registers every parameter, value 0.0; switch off, name empty.
     CReachPar();
+
+    // XML parameter file: the 24 records; parameter 23 carries the switch as
+    // its current value (1 on, 0 off).
+    void WriteXml(tinyxml2::XMLElement& parent) const;
+    // Reads the 24 records of a reach container and sets the switch from
+    // parameter 23; returns the element after that record.
+    const tinyxml2::XMLElement* ReadXml(const tinyxml2::XMLElement& container);
 
     CParContainer parameters;  // Param::Count
     bool effluentSwitch = false;  // the switch the editor sets and the run reads

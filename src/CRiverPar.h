@@ -2,6 +2,10 @@
 
 #include "CParContainer.h"
 
+namespace tinyxml2 {
+class XMLElement;
+}
+
 // In-stream initial values and water-temperature parameters of one stream.
 class CRiverPar {
 public:
@@ -26,6 +30,11 @@ public:
 
     // Registers every parameter, value 0.0, in index order.
     CRiverPar();
+
+    // XML parameter file: initial values, then parameters.
+    void WriteXml(tinyxml2::XMLElement& parent) const;
+    // Reads a stream container; returns the element after the last record.
+    const tinyxml2::XMLElement* ReadXml(const tinyxml2::XMLElement& container);
 
     CParContainer initialValues;  // Initial::Count
     CParContainer parameters;     // Param::Count

@@ -1,6 +1,13 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "CParContainer.h"
+
+namespace tinyxml2 {
+class XMLElement;
+}
 
 // Parameters of the sub-catchment of one reach: its hydrological and
 // carbon-chemistry values, the share of each landscape unit in its area
@@ -36,6 +43,13 @@ public:
 
     // All percentages become 0.0; earlier values are lost.
     void SetLandscapeUnits(int n);
+
+    // XML parameter file: parameters, deposition, then the "Landscape
+    // percentages" group, each percentage in a container named after its
+    // unit's long name.
+    void WriteXml(tinyxml2::XMLElement& parent, std::vector<std::string> longNames) const;
+    // Reads from the element that follows reach parameter 23 in a reach container.
+    void ReadXml(const tinyxml2::XMLElement* first);
 
     CParContainer parameters;        // Param::Count, or empty in a default block
     CParContainer landscapePercent;  // one per landscape unit

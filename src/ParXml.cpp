@@ -1,0 +1,99 @@
+#include "ParXml.h"
+
+#include <cctype>
+#include <charconv>
+#include <string_view>
+
+#include "TextFile.h"
+
+namespace parxml {
+
+using tinyxml2::XMLElement;
+
+namespace {
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+std::string Quoted(const char* name) { return std::string("\"") + name + "\""; }
+
+}  // namespace
+
+void Fail(const XMLElement& at, const std::string& what) { throw XmlError(at.GetLineNum(), what); }
+
+XMLElement& AppendElement(XMLElement& parent, const char* name) {
+  XMLElement* child = parent.GetDocument()->NewElement(name);
+  parent.InsertEndChild(child);
+  return *child;
+}
+
+void SetDoubleText(XMLElement& element, double value) {
+  element.SetText(textio::Format("%.17g", value).c_str());
+}
+
+void ExpectName(const XMLElement& element, const char* name) {
+  if (std::string_view(element.Name()) != name)
+    Fail(element, "expected element " + Quoted(name) + ", found " + Quoted(element.Name()));
+}
+
+const XMLElement& Child(const XMLElement& parent, const char* name) {
+  const XMLElement* child = parent.FirstChildElement(name);
+  if (child == nullptr) Fail(parent, "element " + Quoted(parent.Name()) + " has no " + Quoted(name) + " element");
+  return *child;
+}
+
+const XMLElement& NextElement(const XMLElement& element, const char* name) {
+  const XMLElement* next = element.NextSiblingElement();
+  if (next == nullptr) Fail(element, "missing " + Quoted(name) + " element after " + Quoted(element.Name()));
+  ExpectName(*next, name);
+  return *next;
+}
+
+const XMLElement* NextNamed(const XMLElement& element, const char* name) {
+  return element.NextSiblingElement(name);
+}
+
+std::string Attribute(const XMLElement& element, const char* name) {
+  const char* value = element.Attribute(name);
+  if (value == nullptr) Fail(element, "element " + Quoted(element.Name()) + " has no attribute " + Quoted(name));
+  return value;
+}
+
+long LongAttribute(const XMLElement& element, const char* name) {
+  long value = 0;
+  if (!textio::ParseLong(Attribute(element, name), value))
+    Fail(element, "attribute " + Quoted(name) + " is not a whole number");
+  return value;
+}
+
+void ExpectAttribute(const XMLElement& element, const char* name, const char* text) {
+  if (Attribute(element, name) != text)
+    Fail(element, "attribute " + Quoted(name) + " of " + Quoted(element.Name()) + " is not " + Quoted(text));
+}
+
+std::string Text(const XMLElement& element) {
+  const char* text = element.GetText();
+  return text == nullptr ? std::string() : std::string(text);
+}
+
+double DoubleText(const XMLElement& element) {
+  // from_chars is locale-free and gives back subnormal values exactly.
+  std::string text = Text(element);
+  std::string_view s = TrimBlanks(text);
+  double value = 0.0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size())
+    Fail(element, "the text of " + Quoted(element.Name()) + " is not a number");
+  return value;
+}
+
+long CountChildren(const XMLElement& parent, const char* name) {
+  long n = 0;
+  for (const XMLElement* e = parent.FirstChildElement(name); e != nullptr; e = e->NextSiblingElement(name)) ++n;
+  return n;
+}
+
+}  // namespace parxml
