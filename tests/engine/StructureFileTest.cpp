@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "CStructure.h"
+#include "TextFile.h"
+#include "support/TempDir.h"
+
+namespace {
+
+std::string Crlf(const std::string& lf) {
+    std::string out;
+    for (char c : lf) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+CStructure ReadText(const std::string& text) {
+    std::istringstream in(text);
+    CStructure network;
+    network.Read(in);
+    return network;
+}
+
+// Head and one stream block whose reach lines the case fills in.
+std::string OneStream(const std::string& streamLines, const std::string& reachBlocks) {
+    return "System name: Net\nStream count: 1\n\n======================\nSTREAM ID: S1\n"
+           "======================\n" +
+           streamLines + "\n" + reachBlocks;
+}
+
+const std::string kPlainStream =
+    "Name: Stream\nOrder: 0\nInitial values: 0 0 0 0 0 \nParameters: 0 0 \nReach count: 1\nLake count: 0\n";
+
+std::string Reach(const std::string& id, const std::string& inputs) {
+    return "Reach ID: " + id +
+           "\n-------------------\nName: R\nUpstream boundary latitude: 1\nUpstream boundary longitude: 2\n"
+           "Downstream boundary latitude: 3\nDownstream boundary longitude: 4\nInputs: " +
+           inputs + "\n";
+}
+
+TEST(StructureFileTest, BranchedNetworkReadsWalksAndWritesBackIdentically) {
+    for (const char* name : {"structure/branched.ssf", "structure/branched_lf.ssf"}) {
+        SCOPED_TRACE(name);
+        CStructure network;
+        std::string error;
+        ASSERT_TRUE(network.ReadFile(test::DataPath(name), &error)) << error;
+
+        EXPECT_EQ(network.systemName, "Dee catchment");
+        EXPECT_EQ(network.streamCountRead, 3u);
+        EXPECT_FALSE(network.generated);
+        EXPECT_EQ(network.OrderedStreamIds(CStructure::kAscending),
+                  (std::vector<std::string>{"trib2", "trib1", "main"}));
+        EXPECT_EQ(network.OrderedReachIds(CStructure::kDescending),
+                  (std::vector<std::string>{"M1", "M2", "T1a", "T2a", "T2b"}));
+
+        const CStream& main = network.GetStream("main");
+        EXPECT_EQ(main.name, "Main stem");
+        EXPECT_EQ(main.order, 2);
+        EXPECT_EQ(main.reachCountRead, 2);
+        EXPECT_EQ(main.reaches[0].inputs, (std::vector<std::string>{"T2b", "T1a"}));
+        EXPECT_EQ(main.riverPar.initialValues.GetValue(3), 1.23457e+06);
+        EXPECT_EQ(main.reaches[1].downstreamLatitude, 56.8f);
+        EXPECT_EQ(network.GetStream("trib1").lakeCount, 2);
+        EXPECT_EQ(network.GetStream("trib2").riverPar.parameters.GetValue(0), 0.123457);
+        EXPECT_EQ(network.GetDownstreamReach("T1a").id, "M1");
+
+        test::TempDir dir;
+        ASSERT_TRUE(network.WriteFile(dir.Path("out.ssf"), &error)) << error;
+        EXPECT_EQ(test::ReadBytes(dir.Path("out.ssf")), test::ReadBytes(test::DataPath("structure/branched.ssf")));
+    }
+}
+
+TEST(StructureFileTest, WriterFormatsNumbersAndLeavesTheWalkAlone) {
+    CStructure network;
+    network.systemName = "Net";
+    CStream stream;
+    stream.Set("S1", 2, "First");
+    stream.riverPar.initialValues.Value(0) = 0.123456789;
+    stream.riverPar.initialValues.Value(1) = 0.0001;
+    stream.riverPar.initialValues.Value(2) = 1234567;
+    stream.riverPar.initialValues.Value(3) = 2.5;
+    stream.AppendChainedReach("r1", "One", 57.25f, -3.125f);
+    network.AddStream(stream);
+    CStream low;
+    low.Set("S2", 1, "Second");
+    network.AddStream(low);
+    network.walkDirection = CStructure::kAscending;
+    network.FirstStream();
+    network.NextStream();
+
+    std::ostringstream out;
+    out << network;
+    const std::string expected = Crlf(
+        "System name: Net\nStream count: 2\n\n"
+        "======================\nSTREAM ID: S2\n======================\nName: Second\nOrder: 1\n"
+        "Initial values: 0 0 0 0 0 \nParameters: 0 0 \nReach count: 0\nLake count: 0\n\n"
+        "======================\nSTREAM ID: S1\n======================\nName: First\nOrder: 2\n"
+        "Initial values: 0.123457 0.0001 1.23457e+06 2.5 0 \nParameters: 0 0 \nReach count: 1\nLake count: 0\n\n"
+        "Reach ID: r1\n-------------------\nName: One\nUpstream boundary latitude: 0\n"
+        "Upstream boundary longitude: 0\nDownstream boundary latitude: 57.25\n"
+        "Downstream boundary longitude: -3.125\nInputs: \n\n");
+    EXPECT_EQ(out.str(), expected);
+    EXPECT_EQ(network.walkPosition, 1u);
+
+    // Read back: same walk, values to six digits.
+    CStructure back = ReadText(out.str());
+    EXPECT_EQ(back.OrderedStreamIds(CStructure::kAscending), (std::vector<std::string>{"S2", "S1"}));
+    EXPECT_EQ(back.GetStream("S1").riverPar.initialValues.GetValue(0), 0.123457);
+    EXPECT_EQ(back.GetStream("S1").reaches[0], network.GetStream("S1").reaches[0]);
+}
+
+TEST(StructureFileTest, ReaderTakesValuesByLabelLength) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string streamId;
+        std::vector<std::string> inputs;
+    };
+    const Case cases[] = {
+        {"other label text of the same length",
+         "xxxxxxxxxxxxxNet\nyyyyyyyyyyyyyy1\n\n#\nzzzzzzzzzzzS1\n#\n" + kPlainStream + "\n" + Reach("r", "a b"),
+         "S1",
+         {"a", "b"}},
+        {"blank kept in a text value", OneStream(kPlainStream, Reach("r", "")), "S1", {}},
+        {"two blanks after the colon", "System name: Net\nStream count: 1\n\n=\nSTREAM ID:  S1\n=\n" + kPlainStream +
+                                           "\n" + Reach("r", "R1 R2 "),
+         " S1",
+         {"R1", "R2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CStructure network = ReadText(c.text);
+        EXPECT_EQ(network.systemName, "Net");
+        ASSERT_EQ(network.streams.size(), 1u);
+        const CStream& stream = network.streams.begin()->second;
+        EXPECT_EQ(stream.id, c.streamId);
+        ASSERT_EQ(stream.reaches.size(), 1u);
+        EXPECT_EQ(stream.reaches[0].inputs, c.inputs);
+        EXPECT_EQ(stream.reaches[0].downstreamLongitude, 4.0f);
+    }
+}
+
+TEST(StructureFileTest, ValueLinesFillWhatTheyHold) {
+    auto streamWith = [](const std::string& initial, const std::string& order) {
+        CStream stream;
+        stream.riverPar.initialValues.Value(4) = 9.0;  // a value the line does not give keeps its value
+        std::istringstream in("\n=\nSTREAM ID: S\n=\nName: N\nOrder: " + order + "\nInitial values: " + initial +
+                              "\nParameters: 7 \nReach count: 0\nLake count: 0\n");
+        in >> stream;
+        return stream;
+    };
+    CStream a = streamWith("1 2 3", "4");
+    EXPECT_EQ(a.riverPar.initialValues.GetValue(2), 3.0);
+    EXPECT_EQ(a.riverPar.initialValues.GetValue(3), 0.0);
+    EXPECT_EQ(a.riverPar.initialValues.GetValue(4), 9.0);
+    EXPECT_EQ(a.riverPar.parameters.GetValue(0), 7.0);
+    EXPECT_EQ(a.order, 4);
+    CStream b = streamWith("1 x 3", "high");
+    EXPECT_EQ(b.riverPar.initialValues.GetValue(0), 1.0);
+    EXPECT_EQ(b.riverPar.initialValues.GetValue(2), 0.0);
+    EXPECT_EQ(b.order, 0);  // not a number: unchanged
+    EXPECT_EQ(streamWith("", "70000").order, 0);
+}
+
+TEST(StructureFileTest, ZeroStreamsGivesNamedEmptyNetwork) {
+    CStructure network = ReadText("System name: Alone\r\nStream count: 0\r\n");
+    EXPECT_EQ(network.systemName, "Alone");
+    EXPECT_TRUE(network.streams.empty());
+    network.walkDirection = CStructure::kAscending;
+    EXPECT_FALSE(network.FirstStream());
+}
+
+TEST(StructureFileTest, LastEmptyLineMayBeMissing) {
+    std::string text = OneStream(kPlainStream, Reach("r", "q"));
+    ASSERT_EQ(text.back(), '\n');
+    text.pop_back();
+    CStructure network = ReadText(text);
+    EXPECT_EQ(network.GetStream("S1").reaches[0].inputs, std::vector<std::string>{"q"});
+}
+
+TEST(StructureFileTest, BrokenFilesFailAndLeaveTheLoadedNetwork) {
+    std::string full = OneStream(kPlainStream, Reach("r", ""));
+    std::string reachCountTwo = kPlainStream;
+    reachCountTwo.replace(reachCountTwo.find("count: 1"), 8, "count: 2");
+    std::string sixValues = kPlainStream;
+    sixValues.replace(sixValues.find("0 0 0 0 0"), 9, "1 2 3 4 5 6");
+    std::string twoStreams = full;
+    twoStreams.replace(twoStreams.find("count: 1"), 8, "count: 2");
+    twoStreams += "\n=\nSTREAM ID: S1\n=\n" + kPlainStream + "\n" + Reach("q", "");
+
+    struct Case {
+        const char* what;
+        std::string text;
+        int line;
+    };
+    const Case cases[] = {
+        {"empty file", "", 1},
+        {"ends after the lake count of a stream with one reach", OneStream(kPlainStream, ""), 14},
+        {"a line shorter than its label", OneStream(kPlainStream, "Reach ID\n"), 14},
+        {"more reaches counted than present", OneStream(reachCountTwo, Reach("r", "")), 22},
+        {"stream count not a number", "System name: N\nStream count: many\n", 2},
+        {"negative stream count", "System name: N\nStream count: -1\n", 2},
+        {"huge stream count", "System name: N\nStream count: 4000000000\n\n", 4},
+        {"negative reach count", OneStream(std::string(kPlainStream).replace(kPlainStream.find("count: 1"), 8,
+                                                                              "count: -3"),
+                                           ""),
+         11},
+        {"a sixth initial value", OneStream(sixValues, Reach("r", "")), 9},
+        {"a stream id given twice", twoStreams, 24},
+    };
+    test::TempDir dir;
+    const std::string good = dir.Write("good.ssf", full);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CStructure network;
+        ASSERT_TRUE(network.ReadFile(good));
+        const std::string path = dir.Write("bad.ssf", Crlf(c.text));
+        std::string error;
+        EXPECT_FALSE(network.ReadFile(path, &error));
+        EXPECT_NE(error.find(path + ", line " + std::to_string(c.line) + ": "), std::string::npos) << error;
+        // What was loaded stays.
+        EXPECT_EQ(network.systemName, "Net");
+        ASSERT_TRUE(network.HasStream("S1"));
+        EXPECT_EQ(network.GetStream("S1").reaches.size(), 1u);
+    }
+    CStructure network;
+    std::string error;
+    EXPECT_FALSE(network.ReadFile(dir.Path("missing.ssf"), &error));
+    EXPECT_NE(error.find("missing.ssf"), std::string::npos);
+    EXPECT_FALSE(network.WriteFile(dir.Path("no/such/dir/out.ssf"), &error));
+}
+
+TEST(StructureFileTest, ReadLabelledValueDropsLabelLength) {
+    std::istringstream in("Project: abc\r\nshort\n");
+    EXPECT_EQ(ReadLabelledValue(in, "123456789"), "abc");
+    EXPECT_THROW(ReadLabelledValue(in, "longer label"), std::out_of_range);
+    EXPECT_THROW(ReadLabelledValue(in, "x"), std::out_of_range);  // end of input reads as an empty line
+    std::istringstream end("");
+    EXPECT_EQ(ReadLabelledValue(end, ""), "");
+}
+
+}  // namespace
