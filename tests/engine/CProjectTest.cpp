@@ -1,0 +1,229 @@
+#include "CProject.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "support/TempDir.h"
+
+namespace {
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& line : lines) s += line + "\r\n";
+  return s;
+}
+
+const std::vector<std::string> kNoOptions(20, "0");
+
+std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The project of tests/data/prj/example.prj.
+CProject ExampleProject() {
+  CProject p;
+  p.SetFile(ProjectFileKind::Parameter, "C:\\Data\\Moor House\\moor.par");
+  p.SetFile(ProjectFileKind::Structure, "C:\\Data\\Moor House\\moor.ssf");
+  p.AddFile(ProjectFileKind::InputSeries, "C:\\Data\\Moor House\\rain 1990.dat");
+  p.AddFile(ProjectFileKind::InputSeries, "C:\\Data\\Moor House\\rain 1991.dat");
+  p.AddFile(ProjectFileKind::Observed, "C:\\Data\\obs\\trout beck.obs");
+  p.SetFile(ProjectFileKind::TerrestrialPDC, "C:\\Data\\tpi\\litter.tpi");
+  p.SetFile(ProjectFileKind::Deposition, "C:\\Data\\dep.dts");
+  p.AddFile(ProjectFileKind::Effluent, "  leading blanks.ets  ");
+  return p;
+}
+
+ProjectOptions ExampleOptions() {
+  ProjectOptions o;
+  o.organicFertiliser = o.depositionSeries = o.dateColumn = o.instreamEquationOutput = true;
+  o.groupStream = o.coupTemperature = o.usePrecipitation = true;
+  return o;
+}
+
+void ExpectSameRecord(const CProject& a, const CProject& b) {
+  for (int kind = ProjectFileKind::Parameter; kind <= ProjectFileKind::AquaticPDC; ++kind) {
+    EXPECT_EQ(a.GetFile(kind), b.GetFile(kind)) << "kind " << kind;
+    ASSERT_EQ(a.FileCount(kind), b.FileCount(kind)) << "kind " << kind;
+    for (std::size_t i = 0; i < a.FileCount(kind); ++i) EXPECT_EQ(a.GetFileAt(kind, i), b.GetFileAt(kind, i));
+  }
+}
+
+}  // namespace
+
+TEST(CProjectTest, NewProjectIsWrittenAsEmptySlotsAndZeroCounts) {
+  test::TempDir dir;
+  CProject p;
+  ASSERT_TRUE(p.SaveAs(dir.Path("new.prj"), ProjectOptions()));
+  std::vector<std::string> head = {"Project version: 1.0.0", "<NONE>", "<NONE>", "0", "<NONE>", "0", "<NONE>",
+                                   "<NONE>", "<NONE>", "<NONE>", "<NONE>", "<NONE>", "0", "0"};
+  EXPECT_EQ(test::ReadBytes(dir.Path("new.prj")), Lines(Join(head, kNoOptions)));
+  EXPECT_TRUE(p.path.empty());
+}
+
+TEST(CProjectTest, WritesTheExampleFileByteForByte) {
+  test::TempDir dir;
+  CProject p = ExampleProject();
+  EXPECT_FALSE(p.saved);
+  ASSERT_TRUE(p.SaveAs(dir.Path("out.prj"), ExampleOptions()));
+  EXPECT_TRUE(p.saved);
+  EXPECT_EQ(test::ReadBytes(dir.Path("out.prj")), test::ReadBytes(test::DataPath("prj/example.prj")));
+}
+
+TEST(CProjectTest, DrivingDataPathsAreFollowedByTheirPosition) {
+  CProject p;
+  p.AddFile(ProjectFileKind::InputSeries, "A");
+  p.AddFile(ProjectFileKind::InputSeries, "B");
+  std::ostringstream out;
+  p.Write(out);
+  EXPECT_EQ(out.str().substr(0, Lines({"Project version: 1.0.0", "<NONE>", "<NONE>", "2", "A", "0", "B", "1"}).size()),
+            Lines({"Project version: 1.0.0", "<NONE>", "<NONE>", "2", "A", "0", "B", "1"}));
+}
+
+TEST(CProjectTest, ReadsCrLfAndLfFilesIntoTheSameRecord) {
+  for (const char* name : {"prj/example.prj", "prj/example-lf.prj"}) {
+    CProject p;
+    p.path = "kept.prj";
+    p.SetFile(ProjectFileKind::LandUse, "stale.lup");
+    ProjectOptions options;
+    std::string error;
+    ASSERT_TRUE(p.ReadFile(test::DataPath(name), options, &error)) << error;
+    ExpectSameRecord(p, ExampleProject());
+    EXPECT_EQ(options, ExampleOptions()) << name;
+    // Reading changes neither the path nor the saved flag.
+    EXPECT_EQ(p.path, "kept.prj");
+    EXPECT_FALSE(p.saved);
+    EXPECT_EQ(p.GetFileAt(ProjectFileKind::Effluent, 0), "  leading blanks.ets  ");
+  }
+}
+
+TEST(CProjectTest, WriteReadRoundTrip) {
+  test::TempDir dir;
+  CProject written = ExampleProject();
+  written.AddFile(ProjectFileKind::Abstraction, "x.abs");
+  written.AddFile(ProjectFileKind::Abstraction, "x.abs");
+  written.SetFile(ProjectFileKind::AquaticPDC, "aq.api");
+  written.SetFile(ProjectFileKind::SpatialSeries, "s.sts");
+  ProjectOptions options = ExampleOptions();
+  options.groupStream = false;  // no grouping button checked survives too
+  ASSERT_TRUE(written.SaveAs(dir.Path("p.prj"), options));
+
+  CProject read;
+  ProjectOptions readOptions;
+  ASSERT_TRUE(read.ReadFile(dir.Path("p.prj"), readOptions));
+  ExpectSameRecord(read, written);
+  EXPECT_EQ(readOptions, options);
+  EXPECT_TRUE(read.saved);
+}
+
+TEST(CProjectTest, SlotsAndListsByKind) {
+  CProject p;
+  p.AddFile(ProjectFileKind::AquaticPDC, "aq.api");  // a single kind: nothing added
+  EXPECT_EQ(p.GetFile(ProjectFileKind::AquaticPDC), "<NONE>");
+  EXPECT_FALSE(p.saved);
+
+  p.Reset();
+  p.SetFile(ProjectFileKind::InputSeries, "a.dat");  // a list kind: no slot
+  EXPECT_EQ(p.FileCount(ProjectFileKind::InputSeries), 0u);
+  EXPECT_FALSE(p.saved);
+
+  p.AddFile(ProjectFileKind::Effluent, "e.ets");
+  p.SetFile(ProjectFileKind::Parameter, "p.par");
+  EXPECT_EQ(p.GetFile(ProjectFileKind::Effluent), "<NONE>");
+  EXPECT_EQ(p.FileCount(ProjectFileKind::Parameter), 0u);
+  EXPECT_EQ(p.GetFileAt(ProjectFileKind::Parameter, 0), "<NONE>");
+  EXPECT_THROW(p.GetFileAt(ProjectFileKind::Effluent, 1), std::out_of_range);
+  p.ClearFiles(ProjectFileKind::Effluent);
+  EXPECT_EQ(p.FileCount(ProjectFileKind::Effluent), 0u);
+  EXPECT_EQ(p.GetFile(99), "<NONE>");
+}
+
+TEST(CProjectTest, ChecksTheVersionOfTheFirstLine) {
+  test::TempDir dir;
+  CProject p;
+  struct Case {
+    const char* firstLine;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"Project version: 1.0.0", true},
+      {"xxxxxxxxxxxxxxxxx1.0.0", true},  // the label is not compared
+      {"Project version: 1.0.0 ", false},
+      {"Project version: 0.9.0", false},
+      {"Project version: ", false},
+  };
+  for (const Case& c : cases) {
+    std::string file = dir.Write("v.prj", std::string(c.firstLine) + "\r\n<NONE>\r\n");
+    EXPECT_EQ(p.CheckFileVersion(file), c.accepted) << c.firstLine;
+  }
+  EXPECT_FALSE(p.CheckFileVersion(test::DataPath("prj/old-version.prj")));
+  EXPECT_TRUE(p.CheckFileVersion(test::DataPath("prj/example.prj")));
+  EXPECT_THROW(p.CheckFileVersion(dir.Write("short.prj", "Project\r\n")), std::out_of_range);
+  EXPECT_THROW(p.CheckFileVersion(dir.Write("empty.prj", "")), std::out_of_range);
+  EXPECT_THROW(p.CheckFileVersion(dir.Path("missing.prj")), std::out_of_range);
+}
+
+TEST(CProjectTest, BrokenFilesFailAndChangeNothing) {
+  const std::vector<std::string> good = {"Project version: 1.0.0", "a.par", "a.ssf", "1", "r.dat", "0", "<NONE>",
+                                         "1", "o.obs", "<NONE>", "<NONE>", "<NONE>", "<NONE>", "<NONE>", "<NONE>",
+                                         "0", "0"};
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  std::vector<std::string> negative = good;
+  negative[3] = "-1";
+  std::vector<std::string> absurd = good;
+  absurd[7] = "4000000000";
+  std::vector<std::string> notANumber = good;
+  notANumber[15] = "two";
+  std::vector<std::string> badOption = Join(good, kNoOptions);
+  badOption[good.size() + 4] = "x";
+  const Case cases[] = {
+      {"empty file", ""},
+      {"project part cut short", Lines({good.begin(), good.begin() + 9})},
+      {"no option block", Lines(good)},
+      {"option block cut short", Lines(Join(good, {"1", "0", "1"}))},
+      {"option that is not 0 or 1", Lines(badOption)},
+      {"negative count", Lines(Join(negative, kNoOptions))},
+      {"count beyond the file", Lines(Join(absurd, kNoOptions))},
+      {"count that is not a number", Lines(Join(notANumber, kNoOptions))},
+  };
+  test::TempDir dir;
+  ProjectOptions goodOptions;
+  ASSERT_TRUE(CProject().ReadFile(dir.Write("good.prj", Lines(Join(good, kNoOptions))), goodOptions));
+  for (const Case& c : cases) {
+    CProject p = ExampleProject();
+    ProjectOptions options = ExampleOptions();
+    std::string error;
+    EXPECT_FALSE(p.ReadFile(dir.Write("bad.prj", c.bytes), options, &error)) << c.what;
+    EXPECT_NE(error.find("bad.prj"), std::string::npos) << error;
+    ExpectSameRecord(p, ExampleProject());
+    EXPECT_EQ(options, ExampleOptions()) << c.what;
+  }
+  CProject p;
+  ProjectOptions options;
+  EXPECT_FALSE(p.ReadFile(dir.Path("missing.prj"), options));
+}
+
+TEST(CProjectTest, SaveReportsAFileThatCannotBeCreated) {
+  test::TempDir dir;
+  CProject p = ExampleProject();
+  std::string error;
+  EXPECT_FALSE(p.SaveAs(dir.Path("no/such/folder/p.prj"), ProjectOptions(), &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(p.saved);
+  if (std::ifstream("/dev/full").good()) {
+    EXPECT_FALSE(p.SaveAs("/dev/full", ProjectOptions(), &error));  // opens, but every write fails
+    EXPECT_FALSE(p.saved);
+  }
+  EXPECT_FALSE(p.Save(ProjectOptions()));  // no path yet
+  p.path = dir.Path("saved.prj");
+  EXPECT_TRUE(p.Save(ProjectOptions()));
+  EXPECT_TRUE(p.saved);
+}
