@@ -1,0 +1,67 @@
+#include "CSeriesFile.h"
+
+#include <sstream>
+#include <stdexcept>
+
+#include "TextFile.h"
+
+namespace {
+
+constexpr const char* kNameBlanks = " \t";
+
+std::string TrimName(const std::string& line) {
+  std::size_t first = line.find_first_not_of(kNameBlanks);
+  if (first == std::string::npos) return std::string();
+  std::size_t last = line.find_last_not_of(kNameBlanks);
+  return line.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+CSeriesFile::CSeriesFile(int days_, int valuesPerDay_, bool marksLoaded)
+    : days(days_), valuesPerDay(valuesPerDay_), marksLoaded_(marksLoaded) {}
+
+const CBaseSeries* CSeriesFile::Find(const std::string& name) const {
+  auto it = series.find(name);
+  return it == series.end() ? nullptr : &it->second;
+}
+
+bool CSeriesFile::Load(const std::string& path, std::string* error) {
+  try {
+    if (days < 0 || valuesPerDay < 0) throw textio::FileError(path, 0, "negative table size");
+    textio::LineReader reader(path);
+
+    long count = 0;
+    {
+      std::istringstream first(reader.Require("number of series"));
+      textio::Classic(first);
+      if (!(first >> count)) reader.Fail("the number of series is not a number");
+      if (count < 0) reader.Fail("the number of series is negative");
+    }
+
+    // Tables are made one by one as their lines are read, so a count larger
+    // than the file only runs into its end.
+    std::map<std::string, CBaseSeries> fresh;
+    for (long n = 0; n < count; ++n) {
+      const std::string key = TrimName(reader.Require("series name"));
+      CBaseSeries table(valuesPerDay, days, "");
+      for (int d = 0; d < days; ++d) {
+        std::istringstream line(reader.Require("day values"));
+        textio::Classic(line);
+        for (int row = 0; row < valuesPerDay; ++row) {
+          if (!(line >> table.values[row][d]))
+            reader.Fail("expected " + std::to_string(valuesPerDay) + " values, found " + std::to_string(row));
+        }
+      }
+      table.loaded = marksLoaded_;
+      fresh.insert_or_assign(key, std::move(table));
+    }
+
+    for (auto& [key, table] : fresh) series.insert_or_assign(key, std::move(table));
+    fileName = path;
+    return true;
+  } catch (const textio::FileError& e) {
+    if (error) *error = e.what();
+    return false;
+  }
+}
