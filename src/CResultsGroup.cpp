@@ -1,0 +1,86 @@
+#include "CResultsGroup.h"
+
+#include <climits>
+#include <new>
+#include <stdexcept>
+
+#include "CParSet.h"
+#include "CStructure.h"
+#include "TextFile.h"
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Physical memory of the machine in bytes, or 0 when it cannot be told.
+double PhysicalMemoryBytes() {
+#if defined(_SC_PHYS_PAGES) && defined(_SC_PAGE_SIZE)
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long pageSize = sysconf(_SC_PAGE_SIZE);
+  if (pages > 0 && pageSize > 0) return static_cast<double>(pages) * static_cast<double>(pageSize);
+#endif
+  return 0.0;
+}
+
+std::string TooLargeMessage(std::size_t setCount, unsigned days, unsigned units, double bytes) {
+  return textio::Format(
+      "Not enough memory for the results of %zu reaches over %u days with %u landscape units "
+      "(%.0f MB needed).",
+      setCount, days, units, bytes / (1024.0 * 1024.0));
+}
+
+}  // namespace
+
+std::vector<int> CResultsGroup::YearsOfRun(const dateCl::Date& startDate, unsigned days) {
+  std::vector<int> years;
+  if (days == 0) return years;
+  dateCl::Date last(startDate);
+  last += static_cast<double>(days) - 1.0;
+  for (int y = startDate.year; y <= last.year; ++y) years.push_back(y);
+  return years;
+}
+
+CResultsGroup::CResultsGroup(unsigned days, int reachCount, const CParSet& parSet,
+                             std::shared_ptr<const CStructure> structure,
+                             unsigned landscapeUnitCount)
+    : days(static_cast<int>(days)),
+      reachCount(reachCount),
+      landscapeUnitCount(static_cast<int>(landscapeUnitCount)),
+      structure(std::move(structure)) {
+  if (!this->structure) throw std::invalid_argument("structure != nullptr");
+
+  // The sets are independent and found by id, so the network's streams are
+  // taken in id order rather than walked (a walk would move its cursors).
+  std::vector<std::string> ids;
+  for (const auto& [streamId, stream] : this->structure->streams) {
+    for (const auto& reach : stream.reaches) ids.push_back(reach.id);
+  }
+
+  const double bytes =
+      static_cast<double>(ids.size()) * CResultsSet::BytesNeeded(days, landscapeUnitCount);
+  const double physical = PhysicalMemoryBytes();
+  if (days > static_cast<unsigned>(INT_MAX) || landscapeUnitCount > static_cast<unsigned>(INT_MAX) ||
+      (physical > 0.0 && bytes > physical)) {
+    throw std::runtime_error(TooLargeMessage(ids.size(), days, landscapeUnitCount, bytes));
+  }
+
+  simulatedYears = YearsOfRun(parSet.startDate, days);
+
+  try {
+    for (const std::string& id : ids) {
+      if (sets.count(id) != 0) continue;  // a repeated id would get an identical empty set
+      sets.emplace(id, std::make_unique<CResultsSet>(this->days, parSet, simulatedYears,
+                                                     this->landscapeUnitCount,
+                                                     results::kGroupLastBlock));
+    }
+  } catch (const std::bad_alloc&) {
+    sets.clear();
+    throw std::runtime_error(TooLargeMessage(ids.size(), days, landscapeUnitCount, bytes));
+  }
+}
+
+void CResultsGroup::CalcStatistics() {
+  for (auto& [id, set] : sets) set->CalcStatistics();
+}

@@ -1,0 +1,140 @@
+#include "CResultsGroup.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "CParSet.h"
+#include "CStructure.h"
+
+namespace {
+
+CParSet ParSetStarting(int day, int month, int year) {
+  CParSet p;
+  p.startDate = dateCl::Date(month, day, year);
+  return p;
+}
+
+CStream StreamOf(const std::string& id, unsigned short order, const std::vector<std::string>& reachIds) {
+  CStream s;
+  s.Set(id, order, "stream " + id);
+  for (const auto& r : reachIds) s.reaches.emplace_back(r, "reach " + r);
+  return s;
+}
+
+std::shared_ptr<CStructure> Network(const std::vector<CStream>& streams) {
+  auto n = std::make_shared<CStructure>();
+  for (const auto& s : streams) n->AddStream(s);
+  return n;
+}
+
+std::vector<std::string> SetIds(const CResultsGroup& g) {
+  std::vector<std::string> ids;
+  for (const auto& [id, set] : g.sets) ids.push_back(id);
+  return ids;
+}
+
+TEST(CResultsGroup, HoldsOneSetPerReachInIdTextOrder) {
+  const auto net = Network({StreamOf("1", 2, {"R2", "R10"}), StreamOf("2", 1, {"R1"})});
+  const CResultsGroup g(365, 3, ParSetStarting(1, 1, 2001), net, 6);
+  EXPECT_EQ(SetIds(g), (std::vector<std::string>{"R1", "R10", "R2"}));
+  for (const auto& [id, set] : g.sets) {
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->days, 365);
+    EXPECT_EQ(set->landscapeUnitCount, 6);
+    EXPECT_EQ(set->lastBlock, 5);
+    EXPECT_EQ(set->simulatedYears, g.simulatedYears);
+    EXPECT_EQ(set->reachDaily.size(), 6u);
+  }
+}
+
+TEST(CResultsGroup, StreamsWithoutReachesAndEmptyNetworksGiveNoSets) {
+  const CParSet p = ParSetStarting(1, 1, 2001);
+  EXPECT_TRUE(CResultsGroup(10, 0, p, Network({}), 6).sets.empty());
+  const CResultsGroup g(10, 1, p, Network({StreamOf("1", 1, {}), StreamOf("2", 1, {"A"})}), 6);
+  EXPECT_EQ(SetIds(g), (std::vector<std::string>{"A"}));
+}
+
+TEST(CResultsGroup, StartsWithItsFlagsClearAndTheCallersCounts) {
+  const CResultsGroup g(30, 4, ParSetStarting(1, 1, 2001), Network({StreamOf("1", 1, {"A"})}), 3);
+  EXPECT_FALSE(g.saved);
+  EXPECT_FALSE(g.resultsAvailable);
+  EXPECT_FALSE(g.dateColumn);
+  EXPECT_EQ(g.days, 30);
+  EXPECT_EQ(g.reachCount, 4);
+  EXPECT_EQ(g.landscapeUnitCount, 3);
+  EXPECT_FALSE(g.out.is_open());
+  EXPECT_TRUE(g.parameterFileLine.empty());
+  EXPECT_TRUE(g.createdLine.empty());
+  EXPECT_EQ(CResultsGroup::versionString, "2.0.0 BETA 14");
+}
+
+TEST(CResultsGroup, YearListRunsFromTheStartYearToTheLastDaysYear) {
+  struct Case {
+    int day, month, year;
+    unsigned days;
+    std::vector<int> years;
+  };
+  const Case cases[] = {
+      {1, 1, 2001, 365, {2001}},
+      {1, 1, 2001, 366, {2001, 2002}},
+      {15, 3, 1995, 700, {1995, 1996, 1997}},  // last day 11 February 1997
+      {31, 12, 1999, 1, {1999}},
+      {31, 12, 1999, 2, {1999, 2000}},
+      {1, 1, 2001, 0, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.day << "/" << c.month << "/" << c.year << " + " << c.days);
+    const CResultsGroup g(c.days, 1, ParSetStarting(c.day, c.month, c.year),
+                          Network({StreamOf("1", 1, {"A"})}), 6);
+    EXPECT_EQ(g.simulatedYears, c.years);
+    EXPECT_EQ(g.sets.at("A")->statMean.size(), c.years.size() + 13);
+  }
+}
+
+// The workspace replaces its network while results stay on screen.
+TEST(CResultsGroup, KeepsItsNetworkWhenTheCallerDropsIt) {
+  auto net = Network({StreamOf("7", 1, {"X", "Y"})});
+  const CResultsGroup g(5, 2, ParSetStarting(1, 1, 2001), net, 6);
+  net.reset();
+  ASSERT_NE(g.structure, nullptr);
+  ASSERT_EQ(g.structure->streams.size(), 1u);
+  EXPECT_EQ(g.structure->streams.at("7").reaches.at(1).id, "Y");
+}
+
+TEST(CResultsGroup, RefusesAMissingNetwork) {
+  EXPECT_THROW(CResultsGroup(5, 1, CParSet(), nullptr, 6), std::invalid_argument);
+}
+
+// Far beyond any machine: refused with a message before anything is allocated.
+TEST(CResultsGroup, AGroupThatCannotFitInMemoryFailsWithAClearError) {
+  const auto net = Network({StreamOf("1", 1, {"A", "B"})});
+  for (unsigned days : {2'000'000'000u, 4'000'000'000u}) {
+    try {
+      CResultsGroup g(days, 2, ParSetStarting(1, 1, 2001), net, 6);
+      FAIL() << "a group of " << days << " days was built";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("Not enough memory"), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(CResultsGroup, CalcStatisticsDescribesEverySet) {
+  CResultsGroup g(40, 2, ParSetStarting(1, 1, 2001), Network({StreamOf("1", 1, {"A", "B"})}), 6);
+  double level = 1.0;
+  for (auto& [id, set] : g.sets) {
+    auto& flow = set->reachDaily[results::kWrittenBlock].values[results::kReachOutflow];
+    std::fill(flow.begin(), flow.end(), level);
+    level += 1.0;
+  }
+  g.CalcStatistics();
+  EXPECT_EQ(g.sets.at("A")->statMean[0][0], 1.0);
+  EXPECT_EQ(g.sets.at("B")->statMean[0][0], 2.0);
+  EXPECT_EQ(g.sets.at("B")->statPercentile[6][0], 2.0);
+  EXPECT_EQ(g.sets.at("B")->statMean[13][0], 2.0);
+}
+
+}  // namespace
