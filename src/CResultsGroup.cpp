@@ -14,8 +14,25 @@
 
 namespace {
 
-// Physical memory of the machine in bytes, or 0 when it cannot be told.
-double PhysicalMemoryBytes() {
+constexpr double kBytesPerMB = 1024.0 * 1024.0;
+
+// Memory that a new group may take, in bytes, or 0 when it cannot be told.
+// Sizing a table zero-fills it, so memory promised but not there would end
+// the program while the group is built: where the system tells what is still
+// available (including free swap) that is the limit, else the physical memory.
+double AvailableMemoryBytes() {
+  std::ifstream meminfo = textio::OpenRead("/proc/meminfo");
+  if (meminfo) {
+    double availableKB = -1.0;
+    double swapFreeKB = 0.0;
+    std::string line;
+    while (textio::GetLine(meminfo, line)) {
+      double kB = 0.0;
+      if (textio::Scan(line.c_str(), "MemAvailable: %lf", &kB) == 1) availableKB = kB;
+      if (textio::Scan(line.c_str(), "SwapFree: %lf", &kB) == 1) swapFreeKB = kB;
+    }
+    if (availableKB >= 0.0) return (availableKB + swapFreeKB) * 1024.0;
+  }
 #if defined(_SC_PHYS_PAGES) && defined(_SC_PAGE_SIZE)
   const long pages = sysconf(_SC_PHYS_PAGES);
   const long pageSize = sysconf(_SC_PAGE_SIZE);
@@ -24,11 +41,14 @@ double PhysicalMemoryBytes() {
   return 0.0;
 }
 
-std::string TooLargeMessage(std::size_t setCount, unsigned days, unsigned units, double bytes) {
-  return textio::Format(
+std::string TooLargeMessage(std::size_t setCount, unsigned days, unsigned units, double bytes,
+                            double available) {
+  std::string text = textio::Format(
       "Not enough memory for the results of %zu reaches over %u days with %u landscape units "
-      "(%.0f MB needed).",
-      setCount, days, units, bytes / (1024.0 * 1024.0));
+      "(%.0f MB needed",
+      setCount, days, units, bytes / kBytesPerMB);
+  if (available > 0.0) text += textio::Format(", %.0f MB available", available / kBytesPerMB);
+  return text + ").";
 }
 
 }  // namespace
@@ -60,10 +80,10 @@ CResultsGroup::CResultsGroup(unsigned days, int reachCount, const CParSet& parSe
 
   const double bytes =
       static_cast<double>(ids.size()) * CResultsSet::BytesNeeded(days, landscapeUnitCount);
-  const double physical = PhysicalMemoryBytes();
+  const double available = AvailableMemoryBytes();
   if (days > static_cast<unsigned>(INT_MAX) || landscapeUnitCount > static_cast<unsigned>(INT_MAX) ||
-      (physical > 0.0 && bytes > physical)) {
-    throw std::runtime_error(TooLargeMessage(ids.size(), days, landscapeUnitCount, bytes));
+      (available > 0.0 && bytes > available)) {
+    throw std::runtime_error(TooLargeMessage(ids.size(), days, landscapeUnitCount, bytes, available));
   }
 
   simulatedYears = YearsOfRun(parSet.startDate, days);
@@ -77,7 +97,7 @@ CResultsGroup::CResultsGroup(unsigned days, int reachCount, const CParSet& parSe
     }
   } catch (const std::bad_alloc&) {
     sets.clear();
-    throw std::runtime_error(TooLargeMessage(ids.size(), days, landscapeUnitCount, bytes));
+    throw std::runtime_error(TooLargeMessage(ids.size(), days, landscapeUnitCount, bytes, 0.0));
   }
 }
 
