@@ -1,5 +1,6 @@
 #include "CObsContainer.h"
 
+#include "CStructure.h"
 #include "ObsVariables.h"
 #include "RandomGenerator.h"
 
@@ -39,5 +40,15 @@ void CObsContainer::AssignColours() {
     entry.second.SetColour(r, g, b);
   }
   if (!structure) return;
-  // The ORGANIC DOC marking walks the network; it lands with the network.
+  // The first set, in walk order of the reaches downstream-order first, that
+  // observes ORGANIC DOC at a reach is drawn in red. A snapshot of the walk
+  // order leaves the network's own walk alone.
+  for (const std::string& reachId : structure->OrderedReachIds(CStructure::kDescending)) {
+    for (auto& entry : sets) {
+      if (entry.second.Find(obs::kOrganicDoc, reachId)) {
+        entry.second.SetColour(kMarkedRed, 0, 0);
+        return;
+      }
+    }
+  }
 }

@@ -15,6 +15,7 @@ class CObsContainer {
   // Seed of the colour draw, so that a load always gives the same colours.
   static constexpr unsigned kColourSeed = 255;
   static constexpr int kColourModulus = 255;
+  static constexpr int kMarkedRed = 255;
 
   // The set stored under the name; a default set is inserted first when the
   // name is not stored yet.
