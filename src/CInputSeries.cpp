@@ -19,8 +19,8 @@ constexpr double kHalfHour = 0.020833333333333332;  // 1/48 of a day
 constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kDegreesPerRadian = 57.29577951308232;
-constexpr double kSunriseZenith = 90.833;   // degrees, refraction and solar disc included
-constexpr double kLowSunMu = 0.005;         // floor of the cosine of the zenith angle
+constexpr double kSunriseZenith = 90.833;  // degrees, refraction and solar disc included
+constexpr double kLowSunMu = 0.005;        // floor of the cosine of the zenith angle
 constexpr double kSolarConstantTerm = 1378.0;
 
 std::string ValueCountText(std::size_t n) { return std::to_string(n) + (n == 1 ? " value" : " values"); }
@@ -62,16 +62,15 @@ bool CInputSeries::ParseBlock(const std::vector<std::string>& lines, std::size_t
   const std::size_t count = ParseFloats(lines[firstRow]).size();
   const bool isShort = count >= kShortLayoutMin && count <= kShortLayoutMax;
   const bool isFull = count >= kFullLayoutMin && count <= kFullLayoutMax;
-  if (!isShort && !isFull)
-    return fail(firstRow, "a data line must hold 2 to 5 values, found " + std::to_string(count));
+  if (!isShort && !isFull) return fail(firstRow, "a data line must hold 2 to 5 values, found " + std::to_string(count));
 
   // A day with missing or surplus values would silently read as zeros.
   const std::size_t layoutMax = isShort ? kShortLayoutMax : kFullLayoutMax;
   for (std::size_t i = 1; i < static_cast<std::size_t>(days); ++i) {
     const std::size_t n = ParseFloats(lines[firstRow + i]).size();
     if (n < count)
-      return fail(firstRow + i, "expected " + ValueCountText(count) + " as on the first data line, found " +
-                                    std::to_string(n));
+      return fail(firstRow + i,
+                  "expected " + ValueCountText(count) + " as on the first data line, found " + std::to_string(n));
     if (n > layoutMax)
       return fail(firstRow + i, "expected at most " + ValueCountText(layoutMax) + ", found " + std::to_string(n));
   }
@@ -154,10 +153,9 @@ bool CInputSeries::SunriseSunset(double latitude, double longitude, const dateCl
   const int n = date.DayOfYear() - 1;
   const double g = (n - 1) * kTwoPi / yearDays;  // fractional year, radians
 
-  const double eqTime =
-      ((((0.001868 * std::cos(g) + 0.000075) - 0.032077 * std::sin(g)) - 0.014615 * std::cos(2 * g)) -
-       0.040849 * std::sin(2 * g)) *
-      229.18;
+  const double eqTime = ((((0.001868 * std::cos(g) + 0.000075) - 0.032077 * std::sin(g)) - 0.014615 * std::cos(2 * g)) -
+                         0.040849 * std::sin(2 * g)) *
+                        229.18;
   const double decl = 0.006918 - 0.399912 * std::cos(g) + 0.070257 * std::sin(g) - 0.006758 * std::cos(2 * g) +
                       0.000907 * std::sin(2 * g) - 0.002697 * std::cos(3 * g) + 0.00148 * std::sin(3 * g);
 
@@ -188,8 +186,8 @@ double CInputSeries::HalfHourRadiation(double latitude, double longitude, const 
   const double hourFromMidnight = 360.0 * t * (1.0 / 1440.0);
   const int yearDays = DaysInYear(date);
   const double g = 360.0 * n / yearDays;
-  const double decl = 0.39637 - 22.9133 * CosDeg(g) + 4.02543 * SinDeg(g) - 0.3872 * CosDeg(2 * g) +
-                      0.052 * SinDeg(2 * g);
+  const double decl =
+      0.39637 - 22.9133 * CosDeg(g) + 4.02543 * SinDeg(g) - 0.3872 * CosDeg(2 * g) + 0.052 * SinDeg(2 * g);
 
   // Cosine of the zenith angle; counted from midnight, -cos H is the cosine of
   // the hour angle counted from noon.

@@ -68,8 +68,7 @@ bool CInputSeriesContainer::Load(const std::string& fileName, const CParSet& par
       if (end > lines.size())
         throw textio::FileError(fileName, static_cast<int>(lines.size()) + 1,
                                 "unexpected end of file in block " + std::to_string(n + 1) + " of " +
-                                    std::to_string(blocks) + " (" + std::to_string(days) +
-                                    " data lines per block)");
+                                    std::to_string(blocks) + " (" + std::to_string(days) + " data lines per block)");
 
       CInputSeries block(rows, kInputColumnCount, 1, "");
       CInputSeries::BlockError blockError;

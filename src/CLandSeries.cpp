@@ -83,8 +83,7 @@ std::map<std::string, std::vector<CLandItem>> CLandSeries::Read(const std::strin
       try {
         if (!(in >> item)) reader.FailItem("period " + std::to_string(n + 1) + " of '" + name + "'");
       } catch (const std::invalid_argument& e) {
-        reader.Fail(std::string("invalid date in period ") + std::to_string(n + 1) + " of '" + name +
-                    "': " + e.what());
+        reader.Fail(std::string("invalid date in period ") + std::to_string(n + 1) + " of '" + name + "': " + e.what());
       }
       list.push_back(std::move(item));
     }

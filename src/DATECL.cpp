@@ -13,11 +13,9 @@ namespace {
 
 constexpr double kSecondsPerDay = 86400.0;
 
-constexpr const char* kDayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                     "Thursday", "Friday", "Saturday"};
-constexpr const char* kMonthNames[] = {"January", "February", "March",     "April",
-                                       "May",     "June",     "July",      "August",
-                                       "September", "October", "November", "December"};
+constexpr const char* kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+constexpr const char* kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
+                                       "July",    "August",   "September", "October", "November", "December"};
 
 constexpr const char* kInvalidDate = "invalid date";
 constexpr const char* kInvalidDay = "invalid day";
@@ -56,12 +54,7 @@ Date::Date(int month_, int day_, int year_, int hour_, int minute_, int sec_) {
 }
 
 Date::Date(const Date& other)
-    : month(other.month),
-      day(other.day),
-      year(other.year),
-      hour(other.hour),
-      minute(other.minute),
-      sec(other.sec) {
+    : month(other.month), day(other.day), year(other.year), hour(other.hour), minute(other.minute), sec(other.sec) {
   JulianFromCalendar();
 }
 
@@ -158,8 +151,7 @@ std::string Date::Format(int code) const {
       return text;
     }
     case kFormatCompact:
-      return (day != 0 && month != 0 && year >= 1) ? textio::Format("%04d%02d%02d", year, month, day)
-                                                   : kInvalidDate;
+      return (day != 0 && month != 0 && year >= 1) ? textio::Format("%04d%02d%02d", year, month, day) : kInvalidDate;
     case kFormatDayMonthYear:
       return fieldsSet ? textio::Format("%1d/%1d/%02d", day, month, year) : kInvalidDate;
     case kFormatPaddedTime:

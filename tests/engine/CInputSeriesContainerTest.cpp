@@ -6,6 +6,7 @@
 #include "CInputSeriesContainer.h"
 #include "CParSet.h"
 #include "CReachPar.h"
+#include "TextFile.h"
 #include "support/TempDir.h"
 #include "support/Tolerance.h"
 
@@ -65,27 +66,52 @@ TEST(CInputSeriesContainerTest, ReadsFullLayoutBlocksLfAndCrLf) {
   }
 }
 
-TEST(CInputSeriesContainerTest, ReadsShortLayoutBlocks) {
+TEST(CInputSeriesContainerTest, ReadsShortLayoutBlocksLfAndCrLf) {
+  for (const char* file : {"dat/short.dat", "dat/short_crlf.dat"}) {
+    SCOPED_TRACE(file);
+    CInputSeriesContainer c;
+    std::string error;
+    ASSERT_TRUE(c.Load(test::DataPath(file), MakeParSet(2), &error)) << error;
+    const CInputSeries* r3 = c.Get("R3");
+    ASSERT_NE(r3, nullptr);
+    EXPECT_TRUE(r3->shortLayout);
+    EXPECT_FALSE(r3->radiationEstimated);
+    // a, b, c -> columns a, b, b, a, c
+    EXPECT_EQ(Column(*r3, kSoilMoistureDeficit), (std::vector<float>{4, 5}));
+    EXPECT_EQ(Column(*r3, kHer), (std::vector<float>{7, 8}));
+    EXPECT_EQ(Column(*r3, kAirTemperature), (std::vector<float>{7, 8}));
+    EXPECT_EQ(Column(*r3, kPrecipitation), (std::vector<float>{4, 5}));
+    EXPECT_EQ(Column(*r3, kSolarRadiation), (std::vector<float>{90, 91}));
+
+    const CInputSeries* r2 = c.Get("R2");
+    ASSERT_NE(r2, nullptr);
+    EXPECT_TRUE(r2->shortLayout);
+    EXPECT_TRUE(r2->radiationEstimated);
+    EXPECT_EQ(Column(*r2, kPrecipitation), (std::vector<float>{4, 5}));
+    for (int d = 0; d < 2; ++d) EXPECT_NEAR_REL(r2->Value(kSolarRadiation, d), kLondonSolstice[d], 1e-6);
+  }
+}
+
+TEST(CInputSeriesContainerTest, WrittenValuesReadBackExactly) {
+  // Blocks written with enough digits for a float read back bit for bit.
+  test::TempDir dir;
+  const int days = 5;
+  std::string bytes = textio::Format("%d\r\n2\r\n", days);
+  for (const char* name : {"R1", "R3"}) {
+    bytes += std::string(name) + "\r\n";
+    for (int d = 0; d < days; ++d) {
+      for (int c = 0; c < kInputColumnCount; ++c)
+        bytes += textio::Format("%.9g ", static_cast<double>(static_cast<float>(d * 1.1 + c / 3.0 - 1)));
+      bytes += "\r\n";
+    }
+  }
   CInputSeriesContainer c;
   std::string error;
-  ASSERT_TRUE(c.Load(test::DataPath("dat/short.dat"), MakeParSet(2), &error)) << error;
-  const CInputSeries* r3 = c.Get("R3");
-  ASSERT_NE(r3, nullptr);
-  EXPECT_TRUE(r3->shortLayout);
-  EXPECT_FALSE(r3->radiationEstimated);
-  // a, b, c -> columns a, b, b, a, c
-  EXPECT_EQ(Column(*r3, kSoilMoistureDeficit), (std::vector<float>{4, 5}));
-  EXPECT_EQ(Column(*r3, kHer), (std::vector<float>{7, 8}));
-  EXPECT_EQ(Column(*r3, kAirTemperature), (std::vector<float>{7, 8}));
-  EXPECT_EQ(Column(*r3, kPrecipitation), (std::vector<float>{4, 5}));
-  EXPECT_EQ(Column(*r3, kSolarRadiation), (std::vector<float>{90, 91}));
-
-  const CInputSeries* r2 = c.Get("R2");
-  ASSERT_NE(r2, nullptr);
-  EXPECT_TRUE(r2->shortLayout);
-  EXPECT_TRUE(r2->radiationEstimated);
-  EXPECT_EQ(Column(*r2, kPrecipitation), (std::vector<float>{4, 5}));
-  for (int d = 0; d < 2; ++d) EXPECT_NEAR_REL(r2->Value(kSolarRadiation, d), kLondonSolstice[d], 1e-6);
+  ASSERT_TRUE(c.Load(dir.Write("round.dat", bytes), MakeParSet(days), &error)) << error;
+  for (const char* name : {"R1", "R3"})
+    for (int d = 0; d < days; ++d)
+      for (int col = 0; col < kInputColumnCount; ++col)
+        EXPECT_EQ(c.Get(name)->Value(col, d), static_cast<float>(d * 1.1 + col / 3.0 - 1)) << name << d << col;
 }
 
 TEST(CInputSeriesContainerTest, BlockLengthAgainstRunLength) {

@@ -79,14 +79,14 @@ TEST(CInputSeriesTest, BadDataLinesAreReportedWithTheirRow) {
     std::vector<std::string> lines;
     std::size_t badRow;
   } cases[] = {
-      {{"1", "1 2 3 4"}, 0},              // no layout
-      {{"1 2 3 4 5 6", "1 2 3 4"}, 0},    // no layout
+      {{"1", "1 2 3 4"}, 0},            // no layout
+      {{"1 2 3 4 5 6", "1 2 3 4"}, 0},  // no layout
       {{"no numbers", "1 2 3 4"}, 0},
-      {{"1 2 3 4 5", "1 2 3 4"}, 1},      // fewer than the first line
-      {{"1 2 3 4", "1 2 x 4"}, 1},        // malformed number
-      {{"1 2 3 4", "1 2 3 4 5 6"}, 1},    // more than the full layout takes
-      {{"1 2", "1 2 3 4"}, 1},            // more than the short layout takes
-      {{"1 2 3 4 5"}, 1},                 // two days wanted, one line
+      {{"1 2 3 4 5", "1 2 3 4"}, 1},    // fewer than the first line
+      {{"1 2 3 4", "1 2 x 4"}, 1},      // malformed number
+      {{"1 2 3 4", "1 2 3 4 5 6"}, 1},  // more than the full layout takes
+      {{"1 2", "1 2 3 4"}, 1},          // more than the short layout takes
+      {{"1 2 3 4 5"}, 1},               // two days wanted, one line
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines[0]);

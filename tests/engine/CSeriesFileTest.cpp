@@ -42,34 +42,56 @@ TEST(CSeriesFileTest, EffluentFileLfAndCrLf) {
   }
 }
 
-TEST(CSeriesFileTest, AbstractionFileHasOneRowNotMarkedLoaded) {
-  for (const char* file : {"series/abstraction.abs", "series/abstraction_crlf.abs"}) {
-    SCOPED_TRACE(file);
-    CAbsSeries abs(kDays);
-    ASSERT_TRUE(abs.Load(test::DataPath(file)));
-    const CBaseSeries* r1 = abs.Find("R1");
-    ASSERT_NE(r1, nullptr);
-    EXPECT_EQ(r1->rowCount, 1u);
-    EXPECT_FALSE(r1->loaded);
-    EXPECT_EQ(Row(*r1, 0), (std::vector<double>{0.25, 0.5, 0.75}));
+// Every kind, from its LF and its CR LF fixture.
+TEST(CSeriesFileTest, EveryKindReadsItsFixture) {
+  struct Case {
+    const char* file;  // without the _crlf suffix
+    CSeriesFile series;
+    const char* key;
+    bool loaded;
+    int row;
+    std::vector<double> values;  // of that row, day by day
+  } cases[] = {
+      {"series/abstraction.abs", CAbsSeries(kDays), "R1", false, 0, {0.25, 0.5, 0.75}},
+      {"series/aquatic.api", CAbsSeries(kDays), "R2", false, 0, {3.5, 4.5, 5.5}},
+      {"series/deposition.dts", CDepSeries(kDays, 4), "R1", true, 1, {0.2, 0.4, 0.6}},
+      {"series/fertiliser.ofd", CFertSeries(kDays, 6), "R4", true, 5, {6, 12, 18}},
+      {"series/terrestrial.tpi", CFertSeries(kDays, 6), "R4", true, 5, {0.25, 0.25, 0.75}},
+  };
+  for (auto& c : cases) {
+    std::string lf = c.file;
+    std::string crlf = lf.substr(0, lf.rfind('.')) + "_crlf" + lf.substr(lf.rfind('.'));
+    for (const std::string& file : {lf, crlf}) {
+      SCOPED_TRACE(file);
+      CSeriesFile series = c.series;
+      std::string error;
+      ASSERT_TRUE(series.Load(test::DataPath(file), &error)) << error;
+      ASSERT_EQ(series.series.size(), 1u);
+      const CBaseSeries* table = series.Find(c.key);
+      ASSERT_NE(table, nullptr);
+      EXPECT_EQ(table->rowCount, static_cast<std::uint32_t>(series.valuesPerDay));
+      EXPECT_EQ(table->columnCount, static_cast<std::uint32_t>(kDays));
+      EXPECT_EQ(table->loaded, c.loaded);
+      EXPECT_EQ(Row(*table, c.row), c.values);
+    }
   }
 }
 
-TEST(CSeriesFileTest, FertiliserRowsAreLandscapeUnitsAndDepositionHasFourRows) {
+TEST(CSeriesFileTest, FertiliserRowsAreLandscapeUnits) {
   CFertSeries fert(kDays, 6);
   ASSERT_TRUE(fert.Load(test::DataPath("series/fertiliser.ofd")));
   const CBaseSeries* r4 = fert.Find("R4");
   ASSERT_NE(r4, nullptr);
-  EXPECT_EQ(r4->rowCount, 6u);
-  EXPECT_TRUE(r4->loaded);
-  EXPECT_EQ(Row(*r4, 0), (std::vector<double>{1, 7, 13}));
-  EXPECT_EQ(Row(*r4, 5), (std::vector<double>{6, 12, 18}));
+  for (int unit = 0; unit < 6; ++unit)
+    EXPECT_EQ(Row(*r4, unit), (std::vector<double>{1.0 + unit, 7.0 + unit, 13.0 + unit}));
+}
 
+TEST(CSeriesFileTest, SetSizeSetsTheDimensionsOfTheNextLoad) {
   CDepSeries dep(1, 1);
   dep.SetSize(kDays, 4);
   ASSERT_TRUE(dep.Load(test::DataPath("series/deposition.dts")));
-  ASSERT_NE(dep.Find("R1"), nullptr);
-  EXPECT_EQ(Row(*dep.Find("R1"), 1), (std::vector<double>{0.2, 0.4, 0.6}));
+  EXPECT_EQ(dep.Find("R1")->rowCount, 4u);
+  EXPECT_EQ(dep.Find("R1")->columnCount, 3u);
 }
 
 // Abstraction names used to be kept untrimmed, so a blank after the reach id
@@ -121,8 +143,7 @@ TEST(CSeriesFileTest, WrittenTablesReadBackExactly) {
   ASSERT_EQ(dep.series.size(), names.size());
   for (std::size_t s = 0; s < names.size(); ++s)
     for (int d = 0; d < 4; ++d)
-      for (int j = 0; j < 4; ++j)
-        EXPECT_EQ(dep.Find(names[s])->values[j][d], (s + 1) * 1000.0 / 7 + d * 0.1 - j / 3.0);
+      for (int j = 0; j < 4; ++j) EXPECT_EQ(dep.Find(names[s])->values[j][d], (s + 1) * 1000.0 / 7 + d * 0.1 - j / 3.0);
 }
 
 // Short and malformed files used to load as zeros (or out of step) and report success.

@@ -29,9 +29,9 @@ struct KnownDate {
 
 // Day numbers worked out independently (proleptic Gregorian ordinal + 1721424).
 const KnownDate kKnownDates[] = {
-    {1, 1, 2000, 2451544, 7},   {3, 7, 2001, 2451975, 4},  {1, 5, 2003, 2452644, 1},
-    {2, 28, 1900, 2415078, 4},  {3, 1, 1900, 2415079, 5},  {2, 29, 2000, 2451603, 3},
-    {2, 29, 2004, 2453064, 1},  {12, 31, 1999, 2451543, 6}, {12, 31, 2000, 2451909, 1},
+    {1, 1, 2000, 2451544, 7},  {3, 7, 2001, 2451975, 4},   {1, 5, 2003, 2452644, 1},
+    {2, 28, 1900, 2415078, 4}, {3, 1, 1900, 2415079, 5},   {2, 29, 2000, 2451603, 3},
+    {2, 29, 2004, 2453064, 1}, {12, 31, 1999, 2451543, 6}, {12, 31, 2000, 2451909, 1},
 };
 
 void ExpectFields(const Date& d, int month, int day, int year, int hour = 0, int minute = 0, int sec = 0) {
@@ -69,11 +69,11 @@ TEST(DateTest, SteppingCrossesMonthEndsLeapDaysAndYearEnds) {
     double days;
     int toMonth, toDay, toYear;
   } cases[] = {
-      {1, 31, 2001, 1, 2, 1, 2001},     {2, 28, 1900, 1, 3, 1, 1900},   // 1900 is not a leap year
-      {2, 28, 2000, 1, 2, 29, 2000},    {2, 28, 2004, 1, 2, 29, 2004},  // 2000 and 2004 are
-      {2, 28, 2001, 1, 3, 1, 2001},     {12, 31, 1999, 1, 1, 1, 2000},  {1, 1, 2000, -1, 12, 31, 1999},
-      {3, 1, 2000, -1, 2, 29, 2000},    {3, 1, 1900, -1, 2, 28, 1900},  {1, 1, 2001, 365, 1, 1, 2002},
-      {1, 1, 2000, 366, 1, 1, 2001},    {4, 30, 2001, 31, 5, 31, 2001},
+      {1, 31, 2001, 1, 2, 1, 2001},  {2, 28, 1900, 1, 3, 1, 1900},   // 1900 is not a leap year
+      {2, 28, 2000, 1, 2, 29, 2000}, {2, 28, 2004, 1, 2, 29, 2004},  // 2000 and 2004 are
+      {2, 28, 2001, 1, 3, 1, 2001},  {12, 31, 1999, 1, 1, 1, 2000},  {1, 1, 2000, -1, 12, 31, 1999},
+      {3, 1, 2000, -1, 2, 29, 2000}, {3, 1, 1900, -1, 2, 28, 1900},  {1, 1, 2001, 365, 1, 1, 2002},
+      {1, 1, 2000, 366, 1, 1, 2001}, {4, 30, 2001, 31, 5, 31, 2001},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.day) + "/" + std::to_string(c.month) + "/" + std::to_string(c.year) + " + " +
@@ -131,8 +131,7 @@ TEST(DateTest, CopyRecomputesDayNumberAssignmentKeepsIt) {
   EXPECT_EQ(assigned.dayOfWeek, source.dayOfWeek);
   Date copied(source);
   EXPECT_LT(copied.julianDay, source.julianDay);
-  EXPECT_EQ(copied.julianDay,
-            2451544.0 + (3600.0 * source.hour + 60.0 * source.minute + source.sec) / 86400.0);
+  EXPECT_EQ(copied.julianDay, 2451544.0 + (3600.0 * source.hour + 60.0 * source.minute + source.sec) / 86400.0);
 }
 
 TEST(DateTest, FieldRangeErrorsNameTheFirstFailedCondition) {
@@ -140,11 +139,10 @@ TEST(DateTest, FieldRangeErrorsNameTheFirstFailedCondition) {
     int month, day, year, hour, minute, sec;
     const char* message;
   } cases[] = {
-      {13, 1, 2000, 0, 0, 0, "month < 13"}, {0, 0, 2000, 24, 0, 0, "hour < 24"},
-      {1, 1, 2000, -1, 0, 0, "hour >= 0"},  {1, 1, 2000, 0, 60, 0, "minute < 60"},
-      {1, 1, 2000, 0, -1, 0, "minute >= 0"}, {1, 1, 2000, 0, 0, 60, "sec < 60"},
-      {1, 1, 2000, 0, 0, -1, "sec >= 0"},   {0, 1, 2000, 0, 0, 0, "month > 0"},
-      {1, 0, 2000, 0, 0, 0, "day > 0"},     {1, 32, 2000, 0, 0, 0, "day < 32"},
+      {13, 1, 2000, 0, 0, 0, "month < 13"},  {0, 0, 2000, 24, 0, 0, "hour < 24"},   {1, 1, 2000, -1, 0, 0, "hour >= 0"},
+      {1, 1, 2000, 0, 60, 0, "minute < 60"}, {1, 1, 2000, 0, -1, 0, "minute >= 0"}, {1, 1, 2000, 0, 0, 60, "sec < 60"},
+      {1, 1, 2000, 0, 0, -1, "sec >= 0"},    {0, 1, 2000, 0, 0, 0, "month > 0"},    {1, 0, 2000, 0, 0, 0, "day > 0"},
+      {1, 32, 2000, 0, 0, 0, "day < 32"},
   };
   for (const auto& c : cases) {
     try {
@@ -159,9 +157,8 @@ TEST(DateTest, FieldRangeErrorsNameTheFirstFailedCondition) {
 
 TEST(DateTest, AllNineFormats) {
   const Date d(3, 7, 2001, 14, 5, 9);
-  const char* expected[] = {"3/7/2001",   "Wednesday",  "March",      "Wednesday, March 7, 2001",
-                            "7 March 2001", "20010307", "7/3/2001",   "07/03/2001",
-                            "07/03/2001 14:05:09"};
+  const char* expected[] = {"3/7/2001", "Wednesday", "March",      "Wednesday, March 7, 2001", "7 March 2001",
+                            "20010307", "7/3/2001",  "07/03/2001", "07/03/2001 14:05:09"};
   for (int code = 0; code <= 8; ++code) EXPECT_EQ(d.Format(code), expected[code]) << "code " << code;
   EXPECT_EQ(d.Format(9), "07/03/2001");
   EXPECT_EQ(d.Format(-1), "07/03/2001");
@@ -211,8 +208,7 @@ TEST(DateTest, WrittenTextParsesBack) {
     int day = 0, month = 0, year = 0, hour = 0, minute = 0, sec = 0;
     ASSERT_EQ(textio::Scan(written.Format(6).c_str(), "%d/%d/%d", &day, &month, &year), 3);
     EXPECT_EQ(Date(month, day, year).julianDay, static_cast<double>(k.dayNumber));
-    ASSERT_EQ(textio::Scan(written.Format(8).c_str(), "%d/%d/%d %d:%d:%d", &day, &month, &year, &hour, &minute,
-                           &sec),
+    ASSERT_EQ(textio::Scan(written.Format(8).c_str(), "%d/%d/%d %d:%d:%d", &day, &month, &year, &hour, &minute, &sec),
               6);
     EXPECT_EQ(Date(month, day, year, hour, minute, sec).julianDay, written.julianDay);
     ASSERT_EQ(textio::Scan(written.Format(5).c_str(), "%4d%2d%2d", &year, &month, &day), 3);
