@@ -143,15 +143,55 @@ inline constexpr EquationName kEquations[BlockCount] = {
 
 inline constexpr const char* kPhase = "land";
 
+// The shorthands that depend only on the day's inputs and the parameters.
+// Each is a function so that the fast form, which takes them once per unit
+// and day, and the checked form, which forms them in every evaluation, get
+// the same values.
+inline double RateFactor(const double* in) {  // R: the organic layer's; mineral rates use I1
+    return in[TemperatureResponse] * in[MoistureResponse];
+}
+// DOC to SOC rates, raised by deposition.
+inline double OrganicDocToSoc(const double* in, const double* p) {
+    using P = CCellPar::Param;
+    return p[P::OrganicDOCtoSOC] + p[P::OrganicB1] * std::pow(in[Deposition], p[P::OrganicB2]);
+}
+inline double MineralDocToSoc(const double* in, const double* p) {
+    using P = CCellPar::Param;
+    return p[P::MineralDOCtoSOC] + p[P::MineralB1] * std::pow(in[Deposition], p[P::MineralB2]);
+}
+// Enzymatic latch activity: 1 while dry, 0 once the return time is reached.
+inline double OrganicLatchActivity(const double* in, const double* p) {
+    return 1.0 - in[OrganicLatch] / p[CCellPar::Param::OrganicReturnTime];
+}
+inline double MineralLatchActivity(const double* in, const double* p) {
+    return 1.0 - in[MineralLatch] / p[CCellPar::Param::MineralReturnTime];
+}
+
+struct DayFactors {
+    double R = 0.0, KO = 0.0, KM = 0.0, AO = 0.0, AM = 0.0;
+};
+
+inline DayFactors ComputeDayFactors(const double* in, const double* p) {
+    DayFactors f;
+    f.R = RateFactor(in);
+    f.KO = OrganicDocToSoc(in, p);
+    f.KM = MineralDocToSoc(in, p);
+    f.AO = OrganicLatchActivity(in, p);
+    f.AM = MineralLatchActivity(in, p);
+    return f;
+}
+
 // What one evaluation reads: the input vector, the unit's working parameters
-// and hydrology, the sub-catchment's parameters, and the derived vector it
-// writes.
+// and hydrology, the sub-catchment's parameters, the day factors (fast form
+// only; computed from the same inputs and parameters), and the derived vector
+// it writes.
 struct RhsContext {
-    const double* inputs = nullptr;     // InputCount
-    const double* parameters = nullptr; // CCellPar::Param::Count
-    const double* hydrology = nullptr;  // CCellPar::Hydro::Count
+    const double* inputs = nullptr;       // InputCount
+    const double* parameters = nullptr;   // CCellPar::Param::Count
+    const double* hydrology = nullptr;    // CCellPar::Hydro::Count
     const double* subCatchment = nullptr; // CSubPar::Param::Count
-    double* derived = nullptr;          // DerivedCount
+    double* derived = nullptr;            // DerivedCount
+    const DayFactors* day = nullptr;
 };
 
 namespace detail {
@@ -224,11 +264,7 @@ inline void Equations(const double* s, double* ds, const RhsContext& c) {
     const double I3 = in[MineralRetention];
     const double I4 = in[PDCInput];
     const double I5 = in[LitterInput];
-    const double I6 = in[MoistureResponse];
     const double I19 = in[DirectRunoffInput];
-    const double I23 = in[OrganicLatch];
-    const double I24 = in[MineralLatch];
-    const double I26 = in[Deposition];
 
     const double S0 = sub[S::BaseFlowIndex];
     const double S1 = sub[S::ThresholdSoilZoneFlow];
@@ -261,8 +297,25 @@ inline void Equations(const double* s, double* ds, const RhsContext& c) {
 
     // 2. Shorthands.
     unsigned faulted = 0;
-    const double R = I1 * I6;  // organic rate factor; mineral rates use I1 alone
-    NoteShorthand<Checked>(faulted, UsesR);
+    double R, KO, KM, AO, AM;
+    if constexpr (Checked) {
+        R = RateFactor(in);
+        NoteShorthand<Checked>(faulted, UsesR);
+        KO = OrganicDocToSoc(in, p);
+        NoteShorthand<Checked>(faulted, UsesKO);
+        KM = MineralDocToSoc(in, p);
+        NoteShorthand<Checked>(faulted, UsesKM);
+        AO = OrganicLatchActivity(in, p);
+        NoteShorthand<Checked>(faulted, UsesAO);
+        AM = MineralLatchActivity(in, p);
+        NoteShorthand<Checked>(faulted, UsesAM);
+    } else {
+        R = c.day->R;
+        KO = c.day->KO;
+        KM = c.day->KM;
+        AO = c.day->AO;
+        AM = c.day->AM;
+    }
     const double F = s1 > S1 ? S1 : s1;          // organic flow up to the threshold
     const double E = s1 > S1 ? s1 - S1 : 0.0;    // above it, to the direct runoff store
     NoteShorthand<Checked>(faulted, UsesE | UsesF);
@@ -271,18 +324,6 @@ inline void Equations(const double* s, double* ds, const RhsContext& c) {
     NoteShorthand<Checked>(faulted, UsesLO);
     const double LM = (p[P::MineralDICMax] - C1) / p[P::MineralDICMax];
     NoteShorthand<Checked>(faulted, UsesLM);
-    // DOC to SOC rates, raised by deposition.
-    const double KO = p[P::OrganicDOCtoSOC] +
-                      p[P::OrganicB1] * std::pow(I26, p[P::OrganicB2]);
-    NoteShorthand<Checked>(faulted, UsesKO);
-    const double KM = p[P::MineralDOCtoSOC] +
-                      p[P::MineralB1] * std::pow(I26, p[P::MineralB2]);
-    NoteShorthand<Checked>(faulted, UsesKM);
-    // Enzymatic latch activity: 1 while dry, 0 once the return time is reached.
-    const double AO = 1.0 - I23 / p[P::OrganicReturnTime];
-    NoteShorthand<Checked>(faulted, UsesAO);
-    const double AM = 1.0 - I24 / p[P::MineralReturnTime];
-    NoteShorthand<Checked>(faulted, UsesAM);
     // Exchange from the slow to the fast SOC pool.
     const double XO = 1e-6 * p[P::OrganicPartitioningRate] *
                       (s37 / (1.0 - p[P::OrganicFastPoolFraction]) -
@@ -447,7 +488,9 @@ inline void Equations(const double* s, double* ds, const RhsContext& c) {
 }  // namespace land
 
 // The land phase's right-hand side: reads s0..s38 from y, writes ds0..ds38
-// into work. The fast form; see land::Equations<true> for the checked one.
+// into work. The fast form (context.day must hold the day factors of the
+// context's inputs and parameters); see land::Equations<true> for the checked
+// one.
 inline void LandPhaseDerivatives(const double* y, double* work, const land::RhsContext& context) {
     land::Equations<false>(y, work, context);
 }

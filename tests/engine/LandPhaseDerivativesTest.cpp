@@ -81,8 +81,10 @@ struct Unit {
         s[land::MineralSlowSOC] = 1500.0;
     }
 
+    land::DayFactors day;
     land::RhsContext Context() {
-        return {in.data(), p.data(), h.data(), sub.data(), derived.data()};
+        day = land::ComputeDayFactors(in.data(), p.data());
+        return {in.data(), p.data(), h.data(), sub.data(), derived.data(), &day};
     }
     void Evaluate() {
         const land::RhsContext c = Context();

@@ -1,0 +1,385 @@
+#include "LandModel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "FloatingPointError.h"
+#include "support/SyntheticCatchment.h"
+
+namespace {
+
+using P = CCellPar::Param;
+using H = CCellPar::Hydro;
+using IV = CCellPar::Initial;
+using S = CSubPar::Param;
+using test::SyntheticCatchment;
+
+// ---- Daily driver routines ----
+
+TEST(LandModelDrivers, CalendarYears) {
+    EXPECT_EQ(LandModel::DaysInYear(dateCl::Date(6, 15, 2000)), 366.0);
+    EXPECT_EQ(LandModel::DaysInYear(dateCl::Date(6, 15, 2001)), 365.0);
+    EXPECT_EQ(LandModel::DaysInYear(dateCl::Date(2, 1, 1900)), 365.0);
+    EXPECT_TRUE(LandModel::IsNewYear(dateCl::Date(1, 1, 2001)));
+    EXPECT_FALSE(LandModel::IsNewYear(dateCl::Date(1, 2, 2001)));
+    EXPECT_FALSE(LandModel::IsNewYear(dateCl::Date(12, 31, 2001)));
+}
+
+struct SnowCase {
+    double pack, T, P, ddf, expected;
+};
+
+TEST(LandModelDrivers, SnowPack) {
+    const SnowCase cases[] = {
+        {0.0, -1.5, 10.0, 3.0, 1.23 * 10.0 - 0.09},           // all snow
+        {0.0, 0.0, 10.0, 3.0, 1.23 * 4.0 - 0.09},             // 0.4 of it at 0 degrees
+        {2.0, 1.0, 10.0, 3.0, 2.0 - 0.5 * 3.0 - 0.09},        // none at 1 degree; melt
+        {0.05, 0.5, 0.0, 3.0, 0.0},                           // below the daily loss
+        {1.0, 10.0, 0.0, 3.0, 0.0},                           // melt capped at the pack
+        {-1.0, 0.0, 0.0, 3.0, 0.0},                           // negative pack
+    };
+    for (const SnowCase& c : cases) {
+        double pack = c.pack;
+        LandModel::SnowPack(pack, c.T, c.P, c.ddf);
+        EXPECT_NEAR(pack, c.expected, 1e-12) << "pack " << c.pack << " T " << c.T;
+    }
+}
+
+TEST(LandModelDrivers, SoilMoistureResponse) {
+    struct Case {
+        double smd, zero, max, fraction, expected;
+    } const cases[] = {
+        {150.0, 150.0, 50.0, 0.6, 0.0},   // at the zero rate depth
+        {200.0, 150.0, 50.0, 0.6, 0.0},
+        {100.0, 150.0, 50.0, 0.6, 0.5},   // halfway down
+        {50.0, 150.0, 50.0, 0.6, 1.0},    // at the max rate depth
+        {25.0, 150.0, 50.0, 0.6, 0.8},
+        {0.0, 150.0, 50.0, 0.6, 0.6},     // the maximum SMD fraction
+        {0.0, 150.0, 0.0, 0.6, 1.0},      // max rate depth 0: full response
+        {-5.0, 150.0, 0.0, 0.6, 1.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(LandModel::SmdResponse(c.smd, c.zero, c.max, c.fraction), c.expected, 1e-12)
+            << "smd " << c.smd << " max " << c.max;
+}
+
+// ---- One unit over a few days, against closed-form solutions ----
+
+// Constant drivers and a unit reduced to linear equations: the organic flow
+// relaxes to the water input, its volume follows the flow, and the PDC pool
+// relaxes to input / loss rate.
+TEST(LandModelRun, OneUnitFollowsClosedFormSolutions) {
+    const int days = 5;
+    SyntheticCatchment c(1, days);
+    CCellPar& cell = c.set.cellPars[0];
+    for (CParContainer* block : {&cell.initialValues, &cell.parameters, &cell.hydrology})
+        for (CPar& par : block->pars) par.currentValue = 0.0;
+    cell.initialValues.Value(IV::OrganicFlow) = 0.05;
+    cell.initialValues.Value(IV::DirectRunoffPDC) = 50.0;
+    cell.initialValues.Value(IV::SoilTemperature) = 10.0;
+    cell.parameters.Value(P::OrganicPDCtoSOC) = 0.1;
+    cell.parameters.Value(P::OrganicPDCtoDOC) = 0.05;
+    cell.parameters.Value(P::DailyPDCInput) = 10.0;
+    cell.parameters.Value(P::FertiliserStartDay) = 1.0;
+    cell.parameters.Value(P::FertiliserPeriod) = 400.0;
+    cell.parameters.Value(P::LitterFall) = 0.02;
+    cell.parameters.Value(P::SoilThermalConductivity) = 0.5;
+    cell.parameters.Value(P::OrganicDICMax) = 1.0;
+    cell.parameters.Value(P::MineralDICMax) = 1.0;
+    cell.parameters.Value(P::OrganicReturnTime) = 0.1;
+    cell.parameters.Value(P::MineralReturnTime) = 0.1;
+    cell.parameters.Value(P::OrganicFastPoolFraction) = 0.5;
+    cell.parameters.Value(P::MineralFastPoolFraction) = 0.5;
+    cell.parameters.Value(P::ZeroRateDepth) = 100.0;
+    cell.parameters.Value(P::MaxRateDepth) = 50.0;
+    cell.parameters.Value(P::MaxSMDFraction) = 0.5;
+    cell.parameters.Value(P::MinOrganicFlow) = 9998.0;
+    cell.parameters.Value(P::MinMineralFlow) = 9998.0;
+    cell.hydrology.Value(H::DirectRunoffTimeConstant) = 1.0;
+    cell.hydrology.Value(H::OrganicTimeConstant) = 2.0;
+    cell.hydrology.Value(H::MineralTimeConstant) = 10.0;
+    cell.hydrology.Value(H::OrganicRetentionVolume) = 100.0;
+    cell.hydrology.Value(H::MineralRetentionVolume) = 100.0;
+    c.sub.parameters.Value(S::ThresholdSoilZoneFlow) = 10.0;  // F = s1, E = 0
+    c.sub.parameters.Value(S::RainfallExcess) = 0.0;
+    c.sub.parameters.Value(S::MaxInfiltration) = 0.0;         // no infiltration, no fault
+    c.sub.parameters.Value(S::Area) = 2.0;
+    c.sub.landscapePercent.Value(0) = 100.0;
+    c.sub.deposition.Value(CSubPar::Dep::Dry) = 0.0;
+    c.sub.deposition.Value(CSubPar::Dep::Wet) = 0.0;
+    for (int d = 0; d < days; ++d) {
+        c.driving.Value(kSoilMoistureDeficit, d) = 20.0f;
+        c.driving.Value(kHer, d) = 8.64f;  // 0.1 m3/s per km2
+        c.driving.Value(kAirTemperature, d) = 10.0f;
+        c.driving.Value(kPrecipitation, d) = 0.0f;
+    }
+    c.Run();
+
+    const double I0 = 0.1, H1 = 2.0, s1Start = 0.05;
+    const double I1 = std::pow(1.047, 10.0 - 20.0);   // soil temperature stays 10
+    const double I6 = 1.0 - (1.0 - 0.5) * (50.0 - 20.0) / 50.0;
+    const double k = 0.1 * I1 * I6 + 0.05 * I1;        // PDC loss rate
+    const double pdcEnd = (10.0 + 0.02 * 100.0) / k;  // PDC input + litter
+    const CResultsSet& r = *c.results;
+    for (int d = 0; d < days; ++d) {
+        const double t = d + 1.0;
+        const double s1 = I0 + (s1Start - I0) * std::exp(-t / H1);
+        const double pdc = pdcEnd + (50.0 - pdcEnd) * std::exp(-k * t);
+        const auto& states = r.landStateDaily[0].values;
+        EXPECT_NEAR(states[land::OrganicFlow][d], s1, 1e-3 * s1) << "day " << d;
+        EXPECT_NEAR(states[land::OrganicVolume][d], 86400.0 * H1 * s1, 1e-3 * 86400.0 * H1 * s1);
+        EXPECT_NEAR(states[land::PDC][d], pdc, 1e-3 * pdc) << "day " << d;
+        EXPECT_EQ(r.organicLayerDaily[results::kLayerFlow].values[0][d], states[land::OrganicFlow][d]);
+        EXPECT_EQ(r.directRunoffDaily[results::kRunoffPDC].values[0][d], states[land::PDC][d]);
+        EXPECT_DOUBLE_EQ(r.soilTemperatureDaily.values[0][d], 10.0);
+        // Flow to the reach: area x ((1 - BFI) x F + mineral + direct runoff) x share.
+        const double flow = 2.0 * ((1 - 0.6) * states[land::OrganicFlow][d] + states[land::MineralFlow][d] +
+                                   states[land::DirectRunoffFlow][d]);
+        EXPECT_EQ(c.flow[d], static_cast<float>(flow));
+    }
+    EXPECT_EQ(c.progressCalls, days);
+}
+
+TEST(LandModelRun, SoilTemperatureUsesTheFrozenHeatCapacityAtOrBelowZero) {
+    SyntheticCatchment c(1, 2);
+    CCellPar& cell = c.set.cellPars[0];
+    cell.initialValues.Value(IV::SoilTemperature) = 0.0;
+    cell.parameters.Value(P::SoilThermalConductivity) = 0.5;
+    cell.parameters.Value(P::FreezeThawHeatCapacity) = 0.9;
+    c.driving.Value(kAirTemperature, 0) = 10.0f;
+    c.driving.Value(kAirTemperature, 1) = -4.0f;
+    c.Run();
+    const double T1 = 0.0 + 0.5 / (2.0 * 1e6) * 86400 / 0.16 * (10.0 - 0.0);
+    const double T2 = T1 + 0.5 / 1.1e6 * 86400 / 0.16 * (-4.0 - T1);
+    EXPECT_NEAR(c.results->soilTemperatureDaily.values[0][0], T1, 1e-12);
+    EXPECT_NEAR(c.results->soilTemperatureDaily.values[0][1], T2, 1e-12);
+}
+
+// ---- Water closure ----
+
+// For every unit and day: water in minus water out (running totals 13 and
+// 14) equals the change of the three stored volumes. The equations balance
+// exactly in every evaluation (the organic flow is split into F and E with
+// F + E = s1), and the integrator combines evaluations linearly, so only
+// rounding remains: a few ulps of the largest volume or total involved.
+TEST(LandModelRun, WaterClosesForEveryUnitOnEveryDay) {
+    const int days = 150;
+    SyntheticCatchment c(6, days, dateCl::Date(11, 1, 2000));
+    c.options.useSnow = true;
+    c.options.useCoup = true;
+    c.set.cellPars[2].parameters.Value(P::MinOrganicFlow) = 0.015;  // a floor changes flows, not volumes
+    // Unit 4 rests for twenty days: its balance spans the pause.
+    CLandItem pause(6);
+    pause.start = dateCl::Date(12, 1, 2000);
+    pause.end = dateCl::Date(12, 20, 2000);
+    for (int u = 0; u < 6; ++u) pause.values[u] = u == 4 ? 0.0 : 100.0 / 5;
+    c.periods.push_back(pause);
+    c.Run();
+
+    for (int u = 0; u < 6; ++u) {
+        const auto& s = c.results->landStateDaily[u].values;
+        const auto& iv = c.set.cellPars[u].initialValues;
+        const auto& h = c.set.cellPars[u].hydrology;
+        double volume = iv.GetValue(IV::DirectRunoffFlow) * h.GetValue(H::DirectRunoffTimeConstant) * 86400 +
+                        iv.GetValue(IV::OrganicFlow) * h.GetValue(H::OrganicTimeConstant) * 86400 +
+                        iv.GetValue(IV::MineralFlow) * h.GetValue(H::MineralTimeConstant) * 86400;
+        double in = 0.0, out = 0.0;
+        int active = 0;
+        for (int d = 0; d < days; ++d) {
+            if (s[land::TotalWaterIn][d] == 0.0 && d > 0) continue;  // resting: nothing stored
+            ++active;
+            const double v = s[land::DirectRunoffVolume][d] + s[land::OrganicVolume][d] + s[land::MineralVolume][d];
+            const double dIn = s[land::TotalWaterIn][d] - in;
+            const double dOut = s[land::TotalWaterOut][d] - out;
+            const double scale = std::fabs(v) + std::fabs(s[land::TotalWaterIn][d]) + std::fabs(s[land::TotalWaterOut][d]);
+            ASSERT_NEAR(v - volume, dIn - dOut, 1e-12 * scale) << "unit " << u << " day " << d;
+            volume = v;
+            in = s[land::TotalWaterIn][d];
+            out = s[land::TotalWaterOut][d];
+        }
+        EXPECT_EQ(active, u == 4 ? days - 20 : days) << "unit " << u;
+    }
+}
+
+// ---- Failures ----
+
+TEST(LandModelRun, FailingEquationCarriesItsDay) {
+    // Unit 1 has no direct runoff time constant but rests until day 3.
+    SyntheticCatchment c(3, 10);
+    c.set.cellPars[1].hydrology.Value(H::DirectRunoffTimeConstant) = 0.0;
+    CLandItem rest(3);
+    rest.start = dateCl::Date(1, 1, 2001);
+    rest.end = dateCl::Date(1, 3, 2001);
+    rest.values = {50.0, 0.0, 50.0};
+    c.periods.push_back(rest);
+    try {
+        c.Run();
+        FAIL() << "no exception";
+    } catch (const EqnException& e) {
+        EXPECT_EQ(e.code, 100);
+        EXPECT_EQ(e.equation, "direct runoff");
+        EXPECT_EQ(e.phase, "land");
+        EXPECT_EQ(e.timestep, 4);  // day index 3, 1-based
+        EXPECT_EQ(e.operands[2], 0.0);
+        EXPECT_EQ(e.operands[3], -999.0);
+    }
+    // Earlier days and unit 0 of the failing day keep their results.
+    EXPECT_NE(c.results->landStateDaily[0].values[land::OrganicFlow][3], 0.0);
+    EXPECT_NE(c.results->landStateDaily[2].values[land::OrganicFlow][2], 0.0);
+    EXPECT_EQ(c.results->landStateDaily[2].values[land::OrganicFlow][3], 0.0);
+    EXPECT_GT(c.flow[3], 0.0f);  // unit 0's part of the failing day
+    EXPECT_EQ(c.progressCalls, 3);
+}
+
+TEST(LandModelRun, AbsurdParameterOverflowsOnTheFirstDay) {
+    SyntheticCatchment c(2, 5);
+    c.set.cellPars[1].parameters.Value(P::OrganicSOCtoDOC) = 1e307;
+    try {
+        c.Run();
+        FAIL() << "no exception";
+    } catch (const EqnException& e) {
+        EXPECT_EQ(e.code, 109);
+        EXPECT_EQ(e.equation, "SOC in the organic layer");
+        EXPECT_EQ(e.timestep, 1);
+    }
+}
+
+TEST(LandModelRun, FaultInTheDriversIsAFloatingPointError) {
+    SyntheticCatchment c(1, 5);
+    c.options.useSnow = true;
+    c.set.cellPars[0].parameters.Value(P::WaterEquivalentFactor) = 0.0;
+    EXPECT_THROW(c.Run(), FloatingPointError);
+}
+
+TEST(LandModelRun, NeutralValuesWhereValidDataDivideByZero) {
+    // A run without any precipitation and with wet deposition; no infiltration
+    // capacity; a max rate depth of 0.
+    SyntheticCatchment c(2, 30);
+    for (int d = 0; d < 30; ++d) {
+        c.driving.Value(kPrecipitation, d) = 0.0f;
+        c.driving.Value(kSoilMoistureDeficit, d) = 0.0f;
+    }
+    c.sub.parameters.Value(S::MaxInfiltration) = 0.0;
+    c.set.cellPars[0].parameters.Value(P::MaxRateDepth) = 0.0;
+    c.set.cellPars[0].parameters.Value(P::ZeroRateDepth) = 1000.0;
+    EXPECT_NO_THROW(c.Run());
+}
+
+TEST(LandModelRun, InputsShorterThanTheRunAreRefused) {
+    SyntheticCatchment c(2, 10);
+    c.driving.Init(kInputColumnCount, 9, "1");
+    EXPECT_THROW(c.Run(), std::invalid_argument);
+    SyntheticCatchment d(2, 10);
+    CLandItem shortPeriod(1);
+    d.periods.push_back(shortPeriod);
+    EXPECT_THROW(d.Run(), std::invalid_argument);
+}
+
+// ---- Rulings on the carried values ----
+
+TEST(LandModelRun, RestingUnitResumesFromItsOwnLastDay) {
+    const int days = 15;
+    SyntheticCatchment c(2, days);
+    CLandItem rest(2);
+    rest.start = dateCl::Date(1, 6, 2001);   // days 5 .. 9
+    rest.end = dateCl::Date(1, 10, 2001);
+    rest.values = {100.0, 0.0};
+    c.periods.push_back(rest);
+    c.Run();
+
+    const auto& s = c.results->landStateDaily[1].values;
+    const auto& fluxes = c.results->landDailyFluxes[1].values;
+    for (int d = 5; d < 10; ++d) EXPECT_EQ(s[land::TotalDOCOut][d], 0.0) << "nothing stored while resting";
+    // Day 10's load and fluxes are the change since day 4, not the whole total.
+    const double area = 10.0, w = 0.5;
+    SyntheticCatchment alone(2, days);
+    alone.periods = c.periods;
+    alone.sub.landscapePercent.Value(0) = 0.0;
+    alone.periods[0].values[0] = 0.0;
+    alone.Run();  // unit 1 alone gives the same unit-1 states
+    const double unitLoad = area * (s[land::TotalDOCOut][10] - s[land::TotalDOCOut][4]) * w;
+    EXPECT_NEAR(alone.doc[10], static_cast<float>(unitLoad), 1e-6 * std::fabs(unitLoad));
+    EXPECT_LT(std::fabs(alone.doc[10]), 0.5 * area * s[land::TotalDOCOut][10] * w);
+    for (int r = 0; r < 24; ++r)
+        EXPECT_DOUBLE_EQ(fluxes[r][10], 0.01 * s[15 + r][10] - 0.01 * s[15 + r][4]) << "row " << r;
+    // The soil temperature resumes from day 4's.
+    const double T4 = c.results->soilTemperatureDaily.values[1][4];
+    const double Ta = c.driving.Value(kAirTemperature, 10);
+    const double k = T4 > 0 ? 0.5 / 1.1e6 : 0.5 / ((0.9 + 1.1) * 1e6);
+    EXPECT_DOUBLE_EQ(c.results->soilTemperatureDaily.values[1][10], T4 + k * 86400 / 0.16 * (Ta - T4));
+}
+
+TEST(LandModelRun, UnitsDoNotShareLatchCounters) {
+    // Unit 0 with and without a busy neighbour gives the same results: the
+    // latch counters, like every other state, belong to the unit.
+    const int days = 200;
+    SyntheticCatchment both(2, days), alone(2, days);
+    for (SyntheticCatchment* c : {&both, &alone}) {
+        c->set.cellPars[1].parameters.Value(P::OrganicReturnTime) = 0.03;
+        c->set.cellPars[1].parameters.Value(P::OrganicCriticalMoisture) = 200.0;  // always wet
+        c->set.cellPars[0].parameters.Value(P::OrganicLatchRate) = 0.5;
+    }
+    alone.sub.landscapePercent.Value(1) = 0.0;
+    both.Run();
+    alone.Run();
+    const auto& a = both.results->landStateDaily[0].values;
+    const auto& b = alone.results->landStateDaily[0].values;
+    for (int i = 0; i < land::StateCount; ++i)
+        for (int d = 0; d < days; ++d) ASSERT_EQ(a[i][d], b[i][d]) << "state " << i << " day " << d;
+}
+
+TEST(LandModelRun, InitialSnowPackIsItsOwnParameter) {
+    SyntheticCatchment c(1, 1);
+    c.options.useSnow = true;
+    c.set.cellPars[0].parameters.Value(P::InitialSnowDepth) = 10.0;
+    c.set.cellPars[0].parameters.Value(P::SoilThermalConductivity) = 0.5;
+    c.driving.Value(kAirTemperature, 0) = -5.0f;
+    c.driving.Value(kPrecipitation, 0) = 0.0f;
+    c.Run();
+    EXPECT_DOUBLE_EQ(c.results->snowPackDaily.values[0][0], 10.0 - 0.09);
+    EXPECT_DOUBLE_EQ(c.results->snowDepthDaily.values[0][0], (10.0 - 0.09) * 0.1 / 0.3);
+}
+
+TEST(LandModelRun, DryDepositionIsWashedInOnTheFirstWetDay) {
+    // 100 days from 1 January: the year segment covers 100 days; no rain
+    // until the last day, which washes in all the dry deposition gathered.
+    const int days = 100;
+    SyntheticCatchment c(1, days);
+    for (int d = 0; d < days; ++d) c.driving.Value(kPrecipitation, d) = 0.0f;
+    c.driving.Value(kPrecipitation, days - 1) = 0.0002f;
+    c.sub.deposition.Value(CSubPar::Dep::Dry) = 365.0;
+    c.sub.deposition.Value(CSubPar::Dep::Wet) = 50.0;
+    const LandModel model = c.Run();
+    const double dryDay = 365.0 * (100.0 / 365.0) / 365.0;
+    double gathered = 0.0;
+    for (int d = 0; d < days; ++d) gathered += dryDay;
+    const double wetDay = 50.0 * (100.0 / 365.0) / static_cast<double>(0.0002f) * static_cast<double>(0.0002f);
+    EXPECT_NEAR(model.inputs[land::Deposition], (gathered + wetDay) * 100.0, 1e-9);
+}
+
+TEST(LandModelRun, MinimumFlowFloorsTheStoredAndCarriedFlow) {
+    SyntheticCatchment c(1, 3);
+    for (int d = 0; d < 3; ++d) c.driving.Value(kHer, d) = 0.0f;
+    c.set.cellPars[0].parameters.Value(P::MinOrganicFlow) = 0.5;
+    c.Run();
+    for (int d = 0; d < 3; ++d)
+        EXPECT_EQ(c.results->organicLayerDaily[results::kLayerFlow].values[0][d], 0.5) << "day " << d;
+}
+
+TEST(LandModelRun, CopiesOfTheInputsGiveIdenticalResults) {
+    SyntheticCatchment a(3, 60), b(3, 60);
+    a.options.useSnow = b.options.useSnow = true;
+    a.Run();
+    b.Run();
+    EXPECT_EQ(a.flow, b.flow);
+    EXPECT_EQ(a.doc, b.doc);
+    EXPECT_EQ(a.dic, b.dic);
+    for (int u = 0; u < 3; ++u) EXPECT_EQ(a.results->landStateDaily[u].values, b.results->landStateDaily[u].values);
+}
+
+}  // namespace
