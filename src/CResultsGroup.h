@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <fstream>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +15,9 @@
 
 class CParSet;
 class CStructure;
+namespace resultfile {
+struct SaveOptions;
+}
 
 class CResultsGroup {
  public:
@@ -37,6 +41,30 @@ class CResultsGroup {
   // Calendar years from the year of `startDate` to the year of its day
   // `days` - 1, ascending; empty for a run of no days.
   static std::vector<int> YearsOfRun(const dateCl::Date& startDate, unsigned days);
+
+  // Result files (CResultsGroupFiles.cpp). SaveResults writes the family of
+  // result files of the group; false, with the file named in `error`, when a
+  // file cannot be created or written. The sizes (days, landscape units,
+  // reaches) are the group's own and its tables', never the parameter set's;
+  // names past the end of the set's lists are written empty.
+  bool SaveResults(const std::string& fileName, const CParSet* parameters, int level, int writeHeaders,
+                   int grouping, bool dailyLoads, bool riverBalance, bool landBalance, bool soilTemperature,
+                   bool snowDepth, bool snowWater, bool initialValues, std::string* error = nullptr);
+  bool SaveResults(const std::string& fileName, const CParSet& parameters, const resultfile::SaveOptions& options,
+                   std::string* error = nullptr);
+  // Names the file, opens `out` on it and writes the file header when headers are on.
+  bool OpenResultFile(const std::string& fileName, const std::string& title, const std::string& extension,
+                      const std::string& titleDetail, const std::string& streamId, const std::string& reachId,
+                      int unitNumber, std::string* error = nullptr);
+  // Heading line of a statistics section, cells of the given width.
+  static std::ostream& WriteStatsHeads(std::ostream& out, int width);
+  // Reads a family saved with grouping 0 and headers on into this freshly
+  // built group; the sets change only when every file present was read.
+  // False, naming file and line, for a missing or empty aquatic results file
+  // or a file that is cut short, out of step or holds an unreadable number.
+  bool Load(const std::string& fileName, std::string* error = nullptr);
+  // Words of a line: runs of characters other than blanks, tabs and line ends.
+  static int CountWords(const std::string& line);
 
   bool saved = false;
   // Iterated in ascending order of the id text, not in network order.
