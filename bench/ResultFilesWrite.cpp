@@ -1,0 +1,157 @@
+// Seconds to write the whole result family of a run at the highest detail
+// level (every switch on, one file per kind, headers and date column), against
+// the bytes written; then the same family read back.
+//
+// The group is synthetic, of the size of a small catchment run: 10 reaches in
+// 3 streams, 6 landscape units, 3 years of days, filled with varied values.
+// The signature (bytes written and a checksum of the files) is printed beside
+// the figures, so a faster change that alters the files is noticed.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "CParSet.h"
+#include "CResultsGroup.h"
+#include "CStructure.h"
+#include "ResultFileFormat.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kUnits = 6;
+constexpr int kDays = 1096;  // 1995-1997
+constexpr int kStreams = 3;
+constexpr int kReachesPerStream[kStreams] = {5, 3, 2};
+
+struct Run {
+  CParSet parameters;
+  std::shared_ptr<CStructure> network = std::make_shared<CStructure>();
+  std::unique_ptr<CResultsGroup> group;
+};
+
+void FillTable(CBaseSeries& table, std::uint32_t seed) {
+  for (std::size_t r = 0; r < table.values.size(); ++r) {
+    for (std::size_t c = 0; c < table.values[r].size(); ++c) {
+      const double x = static_cast<double>((seed * 2654435761u + r * 40503u + c * 97u) % 100000u);
+      table.values[r][c] = std::pow(10.0, std::fmod(x, 9.0) - 3.0) * (1.0 + x / 100000.0);
+    }
+  }
+}
+
+std::unique_ptr<Run> SyntheticRun() {
+  auto run = std::make_unique<Run>();
+  CParSet& p = run->parameters;
+  p.landscapeUnitCount = kUnits;
+  for (int k = 0; k < kUnits; ++k) {
+    p.landscapeShortNames.push_back("Unit" + std::to_string(k + 1));
+    p.landscapeLongNames.push_back("Landscape unit " + std::to_string(k + 1));
+  }
+  p.startDate = dateCl::Date(1, 1, 1995);
+  p.timeSteps = kDays;
+  p.description = "Synthetic benchmark catchment";
+  int reachNumber = 0;
+  for (int s = 0; s < kStreams; ++s) {
+    CStream stream;
+    stream.Set(std::to_string(s + 1), static_cast<std::uint16_t>(kStreams - s), "Stream " + std::to_string(s + 1));
+    for (int r = 0; r < kReachesPerStream[s]; ++r) {
+      const std::string id = std::to_string(++reachNumber);
+      stream.reaches.emplace_back(id, "Reach " + id);
+      p.reachPars[id].name = "Reach " + id;
+    }
+    run->network->AddStream(stream);
+  }
+  p.reachCount = reachNumber;
+  run->group = std::make_unique<CResultsGroup>(kDays, reachNumber, p, run->network, kUnits);
+  std::uint32_t seed = 1;
+  for (auto& [id, set] : run->group->sets) {
+    FillTable(set->reachDaily[0], seed++);
+    FillTable(set->reachBalanceDaily[0], seed++);
+    FillTable(set->landTotals, seed++);
+    for (auto* list : {&set->landDailyFluxes, &set->landStateDaily, &set->directRunoffDaily,
+                       &set->organicLayerDaily, &set->mineralLayerDaily}) {
+      for (CBaseSeries& t : *list) FillTable(t, seed++);
+    }
+  }
+  run->group->CalcStatistics();
+  run->group->dateColumn = true;
+  return run;
+}
+
+// Bytes of every file in the folder and an FNV-1a checksum over them in name order.
+std::pair<std::uintmax_t, std::uint64_t> Signature(const fs::path& folder) {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  std::uintmax_t bytes = 0;
+  std::uint64_t hash = 1469598103934665603ull;
+  for (const fs::path& f : files) {
+    std::ifstream in(f, std::ios::binary);
+    for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) {
+      hash = (hash ^ static_cast<unsigned char>(*it)) * 1099511628211ull;
+      ++bytes;
+    }
+  }
+  return {bytes, hash};
+}
+
+fs::path Folder() {
+  fs::path folder = fs::temp_directory_path() / "osko-bench-resultfiles";
+  fs::create_directories(folder);
+  return folder;
+}
+
+void BM_WriteResultFamily(benchmark::State& state) {
+  const auto run = SyntheticRun();
+  const fs::path folder = Folder();
+  const std::string name = (folder / "run.dsd").string();
+  for (auto _ : state) {
+    std::string error;
+    if (!run->group->SaveResults(name, &run->parameters, 7, 1, resultfile::kSingleFile, true, true, true, false,
+                                 false, false, true, &error)) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+  }
+  const auto [bytes, hash] = Signature(folder);
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
+  state.counters["bytes_written"] = static_cast<double>(bytes);
+  state.counters["files"] = static_cast<double>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+  std::printf("signature: %ju bytes, checksum %016llx\n", bytes, static_cast<unsigned long long>(hash));
+  fs::remove_all(folder);
+}
+
+void BM_ReadResultFamily(benchmark::State& state) {
+  const auto run = SyntheticRun();
+  const fs::path folder = Folder();
+  const std::string name = (folder / "run.dsd").string();
+  run->group->SaveResults(name, &run->parameters, 7, 1, resultfile::kSingleFile, true, true, true, false, false,
+                          false, true);
+  double checksum = 0.0;
+  for (auto _ : state) {
+    CResultsGroup fresh(kDays, run->parameters.reachCount, run->parameters, run->network, kUnits);
+    std::string error;
+    if (!fresh.Load(name, &error)) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    checksum = fresh.sets.begin()->second->reachDaily[0].values[0][kDays - 1];
+  }
+  std::printf("signature: first reach's last outflow read back %.6g\n", checksum);
+  fs::remove_all(folder);
+}
+
+}  // namespace
+
+BENCHMARK(BM_WriteResultFamily)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadResultFamily)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

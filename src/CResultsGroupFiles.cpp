@@ -1,0 +1,848 @@
+// The result files of a run: the writer of the whole file family and the
+// reader that loads a saved family back into a freshly built group.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+#include "CParSet.h"
+#include "CResultsGroup.h"
+#include "CStructure.h"
+#include "DATECL.h"
+#include "ResultFileFormat.h"
+#include "TextFile.h"
+
+namespace rf = resultfile;
+
+// ---------------------------------------------------------------------------
+// Names and switches
+
+namespace resultfile {
+
+namespace {
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+bool Needed(Switch needs, const SaveOptions& o) {
+  switch (needs) {
+    case Switch::kNone:
+      return true;
+    case Switch::kDailyLoads:
+      return o.dailyLoads;
+    case Switch::kRiverBalance:
+      return o.riverBalance;
+    case Switch::kLandBalance:
+      return o.landBalance;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<Kind> KindsWritten(const SaveOptions& options) {
+  std::vector<Kind> kinds;
+  for (const KindInfo& info : kKinds) {
+    // Level 0 and below still write the two kinds that need no level.
+    if ((info.minLevel == 0 || options.level >= info.minLevel) && Needed(info.needs, options)) {
+      kinds.push_back(info.kind);
+    }
+  }
+  return kinds;
+}
+
+std::string BaseName(const std::string& fileName) {
+  std::size_t componentStart = 0;
+  for (std::size_t i = fileName.size(); i > 0; --i) {
+    if (IsSeparator(fileName[i - 1])) {
+      componentStart = i;
+      break;
+    }
+  }
+  const std::size_t dot = fileName.rfind('.');
+  if (dot == std::string::npos || dot < componentStart) return fileName;
+  return fileName.substr(0, dot);
+}
+
+std::string SafeNamePart(std::string_view id) {
+  std::string safe(id);
+  for (char& c : safe) {
+    const auto u = static_cast<unsigned char>(c);
+    if (IsSeparator(c) || u < 0x20 || u == 0x7F) c = '_';
+  }
+  return safe;
+}
+
+std::string FileName(const std::string& fileName, std::string_view extension, std::string_view streamId,
+                     std::string_view reachId, int unitNumber) {
+  std::string name = BaseName(fileName);
+  if (!streamId.empty()) name += kStreamNamePart + SafeNamePart(streamId) + kNamePartEnd;
+  if (!reachId.empty()) name += kReachNamePart + SafeNamePart(reachId) + kNamePartEnd;
+  name += extension;
+  if (unitNumber >= 0) name += std::to_string(unitNumber + 1);
+  return name;
+}
+
+}  // namespace resultfile
+
+// ---------------------------------------------------------------------------
+// Writing
+
+namespace {
+
+const std::string kNoText;
+
+// Entry i of a name list, or an empty text past its end.
+const std::string& NameAt(const std::vector<std::string>& names, int i) {
+  return (i >= 0 && static_cast<std::size_t>(i) < names.size()) ? names[static_cast<std::size_t>(i)] : kNoText;
+}
+
+std::string ReachName(const CParSet& parameters, const std::string& reachId) {
+  const auto it = parameters.reachPars.find(reachId);
+  return it == parameters.reachPars.end() ? std::string() : it->second.name;
+}
+
+// Rows and columns a table really has, so that no loop reads past its end.
+int RowsOf(const CBaseSeries& table) { return static_cast<int>(table.values.size()); }
+int ColumnsOf(const CBaseSeries& table, int row) {
+  return row < RowsOf(table) ? static_cast<int>(table.values[static_cast<std::size_t>(row)].size()) : 0;
+}
+
+// One output line built cell by cell and written with CR LF.
+class LineWriter {
+ public:
+  LineWriter(std::ostream& out, int width, int digits) : out_(out), width_(width), digits_(digits) {
+    line_.reserve(1024);
+  }
+
+  LineWriter& Cell(std::string_view text) {
+    if (static_cast<int>(text.size()) < width_) line_.append(static_cast<std::size_t>(width_) - text.size(), ' ');
+    line_.append(text);
+    return *this;
+  }
+  LineWriter& Cells(std::string_view text, int count) {
+    for (int i = 0; i < count; ++i) Cell(text);
+    return *this;
+  }
+  // %g with the writer's significant digits, in the C locale whatever the process locale.
+  LineWriter& Number(double value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits_);
+    return Cell(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+  }
+  LineWriter& Raw(std::string_view text) {
+    line_.append(text);
+    return *this;
+  }
+  void End() {
+    textio::PutLine(out_, line_);
+    line_.clear();
+  }
+  void Empty() { End(); }
+
+ private:
+  std::ostream& out_;
+  std::string line_;
+  int width_;
+  int digits_;
+};
+
+// The date column: its cells exist only while the group writes one.
+class DateColumn {
+ public:
+  DateColumn(bool on, const dateCl::Date& startDate)
+      : on_(on), firstDay_(static_cast<long>(std::floor(startDate.julianDay))) {}
+
+  void Cell(LineWriter& w, std::string_view text) const {
+    if (on_) w.Cell(text);
+  }
+  void Day(LineWriter& w, int d) const {
+    if (on_) w.Cell(dateCl::Date(firstDay_ + d).Format(dateCl::kFormatDayMonthYear));
+  }
+
+ private:
+  bool on_;
+  long firstDay_;
+};
+
+// What every block writer needs to hand.
+struct BlockContext {
+  const CResultsGroup& group;
+  const CParSet& parameters;
+  const rf::SaveOptions& options;
+  const std::vector<std::string>& periodLabels;
+};
+
+void LabelLine(LineWriter& w, std::string_view labelPiece, bool padded, const std::string& reachId,
+               const CParSet& parameters) {
+  if (padded) {
+    w.Cell(labelPiece);
+  } else {
+    w.Raw(labelPiece);
+  }
+  w.Raw(reachId).Raw(" (").Raw(ReachName(parameters, reachId)).Raw(")").End();
+}
+
+// Days a block writes: the group's days, never past the columns of any listed row.
+int DaysOfRows(const CResultsGroup& group, const CBaseSeries& table, int rows) {
+  int days = group.days;
+  for (int r = 0; r < rows; ++r) days = std::min(days, ColumnsOf(table, r));
+  return std::max(0, days);
+}
+
+void WriteAquaticBlock(std::ostream& out, const BlockContext& c, const std::string& reachId,
+                       const CResultsSet& set) {
+  const rf::KindInfo& info = rf::Info(rf::Kind::kAquatic);
+  const bool headers = c.group.writeHeaders != 0;
+  const DateColumn date(c.group.dateColumn, set.startDate);
+  LineWriter w(out, rf::kCellWidth, rf::kDigits);
+  if (headers) {
+    LabelLine(w, rf::kReachLabel, false, reachId, c.parameters);
+    date.Cell(w, rf::kDateHeading);
+    for (const rf::Column& col : rf::kAquatic) w.Cell(col.heading);
+    w.End();
+    date.Cell(w, rf::kDateUnit);
+    for (const rf::Column& col : rf::kAquatic) w.Cell(col.unit);
+    w.End();
+    date.Cell(w, info.separator);
+    w.Cells(info.separator, rf::kAquaticColumns).End();
+  }
+  if (!set.reachDaily.empty()) {
+    const CBaseSeries& table = set.reachDaily.front();
+    const int rows = std::min(rf::kAquaticColumns, RowsOf(table));
+    const int days = DaysOfRows(c.group, table, rows);
+    for (int d = 0; d < days; ++d) {
+      date.Day(w, d);
+      for (int r = 0; r < rows; ++r) w.Number(table.values[r][d]);
+      w.End();
+    }
+  }
+  w.Empty();
+}
+
+void WriteStatsRows(LineWriter& w, const CResultsSet::StatTable& table, const std::vector<std::string>& labels,
+                    std::size_t values) {
+  const std::size_t rows = std::min(labels.size(), table.size());
+  for (std::size_t p = 0; p < rows; ++p) {
+    w.Cell(labels[p]);
+    const std::size_t n = std::min(values, table[p].size());
+    for (std::size_t v = 0; v < n; ++v) w.Number(table[p][v]);
+    w.End();
+  }
+}
+
+void WriteStatisticsBlock(std::ostream& out, const BlockContext& c, const std::string& reachId,
+                          const CResultsSet& set) {
+  LineWriter w(out, rf::kStatsCellWidth, rf::kStatsDigits);
+  const std::string stars(reachId.size() + rf::kStatsBoxExtra, rf::kStatsBoxChar);
+  w.Raw(stars).End();
+  w.Raw(rf::kStatsBoxStart).Raw(reachId).Raw(rf::kStatsBoxEnd).End();
+  w.Raw(stars).End();
+
+  const std::size_t values = set.statMean.empty() ? 0 : set.statMean.front().size();
+  const CResultsSet::StatTable* periodTables[] = {&set.statMean,   &set.statMinimum, &set.statMaximum,
+                                                  &set.statMedian, &set.statRange,   &set.statVariance,
+                                                  &set.statStdDev, &set.statStdError};
+  static_assert(std::size(periodTables) + 1 == rf::kStatsSections);
+  for (int s = 0; s < rf::kStatsSections; ++s) {
+    w.Empty();
+    w.Raw(rf::kStatsSectionTitles[s]).End();
+    CResultsGroup::WriteStatsHeads(out, rf::kStatsCellWidth);
+    if (s < rf::kStatsSections - 1) {
+      WriteStatsRows(w, *periodTables[s], c.periodLabels, values);
+    } else {
+      const std::size_t rows = std::min(set.percentileLevels.size(), set.statPercentile.size());
+      for (std::size_t r = 0; r < rows; ++r) {
+        w.Number(set.percentileLevels[r] * 0.01);
+        const std::size_t n = std::min(values, set.statPercentile[r].size());
+        for (std::size_t v = 0; v < n; ++v) w.Number(set.statPercentile[r][v]);
+        w.End();
+      }
+    }
+    w.Empty();
+  }
+  for (int i = 0; i < rf::kStatsTrailingEmptyLines; ++i) w.Empty();
+}
+
+void WriteAnnualLoadsBlock(std::ostream& out, const BlockContext& c, const std::string& reachId,
+                           const CResultsSet& set) {
+  const rf::KindInfo& info = rf::Info(rf::Kind::kAnnualLoads);
+  LineWriter w(out, rf::kCellWidth, rf::kDigits);
+  if (c.group.writeHeaders != 0) {
+    LabelLine(w, rf::kSubCatchmentLabel, true, reachId, c.parameters);
+    w.Cell(rf::kAnnualFirstHeadings[0]);
+    for (int j = 0; j < rf::kLoadColumns; ++j) {
+      w.Cell(j == rf::kAnnualVariantColumn ? rf::kAnnualVariantHeading.line1 : rf::kDailyLoadHeadings[j].line1);
+    }
+    w.End();
+    w.Cell(rf::kAnnualFirstHeadings[1]);
+    for (int j = 0; j < rf::kLoadColumns; ++j) {
+      w.Cell(j == rf::kAnnualVariantColumn ? rf::kAnnualVariantHeading.line2 : rf::kDailyLoadHeadings[j].line2);
+    }
+    w.End();
+    w.Cell(rf::kAnnualFirstHeadings[2]).Cells(rf::kUnitAnnualLoad, rf::kLoadColumns).End();
+    w.Cells(info.separator, rf::kLoadColumns + 1).End();
+  }
+  const int units = std::min(c.group.landscapeUnitCount, RowsOf(set.landTotals));
+  for (int u = 0; u < units; ++u) {
+    w.Cell(NameAt(c.parameters.landscapeShortNames, u));
+    const int last = std::min(rf::kFirstLoadTotal + rf::kLoadColumns, ColumnsOf(set.landTotals, u));
+    for (int j = rf::kFirstLoadTotal; j < last; ++j) w.Number(set.landTotals.values[u][j]);
+    w.End();
+  }
+  w.Empty();
+}
+
+// Columns of one landscape unit's daily block: a heading pair and a unit per
+// column, values from a table of rows by days.
+template <class Heading, class Unit, class Value>
+void WriteUnitDailyBlock(std::ostream& out, const BlockContext& c, const rf::KindInfo& info,
+                         const std::string& reachId, const dateCl::Date& startDate, int columns, int days,
+                         bool twoHeadingLines, Heading heading, Unit unit, Value value) {
+  const DateColumn date(c.group.dateColumn, startDate);
+  LineWriter w(out, rf::kCellWidth, rf::kDigits);
+  if (c.group.writeHeaders != 0) {
+    LabelLine(w, rf::kSubCatchmentLabel, true, reachId, c.parameters);
+    date.Cell(w, rf::kDateHeading);
+    for (int j = 0; j < columns; ++j) w.Cell(heading(j).line1);
+    w.End();
+    if (twoHeadingLines) {
+      date.Cell(w, rf::kBlankHeading);
+      for (int j = 0; j < columns; ++j) w.Cell(heading(j).line2);
+      w.End();
+    }
+    date.Cell(w, rf::kDateUnit);
+    for (int j = 0; j < columns; ++j) w.Cell(unit(j));
+    w.End();
+    date.Cell(w, info.separator);
+    w.Cells(info.separator, columns).End();
+  }
+  for (int d = 0; d < days; ++d) {
+    date.Day(w, d);
+    for (int j = 0; j < columns; ++j) w.Number(value(j, d));
+    w.End();
+  }
+  w.Empty();
+}
+
+const rf::LoadHeading& DailyLoadHeading(int j) { return rf::kDailyLoadHeadings[static_cast<std::size_t>(j)]; }
+
+const rf::LoadHeading& LandStateHeading(int s) {
+  if (s >= rf::kFirstLoadState && s < rf::kFirstLoadState + rf::kLoadColumns) {
+    return DailyLoadHeading(s - rf::kFirstLoadState);
+  }
+  const int index = s < rf::kFirstLoadState ? s : s - rf::kLoadColumns;
+  return rf::kLandStateHeadings[static_cast<std::size_t>(index)];
+}
+
+const char* LandStateUnit(int s) {
+  if (s < rf::kFirstVolumeState) return rf::kUnitFlow;
+  if (s < rf::kFirstAreaMassState) return rf::kUnitVolume;
+  return rf::kUnitAreaMass;
+}
+
+void WriteDailyLoadsBlock(std::ostream& out, const BlockContext& c, const std::string& reachId,
+                          const CResultsSet& set, int unit) {
+  const rf::KindInfo& info = rf::Info(rf::Kind::kDailyLoads);
+  static const CBaseSeries kNoTable;
+  const CBaseSeries& table =
+      static_cast<std::size_t>(unit) < set.landDailyFluxes.size() ? set.landDailyFluxes[unit] : kNoTable;
+  const int columns = std::min(rf::kLoadColumns, RowsOf(table));
+  WriteUnitDailyBlock(
+      out, c, info, reachId, set.startDate, columns, DaysOfRows(c.group, table, columns), true, DailyLoadHeading,
+      [](int) { return rf::kUnitDailyLoad; }, [&](int j, int d) { return table.values[j][d]; });
+}
+
+void WriteLandBalanceBlock(std::ostream& out, const BlockContext& c, const std::string& reachId,
+                           const CResultsSet& set, int unit) {
+  const rf::KindInfo& info = rf::Info(rf::Kind::kLandBalance);
+  static const CBaseSeries kNoTable;
+  const CBaseSeries& table =
+      static_cast<std::size_t>(unit) < set.landStateDaily.size() ? set.landStateDaily[unit] : kNoTable;
+  const int columns = std::min(rf::kLandStates, RowsOf(table));
+  WriteUnitDailyBlock(out, c, info, reachId, set.startDate, columns, DaysOfRows(c.group, table, columns), true,
+                      LandStateHeading, LandStateUnit, [&](int s, int d) { return table.values[s][d]; });
+}
+
+// Direct runoff, organic and mineral layer: table j of the list, row = unit.
+template <std::size_t N>
+void WriteLayerBlock(std::ostream& out, const BlockContext& c, rf::Kind kind, const std::string& reachId,
+                     const CResultsSet& set, const std::vector<CBaseSeries>& tables,
+                     const std::array<rf::Column, N>& layout, int unit) {
+  const int columns = static_cast<int>(std::min(N, tables.size()));
+  int days = c.group.days;
+  for (int j = 0; j < columns; ++j) days = std::min(days, ColumnsOf(tables[j], unit));
+  days = std::max(0, days);
+  WriteUnitDailyBlock(
+      out, c, rf::Info(kind), reachId, set.startDate, columns, days, false,
+      [&](int j) { return rf::LoadHeading{layout[j].heading, ""}; }, [&](int j) { return layout[j].unit; },
+      [&](int j, int d) { return tables[j].values[unit][d]; });
+}
+
+void WriteRiverBalanceBlock(std::ostream& out, const BlockContext& c, const std::string& reachId,
+                            const CResultsSet& set) {
+  const rf::KindInfo& info = rf::Info(rf::Kind::kRiverBalance);
+  static const CBaseSeries kNoTable;
+  const CBaseSeries& table = set.reachBalanceDaily.empty() ? kNoTable : set.reachBalanceDaily.front();
+  const int rows = RowsOf(table);
+  const DateColumn date(c.group.dateColumn, set.startDate);
+  LineWriter w(out, rf::kCellWidth, rf::kDigits);
+  if (c.group.writeHeaders != 0) {
+    LabelLine(w, rf::kReachLabel, true, reachId, c.parameters);
+    if (c.options.initialValues) {
+      auto lead = [&] {
+        date.Cell(w, kNoText);
+        w.Cells(kNoText, rf::kInitialMassColumn);
+      };
+      lead();
+      for (const char* heading : rf::kInitialHeadings) w.Cell(heading);
+      w.End();
+      lead();
+      w.Cells(rf::kUnitMass, rf::kInitialMasses).End();
+      lead();
+      w.Cells(info.separator, rf::kInitialMasses).End();
+      lead();
+      const std::size_t masses = std::min<std::size_t>(rf::kInitialMasses, set.initialReachMasses.size());
+      for (std::size_t i = 0; i < masses; ++i) w.Number(set.initialReachMasses[i]);
+      w.End();
+      w.Empty();
+    }
+    date.Cell(w, rf::kDateHeading);
+    for (const rf::Column& col : rf::kRiverBalance) w.Cell(col.heading);
+    w.End();
+    date.Cell(w, rf::kDateUnit);
+    for (const rf::Column& col : rf::kRiverBalance) w.Cell(col.unit);
+    w.End();
+    date.Cell(w, info.separator);
+    w.Cells(info.separator, rows).End();
+  }
+  const int days = DaysOfRows(c.group, table, rows);
+  for (int d = 0; d < days; ++d) {
+    date.Day(w, d);
+    for (int r = 0; r < rows; ++r) w.Number(table.values[r][d]);
+    w.End();
+  }
+  w.Empty();
+}
+
+void WriteBlock(std::ostream& out, const BlockContext& c, rf::Kind kind, const std::string& reachId,
+                const CResultsSet& set, int unit) {
+  switch (kind) {
+    case rf::Kind::kAquatic:
+      return WriteAquaticBlock(out, c, reachId, set);
+    case rf::Kind::kStatistics:
+      return WriteStatisticsBlock(out, c, reachId, set);
+    case rf::Kind::kAnnualLoads:
+      return WriteAnnualLoadsBlock(out, c, reachId, set);
+    case rf::Kind::kDailyLoads:
+      return WriteDailyLoadsBlock(out, c, reachId, set, unit);
+    case rf::Kind::kDirectRunoff:
+      return WriteLayerBlock(out, c, kind, reachId, set, set.directRunoffDaily, rf::kDirectRunoff, unit);
+    case rf::Kind::kOrganicLayer:
+      return WriteLayerBlock(out, c, kind, reachId, set, set.organicLayerDaily, rf::kLayer, unit);
+    case rf::Kind::kMineralLayer:
+      return WriteLayerBlock(out, c, kind, reachId, set, set.mineralLayerDaily, rf::kLayer, unit);
+    case rf::Kind::kRiverBalance:
+      return WriteRiverBalanceBlock(out, c, reachId, set);
+    case rf::Kind::kLandBalance:
+      return WriteLandBalanceBlock(out, c, reachId, set, unit);
+  }
+}
+
+// One stream of the walk: its id and its reach ids in stored order.
+struct WalkStream {
+  std::string id;
+  std::vector<std::string> reachIds;
+};
+
+// The network in the writer's order: descending stream order, reaches upstream first.
+std::vector<WalkStream> WalkOrder(const CStructure& network) {
+  std::vector<WalkStream> walk;
+  for (const CStream& stream : network.OrderedStreams(CStructure::kDescending)) {
+    WalkStream entry{stream.id, {}};
+    for (const CReach& reach : stream.reaches) entry.reachIds.push_back(reach.id);
+    walk.push_back(std::move(entry));
+  }
+  return walk;
+}
+
+// Period labels of the statistics file: fixed labels, then the years of the
+// first reach of the walk.
+std::vector<std::string> PeriodLabels(const CResultsGroup& group, const std::vector<WalkStream>& walk) {
+  std::vector<std::string> labels(rf::kPeriodLabels.begin(), rf::kPeriodLabels.end());
+  if (walk.empty() || walk.front().reachIds.empty()) return labels;
+  const auto it = group.sets.find(walk.front().reachIds.front());
+  if (it == group.sets.end() || !it->second) return labels;
+  for (int year : it->second->simulatedYears) labels.push_back(std::to_string(year));
+  return labels;
+}
+
+}  // namespace
+
+bool CResultsGroup::OpenResultFile(const std::string& fileName, const std::string& title,
+                                   const std::string& extension, const std::string& titleDetail,
+                                   const std::string& streamId, const std::string& reachId, int unitNumber,
+                                   std::string* error) {
+  const std::string path = rf::FileName(fileName, extension, streamId, reachId, unitNumber);
+  if (out.is_open()) out.close();
+  out = textio::OpenWrite(path);
+  if (!out.is_open()) {
+    if (error) *error = textio::FileError(path, 0, "the result file cannot be created").what();
+    return false;
+  }
+  if (writeHeaders != 0) {
+    std::string first = std::string(rf::kProgramPrefix) + versionString + rf::kTitleSeparator + title;
+    if (!titleDetail.empty()) first += " (" + titleDetail + ")";
+    textio::PutLine(out, first);
+    textio::PutLine(out, createdLine);
+    textio::PutLine(out, parameterFileLine);
+    textio::PutLine(out, "");
+  }
+  return true;
+}
+
+std::ostream& CResultsGroup::WriteStatsHeads(std::ostream& stream, int width) {
+  std::string line;
+  for (const char* heading : rf::kStatsHeadings) {
+    const std::string_view text(heading);
+    if (static_cast<int>(text.size()) < width) line.append(static_cast<std::size_t>(width) - text.size(), ' ');
+    line.append(text);
+  }
+  textio::PutLine(stream, line);
+  return stream;
+}
+
+bool CResultsGroup::SaveResults(const std::string& fileName, const CParSet* parameters, int level,
+                                int writeHeaders, int grouping, bool dailyLoads, bool riverBalance,
+                                bool landBalance, bool soilTemperature, bool snowDepth, bool snowWater,
+                                bool initialValues, std::string* error) {
+  if (parameters == nullptr) {
+    if (error) *error = "No parameter set to save the results with.";
+    return false;
+  }
+  rf::SaveOptions options;
+  options.level = level;
+  options.writeHeaders = writeHeaders;
+  options.grouping = grouping;
+  options.dailyLoads = dailyLoads;
+  options.riverBalance = riverBalance;
+  options.landBalance = landBalance;
+  options.soilTemperature = soilTemperature;
+  options.snowDepth = snowDepth;
+  options.snowWater = snowWater;
+  options.initialValues = initialValues;
+  return SaveResults(fileName, *parameters, options, error);
+}
+
+bool CResultsGroup::SaveResults(const std::string& fileName, const CParSet& parameters,
+                                const resultfile::SaveOptions& options, std::string* error) {
+  if (options.grouping != rf::kSingleFile && options.grouping != rf::kByStream && options.grouping != rf::kByReach) {
+    if (error) *error = "Unknown grouping of the result files: " + std::to_string(options.grouping);
+    return false;
+  }
+  if (!structure) {
+    if (error) *error = "The results have no river network.";
+    return false;
+  }
+
+  writeHeaders = options.writeHeaders;
+  dateCl::Date now;
+  now.SetToNow();
+  createdLine = rf::kCreatedPrefix + now.Format();  // the print format in force before this save
+  parameterFileLine = rf::kParameterFilePrefix + parameters.description;
+  dateCl::Date::SetPrintFormat(dateCl::kFormatDayMonthYear);
+
+  const std::vector<WalkStream> walk = WalkOrder(*structure);
+  const std::vector<std::string> labels = PeriodLabels(*this, walk);
+  const BlockContext context{*this, parameters, options, labels};
+
+  std::string path;
+  auto open = [&](const rf::KindInfo& info, const std::string& detail, const std::string& streamId,
+                  const std::string& reachId, int unit) {
+    path = rf::FileName(fileName, info.extension, streamId, reachId, unit);
+    return OpenResultFile(fileName, info.title, info.extension, detail, streamId, reachId, unit, error);
+  };
+  auto close = [&] {
+    out.close();
+    if (out.fail()) {
+      if (error) *error = textio::FileError(path, 0, "the result file could not be written").what();
+      out.clear();
+      return false;
+    }
+    return true;
+  };
+
+  for (rf::Kind kind : rf::KindsWritten(options)) {
+    const rf::KindInfo& info = rf::Info(kind);
+    const int unitFiles = info.perUnit ? landscapeUnitCount : 1;
+    for (int k = 0; k < unitFiles; ++k) {
+      const int unit = info.perUnit ? k : -1;
+      const std::string detail = info.perUnit ? NameAt(parameters.landscapeLongNames, k) : std::string();
+      if (options.grouping == rf::kSingleFile && !open(info, detail, "", "", unit)) return false;
+      for (const WalkStream& stream : walk) {
+        if (options.grouping == rf::kByStream && !open(info, detail, stream.id, "", unit)) return false;
+        for (const std::string& reachId : stream.reachIds) {
+          if (options.grouping == rf::kByReach && !open(info, detail, "", reachId, unit)) return false;
+          const auto it = sets.find(reachId);
+          if (it != sets.end() && it->second) WriteBlock(out, context, kind, reachId, *it->second, k);
+          if (options.grouping == rf::kByReach && !close()) return false;
+        }
+        if (options.grouping == rf::kByStream && !close()) return false;
+      }
+      if (options.grouping == rf::kSingleFile && !close()) return false;
+    }
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+namespace {
+
+bool IsBlankChar(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && IsBlankChar(line[i])) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && !IsBlankChar(line[i])) ++i;
+    if (i > start) words.push_back(line.substr(start, i - start));
+  }
+  return words;
+}
+
+// The tables the reader fills for one reach, copied from its set so that the
+// group changes only when every file has been read.
+struct StagedSet {
+  CResultsSet* target = nullptr;
+  CBaseSeries reachDaily;
+  CBaseSeries landTotals;
+  std::vector<CBaseSeries> landDailyFluxes;
+  std::vector<CBaseSeries> directRunoffDaily;
+  std::vector<CBaseSeries> organicLayerDaily;
+  std::vector<CBaseSeries> mineralLayerDaily;
+};
+
+// One result file read whole; failures name the file and the line.
+class ResultFileText {
+ public:
+  explicit ResultFileText(std::string path) : path_(std::move(path)) {}
+
+  // False when the file cannot be opened.
+  bool Read() {
+    std::ifstream in = textio::OpenRead(path_);
+    if (!in.is_open()) return false;
+    std::string line;
+    while (textio::GetLine(in, line)) lines_.push_back(line);
+    return true;
+  }
+  bool Empty() const { return lines_.empty(); }
+
+  // Line p (0-based); a line past the end means the file was cut short.
+  const std::string& Line(std::size_t p, const char* what) const {
+    if (p >= lines_.size()) Fail(p, std::string("unexpected end of file (expected ") + what + ")");
+    return lines_[p];
+  }
+  [[noreturn]] void Fail(std::size_t p, const std::string& reason) const {
+    throw textio::FileError(path_, static_cast<int>(p) + 1, reason);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::vector<std::string> lines_;
+};
+
+// Checks that the label line of a block names the expected reach, so that a
+// file written without headers or grouped by stream or reach is refused
+// rather than read out of step.
+void ExpectLabel(const ResultFileText& file, std::size_t p, const std::string& expectedStart,
+                 const std::string& reachId) {
+  const std::string& label = file.Line(p, "a block label");
+  if (label.compare(0, expectedStart.size(), expectedStart) != 0) {
+    file.Fail(p, "expected the block of reach " + reachId);
+  }
+}
+
+std::string PaddedLabel(const char* piece, const std::string& reachId) {
+  std::string label(piece);
+  label.insert(0, static_cast<std::size_t>(std::max(0, rf::kCellWidth - static_cast<int>(label.size()))), ' ');
+  return label + reachId + " (";
+}
+
+// Parses `count` numbers from words[first...] into out[0..count-1].
+void ParseValues(const ResultFileText& file, std::size_t p, const std::vector<std::string_view>& words,
+                 std::size_t first, std::size_t count, double* out) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!textio::ParseDouble(words[first + i], out[i])) {
+      file.Fail(p, "unreadable number '" + std::string(words[first + i]) + "'");
+    }
+  }
+}
+
+// A daily file: per reach a block of one line per day with `valueCount`
+// values, optionally after a date. Whether the dates are there is decided on
+// the file's first data line.
+template <class Store>
+void ReadDailyFile(const ResultFileText& file, std::vector<StagedSet*>& walk, const std::vector<std::string>& ids,
+                   int skip, const char* labelPiece, bool paddedLabel, std::size_t valueCount, int days,
+                   Store store) {
+  std::size_t p = rf::kHeaderLines - 1;
+  bool dateFlag = false;
+  bool decided = false;
+  std::vector<double> values(valueCount);
+  for (std::size_t i = 0; i < walk.size(); ++i) {
+    if (!walk[i]) continue;  // the writer wrote no block for it
+    p += static_cast<std::size_t>(skip);
+    const std::size_t labelLine = p - static_cast<std::size_t>(skip) + 1;
+    ExpectLabel(file, labelLine,
+                paddedLabel ? PaddedLabel(labelPiece, ids[i]) : std::string(labelPiece) + ids[i] + " (", ids[i]);
+    for (int d = 0; d < days; ++d, ++p) {
+      const auto words = Words(file.Line(p, "a data line"));
+      if (!decided) {
+        dateFlag = words.size() == valueCount + 1;
+        decided = true;
+      }
+      const std::size_t first = dateFlag ? 1 : 0;
+      if (words.size() != valueCount + first) {
+        file.Fail(p, "expected " + std::to_string(valueCount + first) + " fields, found " +
+                         std::to_string(words.size()));
+      }
+      ParseValues(file, p, words, first, valueCount, values.data());
+      for (std::size_t j = 0; j < valueCount; ++j) store(*walk[i], j, d, values[j]);
+    }
+  }
+}
+
+}  // namespace
+
+int CResultsGroup::CountWords(const std::string& line) { return static_cast<int>(Words(line).size()); }
+
+bool CResultsGroup::Load(const std::string& fileName, std::string* error) {
+  try {
+    if (!structure) throw textio::FileError(fileName, 0, "the results have no river network");
+    const std::string base = rf::BaseName(fileName);
+
+    // The blocks in the writer's order; a reach without a set has no block.
+    std::vector<std::string> ids;
+    for (const WalkStream& stream : WalkOrder(*structure)) {
+      ids.insert(ids.end(), stream.reachIds.begin(), stream.reachIds.end());
+    }
+    std::map<std::string, StagedSet> staged;
+    std::vector<StagedSet*> walk;
+    for (const std::string& id : ids) {
+      const auto it = sets.find(id);
+      if (it == sets.end() || !it->second) {
+        walk.push_back(nullptr);
+        continue;
+      }
+      auto [entry, inserted] = staged.try_emplace(id);
+      StagedSet& s = entry->second;
+      if (inserted) {
+        CResultsSet& set = *it->second;
+        s.target = &set;
+        if (!set.reachDaily.empty()) s.reachDaily = set.reachDaily.front();
+        s.landTotals = set.landTotals;
+        s.landDailyFluxes = set.landDailyFluxes;
+        s.directRunoffDaily = set.directRunoffDaily;
+        s.organicLayerDaily = set.organicLayerDaily;
+        s.mineralLayerDaily = set.mineralLayerDaily;
+      }
+      walk.push_back(&s);
+    }
+
+    // Stores that never write past a table's end: the group's days and units
+    // bound the loops, the tables bound the stores.
+    auto put = [](CBaseSeries& table, std::size_t row, int column, double value) {
+      if (row < table.values.size() && static_cast<std::size_t>(column) < table.values[row].size()) {
+        table.values[row][static_cast<std::size_t>(column)] = value;
+      }
+    };
+    auto putIn = [&](std::vector<CBaseSeries>& tables, std::size_t t, std::size_t row, int column, double value) {
+      if (t < tables.size()) put(tables[t], row, column, value);
+    };
+
+    // Aquatic results: required.
+    {
+      ResultFileText file(base + rf::Info(rf::Kind::kAquatic).extension);
+      if (!file.Read()) throw textio::FileError(file.path(), 0, "the aquatic results file cannot be opened");
+      if (file.Empty()) throw textio::FileError(file.path(), 0, "the aquatic results file is empty");
+      ReadDailyFile(file, walk, ids, rf::kSkipThreeHeadingLines, rf::kReachLabel, false, rf::kAquaticColumns, days,
+                    [&](StagedSet& s, std::size_t j, int d, double v) { put(s.reachDaily, j, d, v); });
+    }
+
+    // Annual loads: one row per landscape unit; the values are the last
+    // fields of a row, the short name cell (which may hold blanks) the rest.
+    {
+      ResultFileText file(base + rf::Info(rf::Kind::kAnnualLoads).extension);
+      if (file.Read()) {
+        std::size_t p = rf::kHeaderLines - 1;
+        double values[rf::kLoadColumns];
+        for (std::size_t i = 0; i < walk.size(); ++i) {
+          if (!walk[i]) continue;
+          p += rf::kSkipFourHeadingLines;
+          ExpectLabel(file, p - rf::kSkipFourHeadingLines + 1, PaddedLabel(rf::kSubCatchmentLabel, ids[i]), ids[i]);
+          const int units = std::min(landscapeUnitCount, static_cast<int>(walk[i]->landTotals.values.size()));
+          for (int u = 0; u < units; ++u, ++p) {
+            const auto words = Words(file.Line(p, "a landscape-unit row"));
+            if (words.size() < static_cast<std::size_t>(rf::kLoadColumns)) {
+              file.Fail(p, "expected " + std::to_string(rf::kLoadColumns) + " values");
+            }
+            ParseValues(file, p, words, words.size() - rf::kLoadColumns, rf::kLoadColumns, values);
+            for (int j = 0; j < rf::kLoadColumns; ++j) {
+              put(walk[i]->landTotals, static_cast<std::size_t>(u), rf::kFirstLoadTotal + j, values[j]);
+            }
+          }
+        }
+      }
+    }
+
+    // Per-unit daily files, every unit of one kind before the next kind.
+    for (int k = 0; k < landscapeUnitCount; ++k) {
+      ResultFileText file(rf::FileName(fileName, rf::Info(rf::Kind::kDailyLoads).extension, "", "", k));
+      if (!file.Read()) continue;
+      ReadDailyFile(file, walk, ids, rf::kSkipFourHeadingLines, rf::kSubCatchmentLabel, true, rf::kLoadColumns,
+                    days, [&](StagedSet& s, std::size_t j, int d, double v) {
+                      putIn(s.landDailyFluxes, static_cast<std::size_t>(k), j, d, v);
+                    });
+    }
+    struct LayerFile {
+      rf::Kind kind;
+      std::size_t columns;
+      std::vector<CBaseSeries> StagedSet::*tables;
+    };
+    const LayerFile layerFiles[] = {
+        {rf::Kind::kDirectRunoff, rf::kDirectRunoffColumns, &StagedSet::directRunoffDaily},
+        {rf::Kind::kOrganicLayer, rf::kLayerColumns, &StagedSet::organicLayerDaily},
+        {rf::Kind::kMineralLayer, rf::kLayerColumns, &StagedSet::mineralLayerDaily},
+    };
+    for (const LayerFile& layer : layerFiles) {
+      for (int k = 0; k < landscapeUnitCount; ++k) {
+        ResultFileText file(rf::FileName(fileName, rf::Info(layer.kind).extension, "", "", k));
+        if (!file.Read()) continue;
+        ReadDailyFile(file, walk, ids, rf::kSkipThreeHeadingLines, rf::kSubCatchmentLabel, true, layer.columns,
+                      days, [&](StagedSet& s, std::size_t j, int d, double v) {
+                        putIn(s.*layer.tables, j, static_cast<std::size_t>(k), d, v);
+                      });
+      }
+    }
+
+    // Every file read: the group takes the values.
+    for (auto& [id, s] : staged) {
+      CResultsSet& set = *s.target;
+      if (!set.reachDaily.empty()) set.reachDaily.front() = std::move(s.reachDaily);
+      set.landTotals = std::move(s.landTotals);
+      set.landDailyFluxes = std::move(s.landDailyFluxes);
+      set.directRunoffDaily = std::move(s.directRunoffDaily);
+      set.organicLayerDaily = std::move(s.organicLayerDaily);
+      set.mineralLayerDaily = std::move(s.mineralLayerDaily);
+    }
+    saved = true;
+    return true;
+  } catch (const textio::FileError& e) {
+    if (error) *error = e.what();
+    return false;
+  }
+}

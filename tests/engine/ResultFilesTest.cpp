@@ -1,0 +1,755 @@
+// The result files of a run: golden files built here from the layouts (not
+// captured from the writer), which files a save writes, the reader's round
+// trip and its refusals.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <locale>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "CParSet.h"
+#include "CResultsGroup.h"
+#include "CStructure.h"
+#include "DATECL.h"
+#include "ResultFileFormat.h"
+#include "support/TempDir.h"
+#include "support/Tolerance.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------------------
+// Expected bytes, written out from the layouts
+
+constexpr int W = 26;
+constexpr int SW = 18;
+const std::string CRLF = "\r\n";
+
+std::string Pad(const std::string& text, int width = W) {
+  return text.size() >= static_cast<std::size_t>(width) ? text : std::string(width - text.size(), ' ') + text;
+}
+std::string Num(double v, int digits = 4) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*g", digits, v);
+  return buffer;
+}
+std::string Repeat(const std::string& cell, int n, int width = W) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += Pad(cell, width);
+  return s;
+}
+
+const std::string M3S = "(m\xB3/s)";
+const std::string M3 = "(m\xB3)";
+const std::string KGKM2 = "(kg/km\xB2)";
+const std::string DEGC = "(\xB0"
+                         "C)";
+
+const std::vector<std::string> kDsdHeadings = {"Flow",           "Volume",         "Open water PDC",
+                                               "Open water DOC", "Open water DIC", "Water temperature",
+                                               "Velocity",       "Depth",          "Residence time",
+                                               "Diffuse flow in", "Diffuse DOC in", "Diffuse DIC in"};
+const std::vector<std::string> kDsdUnits = {M3S,   M3,    "(mg/l)",   "(mg/l)", "(mg/l)", DEGC,
+                                            "(m/s)", "(m)", "(days)", M3S,      "(kg)",   "(kg)"};
+const std::vector<std::string> kLoad1 = {
+    "Total PDC",  "Total PDC",  "Total Organic", "Total organic", "Total DIC",  "PDC to DOC",
+    "Organic carbon input", "Organic carbon output", "Organic carbon output", "DIC input", "DIC output",
+    "DOC to SOC", "SOC to DOC", "DOC to DIC", "SOC to DIC", "PDC to DIC", "DOC to SOC", "SOC to DOC",
+    "DOC to DIC", "SOC to DIC", "PDC to SOC"};
+const std::vector<std::string> kLoad2 = {
+    "Input", "Output", "Carbon Input", "Carbon Output", "Output", "(organic layer)", "to mineral layer",
+    "from mineral layer", "from organic layer", "to mineral layer", "from mineral layer", "(organic layer)",
+    "(organic layer)", "(organic layer)", "(organic layer)", "(organic layer)", "(mineral layer)",
+    "(mineral layer)", "(mineral layer)", "(mineral layer)", "(organic layer)"};
+const std::vector<std::string> kDrHeadings = {"Flow", "PDC", "DOC", "Volume"};
+const std::vector<std::string> kDrUnits = {M3S, "(kg)", "(mg/l)", M3};
+const std::vector<std::string> kLayerHeadings = {"Flow", "Fast SOC", "DOC", "DIC", "Volume", "Slow SOC"};
+const std::vector<std::string> kLayerUnits = {M3S, KGKM2, "(mg/l)", "(mg/l)", M3, KGKM2};
+const std::vector<std::string> kRbHeadings = {
+    "Flow",       "Volume",     "Residence time", "PDC stored", "DOC stored",   "DIC stored",        "Output PDC",
+    "Output DOC", "Output DIC", "Input PDC",      "Input DOC",  "Input DIC",    "PDC settling",      "PDC -> DOC",
+    "DOC -> PDC", "DIC -> PDC", "DIC mass transfer", "Microbial DOC", "Photolytic DOC"};
+std::vector<std::string> RbUnits() {
+  std::vector<std::string> u = {M3S, M3, "(days)"};
+  while (u.size() < 19) u.push_back("(kg)");
+  return u;
+}
+std::vector<std::string> CbLine(int which) {
+  const std::vector<std::pair<std::string, std::string>> first = {
+      {"Direct", "Flow"},          {"Organic Layer", "Flow"},   {"Mineral Layer", "Flow"},
+      {"Direct", "Volume"},        {"Organic Layer", "Volume"}, {"Mineral Layer", "Volume"},
+      {"Direct", "PDC"},           {"Organic Layer", "fast SOC"}, {"Organic Layer", "DOC"},
+      {"Organic Layer", "DIC"},    {"Mineral Layer", "SOC"},    {"Mineral Layer", "DOC"},
+      {"Mineral Layer", "DIC"},    {"Total Water", "Input"},    {"Total Water", "Output"}};
+  std::vector<std::string> line;
+  for (const auto& h : first) line.push_back(which == 1 ? h.first : h.second);
+  for (int j = 0; j < 21; ++j) line.push_back(which == 1 ? kLoad1[j] : kLoad2[j]);
+  line.push_back(which == 1 ? "Direct" : "DOC");
+  line.push_back(which == 1 ? "Organic Layer" : "slow SOC");
+  line.push_back(which == 1 ? "Mineral Layer" : "slow SOC");
+  return line;
+}
+std::vector<std::string> CbUnits() {
+  std::vector<std::string> u;
+  for (int s = 0; s < 39; ++s) u.push_back(s < 3 ? M3S : s < 6 ? M3 : KGKM2);
+  return u;
+}
+std::string FirstLine(const std::string& bytes) { return bytes.substr(0, bytes.find("\r\n")); }
+
+std::string Cells(const std::vector<std::string>& texts) {
+  std::string s;
+  for (const auto& t : texts) s += Pad(t);
+  return s;
+}
+
+// ---------------------------------------------------------------------------
+// The fixture: two streams, three reaches, two landscape units, three days
+// that cross a year end (so the statistics have two year rows).
+
+struct Fixture {
+  // Walk order: stream S2 (order 2) with R10 then R2, then stream S1 (order 1) with R1.
+  std::vector<std::string> walk = {"R10", "R2", "R1"};
+  std::vector<std::string> reachNames = {"Head water", "Middle", "Tributary"};
+  CParSet parameters;
+  std::shared_ptr<CStructure> network = std::make_shared<CStructure>();
+  std::unique_ptr<CResultsGroup> group;
+  static constexpr int kDays = 3;
+  static constexpr int kUnits = 2;
+
+  Fixture() {
+    parameters.landscapeUnitCount = kUnits;
+    parameters.landscapeShortNames = {"Forest", "Arable land"};
+    parameters.landscapeLongNames = {"Upland forest", "Lowland arable"};
+    parameters.startDate = dateCl::Date(12, 30, 1995);
+    parameters.timeSteps = kDays;
+    parameters.reachCount = 3;
+    parameters.description = "Tiny catchment";
+    for (std::size_t i = 0; i < walk.size(); ++i) parameters.reachPars[walk[i]].name = reachNames[i];
+
+    CStream upper;
+    upper.Set("S2", 2, "Main");
+    upper.reaches = {CReach("R10", "a"), CReach("R2", "b")};
+    CStream lower;
+    lower.Set("S1", 1, "Side");
+    lower.reaches = {CReach("R1", "c")};
+    network->AddStream(lower);
+    network->AddStream(upper);
+    group = std::make_unique<CResultsGroup>(kDays, 3, parameters, network, kUnits);
+    Fill(*group);
+  }
+
+  // A value per (table, reach, row, column): varied magnitudes and signs so
+  // that fixed, exponent and rounded forms all appear.
+  static double Value(int table, int reach, int row, int column) {
+    static const double kScale[] = {1.0, 12345.678, 0.000123456, -2.5, 987654321.0, 0.5};
+    return kScale[(table + reach + row + column) % 6] * (1.0 + 0.01 * table + 0.001 * row + 0.1 * column + reach);
+  }
+
+  void Fill(CResultsGroup& g) const {
+    for (std::size_t ri = 0; ri < walk.size(); ++ri) {
+      CResultsSet& s = *g.sets.at(walk[ri]);
+      const int r = static_cast<int>(ri);
+      auto fill = [&](CBaseSeries& t, int id) {
+        for (std::size_t row = 0; row < t.values.size(); ++row)
+          for (std::size_t col = 0; col < t.values[row].size(); ++col)
+            t.values[row][col] = Value(id, r, static_cast<int>(row), static_cast<int>(col));
+      };
+      fill(s.reachDaily[0], 1);
+      fill(s.reachBalanceDaily[0], 2);
+      fill(s.landTotals, 3);
+      for (int k = 0; k < kUnits; ++k) {
+        fill(s.landDailyFluxes[k], 10 + k);
+        fill(s.landStateDaily[k], 20 + k);
+      }
+      for (std::size_t t = 0; t < s.directRunoffDaily.size(); ++t) fill(s.directRunoffDaily[t], 30 + int(t));
+      for (std::size_t t = 0; t < s.organicLayerDaily.size(); ++t) fill(s.organicLayerDaily[t], 40 + int(t));
+      for (std::size_t t = 0; t < s.mineralLayerDaily.size(); ++t) fill(s.mineralLayerDaily[t], 50 + int(t));
+      for (int i = 0; i < 3; ++i) s.initialReachMasses[i] = Value(4, r, i, 0);
+      CResultsSet::StatTable* stats[] = {&s.statMean,   &s.statMinimum, &s.statMaximum,
+                                         &s.statMedian, &s.statRange,   &s.statVariance,
+                                         &s.statStdDev, &s.statStdError, &s.statPercentile};
+      for (int t = 0; t < 9; ++t)
+        for (std::size_t p = 0; p < stats[t]->size(); ++p)
+          for (std::size_t v = 0; v < (*stats[t])[p].size(); ++v)
+            (*stats[t])[p][v] = Value(60 + t, r, static_cast<int>(p), static_cast<int>(v));
+    }
+  }
+
+  std::string Date(int d) const {
+    static const char* kDates[] = {"30/12/1995", "31/12/1995", "1/1/1996"};
+    return kDates[d];
+  }
+};
+
+struct Layout {
+  bool headers = true;
+  bool date = false;
+  bool initialValues = true;
+};
+
+std::string Header(const CResultsGroup& g, const std::string& title, const std::string& detail, const Layout& l) {
+  if (!l.headers) return "";
+  std::string first = "Zudidered OSKO-C v2.0.0 BETA 14 - " + title;
+  if (!detail.empty()) first += " (" + detail + ")";
+  return first + CRLF + g.createdLine + CRLF + "Using parameter file Tiny catchment" + CRLF + CRLF;
+}
+
+std::string SubLabel(const Fixture& f, int r) {
+  return Pad("Sub-catchment ") + f.walk[r] + " (" + f.reachNames[r] + ")" + CRLF;
+}
+
+// Heading, (second heading), unit and separator lines, then the data lines
+// and the block's empty line, of a daily kind.
+std::string DailyBlock(const Fixture& f, const Layout& l, const std::vector<std::string>& h1,
+                       const std::vector<std::string>* h2, const std::vector<std::string>& units,
+                       const std::string& sep, int columns, const std::function<double(int, int)>& value) {
+  std::string s;
+  auto date = [&](const std::string& cell) { return l.date ? Pad(cell) : std::string(); };
+  if (l.headers) {
+    s += date("Date") + Cells(h1) + CRLF;
+    if (h2) s += date(" ") + Cells(*h2) + CRLF;
+    s += date("(dd/mm/yyyy)") + Cells(units) + CRLF;
+    s += date(sep) + Repeat(sep, columns) + CRLF;
+  }
+  for (int d = 0; d < Fixture::kDays; ++d) {
+    s += date(f.Date(d));
+    for (int j = 0; j < columns; ++j) s += Pad(Num(value(j, d)));
+    s += CRLF;
+  }
+  return s + CRLF;
+}
+
+std::string DsdBlock(const Fixture& f, int r, const Layout& l) {
+  std::string s = l.headers ? "Reach " + f.walk[r] + " (" + f.reachNames[r] + ")" + CRLF : "";
+  return s + DailyBlock(f, l, kDsdHeadings, nullptr, kDsdUnits, std::string(20, '='), 12,
+                        [&](int j, int d) { return Fixture::Value(1, r, j, d); });
+}
+
+std::string StatsBlock(const Fixture& f, int r) {
+  const std::string& id = f.walk[r];
+  std::string s = std::string(id.size() + 10, '*') + CRLF + "* Reach " + id + " *" + CRLF +
+                  std::string(id.size() + 10, '*') + CRLF;
+  const char* titles[] = {"MEAN",     "MINIMUM",  "MAXIMUM",            "MEDIAN",         "RANGE",
+                          "VARIANCE", "STANDARD DEVIATION", "STANDARD ERROR", "PERCENTILE"};
+  const std::vector<std::string> labels = {"Whole Period", "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul",
+                                           "Aug", "Sep", "Oct", "Nov", "Dec", "1995", "1996"};
+  const double levels[] = {0.99, 0.95, 0.9, 0.8, 0.7, 0.6, 0.5, 0.4, 0.3, 0.2, 0.1, 0.05, 0.01};
+  for (int t = 0; t < 9; ++t) {
+    s += CRLF + titles[t] + CRLF;
+    s += Pad(" ", SW) + Pad("Discharge", SW) + Pad("Volume", SW) + Pad("PDC", SW) + Pad("DOC", SW) + Pad("DIC", SW) +
+         CRLF;
+    const int rows = t < 8 ? 15 : 13;
+    for (int p = 0; p < rows; ++p) {
+      s += t < 8 ? Pad(labels[p], SW) : Pad(Num(levels[p], 6), SW);
+      for (int v = 0; v < 6; ++v) s += Pad(Num(Fixture::Value(60 + t, r, p, v), 6), SW);
+      s += CRLF;
+    }
+    s += CRLF;
+  }
+  return s + CRLF + CRLF;
+}
+
+std::string AldBlock(const Fixture& f, int r, const Layout& l) {
+  std::string s;
+  if (l.headers) {
+    std::vector<std::string> h1 = kLoad1, h2 = kLoad2;
+    h1[5] = "Organic carbon input";
+    h2[5] = "to organic layer";
+    s += SubLabel(f, r);
+    s += Pad("Land") + Cells(h1) + CRLF;
+    s += Pad("Use") + Cells(h2) + CRLF;
+    s += Pad("Group") + Repeat("(kg/ha)", 21) + CRLF;
+    s += Repeat(std::string(15, '='), 22) + CRLF;
+  }
+  for (int u = 0; u < Fixture::kUnits; ++u) {
+    s += Pad(u == 0 ? "Forest" : "Arable land");
+    for (int j = 0; j < 21; ++j) s += Pad(Num(Fixture::Value(3, r, u, 3 + j)));
+    s += CRLF;
+  }
+  return s + CRLF;
+}
+
+std::string DlBlock(const Fixture& f, int r, int k, const Layout& l) {
+  return (l.headers ? SubLabel(f, r) : "") +
+         DailyBlock(f, l, kLoad1, &kLoad2, std::vector<std::string>(21, "(kg/ha/day)"), std::string(15, '='), 21,
+                    [&](int j, int d) { return Fixture::Value(10 + k, r, j, d); });
+}
+
+std::string LayerBlock(const Fixture& f, int r, int k, const Layout& l, int firstTable, bool runoff) {
+  return (l.headers ? SubLabel(f, r) : "") +
+         DailyBlock(f, l, runoff ? kDrHeadings : kLayerHeadings, nullptr, runoff ? kDrUnits : kLayerUnits,
+                    std::string(25, '='), runoff ? 4 : 6,
+                    [&](int j, int d) { return Fixture::Value(firstTable + j, r, k, d); });
+}
+
+std::string RbBlock(const Fixture& f, int r, const Layout& l) {
+  std::string s;
+  if (l.headers) {
+    s += Pad("Reach ") + f.walk[r] + " (" + f.reachNames[r] + ")" + CRLF;
+    if (l.initialValues) {
+      const std::string lead(l.date ? 4 * W : 3 * W, ' ');
+      s += lead + Pad("Initial PDC") + Pad("Initial DOC") + Pad("Initial DIC") + CRLF;
+      s += lead + Repeat("(kg)", 3) + CRLF;
+      s += lead + Repeat(std::string(17, '='), 3) + CRLF;
+      s += lead;
+      for (int i = 0; i < 3; ++i) s += Pad(Num(Fixture::Value(4, r, i, 0)));
+      s += CRLF + CRLF;
+    }
+  }
+  return s + DailyBlock(f, l, kRbHeadings, nullptr, RbUnits(), std::string(17, '='), 19,
+                        [&](int j, int d) { return Fixture::Value(2, r, j, d); });
+}
+
+std::string CbBlock(const Fixture& f, int r, int k, const Layout& l) {
+  const std::vector<std::string> h2 = CbLine(2);
+  return (l.headers ? SubLabel(f, r) : "") +
+         DailyBlock(f, l, CbLine(1), &h2, CbUnits(), std::string(15, '='), 39,
+                    [&](int s, int d) { return Fixture::Value(20 + k, r, s, d); });
+}
+
+struct KindCase {
+  std::string extension;  // with unit suffix where per unit
+  std::string title;
+  std::string detail;
+  std::function<std::string(const Fixture&, int, const Layout&)> block;
+};
+
+std::vector<KindCase> AllKinds() {
+  std::vector<KindCase> kinds = {
+      {".dsd", "AQUATIC COMPARTMENT RESULTS", "", DsdBlock},
+      {".stats", "SIMPLE STATISTICS", "", [](const Fixture& f, int r, const Layout&) { return StatsBlock(f, r); }},
+      {".ald", "ANNUAL LOAD DATA", "", AldBlock},
+      {".rb", "RIVER BALANCE", "", RbBlock},
+  };
+  const char* detail[] = {"Upland forest", "Lowland arable"};
+  for (int k = 0; k < Fixture::kUnits; ++k) {
+    const std::string n = std::to_string(k + 1);
+    kinds.push_back({".dl" + n, "DAILY LOAD DATA", detail[k],
+                     [k](const Fixture& f, int r, const Layout& l) { return DlBlock(f, r, k, l); }});
+    kinds.push_back({".dr" + n, "DAILY DIRECT RUNOFF DATA", detail[k],
+                     [k](const Fixture& f, int r, const Layout& l) { return LayerBlock(f, r, k, l, 30, true); }});
+    kinds.push_back({".ol" + n, "DAILY ORGANIC LAYER DATA", detail[k],
+                     [k](const Fixture& f, int r, const Layout& l) { return LayerBlock(f, r, k, l, 40, false); }});
+    kinds.push_back({".ml" + n, "DAILY MINERAL LAYER DATA", detail[k],
+                     [k](const Fixture& f, int r, const Layout& l) { return LayerBlock(f, r, k, l, 50, false); }});
+    kinds.push_back({"cb" + n, "LAND PHASE BALANCE", detail[k],
+                     [k](const Fixture& f, int r, const Layout& l) { return CbBlock(f, r, k, l); }});
+  }
+  return kinds;
+}
+
+std::string ExpectedFile(const Fixture& f, const KindCase& kind, const Layout& l, const std::vector<int>& reaches) {
+  std::string s = Header(*f.group, kind.title, kind.detail, l);
+  // The statistics file keeps its boxes and sections without headers.
+  for (int r : reaches) s += kind.block(f, r, l);
+  return s;
+}
+
+bool SaveAll(Fixture& f, const std::string& name, const Layout& l, int grouping, std::string* error = nullptr) {
+  f.group->dateColumn = l.date;
+  return f.group->SaveResults(name, &f.parameters, 7, l.headers ? 1 : 0, grouping, true, true, true, false, false,
+                              false, l.initialValues, error);
+}
+
+std::unique_ptr<CResultsGroup> FreshGroup(const Fixture& f) {
+  return std::make_unique<CResultsGroup>(Fixture::kDays, 3, f.parameters, f.network, Fixture::kUnits);
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(ResultFilesGolden, EveryKindByteForByteWithAndWithoutHeadersAndDates) {
+  for (const bool headers : {true, false}) {
+    for (const bool date : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "headers " << headers << " date " << date);
+      Fixture f;
+      test::TempDir dir;
+      const Layout layout{headers, date, true};
+      ASSERT_TRUE(SaveAll(f, dir.Path("run.dsd"), layout, resultfile::kSingleFile));
+      for (const KindCase& kind : AllKinds()) {
+        SCOPED_TRACE(kind.extension);
+        EXPECT_EQ(test::ReadBytes(dir.Path("run" + kind.extension)), ExpectedFile(f, kind, layout, {0, 1, 2}));
+      }
+    }
+  }
+}
+
+TEST(ResultFilesGolden, RiverBalanceWithoutInitialValues) {
+  Fixture f;
+  test::TempDir dir;
+  const Layout layout{true, true, false};
+  ASSERT_TRUE(SaveAll(f, dir.Path("run"), layout, resultfile::kSingleFile));
+  EXPECT_EQ(test::ReadBytes(dir.Path("run.rb")), ExpectedFile(f, AllKinds()[3], layout, {0, 1, 2}));
+}
+
+TEST(ResultFilesGolden, GroupedFilesEachCarryTheirHeaderAndOwnBlocks) {
+  Fixture f;
+  test::TempDir dir;
+  const Layout layout{true, true, true};
+  ASSERT_TRUE(SaveAll(f, dir.Path("run.dsd"), layout, resultfile::kByStream));
+  const KindCase dsd = AllKinds()[0];
+  const KindCase cb2 = AllKinds().back();
+  EXPECT_EQ(test::ReadBytes(dir.Path("run (stream S2).dsd")), ExpectedFile(f, dsd, layout, {0, 1}));
+  EXPECT_EQ(test::ReadBytes(dir.Path("run (stream S1).dsd")), ExpectedFile(f, dsd, layout, {2}));
+  EXPECT_EQ(test::ReadBytes(dir.Path("run (stream S2)cb2")), ExpectedFile(f, cb2, layout, {0, 1}));
+
+  test::TempDir byReach;
+  ASSERT_TRUE(SaveAll(f, byReach.Path("run.dsd"), layout, resultfile::kByReach));
+  for (int r = 0; r < 3; ++r) {
+    EXPECT_EQ(test::ReadBytes(byReach.Path("run (reach " + f.walk[r] + ").dsd")), ExpectedFile(f, dsd, layout, {r}));
+  }
+}
+
+TEST(ResultFilesGolden, HeaderLinesAndNumberForms) {
+  Fixture f;
+  test::TempDir dir;
+  CResultsSet& head = *f.group->sets.at("R10");
+  head.reachDaily[0].values[0][0] = 12345.678;
+  head.reachDaily[0].values[1][0] = 0.5;
+  head.statMean[0][0] = 1234567.8;
+  head.statMean[0][1] = 0.000123456;
+  head.statMean[0][2] = 12345.678;
+  // The first save after start-up writes its created date month/day/year,
+  // then switches the program to day/month/year.
+  dateCl::Date::SetPrintFormat(dateCl::kFormatMonthDayYear);
+  dateCl::Date today;
+  today.SetToNow();
+  ASSERT_TRUE(SaveAll(f, dir.Path("run.dsd"), Layout{}, resultfile::kSingleFile));
+  EXPECT_EQ(f.group->createdLine, "File created " + today.Format(dateCl::kFormatMonthDayYear));
+  EXPECT_EQ(dateCl::Date::PrintFormat(), dateCl::kFormatDayMonthYear);
+  ASSERT_TRUE(SaveAll(f, dir.Path("run.dsd"), Layout{}, resultfile::kSingleFile));
+  EXPECT_EQ(f.group->createdLine, "File created " + today.Format(dateCl::kFormatDayMonthYear));
+  EXPECT_EQ(f.group->parameterFileLine, "Using parameter file Tiny catchment");
+
+  const std::string dsd = test::ReadBytes(dir.Path("run.dsd"));
+  EXPECT_EQ(FirstLine(dsd), "Zudidered OSKO-C v2.0.0 BETA 14 - AQUATIC COMPARTMENT RESULTS");
+  EXPECT_NE(dsd.find("\r\n" + Pad("1.235e+04") + Pad("0.5") + Pad(Num(Fixture::Value(1, 0, 2, 0)))),
+            std::string::npos);
+  const std::string stats = test::ReadBytes(dir.Path("run.stats"));
+  EXPECT_NE(stats.find("\r\n" + Pad("Whole Period", SW) + Pad("1.23457e+06", SW) + Pad("0.000123456", SW) +
+                       Pad("12345.7", SW)),
+            std::string::npos);
+  EXPECT_EQ(FirstLine(test::ReadBytes(dir.Path("run.dl1"))),
+            "Zudidered OSKO-C v2.0.0 BETA 14 - DAILY LOAD DATA (Upland forest)");
+}
+
+// A decimal comma for C++ streams.
+struct CommaNumpunct : std::numpunct<char> {
+  char do_decimal_point() const override { return ','; }
+};
+
+TEST(ResultFilesGolden, NumbersIgnoreTheProcessLocale) {
+  const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaNumpunct));
+  std::setlocale(LC_ALL, "de_DE.UTF-8");  // where the machine has it
+  Fixture f;
+  test::TempDir dir;
+  const bool saved = SaveAll(f, dir.Path("run.dsd"), Layout{true, true, true}, resultfile::kSingleFile);
+  auto loaded = FreshGroup(f);
+  const bool read = loaded->Load(dir.Path("run.dsd"));
+  std::setlocale(LC_ALL, "C");
+  std::locale::global(previous);
+  ASSERT_TRUE(saved);
+  EXPECT_TRUE(read);
+  EXPECT_EQ(test::ReadBytes(dir.Path("run.dsd")), ExpectedFile(f, AllKinds()[0], Layout{true, true, true}, {0, 1, 2}));
+  EXPECT_NEAR_REL(loaded->sets.at("R1")->reachDaily[0].values[3][1], Fixture::Value(1, 2, 3, 1), 6e-4);
+}
+
+// ---------------------------------------------------------------------------
+// Which files a save writes
+
+TEST(ResultFilesTable, FilesForEachLevelSwitchAndGrouping) {
+  Fixture f;
+  struct Row {
+    std::string extension;
+    int level;
+    int needs;  // 0 none, 1 daily loads, 2 river balance, 3 land balance
+    bool perUnit;
+  };
+  const Row table[] = {{".dsd", 0, 0, false}, {".stats", 0, 0, false}, {".ald", 1, 0, false},
+                       {".dl", 1, 1, true},   {".dr", 2, 0, true},     {".ol", 2, 0, true},
+                       {".ml", 2, 0, true},   {".rb", 3, 2, false},    {"cb", 3, 3, true}};
+  const std::vector<std::vector<std::string>> groupParts = {{""}, {" (stream S2)", " (stream S1)"},
+                                                            {" (reach R10)", " (reach R2)", " (reach R1)"}};
+  for (int level : {0, 1, 2, 3, 7}) {
+    for (int switches = 0; switches < 8; ++switches) {
+      for (int grouping = 0; grouping < 3; ++grouping) {
+        const bool daily = switches & 1, river = switches & 2, land = switches & 4;
+        SCOPED_TRACE(testing::Message() << "level " << level << " switches " << switches << " grouping " << grouping);
+        test::TempDir dir;
+        // The soil temperature and snow switches never add a file.
+        ASSERT_TRUE(f.group->SaveResults(dir.Path("run.x"), &f.parameters, level, 1, grouping, daily, river, land,
+                                         true, true, true, true));
+        std::set<std::string> expected;
+        for (const Row& row : table) {
+          const bool needs = row.needs == 0 || (row.needs == 1 && daily) || (row.needs == 2 && river) ||
+                             (row.needs == 3 && land);
+          if (level < row.level || !needs) continue;
+          for (const std::string& part : groupParts[grouping]) {
+            if (row.perUnit) {
+              for (int k = 1; k <= Fixture::kUnits; ++k) expected.insert("run" + part + row.extension + std::to_string(k));
+            } else {
+              expected.insert("run" + part + row.extension);
+            }
+          }
+        }
+        std::set<std::string> written;
+        for (const auto& entry : fs::directory_iterator(dir.root())) written.insert(entry.path().filename().string());
+        EXPECT_EQ(written, expected);
+      }
+    }
+  }
+}
+
+TEST(ResultFilesTable, KindsInWritingOrder) {
+  resultfile::SaveOptions o;
+  o.level = 7;
+  o.dailyLoads = o.riverBalance = o.landBalance = true;
+  using K = resultfile::Kind;
+  EXPECT_EQ(resultfile::KindsWritten(o),
+            (std::vector<K>{K::kAquatic, K::kStatistics, K::kAnnualLoads, K::kDailyLoads, K::kDirectRunoff,
+                            K::kOrganicLayer, K::kMineralLayer, K::kRiverBalance, K::kLandBalance}));
+  o.level = 2;
+  EXPECT_EQ(resultfile::KindsWritten(o), (std::vector<K>{K::kAquatic, K::kStatistics, K::kAnnualLoads,
+                                                         K::kDailyLoads, K::kDirectRunoff, K::kOrganicLayer,
+                                                         K::kMineralLayer}));
+  o.level = -1;
+  EXPECT_EQ(resultfile::KindsWritten(o), (std::vector<K>{K::kAquatic, K::kStatistics}));
+}
+
+TEST(ResultFileNames, ExtensionCutOnlyFromTheLastComponentAndIdsStayInTheFolder) {
+  struct Case {
+    std::string chosen, ext, stream, reach;
+    int unit;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"run.dsd", ".dsd", "", "", -1, "run.dsd"},
+      {"run", ".dsd", "", "", -1, "run.dsd"},
+      {"a.b/run", ".dsd", "", "", -1, "a.b/run.dsd"},
+      {"a.b/run.x.y", ".ald", "", "", -1, "a.b/run.x.ald"},
+      {"dir/run.dsd", ".dl", "", "", 0, "dir/run.dl1"},
+      {"dir/run.dsd", "cb", "", "", 5, "dir/runcb6"},
+      {"run.dsd", ".dsd", "3", "", -1, "run (stream 3).dsd"},
+      {"run.dsd", ".dl", "", "12", 0, "run (reach 12).dl1"},
+      {"run.dsd", ".dsd", "", "../../etc/x", -1, "run (reach .._.._etc_x).dsd"},
+      {"run.dsd", ".dsd", "a\\b\n\x01", "", -1, "run (stream a_b__).dsd"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(resultfile::FileName(c.chosen, c.ext, c.stream, c.reach, c.unit), c.expected) << c.chosen;
+  }
+}
+
+TEST(ResultFileNames, DottedFolderAndSlashedReachIdWriteInsideTheChosenFolder) {
+  test::TempDir dir;
+  fs::create_directory(dir.root() / "v1.2");
+  CParSet parameters;
+  parameters.landscapeUnitCount = 1;
+  auto network = std::make_shared<CStructure>();
+  CStream stream;
+  stream.Set("1", 0, "s");
+  stream.reaches = {CReach("up/../../x", "r")};
+  network->AddStream(stream);
+  CResultsGroup group(2, 1, parameters, network, 1);
+  ASSERT_TRUE(group.SaveResults((dir.root() / "v1.2" / "run").string(), &parameters, 0, 1, 2, false, false, false,
+                                false, false, false, false));
+  std::set<std::string> written;
+  for (const auto& entry : fs::recursive_directory_iterator(dir.root()))
+    written.insert(fs::relative(entry.path(), dir.root()).string());
+  EXPECT_EQ(written, (std::set<std::string>{"v1.2", "v1.2/run (reach up_.._.._x).dsd",
+                                            "v1.2/run (reach up_.._.._x).stats"}));
+}
+
+// ---------------------------------------------------------------------------
+// Failures and the sizes of the run
+
+TEST(ResultFilesFailure, UnwritableFolderIsReportedWithTheFileName) {
+  Fixture f;
+  test::TempDir dir;
+  std::string error;
+  const std::string chosen = dir.Path("missing-folder/run.dsd");
+  EXPECT_FALSE(f.group->SaveResults(chosen, &f.parameters, 7, 1, 0, true, true, true, false, false, false, true,
+                                    &error));
+  EXPECT_NE(error.find("missing-folder/run.dsd"), std::string::npos) << error;
+
+  // A plain file where the folder should be fails the same way, for grouped files too.
+  dir.Write("plain", "x");
+  error.clear();
+  EXPECT_FALSE(f.group->SaveResults(dir.Path("plain/run.dsd"), &f.parameters, 0, 1, 2, false, false, false, false,
+                                    false, false, false, &error));
+  EXPECT_NE(error.find("plain/run (reach R10).dsd"), std::string::npos) << error;
+
+  EXPECT_FALSE(f.group->SaveResults(dir.Path("run"), nullptr, 0, 1, 0, false, false, false, false, false, false,
+                                    false, &error));
+  EXPECT_FALSE(f.group->SaveResults(dir.Path("run"), &f.parameters, 0, 1, 3, false, false, false, false, false,
+                                    false, false, &error));
+}
+
+TEST(ResultFilesFailure, SizesComeFromTheRunNotFromAChangedParameterSet) {
+  Fixture f;
+  // The current set has changed since the run: more units, more days, fewer names, a reach dropped.
+  CParSet changed = f.parameters;
+  changed.landscapeUnitCount = 6;
+  changed.timeSteps = 400;
+  changed.landscapeShortNames = {"Only"};
+  changed.landscapeLongNames = {};
+  changed.reachPars.erase("R2");
+  test::TempDir dir;
+  f.group->dateColumn = false;
+  ASSERT_TRUE(f.group->SaveResults(dir.Path("run"), &changed, 7, 1, 0, true, false, false, false, false, false,
+                                   false));
+  EXPECT_FALSE(fs::exists(dir.Path("run.dl3")));
+  const std::string dl2 = test::ReadBytes(dir.Path("run.dl2"));
+  EXPECT_EQ(FirstLine(dl2), "Zudidered OSKO-C v2.0.0 BETA 14 - DAILY LOAD DATA");
+  EXPECT_NE(dl2.find(Pad("Sub-catchment ") + "R2 ()\r\n"), std::string::npos);
+  const std::string ald = test::ReadBytes(dir.Path("run.ald"));
+  EXPECT_NE(ald.find("\r\n" + Pad("Only") + Pad(Num(Fixture::Value(3, 0, 0, 3)))), std::string::npos);
+  EXPECT_NE(ald.find("\r\n" + Pad("") + Pad(Num(Fixture::Value(3, 0, 1, 3)))), std::string::npos);
+  // Three data lines per block, whatever the set's time steps.
+  const std::string dsd = test::ReadBytes(dir.Path("run.dsd"));
+  std::size_t lines = 0;
+  for (std::size_t p = dsd.find("\r\n"); p != std::string::npos; p = dsd.find("\r\n", p + 2)) ++lines;
+  EXPECT_EQ(lines, 4u + 3u * (1 + 3 + 3 + 1));
+}
+
+// ---------------------------------------------------------------------------
+// Reading back
+
+void ExpectTablesRead(const CResultsGroup& loaded, const Fixture& f) {
+  const double rel = 6e-4;  // 4 significant digits
+  for (std::size_t ri = 0; ri < f.walk.size(); ++ri) {
+    SCOPED_TRACE(f.walk[ri]);
+    const CResultsSet& s = *loaded.sets.at(f.walk[ri]);
+    const int r = static_cast<int>(ri);
+    for (int row = 0; row < 12; ++row)
+      for (int d = 0; d < Fixture::kDays; ++d) EXPECT_NEAR_REL(s.reachDaily[0].values[row][d], Fixture::Value(1, r, row, d), rel);
+    for (int u = 0; u < Fixture::kUnits; ++u) {
+      for (int j = 0; j < 39; ++j) {
+        const double expected = (j >= 3 && j < 24) ? Fixture::Value(3, r, u, j) : 0.0;
+        EXPECT_NEAR_REL(s.landTotals.values[u][j], expected, rel) << "unit " << u << " entry " << j;
+      }
+      for (int row = 0; row < 39; ++row)
+        for (int d = 0; d < Fixture::kDays; ++d) {
+          const double expected = row < 21 ? Fixture::Value(10 + u, r, row, d) : 0.0;
+          EXPECT_NEAR_REL(s.landDailyFluxes[u].values[row][d], expected, rel);
+        }
+      for (int d = 0; d < Fixture::kDays; ++d) {
+        for (int t = 0; t < 4; ++t) EXPECT_NEAR_REL(s.directRunoffDaily[t].values[u][d], Fixture::Value(30 + t, r, u, d), rel);
+        for (int t = 0; t < 6; ++t) {
+          EXPECT_NEAR_REL(s.organicLayerDaily[t].values[u][d], Fixture::Value(40 + t, r, u, d), rel);
+          EXPECT_NEAR_REL(s.mineralLayerDaily[t].values[u][d], Fixture::Value(50 + t, r, u, d), rel);
+        }
+      }
+    }
+    // Not read: the balances and the statistics stay as built.
+    EXPECT_EQ(s.reachBalanceDaily[0].values[0][0], 0.0);
+    EXPECT_EQ(s.statMean[0][0], 0.0);
+  }
+}
+
+TEST(ResultFilesRoundTrip, ReaderRestoresEveryTableWithAndWithoutDates) {
+  for (const bool date : {true, false}) {
+    SCOPED_TRACE(date ? "date column" : "no date column");
+    Fixture f;
+    test::TempDir dir;
+    ASSERT_TRUE(SaveAll(f, dir.Path("run.dsd"), Layout{true, date, true}, resultfile::kSingleFile));
+    auto loaded = FreshGroup(f);
+    std::string error;
+    ASSERT_TRUE(loaded->Load(dir.Path("run.dr1"), &error)) << error;
+    EXPECT_TRUE(loaded->saved);
+    EXPECT_FALSE(loaded->dateColumn);
+    ExpectTablesRead(*loaded, f);
+  }
+}
+
+TEST(ResultFilesRoundTrip, DateColumnIsDecidedPerFile) {
+  Fixture f;
+  test::TempDir withDates, withoutDates;
+  ASSERT_TRUE(SaveAll(f, withDates.Path("run"), Layout{true, true, true}, resultfile::kSingleFile));
+  ASSERT_TRUE(SaveAll(f, withoutDates.Path("run"), Layout{true, false, true}, resultfile::kSingleFile));
+  for (const char* name : {"run.dl1", "run.ol2", "run.ald"}) {
+    fs::copy_file(withoutDates.Path(name), withDates.Path(name), fs::copy_options::overwrite_existing);
+  }
+  fs::copy_file(withDates.Path("run.dr1"), withoutDates.Path("run.dr1"), fs::copy_options::overwrite_existing);
+  for (const test::TempDir* dir : {&withDates, &withoutDates}) {
+    auto loaded = FreshGroup(f);
+    std::string error;
+    ASSERT_TRUE(loaded->Load(dir->Path("run.dsd"), &error)) << error;
+    ExpectTablesRead(*loaded, f);
+  }
+}
+
+TEST(ResultFilesRoundTrip, OnlyTheAquaticFileFillsTheReachSeries) {
+  Fixture f;
+  test::TempDir dir;
+  ASSERT_TRUE(f.group->SaveResults(dir.Path("run.dsd"), &f.parameters, 0, 1, 0, false, false, false, false, false,
+                                   false, false));
+  auto loaded = FreshGroup(f);
+  ASSERT_TRUE(loaded->Load(dir.Path("run.dsd")));
+  const CResultsSet& s = *loaded->sets.at("R2");
+  EXPECT_NEAR_REL(s.reachDaily[0].values[4][2], Fixture::Value(1, 1, 4, 2), 6e-4);
+  EXPECT_EQ(s.landTotals.values[0][3], 0.0);
+  EXPECT_EQ(s.organicLayerDaily[0].values[1][1], 0.0);
+}
+
+TEST(ResultFilesReader, RefusesAndLeavesTheGroupUnchanged) {
+  Fixture f;
+  test::TempDir dir;
+  ASSERT_TRUE(SaveAll(f, dir.Path("run.dsd"), Layout{true, true, true}, resultfile::kSingleFile));
+  const std::string dsd = test::ReadBytes(dir.Path("run.dsd"));
+  const std::string ol2 = test::ReadBytes(dir.Path("run.ol2"));
+
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+    std::string messagePart;
+  };
+  const Case cases[] = {
+      {"missing aquatic file", [&] { fs::remove(dir.Path("run.dsd")); }, "run.dsd: "},
+      {"empty aquatic file", [&] { dir.Write("run.dsd", ""); }, "run.dsd: "},
+      {"truncated daily file", [&] { dir.Write("run.ol2", ol2.substr(0, ol2.size() - 200)); }, "run.ol2, line "},
+      {"unreadable number",
+       [&] {
+         std::string bad = ol2;
+         bad.replace(bad.rfind("e+"), 2, "x+");
+         dir.Write("run.ol2", bad);
+       },
+       "run.ol2, line "},
+      {"written without headers",
+       [&] {
+         Fixture other;
+         other.group->SaveResults(dir.Path("run.dsd"), &other.parameters, 0, 0, 0, false, false, false, false, false,
+                                  false, false);
+       },
+       "run.dsd, line "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.Write("run.dsd", dsd);
+    dir.Write("run.ol2", ol2);
+    c.damage();
+    auto loaded = FreshGroup(f);
+    std::string error;
+    EXPECT_FALSE(loaded->Load(dir.Path("run.dsd"), &error));
+    EXPECT_NE(error.find(c.messagePart), std::string::npos) << error;
+    EXPECT_FALSE(loaded->saved);
+    for (const auto& [id, set] : loaded->sets) {
+      EXPECT_EQ(set->reachDaily[0].values[0][0], 0.0) << id;
+      EXPECT_EQ(set->landTotals.values[1][3], 0.0) << id;
+    }
+  }
+}
+
+TEST(ResultFilesReader, CountWords) {
+  const std::pair<std::string, int> cases[] = {
+      {"", 0}, {"   \t ", 0}, {"a", 1}, {"  1/3/1995      0.5   1.235e+04  ", 3}, {"a\tb\r\n", 2}, {"x  y z", 3}};
+  for (const auto& [line, words] : cases) EXPECT_EQ(CResultsGroup::CountWords(line), words) << "'" << line << "'";
+}
+
+}  // namespace
