@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "CRiverPar.h"
 #include "CSubPar.h"
 #include "DATECL.h"
+
+class CStructure;
 
 // The whole parameter set of a catchment. A value: every model object and
 // history entry holds its own complete copy, so a run never sees later edits.
@@ -33,6 +36,24 @@ public:
 
     // Replaces cellPars by landscapeUnitCount new blocks of zeros.
     void ResetLandscapeUnits();
+
+    // XML parameter file. WriteXml writes the set with the stream values of
+    // the network (streams and reaches in ascending walk order, one reach
+    // container per reach that has both blocks in the set); it sets the date
+    // print format to day/month/year and does not touch the network's walk.
+    bool WriteXml(const std::string& path, const CStructure& network, std::string* error = nullptr) const;
+    // Appends the start-date record.
+    void WriteStartDateXml(tinyxml2::XMLElement& parent) const;
+    // Reads a file written by WriteXml into a copy of this set and builds a
+    // new one-stream network of its reaches (flagged changed and generated);
+    // on success both take the place of this set and `network`. A document of
+    // another shape, a missing element or attribute, a value that is not a
+    // number, a count that does not match its containers or a bad start date
+    // gives false and changes nothing.
+    bool ReadXml(const std::string& path, std::shared_ptr<CStructure>& network, std::string* error = nullptr);
+    // Sets startDate from a start-date record ("day/month/year", any single
+    // separators); parxml::XmlError when it holds no valid date.
+    void ReadStartDateXml(const tinyxml2::XMLElement& record);
 
     // Splits one landscape-unit name line at commas outside double quotes
     // and appends the names to `names` (not cleared first). Quotes, and line

@@ -8,6 +8,10 @@
 #include "CReach.h"
 #include "CRiverPar.h"
 
+namespace tinyxml2 {
+class XMLElement;
+}
+
 // One stream of the river network: its reaches in stored order (upstream
 // first) with a reach cursor for the walk, and its in-stream river values.
 class CStream {
@@ -49,6 +53,13 @@ public:
     CReach GetDownstreamReach(const std::string& reachId) const;
 
     void SetRiverPar(const CRiverPar& par);
+
+    // XML parameter file: appends the stream's container (name, order,
+    // reach count) with its river values.
+    void WriteXml(tinyxml2::XMLElement& group) const;
+    // Takes name, order (low 16 bits) and river values from a stream
+    // container; returns the element after the last record.
+    const tinyxml2::XMLElement* ReadXml(const tinyxml2::XMLElement& container);
 
     // Reads one stream block of a structure file with its reaches; throws
     // textio::FileError naming the line (counted from the start of this read).

@@ -10,6 +10,10 @@
 
 #include "CStream.h"
 
+namespace tinyxml2 {
+class XMLElement;
+}
+
 // The river network: streams by id, an index of streams by stream order and
 // the walk over them. A plain value: copies are complete and independent
 // (the walk position is an index, not an iterator, so it survives copying).
@@ -76,6 +80,11 @@ public:
     void Read(std::istream& in, const std::string& source = "structure file");
     bool ReadFile(const std::string& path, std::string* error = nullptr);
     bool WriteFile(const std::string& path, std::string* error = nullptr) const;
+
+    // XML parameter file: every stream's container in stream id order.
+    void WriteXml(tinyxml2::XMLElement& group) const;
+    // The i-th stream in id order reads the i-th container of the group.
+    void ReadXml(const tinyxml2::XMLElement& group);
 
     std::string systemName;
     std::map<std::string, CStream> streams;            // by id, byte order

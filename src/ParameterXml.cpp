@@ -1,5 +1,6 @@
-// XML reading and writing of the parameter blocks. Kept apart from the
-// blocks' own sources so that only this file depends on the XML library.
+// XML reading and writing of the parameter blocks and of the stream values
+// of the network. Kept apart from the classes' own sources so that only this
+// file (and the parameter set's XML file) depends on the XML library.
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "CParContainer.h"
 #include "CReachPar.h"
 #include "CRiverPar.h"
+#include "CStream.h"
+#include "CStructure.h"
 #include "CSubPar.h"
 #include "ParXml.h"
 
@@ -129,4 +132,38 @@ void CRiverPar::WriteXml(XMLElement& parent) const {
 const XMLElement* CRiverPar::ReadXml(const XMLElement& container) {
   const XMLElement* next = initialValues.ReadXml(&parxml::Child(container, parxml::kParameter));
   return parameters.ReadXml(next);
+}
+
+void CStream::WriteXml(XMLElement& group) const {
+  XMLElement& container = parxml::AppendElement(group, parxml::kContainer);
+  container.SetAttribute(parxml::kAttrName, name.c_str());
+  container.SetAttribute(parxml::kAttrOrder, static_cast<int>(order));
+  container.SetAttribute(parxml::kAttrReaches, static_cast<unsigned>(reaches.size()));
+  container.SetAttribute(parxml::kAttrCount,
+                         static_cast<unsigned>(riverPar.initialValues.Size() + riverPar.parameters.Size()));
+  riverPar.WriteXml(container);
+}
+
+const XMLElement* CStream::ReadXml(const XMLElement& container) {
+  std::string readName = parxml::Attribute(container, parxml::kAttrName);
+  long readOrder = parxml::LongAttribute(container, parxml::kAttrOrder);
+  CRiverPar readPar = riverPar;
+  const XMLElement* next = readPar.ReadXml(container);
+  name = readName;
+  order = static_cast<std::uint16_t>(static_cast<unsigned long>(readOrder) & 0xFFFFu);
+  riverPar = readPar;
+  return next;
+}
+
+void CStructure::WriteXml(XMLElement& group) const {
+  for (const auto& [id, stream] : streams) stream.WriteXml(group);
+}
+
+void CStructure::ReadXml(const XMLElement& group) {
+  const XMLElement* container = group.FirstChildElement(parxml::kContainer);
+  for (auto& [id, stream] : streams) {
+    if (container == nullptr) parxml::Fail(group, "the \"Stream\" group holds fewer containers than the network has streams");
+    stream.ReadXml(*container);
+    container = container->NextSiblingElement(parxml::kContainer);
+  }
 }
