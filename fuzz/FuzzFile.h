@@ -9,17 +9,30 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 namespace fuzz {
 
-// A scratch folder of this process, made once and reused for every input.
+// A scratch folder of this process, made once, reused for every input and
+// removed when the fuzzer ends normally (a crash leaves it for a look).
+class Scratch {
+ public:
+  Scratch() : dir_(std::filesystem::temp_directory_path() / ("osko-fuzz-" + std::to_string(getpid()))) {
+    std::filesystem::create_directories(dir_);
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  const std::filesystem::path& dir() const { return dir_; }
+
+ private:
+  std::filesystem::path dir_;
+};
+
 inline const std::filesystem::path& ScratchDir() {
-  static const std::filesystem::path dir = [] {
-    auto p = std::filesystem::temp_directory_path() / ("osko-fuzz-" + std::to_string(getpid()));
-    std::filesystem::create_directories(p);
-    return p;
-  }();
-  return dir;
+  static const Scratch scratch;
+  return scratch.dir();
 }
 
 // Path of a file named name in the scratch folder.
