@@ -253,6 +253,8 @@ bool LandModel::Run(const Inputs& in, const Options& options, const Outflows& ou
     const double wet = deposition_[CSubPar::Dep::Wet];
     for (int d = 0; d < days; ++d) {
         const dateCl::Date date(startDay + d);
+        // Clearing the flags is dear; once a day is enough, since every test
+        // below that finds them raised ends the run.
         fpe::Clear();
         if (IsNewYear(date)) SetUpDepositionYear(d, date, precipitation);
         (*out.flow)[d] = 0.0f;
@@ -285,7 +287,6 @@ bool LandModel::Run(const Inputs& in, const Options& options, const Outflows& ou
         for (int u = 0; u < units; ++u) {
             const double pu = dayPercent_[u];
             if (!(pu > 0)) continue;
-            fpe::Clear();
             UnitDrivers(u, d, date, in, options, washed, wetDay);
             if (fpe::Raised()) throw FloatingPointError("land-phase drivers");
             try {
@@ -302,7 +303,6 @@ bool LandModel::Run(const Inputs& in, const Options& options, const Outflows& ou
             if (p[P::MinMineralFlow] < kFloorOff && p[P::MinMineralFlow] > y[land::MineralFlow])
                 y[land::MineralFlow] = p[P::MinMineralFlow];
             std::copy(y.begin(), y.end(), state[u].begin());
-            fpe::Clear();
             StoreDay(u, d);
             DailyFluxes(u, d);
             AddOutflows(u, d, pu, out);
@@ -410,10 +410,10 @@ void LandModel::UnitDrivers(int u, int d, const dateCl::Date& date, const Inputs
     inputs[land::MineralLatch] = carry.mineralLatch;
 }
 
+// The fault flags are clear on entry (Run has just tested them).
 void LandModel::Integrate(int u, int d) {
     const land::RhsContext& context = context_;
     long long evaluations = 0;
-    fpe::Clear();
     dayFactors_ = land::ComputeDayFactors(inputs.data(), cellPar.parameters.data());
     auto fast = [&context, &evaluations](const double* s, double* ds) {
         land::Equations<false>(s, ds, context);

@@ -383,3 +383,61 @@ TEST(LandModelRun, CopiesOfTheInputsGiveIdenticalResults) {
 }
 
 }  // namespace
+
+namespace {
+
+// Running totals 15 and 17 count the PDC and litter inputs, so their daily
+// fluxes (kg/ha) show which source fed each day.
+TEST(LandModelRun, CarbonInputsFollowTheirSources) {
+    const int days = 400;  // from 1 January 2001: days 99 .. 108 are days 100 .. 109 of the year
+    struct Case {
+        const char* name;
+        bool useFertiliser, useTerrestrialPDC, tablesLoaded;
+    } const cases[] = {
+        {"parameters", false, false, true},
+        {"tables", true, true, true},
+        {"tables not loaded", true, true, false},
+    };
+    for (const Case& k : cases) {
+        SyntheticCatchment c(2, days);
+        for (CCellPar& cell : c.set.cellPars) {
+            cell.parameters.Value(P::FertiliserStartDay) = 100.0;
+            cell.parameters.Value(P::FertiliserPeriod) = 10.0;
+            cell.parameters.Value(P::LitterFall) = 3.0;
+            cell.parameters.Value(P::DailyPDCInput) = 7.0;
+        }
+        CBaseSeries fertiliser(2, days, ""), pdc(2, days, "");
+        for (int u = 0; u < 2; ++u)
+            for (int d = 0; d < days; ++d) {
+                fertiliser.values[u][d] = 0.5 + u;
+                pdc.values[u][d] = 2.0 + d % 3;
+            }
+        fertiliser.loaded = pdc.loaded = k.tablesLoaded;
+        LandModel model(c.set, c.sub, c.reach, c.results.get());
+        model.Run(c.driving, &fertiliser, &pdc, false, c.flow, c.doc, c.dic, c.periods, c.deposition, false,
+                  false, false, k.useFertiliser, k.useTerrestrialPDC, [] {});
+        const bool tables = k.useFertiliser && k.tablesLoaded;
+        for (int u = 0; u < 2; ++u) {
+            const auto& fluxes = c.results->landDailyFluxes[u].values;
+            for (int d = 0; d < days; ++d) {
+                const int doy = d < 365 ? d + 1 : d - 364;
+                const double litter = tables ? (0.5 + u) * 100.0 : (doy >= 100 && doy < 110 ? 300.0 : 0.0);
+                const double input = tables ? 2.0 + d % 3 : 7.0;
+                ASSERT_NEAR(fluxes[land::TotalFertiliserIn - land::TotalPDCIn][d], 0.01 * litter, 1e-9)
+                    << k.name << " unit " << u << " day " << d;
+                ASSERT_NEAR(fluxes[0][d], 0.01 * input, 1e-9) << k.name << " unit " << u << " day " << d;
+            }
+        }
+    }
+}
+
+TEST(LandModelRun, DepositionSeriesReplacesTheSubCatchmentDeposition) {
+    SyntheticCatchment c(1, 20);
+    for (int d = 0; d < 20; ++d) c.deposition[0][d] = 0.25f * d;
+    LandModel model(c.set, c.sub, c.reach, c.results.get());
+    model.Run(c.driving, nullptr, nullptr, false, c.flow, c.doc, c.dic, c.periods, c.deposition, true, false,
+              false, false, false, [] {});
+    EXPECT_DOUBLE_EQ(model.inputs[land::Deposition], 0.25 * 19 * 100.0);
+}
+
+}  // namespace
