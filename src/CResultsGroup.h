@@ -13,6 +13,7 @@
 #include "CResultsSet.h"
 #include "DATECL.h"
 
+class CObsContainer;
 class CParSet;
 class CStructure;
 namespace resultfile {
@@ -37,6 +38,15 @@ class CResultsGroup {
 
   // Statistics and percentiles of every set, in id order.
   void CalcStatistics();
+
+  // Goodness of fit against observed data (defined in GoodnessOfFit.cpp).
+  // Every fit entry of every set becomes "not computed"; then each item of
+  // the observations (the set at `setIndex` in name order, or all sets with
+  // -1) of an in-stream variable with more than 4 positive observations
+  // inside the run is scored against its reach's daily values. `parSet` is
+  // read for its start date; the observed data are not changed.
+  void CalcFitStatistics(const CParSet& parSet, int setIndex, bool dailyMeans, const CObsContainer* observed);
+  void ResetFitStatistics();
 
   // Calendar years from the year of `startDate` to the year of its day
   // `days` - 1, ascending; empty for a run of no days.
