@@ -7,11 +7,12 @@
 
 #include "CObsContainer.h"
 #include "CObsSet.h"
+#include "CResultsSet.h"
 
 namespace fit {
 
 // Marks a value that was not computed.
-inline constexpr double kNotComputed = -999.0;
+inline constexpr double kNotComputed = results::kFitNotComputed;
 // An item is scored only with more pairs than this.
 inline constexpr std::size_t kTooFewPairs = 4;
 // Set index meaning every loaded set together.
