@@ -753,3 +753,37 @@ TEST(ResultFilesReader, CountWords) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ResultFilesReader, LinesAfterTheLastBlockAreIgnored) {
+  Fixture f;
+  test::TempDir dir;
+  ASSERT_TRUE(SaveAll(f, dir.Path("run.dsd"), Layout{true, false, true}, resultfile::kSingleFile));
+  dir.Write("run.dsd", test::ReadBytes(dir.Path("run.dsd")) + "trailing notes\r\n1 2 3\r\n");
+  auto loaded = FreshGroup(f);
+  std::string error;
+  ASSERT_TRUE(loaded->Load(dir.Path("run.dsd"), &error)) << error;
+  ExpectTablesRead(*loaded, f);
+}
+
+TEST(ResultFilesGolden, RunOfNoDaysWritesHeadingsAndThirteenPeriodRows) {
+  Fixture f;
+  CResultsGroup empty(0, 3, f.parameters, f.network, Fixture::kUnits);
+  test::TempDir dir;
+  empty.dateColumn = true;
+  ASSERT_TRUE(empty.SaveResults(dir.Path("run.dsd"), &f.parameters, 7, 1, 0, true, true, true, false, false, false,
+                                true));
+  const std::string dsd = test::ReadBytes(dir.Path("run.dsd"));
+  const std::string separators = "\r\n" + Repeat(std::string(20, '='), 13) + "\r\n\r\n";
+  EXPECT_NE(dsd.find("Reach R10 (Head water)\r\n"), std::string::npos);
+  EXPECT_NE(dsd.find(separators), std::string::npos);
+  const std::string stats = test::ReadBytes(dir.Path("run.stats"));
+  EXPECT_NE(stats.find(Pad("Dec", SW)), std::string::npos);
+  EXPECT_EQ(stats.find(Pad("1996", SW)), std::string::npos);
+  EXPECT_NE(stats.find("\r\n" + Pad("0.01", SW) + Pad("0", SW)), std::string::npos);
+  auto loaded = std::make_unique<CResultsGroup>(0, 3, f.parameters, f.network, Fixture::kUnits);
+  EXPECT_TRUE(loaded->Load(dir.Path("run.dsd")));
+}
+
+}  // namespace
