@@ -1,0 +1,394 @@
+#include "CModel.h"
+
+#include <algorithm>
+#include <set>
+
+#include "CAbsSeries.h"
+#include "CBaseSeries.h"
+#include "CDepSeries.h"
+#include "CEffSeries.h"
+#include "CFertSeries.h"
+#include "CInputSeries.h"
+#include "CInputSeriesContainer.h"
+#include "CLandSeries.h"
+#include "CResultsGroup.h"
+#include "CResultsSet.h"
+#include "LandModel.h"
+#include "ReachModel.h"
+
+namespace {
+
+using ReachIdx = CReachPar::Param;
+using RiverInit = CRiverPar::Initial;
+
+// Rows of the tables read here.
+enum EffluentRow : unsigned { kEffluentFlow = 0, kEffluentDoc = 1 };
+enum DepositionRow : unsigned { kDepositionFirst = 0, kDepositionSecond = 1 };
+using namespace results;
+// Entries of nextInitialValues: the day-0 concentrations of the previous reach.
+enum NextInitial : int { kNextPdc = 2, kNextDoc = 3, kNextDic = 4 };
+// Land states copied into the run totals: the three water volumes, then the
+// running totals.
+enum LandTotalsLayout : int { kLandVolumeState = 3, kLandVolumeCount = 3, kLandRunningTotalState = 15,
+                              kLandRunningTotalCount = 21, kLandTotalsCleared = 24 };
+constexpr double kKgPerKm2ToKgPerHa = 0.01;
+constexpr double kEffluentLoadFactor = 86.4;  // m3/s x mg/l to kg/day
+constexpr int kNextInitialCount = 6;
+constexpr int kDepositionSeriesCount = 1;
+
+// Texts of the refusals.
+namespace refusal {
+constexpr const char* kNoDays = "The run needs at least 1 time step; the parameter set has ";
+constexpr const char* kNoNetwork = "The run needs a river network.";
+constexpr const char* kNoResults = "The run needs a results group.";
+constexpr const char* kNoDrivingData = "The run needs driving data.";
+constexpr const char* kNoReaches = "The river network has no reaches.";
+constexpr const char* kReach = "Reach ";
+constexpr const char* kNoReachBlock = " has no reach parameters in the parameter set.";
+constexpr const char* kNoSubBlock = " has no complete sub-catchment parameters in the parameter set.";
+constexpr const char* kNoResultsSet = " has no results set in the results group.";
+constexpr const char* kNoDriving = " has no driving data.";
+constexpr const char* kShortDriving = " has driving data of ";
+constexpr const char* kDaysNeeded = " days; the run needs ";
+constexpr const char* kDays = " days.";
+constexpr const char* kBadInput = " lists the input ";
+constexpr const char* kNotAReach = ", which is not a reach of the network.";
+constexpr const char* kStream = "Stream ";
+constexpr const char* kBadInitialFlow = ": the initial in-stream flow must be above 0.";
+constexpr const char* kLandUnits = "The parameter set has fewer landscape-unit blocks than landscape units.";
+constexpr const char* kShortTable = " has a table in ";
+constexpr const char* kTooSmall = " that does not cover the run.";
+constexpr const char* kShortPeriod = " has a land-use period without a value for every landscape unit.";
+}  // namespace refusal
+
+// A reach's table in a series file: null when the file holds none for it.
+const CBaseSeries* TableOf(const CSeriesFile* file, const std::string& reachId) {
+  return file ? file->Find(reachId) : nullptr;
+}
+
+bool Covers(const CBaseSeries* table, unsigned rows, int days) {
+  return table->values.size() >= rows && table->rowCount >= rows &&
+         std::all_of(table->values.begin(), table->values.begin() + rows,
+                     [days](const std::vector<double>& row) { return row.size() >= static_cast<size_t>(days); });
+}
+
+[[noreturn]] void Refuse(const std::string& text) { throw RunRefused(text); }
+
+}  // namespace
+
+CModel::CModel(const CParSet& parameters_)
+    : landDocLoad(parameters_.timeSteps > 0 ? parameters_.timeSteps : 0, 0.0f),
+      landDicLoad(landDocLoad.size(), 0.0f),
+      landFlow(landDocLoad.size(), 0.0f),
+      nextInitialValues(kNextInitialCount, 0.0f),
+      abstractionDaily(landDocLoad.size(), 0.0f),
+      reachInputs(kReachInputCount, std::vector<float>(landDocLoad.size(), 0.0f)),
+      depositionDaily(kDepositionSeriesCount, std::vector<float>(landDocLoad.size(), 0.0f)),
+      landscapeUnitCount(parameters_.landscapeUnitCount),
+      parameters(parameters_) {}
+
+bool CModel::Run(CResultsGroup* results, CFertSeries* fertiliserSeries, CFertSeries* terrestrialPDCSeries,
+                 CDepSeries* depositionSeries, const std::vector<CEffSeries*>& effluentSeries,
+                 const std::vector<CAbsSeries*>& abstractionSeries, const std::vector<CAbsSeries*>& aquaticPDCSeries,
+                 bool* stopRun, CInputSeriesContainer* inputSeries, CLandSeries* landUseSeries,
+                 CStructure* structure, std::function<void()> resetProgress,
+                 std::function<void()> stepLandProgress, std::function<void()> stepHydroProgress,
+                 bool usePrecipitation, bool useSnow, bool useCoup, bool useOrganicFertiliser,
+                 bool useTerrestrialPDC, bool useLandUse, bool useDeposition, bool useEffluents,
+                 bool useAbstractions, bool useAquaticPDC, std::vector<std::string>* messages) {
+  RunInputs inputs;
+  inputs.fertiliserSeries = fertiliserSeries;
+  inputs.terrestrialPDCSeries = terrestrialPDCSeries;
+  inputs.depositionSeries = depositionSeries;
+  inputs.effluentSeries = effluentSeries;
+  inputs.abstractionSeries = abstractionSeries;
+  inputs.aquaticPDCSeries = aquaticPDCSeries;
+  inputs.inputSeries = inputSeries;
+  inputs.landUseSeries = landUseSeries;
+  RunProgress progress;
+  progress.stopRun = stopRun;
+  progress.resetProgress = std::move(resetProgress);
+  progress.stepLandProgress = std::move(stepLandProgress);
+  progress.stepHydroProgress = std::move(stepHydroProgress);
+  ModelSwitches switches;
+  switches.usePrecipitation = usePrecipitation;
+  switches.useSnow = useSnow;
+  switches.useCoup = useCoup;
+  switches.useOrganicFertiliser = useOrganicFertiliser;
+  switches.useTerrestrialPDC = useTerrestrialPDC;
+  switches.useLandUse = useLandUse;
+  switches.useDeposition = useDeposition;
+  switches.useEffluents = useEffluents;
+  switches.useAbstractions = useAbstractions;
+  switches.useAquaticPDC = useAquaticPDC;
+  return Run(results, inputs, structure, progress, switches, messages);
+}
+
+std::vector<CStream> CModel::SnapshotStreams(CStructure& structure) const {
+  structure.walkDirection = CStructure::kAscending;
+  structure.FirstStream();
+  return structure.OrderedStreams(CStructure::kAscending);
+}
+
+const CInputSeries* CModel::DrivingDataOf(const CInputSeriesContainer& inputSeries, const std::string& reachId) {
+  if (const CInputSeries* named = inputSeries.Get(reachId)) return named;
+  for (const auto& [name, series] : inputSeries.series)
+    for (const std::string& assigned : series.columnNames)
+      if (assigned == reachId) return &series;
+  if (inputSeries.series.size() == 1) return &inputSeries.series.begin()->second;
+  return nullptr;
+}
+
+void CModel::CheckInputs(CResultsGroup* results, const RunInputs& inputs, const std::vector<CStream>& streams,
+                         const ModelSwitches& switches) const {
+  using namespace refusal;
+  const int days = Days();
+  if (days < 1) Refuse(kNoDays + std::to_string(days) + ".");
+  if (!results) Refuse(kNoResults);
+  if (!inputs.inputSeries) Refuse(kNoDrivingData);
+  if (landscapeUnitCount < 0 || parameters.cellPars.size() < static_cast<size_t>(landscapeUnitCount))
+    Refuse(kLandUnits);
+  const unsigned units = static_cast<unsigned>(landscapeUnitCount);
+
+  std::set<std::string> reachIds;
+  for (const CStream& s : streams)
+    for (const CReach& r : s.reaches) reachIds.insert(r.id);
+  if (reachIds.empty()) Refuse(kNoReaches);
+
+  for (const CStream& s : streams) {
+    if (s.reaches.empty()) continue;
+    if (!(s.riverPar.initialValues.GetValue(RiverInit::Flow) > 0.0)) Refuse(kStream + s.id + kBadInitialFlow);
+    for (const CReach& r : s.reaches) {
+      const std::string reach = kReach + r.id;
+      if (!parameters.reachPars.count(r.id)) Refuse(reach + kNoReachBlock);
+      auto sub = parameters.subPars.find(r.id);
+      if (sub == parameters.subPars.end() || sub->second.parameters.Size() < CSubPar::Param::Count ||
+          sub->second.deposition.Size() < CSubPar::Dep::Count || sub->second.landscapePercent.Size() < units)
+        Refuse(reach + kNoSubBlock);
+      auto set = results->sets.find(r.id);
+      if (set == results->sets.end() || !set->second || set->second->days < days) Refuse(reach + kNoResultsSet);
+
+      const CInputSeries* driving = DrivingDataOf(*inputs.inputSeries, r.id);
+      if (!driving) Refuse(reach + kNoDriving);
+      const bool complete = driving->columns >= kInputColumnCount &&
+                            driving->values.size() >= static_cast<size_t>(driving->columns) * driving->days;
+      const int drivingDays = complete ? driving->days : 0;
+      if (drivingDays < days)
+        Refuse(reach + kShortDriving + std::to_string(drivingDays) + kDaysNeeded + std::to_string(days) + kDays);
+
+      for (const std::string& input : r.inputs)
+        if (!reachIds.count(input)) Refuse(reach + kBadInput + input + kNotAReach);
+
+      // The tables this reach will read must cover the run.
+      auto check = [&](const CBaseSeries* table, unsigned rows, const std::string& file) {
+        if (table && !Covers(table, rows, days)) Refuse(reach + kShortTable + file + kTooSmall);
+      };
+      if (switches.useOrganicFertiliser) {
+        const CBaseSeries* t = TableOf(inputs.fertiliserSeries, r.id);
+        if (t && t->loaded) check(t, units, inputs.fertiliserSeries->fileName);
+      }
+      if (switches.useTerrestrialPDC) {
+        const CBaseSeries* t = TableOf(inputs.terrestrialPDCSeries, r.id);
+        if (t && t->loaded) check(t, units, inputs.terrestrialPDCSeries->fileName);
+      }
+      if (switches.useDeposition)
+        check(TableOf(inputs.depositionSeries, r.id), kDepositionSecond + 1,
+              inputs.depositionSeries ? inputs.depositionSeries->fileName : std::string());
+      if (switches.useEffluents)
+        for (const CEffSeries* f : inputs.effluentSeries) check(TableOf(f, r.id), kEffluentDoc + 1, f->fileName);
+      if (switches.useAbstractions)
+        for (const CAbsSeries* f : inputs.abstractionSeries) check(TableOf(f, r.id), 1, f->fileName);
+      if (switches.useAquaticPDC)
+        for (const CAbsSeries* f : inputs.aquaticPDCSeries) check(TableOf(f, r.id), 1, f->fileName);
+      if (switches.useLandUse && inputs.landUseSeries && inputs.landUseSeries->Has(r.id))
+        for (const CLandItem& period : inputs.landUseSeries->Get(r.id))
+          if (period.values.size() < units) Refuse(reach + kShortPeriod);
+    }
+  }
+}
+
+bool CModel::Run(CResultsGroup* results, const RunInputs& inputs, CStructure* structure,
+                 const RunProgress& progress, const ModelSwitches& switches, std::vector<std::string>* messages) {
+  if (!structure) Refuse(refusal::kNoNetwork);
+  const std::vector<CStream> streams = SnapshotStreams(*structure);
+  CheckInputs(results, inputs, streams, switches);
+
+  for (const CStream& walked : streams) {
+    stream = walked;
+    bool firstReachOfStream = true;
+    for (size_t i = 0; i < stream.reaches.size(); ++i) {
+      stream.reachCursor = static_cast<int>(i);
+      if (progress.Stopped()) return false;
+      if (progress.resetProgress) progress.resetProgress();
+
+      currentReach = stream.reaches[i].id;
+      const CInputSeries& driving = *DrivingDataOf(*inputs.inputSeries, currentReach);
+      CResultsSet* set = results->sets.find(currentReach)->second.get();
+      const CReachPar& reachPar = parameters.reachPars.find(currentReach)->second;
+      const CSubPar& subPar = parameters.subPars.find(currentReach)->second;
+
+      landUsePeriods.clear();
+      SetLandUsePeriods(inputs.landUseSeries, switches.useLandUse);
+      depositionLoaded = false;
+      ApplyDeposition(inputs.depositionSeries, switches.useDeposition);
+
+      {
+        LandModel land(parameters, subPar, reachPar, set);
+        LandModel::Inputs landInputs;
+        landInputs.drivingData = &driving;
+        landInputs.fertiliser = TableOf(inputs.fertiliserSeries, currentReach);
+        landInputs.terrestrialPDC = TableOf(inputs.terrestrialPDCSeries, currentReach);
+        landInputs.landUsePeriods = &landUsePeriods;
+        landInputs.depositionDaily = &depositionDaily;
+        landInputs.depositionLoaded = depositionLoaded;
+        LandModel::Options options;
+        options.usePrecipitation = switches.usePrecipitation;
+        options.useSnow = switches.useSnow;
+        options.useCoup = switches.useCoup;
+        options.useOrganicFertiliser = switches.useOrganicFertiliser;
+        options.useTerrestrialPDC = switches.useTerrestrialPDC;
+        LandModel::Outflows outflows;
+        outflows.flow = &landFlow;
+        outflows.docLoad = &landDocLoad;
+        outflows.dicLoad = &landDicLoad;
+        land.Run(landInputs, options, outflows, progress.stepLandProgress);
+      }
+      if (progress.Stopped()) return false;
+
+      StoreLandTotals(set);
+      ApplyPointInputs(inputs.effluentSeries, switches.useEffluents, inputs.aquaticPDCSeries,
+                       switches.useAquaticPDC);
+      AddUpstreamInputs(results);
+      ApplyAbstractions(inputs.abstractionSeries, switches.useAbstractions);
+
+      {
+        // Each stream runs with its own in-stream values.
+        ReachModel reach(parameters, subPar, reachPar, stream.riverPar, set);
+        reach.Run(driving, abstractionDaily, reachInputs, nextInitialValues, progress.stepHydroProgress, messages,
+                  firstReachOfStream, landFlow, landDocLoad, landDicLoad);
+      }
+
+      const auto& daily = set->reachDaily[kWrittenBlock].values;
+      nextInitialValues[kNextPdc] = static_cast<float>(daily[kReachPDC][0]);
+      nextInitialValues[kNextDoc] = static_cast<float>(daily[kReachDOC][0]);
+      nextInitialValues[kNextDic] = static_cast<float>(daily[kReachDIC][0]);
+      firstReachOfStream = false;
+      if (progress.Stopped()) return false;
+    }
+  }
+  results->resultsAvailable = true;
+  results->CalcStatistics();
+  return true;
+}
+
+void CModel::StoreLandTotals(CResultsSet* results) {
+  const int last = Days() - 1;
+  for (int u = 0; u < landscapeUnitCount; ++u) {
+    std::vector<double>& totals = results->landTotals.values[u];
+    const auto& states = results->landStateDaily[u].values;
+    for (int j = 0; j < kLandTotalsCleared; ++j) totals[j] = 0.0;
+    for (int j = 0; j < kLandVolumeCount; ++j) totals[j] = states[kLandVolumeState + j][last];
+    for (int j = 0; j < kLandRunningTotalCount; ++j)
+      totals[kLandVolumeCount + j] = states[kLandRunningTotalState + j][last] * kKgPerKm2ToKgPerHa;
+  }
+}
+
+void CModel::ApplyPointInputs(const std::vector<CEffSeries*>& effluentSeries, bool useEffluents,
+                              const std::vector<CAbsSeries*>& aquaticPDCSeries, bool useAquaticPDC) {
+  CopyLandInputs();
+  ApplyEffluents(effluentSeries, useEffluents);
+  ApplyAquaticPdc(aquaticPDCSeries, useAquaticPDC);
+}
+
+void CModel::CopyLandInputs() {
+  for (int d = 0; d < Days(); ++d) {
+    reachInputs[kInputFlow][d] = landFlow[d];
+    reachInputs[kInputDoc][d] = landDocLoad[d];
+    reachInputs[kInputDic][d] = landDicLoad[d];
+  }
+}
+
+void CModel::AddUpstreamInputs(CResultsGroup* results) {
+  for (const std::string& id : stream.reaches[stream.reachCursor].inputs) {
+    const auto& balance = results->sets.find(id)->second->reachBalanceDaily[kWrittenBlock].values;
+    for (int d = 0; d < Days(); ++d) {
+      reachInputs[kInputFlow][d] += balance[kBalanceOutflow][d];
+      reachInputs[kInputPdc][d] += balance[kBalancePDCOutput][d];
+      reachInputs[kInputDoc][d] += balance[kBalanceDOCOutput][d];
+      reachInputs[kInputDic][d] += balance[kBalanceDICOutput][d];
+    }
+  }
+}
+
+void CModel::SetLandUsePeriods(CLandSeries* landUseSeries, bool useLandUse) {
+  landUsePeriods.clear();
+  if (landUseSeries && useLandUse && landUseSeries->Has(currentReach)) landUsePeriods = landUseSeries->Get(currentReach);
+}
+
+void CModel::ApplyDeposition(CDepSeries* depositionSeries, bool useDeposition) {
+  const CBaseSeries* table = TableOf(depositionSeries, currentReach);
+  if (!table || !useDeposition) return;
+  depositionLoaded = true;
+  for (int d = 0; d < Days(); ++d)
+    depositionDaily[0][d] =
+        static_cast<float>(table->values[kDepositionFirst][d] + table->values[kDepositionSecond][d]);
+}
+
+void CModel::ApplyEffluents(const std::vector<CEffSeries*>& effluentSeries, bool useEffluents) {
+  bool found = false;
+  if (!effluentSeries.empty() && useEffluents) {
+    for (const CEffSeries* file : effluentSeries) {
+      const CBaseSeries* table = TableOf(file, currentReach);
+      if (!table) continue;
+      found = true;
+      for (int d = 0; d < Days(); ++d) {
+        const double flow = table->values[kEffluentFlow][d];
+        const double concentration = table->values[kEffluentDoc][d];
+        reachInputs[kInputFlow][d] += flow;
+        reachInputs[kInputDoc][d] += flow * concentration * kEffluentLoadFactor;
+      }
+    }
+  }
+  const CReachPar& reachPar = parameters.reachPars.find(currentReach)->second;
+  if (!found && reachPar.effluentSwitch) {
+    const double flow = reachPar.parameters.GetValue(ReachIdx::EffluentFlow);
+    const double concentration = reachPar.parameters.GetValue(ReachIdx::EffluentDOC);
+    for (int d = 0; d < Days(); ++d) {
+      reachInputs[kInputFlow][d] += flow;
+      reachInputs[kInputDoc][d] += flow * concentration * kEffluentLoadFactor;
+    }
+  }
+}
+
+void CModel::ApplyAquaticPdc(const std::vector<CAbsSeries*>& aquaticPDCSeries, bool useAquaticPDC) {
+  bool found = false;
+  if (!aquaticPDCSeries.empty() && useAquaticPDC) {
+    for (const CAbsSeries* file : aquaticPDCSeries) {
+      const CBaseSeries* table = TableOf(file, currentReach);
+      if (!table) continue;
+      found = true;
+      for (int d = 0; d < Days(); ++d) reachInputs[kInputPdc][d] += table->values[0][d];
+    }
+  }
+  if (!found) {
+    const double litterFall =
+        parameters.reachPars.find(currentReach)->second.parameters.GetValue(ReachIdx::LitterFallRate);
+    for (int d = 0; d < Days(); ++d) reachInputs[kInputPdc][d] += litterFall;
+  }
+}
+
+void CModel::ApplyAbstractions(const std::vector<CAbsSeries*>& abstractionSeries, bool useAbstractions) {
+  bool found = false;
+  std::fill(abstractionDaily.begin(), abstractionDaily.end(), 0.0f);
+  if (!abstractionSeries.empty() && useAbstractions) {
+    for (const CAbsSeries* file : abstractionSeries) {
+      const CBaseSeries* table = TableOf(file, currentReach);
+      if (!table) continue;
+      found = true;
+      for (int d = 0; d < Days(); ++d) abstractionDaily[d] += table->values[0][d];
+    }
+  }
+  const double rate =
+      parameters.reachPars.find(currentReach)->second.parameters.GetValue(ReachIdx::AbstractionFlow);
+  if (!found && rate > 0.0) std::fill(abstractionDaily.begin(), abstractionDaily.end(), static_cast<float>(rate));
+}

@@ -1,0 +1,134 @@
+// One model run over the whole river network: for each reach, from the
+// headwater streams down, the land phase of its sub-catchment, the assembly
+// of its inputs, then its in-stream phase. Everything computed goes into the
+// reach's results set; CModel keeps only the per-day working series that
+// carry a reach from one phase to the next.
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "CLandItem.h"
+#include "CParSet.h"
+#include "CStructure.h"
+
+class CAbsSeries;
+class CBaseSeries;
+class CDepSeries;
+class CEffSeries;
+class CFertSeries;
+class CInputSeries;
+class CInputSeriesContainer;
+class CLandSeries;
+class CResultsGroup;
+class CResultsSet;
+
+// A run refused before anything was computed: the text names what is
+// missing. The results group is untouched.
+class RunRefused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The ten model switches of the options window.
+struct ModelSwitches {
+  bool usePrecipitation = false;
+  bool useSnow = false;
+  bool useCoup = false;
+  bool useOrganicFertiliser = false;
+  bool useTerrestrialPDC = false;
+  bool useLandUse = false;
+  bool useDeposition = false;
+  bool useEffluents = false;
+  bool useAbstractions = false;
+  bool useAquaticPDC = false;
+};
+
+// The optional input files of a run, as the workspace holds them.
+struct RunInputs {
+  CFertSeries* fertiliserSeries = nullptr;
+  CFertSeries* terrestrialPDCSeries = nullptr;
+  CDepSeries* depositionSeries = nullptr;
+  std::vector<CEffSeries*> effluentSeries;
+  std::vector<CAbsSeries*> abstractionSeries;
+  std::vector<CAbsSeries*> aquaticPDCSeries;
+  CInputSeriesContainer* inputSeries = nullptr;
+  CLandSeries* landUseSeries = nullptr;
+};
+
+// Progress callbacks and the stop flag; the callbacks may set the flag.
+struct RunProgress {
+  bool* stopRun = nullptr;
+  std::function<void()> resetProgress;
+  std::function<void()> stepLandProgress;
+  std::function<void()> stepHydroProgress;
+
+  bool Stopped() const { return stopRun && *stopRun; }
+};
+
+class CModel {
+ public:
+  static constexpr int kReachInputCount = 6;
+  enum ReachInput : int { kInputFlow = 0, kInputPdc = 2, kInputDoc = 3, kInputDic = 4 };
+
+  explicit CModel(const CParSet& parameters);
+
+  // The run over the whole network. True after a complete run, false when
+  // the stop flag ended it. Throws RunRefused when an input is missing
+  // (nothing is computed then), EqnException or FloatingPointError when an
+  // equation fails.
+  bool Run(CResultsGroup* results, CFertSeries* fertiliserSeries, CFertSeries* terrestrialPDCSeries,
+           CDepSeries* depositionSeries, const std::vector<CEffSeries*>& effluentSeries,
+           const std::vector<CAbsSeries*>& abstractionSeries, const std::vector<CAbsSeries*>& aquaticPDCSeries,
+           bool* stopRun, CInputSeriesContainer* inputSeries, CLandSeries* landUseSeries, CStructure* structure,
+           std::function<void()> resetProgress, std::function<void()> stepLandProgress,
+           std::function<void()> stepHydroProgress, bool usePrecipitation, bool useSnow, bool useCoup,
+           bool useOrganicFertiliser, bool useTerrestrialPDC, bool useLandUse, bool useDeposition,
+           bool useEffluents, bool useAbstractions, bool useAquaticPDC, std::vector<std::string>* messages);
+
+  // The same run with its arguments bundled.
+  bool Run(CResultsGroup* results, const RunInputs& inputs, CStructure* structure, const RunProgress& progress,
+           const ModelSwitches& switches, std::vector<std::string>* messages);
+
+  // Run totals of every landscape unit from the land states of the last day.
+  void StoreLandTotals(CResultsSet* results);
+  void ApplyPointInputs(const std::vector<CEffSeries*>& effluentSeries, bool useEffluents,
+                        const std::vector<CAbsSeries*>& aquaticPDCSeries, bool useAquaticPDC);
+  void CopyLandInputs();
+  void AddUpstreamInputs(CResultsGroup* results);
+
+  void SetLandUsePeriods(CLandSeries* landUseSeries, bool useLandUse);
+  void ApplyDeposition(CDepSeries* depositionSeries, bool useDeposition);
+  void ApplyEffluents(const std::vector<CEffSeries*>& effluentSeries, bool useEffluents);
+  void ApplyAquaticPdc(const std::vector<CAbsSeries*>& aquaticPDCSeries, bool useAquaticPDC);
+  void ApplyAbstractions(const std::vector<CAbsSeries*>& abstractionSeries, bool useAbstractions);
+
+  // The driving data of a reach: the series named by the reach id, else the
+  // one whose assigned reaches hold the id, else the only one loaded.
+  static const CInputSeries* DrivingDataOf(const CInputSeriesContainer& inputSeries, const std::string& reachId);
+
+  std::vector<float> landDocLoad;
+  std::vector<float> landDicLoad;
+  std::vector<float> landFlow;
+  std::vector<float> nextInitialValues;
+  std::vector<float> abstractionDaily;
+  std::vector<std::vector<float>> reachInputs;
+  std::vector<std::vector<float>> depositionDaily;
+  std::vector<CLandItem> landUsePeriods;
+  int landscapeUnitCount = 0;
+  std::string currentReach;
+  bool depositionLoaded = false;
+  CParSet parameters;
+  CStream stream;
+
+ private:
+  // The streams in run order, copied at the start so that code reached
+  // through the callbacks may walk the network meanwhile.
+  std::vector<CStream> SnapshotStreams(CStructure& structure) const;
+  // Throws RunRefused naming the first input the run cannot do without.
+  void CheckInputs(CResultsGroup* results, const RunInputs& inputs, const std::vector<CStream>& streams,
+                   const ModelSwitches& switches) const;
+  int Days() const { return parameters.timeSteps; }
+};
