@@ -441,3 +441,27 @@ TEST(LandModelRun, DepositionSeriesReplacesTheSubCatchmentDeposition) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LandModelRun, LaterOfTwoOverlappingPeriodsGivesTheShares) {
+    SyntheticCatchment c(2, 10);
+    CLandItem first(2), second(2);
+    first.start = dateCl::Date(1, 1, 2001);
+    first.end = dateCl::Date(1, 10, 2001);
+    first.values = {0.0, 100.0};
+    second.start = dateCl::Date(1, 4, 2001);  // days 3 .. 5
+    second.end = dateCl::Date(1, 6, 2001);
+    second.values = {100.0, 0.0};
+    c.periods = {first, second};
+    c.Run();
+    const auto& unit0 = c.results->landStateDaily[0].values[land::TotalWaterIn];
+    const auto& unit1 = c.results->landStateDaily[1].values[land::TotalWaterIn];
+    for (int d = 0; d < 10; ++d) {
+        const bool secondWins = d >= 3 && d <= 5;
+        EXPECT_EQ(unit0[d] != 0.0, secondWins) << "day " << d;
+        EXPECT_EQ(unit1[d] != 0.0, !secondWins) << "day " << d;
+    }
+}
+
+}  // namespace
