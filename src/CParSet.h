@@ -64,6 +64,17 @@ public:
     // Appends an editor's finished change line, unchanged.
     void AddChangeLogEntry(const std::string& line);
 
+    // Text parameter file (.par). ReadText reads into a new set and takes it
+    // over only on success; a malformed or truncated file leaves this set and
+    // the network as they were. When `network` is empty it receives
+    // the one-stream network of the file's reaches (flagged changed and
+    // generated); a loaded network is left alone.
+    bool ReadText(const std::string& path, std::shared_ptr<CStructure>& network, std::string* error = nullptr);
+    // Reach blocks go in the descending walk order of the network, one per
+    // reach that has both blocks in the set, after the count of those blocks.
+    // Sets the date print format to day/month/year. The network is not touched.
+    bool WriteText(const std::string& path, const CStructure& network, std::string* error = nullptr) const;
+
     std::vector<std::string> landscapeLongNames;
     std::vector<std::string> landscapeShortNames;
     bool changed = false;  // edits not yet saved

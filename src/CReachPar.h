@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <string>
 
 #include "CParContainer.h"
@@ -51,7 +52,14 @@ public:
     // parameter 23; returns the element after that record.
     const tinyxml2::XMLElement* ReadXml(const tinyxml2::XMLElement& container);
 
+    // Text parameter file: one line of parameters 0 to 22 and then the switch
+    // as a whole number (any but 0 is on); parameter 23 is not read. Throws
+    // std::invalid_argument on a missing line, number or switch.
+    void Read(std::istream& in);
+
     CParContainer parameters;  // Param::Count
     bool effluentSwitch = false;  // the switch the editor sets and the run reads
     std::string name;
 };
+
+std::istream& operator>>(std::istream& in, CReachPar& par);

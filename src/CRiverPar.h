@@ -1,5 +1,7 @@
 #pragma once
 
+#include <iosfwd>
+
 #include "CParContainer.h"
 
 namespace tinyxml2 {
@@ -36,6 +38,13 @@ public:
     // Reads a stream container; returns the element after the last record.
     const tinyxml2::XMLElement* ReadXml(const tinyxml2::XMLElement& container);
 
+    // Text parameter file: the first number of each of 7 lines, the initial
+    // values and then the parameters. Throws std::invalid_argument on a
+    // missing line or number.
+    void Read(std::istream& in);
+
     CParContainer initialValues;  // Initial::Count
     CParContainer parameters;     // Param::Count
 };
+
+std::istream& operator>>(std::istream& in, CRiverPar& par);

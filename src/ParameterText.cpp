@@ -1,0 +1,395 @@
+// The text parameter file (.par): the whole parameter set as plain lines,
+// CR LF line ends, numbers in "%g" (six significant digits) in the C locale.
+//
+// Layout: description; short names; long names; 12 initial-value lines; start
+// date; time steps; 49 parameter lines; 5 hydrology lines (each of those one
+// value per landscape unit, tab after each); 5 river initial values and 2
+// river parameters, one per line; reach count; then per reach 7 lines: id,
+// name, area, percentages, 7 sub-catchment values, 2 deposition values, and
+// the reach line (23 values, tab after each, then the effluent switch).
+//
+// The reader is strict where a lenient read would run a model on values the
+// file does not hold: a missing line, a value that is not a number, a line
+// with fewer values than expected or a negative count fails the read. Text
+// after the expected values is ignored (a file may carry more landscape-unit
+// values than names).
+#include <cstddef>
+#include <istream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CParSet.h"
+#include "CStructure.h"
+#include "TextFile.h"
+
+namespace {
+
+constexpr int kCellInitialLines = 12;
+constexpr int kCellParameterLines = 49;
+constexpr int kCellHydrologyLines = 5;
+constexpr std::size_t kReachLineValues = 23;  // parameter 23 travels as the switch
+constexpr const char* kNameSeparator = ",";
+constexpr char kValueSeparator = '\t';
+
+// Sub-catchment parameters of block line 5, in file order ("area", index 5,
+// has its own line).
+constexpr unsigned kSubLineParams[] = {
+    CSubPar::Param::BaseFlowIndex,  CSubPar::Param::ThresholdSoilZoneFlow, CSubPar::Param::CO2Saturation,
+    CSubPar::Param::AtmosphericCO2, CSubPar::Param::HenryConstant,         CSubPar::Param::RainfallExcess,
+    CSubPar::Param::MaxInfiltration,
+};
+
+bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+// What stream extraction skips between numbers.
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '\n'; }
+
+std::string Trim(std::string_view s) {
+    while (!s.empty() && IsBlankOrTab(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlankOrTab(s.back())) s.remove_suffix(1);
+    return std::string(s);
+}
+
+std::vector<std::string_view> Tokens(std::string_view line) {
+    std::vector<std::string_view> tokens;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && IsSpace(line[i])) ++i;
+        std::size_t start = i;
+        while (i < line.size() && !IsSpace(line[i])) ++i;
+        if (i > start) tokens.push_back(line.substr(start, i - start));
+    }
+    return tokens;
+}
+
+// The first `count` numbers of the line; the reason in `why` when it has fewer.
+bool ParseValues(std::string_view line, std::size_t count, std::vector<double>& values, std::string& why) {
+    std::vector<std::string_view> tokens = Tokens(line);
+    if (tokens.size() < count) {
+        why = "expected " + std::to_string(count) + (count == 1 ? " value" : " values") + ", found " +
+              std::to_string(tokens.size());
+        return false;
+    }
+    values.resize(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        if (!textio::ParseDouble(tokens[k], values[k])) {
+            why = "\"" + std::string(tokens[k]) + "\" is not a number";
+            return false;
+        }
+    }
+    return true;
+}
+
+// A count or time steps: the first word, a whole number of 0 or more.
+bool ParseCount(std::string_view line, int& value, std::string& why) {
+    std::vector<std::string_view> tokens = Tokens(line);
+    int v = 0;
+    if (tokens.empty() || !textio::ParseInt(tokens[0], v) || v < 0) {
+        why = "expected a whole number of 0 or more";
+        return false;
+    }
+    value = v;
+    return true;
+}
+
+// Lines of the file with the reader's position, so each failure names its line.
+class ParReader {
+public:
+    explicit ParReader(const std::string& path) : lines_(path) {}
+
+    std::string Text(const char* what) { return Trim(lines_.Require(what)); }
+    std::string Raw(const char* what) { return lines_.Require(what); }
+
+    std::vector<double> Values(std::size_t count, const char* what) {
+        std::string line = lines_.Require(what);
+        std::vector<double> values;
+        std::string why;
+        if (!ParseValues(line, count, values, why)) lines_.Fail(std::string(what) + ": " + why);
+        return values;
+    }
+
+    double Value(const char* what) { return Values(1, what)[0]; }
+
+    int Count(const char* what) {
+        std::string line = lines_.Require(what);
+        int value = 0;
+        std::string why;
+        if (!ParseCount(line, value, why)) lines_.Fail(std::string(what) + ": " + why);
+        return value;
+    }
+
+    dateCl::Date Date(const char* what) {
+        std::istringstream in(lines_.Require(what));
+        textio::Classic(in);
+        int day = 0, month = 0, year = 0;
+        char separator1 = 0, separator2 = 0;
+        if (!(in >> day >> separator1 >> month >> separator2 >> year))
+            lines_.Fail(std::string(what) + ": expected day, month and year");
+        try {
+            return dateCl::Date(month, day, year);
+        } catch (const std::invalid_argument& e) {
+            lines_.Fail(std::string(what) + ": " + e.what());
+        }
+    }
+
+    void ReachLine(CReachPar& par) {
+        std::istringstream in(lines_.Require("reach parameters"));
+        try {
+            par.Read(in);
+        } catch (const std::invalid_argument& e) {
+            lines_.Fail(e.what());
+        }
+    }
+
+    [[noreturn]] void Fail(const std::string& what) const { lines_.Fail(what); }
+
+private:
+    textio::LineReader lines_;
+};
+
+// A reach as the file gives it, for the network the reader may build.
+struct ReachAsRead {
+    std::string id;
+    std::string rawName;  // the name line exactly as read
+    float latitude;
+    float longitude;
+};
+
+// One line per index, one value per landscape unit, each followed by a tab.
+std::vector<std::vector<double>> ReadUnitLines(ParReader& reader, int lines, std::size_t units, const char* what) {
+    std::vector<std::vector<double>> values;
+    for (int i = 0; i < lines; ++i) values.push_back(reader.Values(units, what));
+    return values;
+}
+
+void StoreUnitLines(const std::vector<std::vector<double>>& lines, std::vector<CCellPar>& cells,
+                    CParContainer CCellPar::*container) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        for (std::size_t u = 0; u < cells.size(); ++u) (cells[u].*container).Value(i) = lines[i][u];
+}
+
+std::string Number(double value) { return textio::Format("%g", value); }
+
+std::string Join(const std::vector<std::string>& names) {
+    std::string line;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) line += kNameSeparator;
+        line += names[i];
+    }
+    return line;
+}
+
+// Several values on a line, each followed by a tab.
+class ValueLine {
+public:
+    ValueLine& Add(double value) {
+        text_ += Number(value);
+        text_ += kValueSeparator;
+        return *this;
+    }
+    ValueLine& AddAll(const CParContainer& container, std::size_t count) {
+        for (std::size_t k = 0; k < count; ++k) Add(container.GetValue(k));
+        return *this;
+    }
+    std::string& text() { return text_; }
+
+private:
+    std::string text_;
+};
+
+void PutUnitLines(std::ostream& out, const std::vector<CCellPar>& cells, std::size_t units, std::size_t lines,
+                  const CParContainer CCellPar::*container) {
+    for (std::size_t i = 0; i < lines; ++i) {
+        ValueLine line;
+        for (std::size_t u = 0; u < units; ++u) line.Add((cells.at(u).*container).GetValue(i));
+        textio::PutLine(out, line.text());
+    }
+}
+
+void PutReachBlock(std::ostream& out, const std::string& id, const CReachPar& reach, const CSubPar& sub,
+                   std::size_t units) {
+    textio::PutLine(out, id);
+    textio::PutLine(out, reach.name);
+    textio::PutLine(out, Number(sub.parameters.GetValue(CSubPar::Param::Area)));
+    textio::PutLine(out, ValueLine().AddAll(sub.landscapePercent, units).text());
+    ValueLine subLine;
+    for (unsigned index : kSubLineParams) subLine.Add(sub.parameters.GetValue(index));
+    textio::PutLine(out, subLine.text());
+    textio::PutLine(out, ValueLine().AddAll(sub.deposition, CSubPar::Dep::Count).text());
+    ValueLine reachLine;
+    reachLine.AddAll(reach.parameters, kReachLineValues);
+    textio::PutLine(out, reachLine.text() + (reach.effluentSwitch ? "1" : "0"));
+}
+
+}  // namespace
+
+void CRiverPar::Read(std::istream& in) {
+    std::string line;
+    std::vector<double> value;
+    std::string why;
+    auto readInto = [&](CParContainer& container, std::size_t count) {
+        for (std::size_t k = 0; k < count; ++k) {
+            if (!textio::GetLine(in, line)) throw std::invalid_argument("river values: unexpected end of file");
+            if (!ParseValues(line, 1, value, why)) throw std::invalid_argument("river values: " + why);
+            container.Value(k) = value[0];
+        }
+    };
+    readInto(initialValues, Initial::Count);
+    readInto(parameters, Param::Count);
+}
+
+std::istream& operator>>(std::istream& in, CRiverPar& par) {
+    par.Read(in);
+    return in;
+}
+
+void CReachPar::Read(std::istream& in) {
+    std::string line;
+    if (!textio::GetLine(in, line)) throw std::invalid_argument("reach parameters: unexpected end of file");
+    std::vector<double> values;
+    std::string why;
+    if (!ParseValues(line, kReachLineValues, values, why)) throw std::invalid_argument("reach parameters: " + why);
+    std::vector<std::string_view> tokens = Tokens(line);
+    int sw = 0;
+    if (tokens.size() <= kReachLineValues || !textio::ParseInt(tokens[kReachLineValues], sw))
+        throw std::invalid_argument("reach parameters: expected the effluent switch after 23 values");
+    for (std::size_t k = 0; k < kReachLineValues; ++k) parameters.Value(k) = values[k];
+    effluentSwitch = sw != 0;
+}
+
+std::istream& operator>>(std::istream& in, CReachPar& par) {
+    par.Read(in);
+    return in;
+}
+
+bool CParSet::ReadText(const std::string& path, std::shared_ptr<CStructure>& network, std::string* error) {
+    try {
+        ParReader reader(path);
+        // A fresh set, taken over only when the whole file has been read: the
+        // result never depends on what this set held before.
+        CParSet set;
+        set.fileName = path;
+        set.description = reader.Text("description");
+        SplitNameList(set.landscapeShortNames, reader.Text("landscape-unit short names"));
+        SplitNameList(set.landscapeLongNames, reader.Text("landscape-unit long names"));
+        set.landscapeUnitCount = static_cast<int>(set.landscapeShortNames.size());
+        const std::size_t units = set.landscapeShortNames.size();
+
+        // Values first, blocks after: the blocks are sized only once the file
+        // has shown that it holds their values.
+        auto initial = ReadUnitLines(reader, kCellInitialLines, units, "landscape-unit initial values");
+        set.startDate = reader.Date("start date");
+        set.timeSteps = reader.Count("time steps");
+        auto parameters = ReadUnitLines(reader, kCellParameterLines, units, "landscape-unit parameters");
+        auto hydrology = ReadUnitLines(reader, kCellHydrologyLines, units, "landscape-unit hydrology");
+        set.ResetLandscapeUnits();
+        StoreUnitLines(initial, set.cellPars, &CCellPar::initialValues);
+        StoreUnitLines(parameters, set.cellPars, &CCellPar::parameters);
+        StoreUnitLines(hydrology, set.cellPars, &CCellPar::hydrology);
+
+        for (std::size_t i = 0; i < CRiverPar::Initial::Count; ++i)
+            set.riverPar.initialValues.Value(i) = reader.Value("river initial value");
+        for (std::size_t i = 0; i < CRiverPar::Param::Count; ++i)
+            set.riverPar.parameters.Value(i) = reader.Value("river parameter");
+        set.reachCount = reader.Count("reach count");
+
+        std::vector<ReachAsRead> reaches;  // grows block by block, never from the count
+        for (int r = 0; r < set.reachCount; ++r) {
+            ReachAsRead asRead;
+            asRead.id = reader.Text("reach id");
+            asRead.rawName = reader.Raw("reach name");
+            CReachPar reach;
+            reach.name = Trim(asRead.rawName);
+            CSubPar sub(set.landscapeUnitCount);
+            sub.parameters.Value(CSubPar::Param::Area) = reader.Value("sub-catchment area");
+            std::vector<double> percent = reader.Values(units, "landscape-unit percentages");
+            for (std::size_t u = 0; u < units; ++u) sub.landscapePercent.Value(u) = percent[u];
+            std::vector<double> subValues = reader.Values(std::size(kSubLineParams), "sub-catchment parameters");
+            for (std::size_t k = 0; k < subValues.size(); ++k) sub.parameters.Value(kSubLineParams[k]) = subValues[k];
+            std::vector<double> deposition = reader.Values(CSubPar::Dep::Count, "deposition");
+            for (std::size_t k = 0; k < deposition.size(); ++k) sub.deposition.Value(k) = deposition[k];
+            reader.ReachLine(reach);
+
+            asRead.latitude = static_cast<float>(reach.parameters.GetValue(CReachPar::Param::Latitude));
+            asRead.longitude = static_cast<float>(reach.parameters.GetValue(CReachPar::Param::Longitude));
+            // An id given twice keeps its first blocks.
+            set.reachPars.emplace(asRead.id, std::move(reach));
+            set.subPars.emplace(asRead.id, std::move(sub));
+            reaches.push_back(std::move(asRead));
+        }
+
+        std::shared_ptr<CStructure> built;
+        if (!network) {
+            // One stream, reaches in file order, each flowing into the next.
+            CStream stream;
+            stream.name = set.description;
+            for (const ReachAsRead& reach : reaches)
+                stream.AppendChainedReach(reach.id, reach.rawName, reach.latitude, reach.longitude);
+            stream.SetRiverPar(set.riverPar);
+            built = std::make_shared<CStructure>();
+            built->systemName = set.description;
+            built->AddStream(stream);
+            built->changed = true;
+            built->generated = true;
+        }
+
+        *this = std::move(set);
+        if (built) network = std::move(built);
+        return true;
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return false;
+    }
+}
+
+bool CParSet::WriteText(const std::string& path, const CStructure& network, std::string* error) const {
+    // The whole file is formatted first, so a set that cannot be written (a
+    // block missing values) leaves no half-written file behind.
+    std::ostringstream text;
+    textio::Classic(text);
+    try {
+        const std::size_t units = landscapeUnitCount > 0 ? static_cast<std::size_t>(landscapeUnitCount) : 0;
+        textio::PutLine(text, description);
+        textio::PutLine(text, Join(landscapeShortNames));
+        textio::PutLine(text, Join(landscapeLongNames));
+        PutUnitLines(text, cellPars, units, kCellInitialLines, &CCellPar::initialValues);
+        dateCl::Date::SetPrintFormat(dateCl::kFormatDayMonthYear);
+        textio::PutLine(text, startDate.Format());
+        textio::PutLine(text, std::to_string(timeSteps));
+        PutUnitLines(text, cellPars, units, kCellParameterLines, &CCellPar::parameters);
+        PutUnitLines(text, cellPars, units, kCellHydrologyLines, &CCellPar::hydrology);
+        for (std::size_t i = 0; i < CRiverPar::Initial::Count; ++i)
+            textio::PutLine(text, Number(riverPar.initialValues.GetValue(i)));
+        for (std::size_t i = 0; i < CRiverPar::Param::Count; ++i)
+            textio::PutLine(text, Number(riverPar.parameters.GetValue(i)));
+
+        // The count line says how many blocks follow, so the file always reads
+        // back aligned: a reach of the network without blocks in the set is
+        // left out.
+        std::vector<std::string> ids;
+        for (const std::string& id : network.OrderedReachIds(CStructure::kDescending))
+            if (reachPars.count(id) != 0 && subPars.count(id) != 0) ids.push_back(id);
+        textio::PutLine(text, std::to_string(ids.size()));
+        for (const std::string& id : ids) PutReachBlock(text, id, reachPars.at(id), subPars.at(id), units);
+    } catch (const std::exception& e) {
+        if (error) *error = textio::FileError(path, 0, std::string("cannot write the set: ") + e.what()).what();
+        return false;
+    }
+
+    std::ofstream out = textio::OpenWrite(path);
+    if (!out.is_open()) {
+        if (error) *error = textio::FileError(path, 0, "cannot create the file").what();
+        return false;
+    }
+    const std::string bytes = text.str();
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        if (error) *error = textio::FileError(path, 0, "cannot write the file").what();
+        return false;
+    }
+    return true;
+}
