@@ -2,10 +2,11 @@
 // level (every switch on, one file per kind, headers and date column), against
 // the bytes written; then the same family read back.
 //
-// The group is synthetic, of the size of a small catchment run: 10 reaches in
-// 3 streams, 6 landscape units, 3 years of days, filled with varied values.
-// The signature (bytes written and a checksum of the files) is printed beside
-// the figures, so a faster change that alters the files is noticed.
+// Two groups: the model run of the example catchment (examples/catchment,
+// run here as run_example runs it), and a larger synthetic group (10 reaches
+// in 3 streams, 6 landscape units, 3 years, filled with varied values). The
+// signature (bytes written and a checksum of the files) is printed beside the
+// figures, so a faster change that alters the files is noticed.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +20,8 @@
 #include <memory>
 #include <string>
 
+#include "CInputSeriesContainer.h"
+#include "CModel.h"
 #include "CParSet.h"
 #include "CResultsGroup.h"
 #include "CStructure.h"
@@ -38,6 +41,50 @@ struct Run {
   std::shared_ptr<CStructure> network = std::make_shared<CStructure>();
   std::unique_ptr<CResultsGroup> group;
 };
+
+// The example catchment's files, found from this source's place in the tree.
+fs::path ExampleFolder() { return fs::path(__FILE__).parent_path().parent_path() / "examples" / "catchment"; }
+
+// Loads the example catchment and runs the model on it; null, with the reason, when it cannot.
+std::unique_ptr<Run> ExampleRun(std::string& error) {
+  auto run = std::make_unique<Run>();
+  const std::string base = (ExampleFolder() / "catchment").string();
+  {
+    std::ifstream in(base + ".ssf", std::ios::binary);
+    if (!in) {
+      error = base + ".ssf: cannot be opened (the example catchment is not there)";
+      return nullptr;
+    }
+    try {
+      in >> *run->network;
+    } catch (const std::exception& e) {
+      error = base + ".ssf: " + e.what();
+      return nullptr;
+    }
+  }
+  CParSet& p = run->parameters;
+  if (!p.ReadText(base + ".par", run->network, &error)) return nullptr;
+  CInputSeriesContainer driving;
+  if (!driving.Load(base + ".dat", p, &error)) return nullptr;
+  run->group = std::make_unique<CResultsGroup>(static_cast<unsigned>(p.timeSteps), p.reachCount, p, run->network,
+                                               static_cast<unsigned>(p.landscapeUnitCount));
+  bool stop = false;
+  std::vector<std::string> messages;
+  try {
+    CModel model(p);
+    if (!model.Run(run->group.get(), nullptr, nullptr, nullptr, {}, {}, {}, &stop, &driving, nullptr,
+                   run->network.get(), [] {}, [] {}, [] {}, false, true, false, false, false, false, false, true,
+                   false, false, &messages)) {
+      error = "the example run was stopped";
+      return nullptr;
+    }
+  } catch (const std::exception& e) {
+    error = std::string("the example run failed: ") + e.what();
+    return nullptr;
+  }
+  run->group->dateColumn = true;
+  return run;
+}
 
 void FillTable(CBaseSeries& table, std::uint32_t seed) {
   for (std::size_t r = 0; r < table.values.size(); ++r) {
@@ -110,14 +157,13 @@ fs::path Folder() {
   return folder;
 }
 
-void BM_WriteResultFamily(benchmark::State& state) {
-  const auto run = SyntheticRun();
+void WriteFamily(benchmark::State& state, const Run& run, const char* label) {
   const fs::path folder = Folder();
   const std::string name = (folder / "run.dsd").string();
   for (auto _ : state) {
     std::string error;
-    if (!run->group->SaveResults(name, &run->parameters, 7, 1, resultfile::kSingleFile, true, true, true, false,
-                                 false, false, true, &error)) {
+    if (!run.group->SaveResults(name, &run.parameters, 7, 1, resultfile::kSingleFile, true, true, true, false,
+                                false, false, true, &error)) {
       state.SkipWithError(error.c_str());
       break;
     }
@@ -126,9 +172,25 @@ void BM_WriteResultFamily(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
   state.counters["bytes_written"] = static_cast<double>(bytes);
   state.counters["files"] = static_cast<double>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
-  std::printf("signature: %ju bytes, checksum %016llx\n", bytes, static_cast<unsigned long long>(hash));
+  std::printf("%s: %d reaches, %d days, %d landscape units; signature: %ju bytes, checksum %016llx\n",
+              label, static_cast<int>(run.group->sets.size()), run.group->days,
+              run.group->landscapeUnitCount, bytes, static_cast<unsigned long long>(hash));
   fs::remove_all(folder);
 }
+
+void BM_WriteExampleRunFamily(benchmark::State& state) {
+  std::string error;
+  const auto run = ExampleRun(error);
+  if (!run) {
+    state.SkipWithError(error.c_str());
+    for (auto _ : state) {
+    }
+    return;
+  }
+  WriteFamily(state, *run, "example run");
+}
+
+void BM_WriteSyntheticFamily(benchmark::State& state) { WriteFamily(state, *SyntheticRun(), "synthetic group"); }
 
 void BM_ReadResultFamily(benchmark::State& state) {
   const auto run = SyntheticRun();
@@ -152,6 +214,7 @@ void BM_ReadResultFamily(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_WriteResultFamily)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteExampleRunFamily)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteSyntheticFamily)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadResultFamily)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
