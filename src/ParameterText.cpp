@@ -24,131 +24,16 @@
 
 #include "CParSet.h"
 #include "CStructure.h"
+#include "ParameterTextReader.h"
 #include "TextFile.h"
 
 namespace {
 
-constexpr int kCellInitialLines = 12;
-constexpr int kCellParameterLines = 49;
-constexpr int kCellHydrologyLines = 5;
+using namespace partext;
+
 constexpr std::size_t kReachLineValues = 23;  // parameter 23 travels as the switch
 constexpr const char* kNameSeparator = ",";
 constexpr char kValueSeparator = '\t';
-
-// Sub-catchment parameters of block line 5, in file order ("area", index 5,
-// has its own line).
-constexpr unsigned kSubLineParams[] = {
-    CSubPar::Param::BaseFlowIndex,  CSubPar::Param::ThresholdSoilZoneFlow, CSubPar::Param::CO2Saturation,
-    CSubPar::Param::AtmosphericCO2, CSubPar::Param::HenryConstant,         CSubPar::Param::RainfallExcess,
-    CSubPar::Param::MaxInfiltration,
-};
-
-bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
-// What stream extraction skips between numbers.
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '\n'; }
-
-std::string Trim(std::string_view s) {
-    while (!s.empty() && IsBlankOrTab(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlankOrTab(s.back())) s.remove_suffix(1);
-    return std::string(s);
-}
-
-std::vector<std::string_view> Tokens(std::string_view line) {
-    std::vector<std::string_view> tokens;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && IsSpace(line[i])) ++i;
-        std::size_t start = i;
-        while (i < line.size() && !IsSpace(line[i])) ++i;
-        if (i > start) tokens.push_back(line.substr(start, i - start));
-    }
-    return tokens;
-}
-
-// The first `count` numbers of the line; the reason in `why` when it has fewer.
-bool ParseValues(std::string_view line, std::size_t count, std::vector<double>& values, std::string& why) {
-    std::vector<std::string_view> tokens = Tokens(line);
-    if (tokens.size() < count) {
-        why = "expected " + std::to_string(count) + (count == 1 ? " value" : " values") + ", found " +
-              std::to_string(tokens.size());
-        return false;
-    }
-    values.resize(count);
-    for (std::size_t k = 0; k < count; ++k) {
-        if (!textio::ParseDouble(tokens[k], values[k])) {
-            why = "\"" + std::string(tokens[k]) + "\" is not a number";
-            return false;
-        }
-    }
-    return true;
-}
-
-// A count or time steps: the first word, a whole number of 0 or more.
-bool ParseCount(std::string_view line, int& value, std::string& why) {
-    std::vector<std::string_view> tokens = Tokens(line);
-    int v = 0;
-    if (tokens.empty() || !textio::ParseInt(tokens[0], v) || v < 0) {
-        why = "expected a whole number of 0 or more";
-        return false;
-    }
-    value = v;
-    return true;
-}
-
-// Lines of the file with the reader's position, so each failure names its line.
-class ParReader {
-public:
-    explicit ParReader(const std::string& path) : lines_(path) {}
-
-    std::string Text(const char* what) { return Trim(lines_.Require(what)); }
-    std::string Raw(const char* what) { return lines_.Require(what); }
-
-    std::vector<double> Values(std::size_t count, const char* what) {
-        std::string line = lines_.Require(what);
-        std::vector<double> values;
-        std::string why;
-        if (!ParseValues(line, count, values, why)) lines_.Fail(std::string(what) + ": " + why);
-        return values;
-    }
-
-    double Value(const char* what) { return Values(1, what)[0]; }
-
-    int Count(const char* what) {
-        std::string line = lines_.Require(what);
-        int value = 0;
-        std::string why;
-        if (!ParseCount(line, value, why)) lines_.Fail(std::string(what) + ": " + why);
-        return value;
-    }
-
-    dateCl::Date Date(const char* what) {
-        std::istringstream in(lines_.Require(what));
-        textio::Classic(in);
-        int day = 0, month = 0, year = 0;
-        char separator1 = 0, separator2 = 0;
-        if (!(in >> day >> separator1 >> month >> separator2 >> year))
-            lines_.Fail(std::string(what) + ": expected day, month and year");
-        try {
-            return dateCl::Date(month, day, year);
-        } catch (const std::invalid_argument& e) {
-            lines_.Fail(std::string(what) + ": " + e.what());
-        }
-    }
-
-    void ReachLine(CReachPar& par) {
-        std::istringstream in(lines_.Require("reach parameters"));
-        try {
-            par.Read(in);
-        } catch (const std::invalid_argument& e) {
-            lines_.Fail(e.what());
-        }
-    }
-
-    [[noreturn]] void Fail(const std::string& what) const { lines_.Fail(what); }
-
-private:
-    textio::LineReader lines_;
-};
 
 // A reach as the file gives it, for the network the reader may build.
 struct ReachAsRead {
@@ -157,19 +42,6 @@ struct ReachAsRead {
     float latitude;
     float longitude;
 };
-
-// One line per index, one value per landscape unit, each followed by a tab.
-std::vector<std::vector<double>> ReadUnitLines(ParReader& reader, int lines, std::size_t units, const char* what) {
-    std::vector<std::vector<double>> values;
-    for (int i = 0; i < lines; ++i) values.push_back(reader.Values(units, what));
-    return values;
-}
-
-void StoreUnitLines(const std::vector<std::vector<double>>& lines, std::vector<CCellPar>& cells,
-                    CParContainer CCellPar::*container) {
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        for (std::size_t u = 0; u < cells.size(); ++u) (cells[u].*container).Value(i) = lines[i][u];
-}
 
 std::string Number(double value) { return textio::Format("%g", value); }
 
@@ -278,22 +150,7 @@ bool CParSet::ReadText(const std::string& path, std::shared_ptr<CStructure>& net
         set.landscapeUnitCount = static_cast<int>(set.landscapeShortNames.size());
         const std::size_t units = set.landscapeShortNames.size();
 
-        // Values first, blocks after: the blocks are sized only once the file
-        // has shown that it holds their values.
-        auto initial = ReadUnitLines(reader, kCellInitialLines, units, "landscape-unit initial values");
-        set.startDate = reader.Date("start date");
-        set.timeSteps = reader.Count("time steps");
-        auto parameters = ReadUnitLines(reader, kCellParameterLines, units, "landscape-unit parameters");
-        auto hydrology = ReadUnitLines(reader, kCellHydrologyLines, units, "landscape-unit hydrology");
-        set.ResetLandscapeUnits();
-        StoreUnitLines(initial, set.cellPars, &CCellPar::initialValues);
-        StoreUnitLines(parameters, set.cellPars, &CCellPar::parameters);
-        StoreUnitLines(hydrology, set.cellPars, &CCellPar::hydrology);
-
-        for (std::size_t i = 0; i < CRiverPar::Initial::Count; ++i)
-            set.riverPar.initialValues.Value(i) = reader.Value("river initial value");
-        for (std::size_t i = 0; i < CRiverPar::Param::Count; ++i)
-            set.riverPar.parameters.Value(i) = reader.Value("river parameter");
+        ReadCellAndRiverValues(reader, set);
         set.reachCount = reader.Count("reach count");
 
         std::vector<ReachAsRead> reaches;  // grows block by block, never from the count
