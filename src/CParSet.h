@@ -55,6 +55,15 @@ public:
     // separators); parxml::XmlError when it holds no valid date.
     void ReadStartDateXml(const tinyxml2::XMLElement& record);
 
+    // Version 1.0 text parameter file (six landscape units, one line per
+    // reach, one per sub-catchment; the hydraulics values of the current
+    // in-stream equations get fixed values). Reads into a new set taken over
+    // only on success; a missing, truncated or malformed file gives false
+    // and changes nothing. Every unit gets a name (the file may give fewer
+    // than six). When `network` is empty it receives the one-stream network
+    // of the file's reaches (flagged generated); a loaded one is left alone.
+    bool ImportV1(const std::string& path, std::shared_ptr<CStructure>& network, std::string* error = nullptr);
+
     // Splits one landscape-unit name line at commas outside double quotes
     // and appends the names to `names` (not cleared first). Quotes, and line
     // feeds, toggle quoting and are dropped; nothing is trimmed; the last

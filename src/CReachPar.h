@@ -57,6 +57,12 @@ public:
     // std::invalid_argument on a missing line, number or switch.
     void Read(std::istream& in);
 
+    // Version 1.0 parameter file: one line of the name word, parameters 0 to
+    // 18 and the switch (1 or 0; none leaves it off); then the fixed
+    // hydraulics values of parameters 4, 5 and 19 to 22. Throws
+    // std::invalid_argument on a missing line, name or number, or another switch.
+    void ReadV1(std::istream& in);
+
     CParContainer parameters;  // Param::Count
     bool effluentSwitch = false;  // the switch the editor sets and the run reads
     std::string name;
