@@ -38,7 +38,7 @@ inline void SetUnit(CCellPar& c, int kind) {
   // Organic soil carbon and DOC: peat highest, arable lowest.
   const double organicSoc[] = {1.2e6, 3.0e6, 4.0e5};
   const double organicDoc[] = {25.0, 40.0, 8.0};
-  const double socToDoc[] = {1.0e-4, 8.0e-5, 1.5e-4};
+  const double socToDoc[] = {3.0e-5, 2.0e-5, 5.0e-5};
 
   auto& iv = c.initialValues;
   iv.Value(I::DirectRunoffFlow) = 0.001;
@@ -67,7 +67,7 @@ inline void SetUnit(CCellPar& c, int kind) {
   p.Value(P::MineralDOCtoSOC) = 0.002;
   p.Value(P::MineralDOCtoDIC) = 0.005;
   p.Value(P::OrganicCO2Transfer) = 5000.0;
-  p.Value(P::DailyPDCInput) = kind == kArable ? 100.0 : 300.0;
+  p.Value(P::DailyPDCInput) = kind == kArable ? 30.0 : 60.0;
   p.Value(P::FertiliserStartDay) = 280.0;
   p.Value(P::FertiliserPeriod) = 30.0;
   p.Value(P::LitterFall) = kind == kForest ? 5.0 : 1.0;

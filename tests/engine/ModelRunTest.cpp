@@ -1,0 +1,232 @@
+// Whole runs of the example catchment: a main river of three reaches joined
+// by a two-reach tributary, three landscape units, two years of weather.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CInputSeriesContainer.h"
+#include "CModel.h"
+#include "CParSet.h"
+#include "CResultsGroup.h"
+#include "CResultsSet.h"
+#include "CStructure.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using namespace results;
+
+const std::string kExample = std::string(OSKO_TEST_DATA) + "/../../examples/catchment/catchment";
+
+struct Catchment {
+  CParSet parameters;
+  std::shared_ptr<CStructure> network = std::make_shared<CStructure>();
+  CInputSeriesContainer driving;
+  std::unique_ptr<CResultsGroup> results;
+  bool stop = false;
+  std::vector<std::string> messages;
+  int resets = 0, landSteps = 0, hydroSteps = 0;
+  std::function<void()> onLandStep;
+
+  Catchment() {
+    std::string error;
+    EXPECT_TRUE(network->ReadFile(kExample + ".ssf", &error)) << error;
+    EXPECT_TRUE(parameters.ReadText(kExample + ".par", network, &error)) << error;
+    EXPECT_TRUE(driving.Load(kExample + ".dat", parameters, &error)) << error;
+  }
+
+  // A fresh results group for the parameter set as it stands.
+  void NewResults() {
+    results = std::make_unique<CResultsGroup>(parameters.timeSteps, parameters.reachCount, parameters, network,
+                                              parameters.landscapeUnitCount);
+  }
+
+  bool Run() {
+    if (!results) NewResults();
+    RunInputs inputs;
+    inputs.inputSeries = &driving;
+    RunProgress progress;
+    progress.stopRun = &stop;
+    progress.resetProgress = [this] { ++resets; };
+    progress.stepLandProgress = [this] {
+      ++landSteps;
+      if (onLandStep) onLandStep();
+    };
+    progress.stepHydroProgress = [this] { ++hydroSteps; };
+    ModelSwitches switches;
+    switches.useSnow = true;
+    switches.useEffluents = true;
+    CModel model(parameters);
+    return model.Run(results.get(), inputs, network.get(), progress, switches, &messages);
+  }
+
+  const CResultsSet& Set(const std::string& id) const { return *results->sets.at(id); }
+};
+
+// Every daily cell of the reach tables, to compare runs bit for bit.
+std::vector<double> AllReachValues(const CResultsGroup& g) {
+  std::vector<double> all;
+  for (const auto& [id, set] : g.sets) {
+    for (const auto* tables : {&set->reachDaily, &set->reachBalanceDaily, &set->landStateDaily})
+      for (const CBaseSeries& t : *tables)
+        for (const auto& row : t.values) all.insert(all.end(), row.begin(), row.end());
+  }
+  return all;
+}
+
+bool AllZero(const CResultsGroup& g) {
+  for (double v : AllReachValues(g))
+    if (v != 0.0) return false;
+  return true;
+}
+
+TEST(ModelRun, ExampleRunIsCompleteFiniteAndContinuous) {
+  Catchment c;
+  ASSERT_TRUE(c.Run());
+  const int days = c.parameters.timeSteps;
+  EXPECT_TRUE(c.results->resultsAvailable);
+  EXPECT_EQ(c.resets, 5);
+  EXPECT_EQ(c.hydroSteps, 5 * days);
+  EXPECT_EQ(c.landSteps, 5 * days);
+  EXPECT_TRUE(c.messages.empty());
+
+  for (double v : AllReachValues(*c.results)) ASSERT_TRUE(std::isfinite(v));
+  for (const auto& [id, set] : c.results->sets) {
+    // Statistics were computed: the whole-run mean flow is the mean of the days.
+    double sum = 0.0;
+    for (int d = 0; d < days; ++d) sum += set->reachDaily[0].values[kReachOutflow][d];
+    EXPECT_NEAR(set->statMean[0][0], sum / days, 1e-9 * sum) << id;
+    EXPECT_GT(set->statMean[0][0], 0.0) << id;
+    EXPECT_GT(set->statMean[0][kReachDOC], 0.0) << id;
+  }
+
+  // Water continuity: from each day's stored volumes and outflow, the day's
+  // inflow is the change of volume plus the outflow; it must equal the land
+  // inflow plus the upstream reaches' outflows (and the effluent of 103).
+  for (const auto& [id, set] : c.results->sets) {
+    const CReach reach = *c.network->ReachById(id);
+    const CReachPar& block = c.parameters.reachPars.at(id);
+    const double effluent = block.effluentSwitch ? block.parameters.GetValue(CReachPar::Param::EffluentFlow) : 0.0;
+    const auto& daily = set->reachDaily[0].values;
+    double worst = 0.0;
+    for (int d = 1; d < days; ++d) {
+      double expected = daily[kReachDiffuseFlow][d] + effluent;
+      for (const std::string& up : reach.inputs) expected += c.Set(up).reachBalanceDaily[0].values[kBalanceOutflow][d];
+      const double inflow =
+          (daily[kReachVolume][d] - daily[kReachVolume][d - 1]) / 86400.0 + daily[kReachOutflow][d];
+      worst = std::max(worst, std::fabs(inflow - expected) / std::max(expected, 1e-3));
+    }
+    // The day's inflow is held in single precision.
+    EXPECT_LT(worst, 1e-6) << id;
+  }
+  // The outlet carries more water than any reach above it.
+  EXPECT_GT(c.Set("103").statMean[0][0], c.Set("102").statMean[0][0]);
+  EXPECT_GT(c.Set("102").statMean[0][0], c.Set("202").statMean[0][0]);
+}
+
+TEST(ModelRun, SameRunTwiceGivesIdenticalBits) {
+  Catchment first, second;
+  ASSERT_TRUE(first.Run());
+  ASSERT_TRUE(second.Run());
+  const std::vector<double> a = AllReachValues(*first.results), b = AllReachValues(*second.results);
+  ASSERT_EQ(a.size(), b.size());
+  EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(double)), 0);
+}
+
+TEST(ModelRun, StopDuringALandPhaseSkipsThatReachsInstreamPhase) {
+  Catchment c;
+  const int days = c.parameters.timeSteps;
+  // The walk runs the tributary (201, 202) first; stop in the land phase of
+  // the second reach.
+  c.onLandStep = [&c, days] {
+    if (c.landSteps == days + 10) c.stop = true;
+  };
+  EXPECT_FALSE(c.Run());
+  EXPECT_FALSE(c.results->resultsAvailable);
+  EXPECT_EQ(c.hydroSteps, days);  // only the first reach's in-stream phase ran
+  EXPECT_EQ(c.landSteps, 2 * days);
+  for (int d = 0; d < days; ++d) EXPECT_EQ(c.Set("202").reachDaily[0].values[kReachVolume][d], 0.0);
+  EXPECT_NE(c.Set("201").reachDaily[0].values[kReachVolume][0], 0.0);
+  EXPECT_EQ(c.Set("201").statMean[0][0], 0.0);  // no statistics
+}
+
+TEST(ModelRun, StopSetBeforeTheRunComputesNothing) {
+  Catchment c;
+  c.stop = true;
+  EXPECT_FALSE(c.Run());
+  EXPECT_EQ(c.resets, 0);
+  EXPECT_TRUE(AllZero(*c.results));
+}
+
+TEST(ModelRun, RefusedRunNamesWhatIsMissingAndChangesNoResults) {
+  struct Case {
+    const char* what;
+    void (*breakIt)(Catchment&);
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no days", [](Catchment& c) { c.parameters.timeSteps = 0; },
+       "The run needs at least 1 time step; the parameter set has 0."},
+      {"reach block", [](Catchment& c) { c.parameters.reachPars.erase("102"); },
+       "Reach 102 has no reach parameters in the parameter set."},
+      {"sub-catchment block", [](Catchment& c) { c.parameters.subPars.erase("201"); },
+       "Reach 201 has no complete sub-catchment parameters in the parameter set."},
+      {"driving data", [](Catchment& c) { c.driving.series.erase("202"); }, "Reach 202 has no driving data."},
+      {"short driving data", [](Catchment& c) { c.parameters.timeSteps += 1; },
+       "Reach 201 has driving data of 730 days; the run needs 731 days."},
+      {"upstream id", [](Catchment& c) { c.network->GetStream("1").reaches[2].AddInput("999"); },
+       "Reach 103 lists the input 999, which is not a reach of the network."},
+      {"initial flow", [](Catchment& c) { c.network->GetStream("2").riverPar.initialValues.Value(0) = 0.0; },
+       "Stream 2: the initial in-stream flow must be above 0."},
+  };
+  for (const Case& c : cases) {
+    Catchment catchment;
+    c.breakIt(catchment);
+    catchment.NewResults();
+    try {
+      catchment.Run();
+      ADD_FAILURE() << c.what << ": not refused";
+    } catch (const RunRefused& e) {
+      EXPECT_EQ(std::string(e.what()), c.message) << c.what;
+    }
+    EXPECT_FALSE(catchment.results->resultsAvailable) << c.what;
+    EXPECT_TRUE(AllZero(*catchment.results)) << c.what;
+    EXPECT_EQ(catchment.resets + catchment.landSteps, 0) << c.what;
+  }
+}
+
+TEST(ModelRun, EachStreamUsesItsOwnInstreamValues) {
+  // The parameter set's own stream block would fail the run (a lag factor
+  // of 0 divides by zero); the streams' blocks are the ones used.
+  Catchment c;
+  c.parameters.riverPar.parameters.Value(CRiverPar::Param::WaterTemperatureLag) = 0.0;
+  ASSERT_TRUE(c.Run());
+  const double baseline = c.Set("201").initialReachMasses[kInitialDOC];
+
+  Catchment doubled;
+  CRiverPar& tributary = doubled.network->GetStream("2").riverPar;
+  tributary.initialValues.Value(CRiverPar::Initial::DOC) *= 2.0;
+  ASSERT_TRUE(doubled.Run());
+  EXPECT_DOUBLE_EQ(doubled.Set("201").initialReachMasses[kInitialDOC], 2.0 * baseline);
+  EXPECT_EQ(doubled.Set("101").initialReachMasses[kInitialDOC], c.Set("101").initialReachMasses[kInitialDOC]);
+}
+
+TEST(ModelRun, LaterReachesStartFromTheirPredecessorsFirstDay) {
+  Catchment c;
+  ASSERT_TRUE(c.Run());
+  // 202 follows 201 in its stream; its day-0 start concentration is 201's
+  // end-of-day-0 concentration (held in single precision in between).
+  const auto& upper = c.Set("201").reachDaily[0].values;
+  const double startVolume = c.Set("202").initialReachMasses[kInitialDOC] /
+                             (double(static_cast<float>(upper[kReachDOC][0])) * 0.001);
+  EXPECT_GT(startVolume, 0.0);
+  EXPECT_NEAR(c.Set("202").initialReachMasses[kInitialDIC] / startVolume / 0.001,
+              double(static_cast<float>(upper[kReachDIC][0])), 1e-9);
+}
+
+}  // namespace
