@@ -50,11 +50,13 @@ unsigned CParContainer::WriteXml(XMLElement& parent) const {
 
 const XMLElement* CParContainer::ReadXml(const XMLElement* first) {
   const XMLElement* record = first;
+  const XMLElement* last = nullptr;
   for (std::size_t i = 0; i < pars.size(); ++i) {
     if (record == nullptr)
-      throw parxml::XmlError(0, "a parameter list ends after " + std::to_string(i) + " of " +
-                                    std::to_string(pars.size()) + " records");
+      throw parxml::XmlError(last ? last->GetLineNum() : 0, "a parameter list ends after " + std::to_string(i) +
+                                                                " of " + std::to_string(pars.size()) + " records");
     pars[i].ReadXml(*record);
+    last = record;
     record = record->NextSiblingElement();
   }
   return record;
