@@ -13,6 +13,7 @@
 // with fewer values than expected or a negative count fails the read. Text
 // after the expected values is ignored (a file may carry more landscape-unit
 // values than names).
+#include <cmath>
 #include <cstddef>
 #include <istream>
 #include <memory>
@@ -34,6 +35,7 @@ using namespace partext;
 constexpr std::size_t kReachLineValues = 23;  // parameter 23 travels as the switch
 constexpr const char* kNameSeparator = ",";
 constexpr char kValueSeparator = '\t';
+constexpr const char* kQuote = "\"";
 
 // A reach as the file gives it, for the network the reader may build.
 struct ReachAsRead {
@@ -43,13 +45,27 @@ struct ReachAsRead {
     float longitude;
 };
 
-std::string Number(double value) { return textio::Format("%g", value); }
+// A value the reader could not take back (infinite or not a number) is refused.
+std::string Number(double value) {
+    if (!std::isfinite(value)) throw std::invalid_argument("a value is not a finite number");
+    return textio::Format("%g", value);
+}
+
+bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+
+// A name that the line split would change is quoted: one holding a comma, or
+// beginning or ending with a blank or tab (the line is trimmed when read).
+std::string NameForLine(const std::string& name) {
+    bool quote = name.find(',') != std::string::npos ||
+                 (!name.empty() && (IsBlankOrTab(name.front()) || IsBlankOrTab(name.back())));
+    return quote ? kQuote + name + kQuote : name;
+}
 
 std::string Join(const std::vector<std::string>& names) {
     std::string line;
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i > 0) line += kNameSeparator;
-        line += names[i];
+        line += NameForLine(names[i]);
     }
     return line;
 }
@@ -214,6 +230,10 @@ bool CParSet::WriteText(const std::string& path, const CStructure& network, std:
         textio::PutLine(text, Join(landscapeLongNames));
         PutUnitLines(text, cellPars, units, kCellInitialLines, &CCellPar::initialValues);
         dateCl::Date::SetPrintFormat(dateCl::kFormatDayMonthYear);
+        // A date without day, month or year would be written as text that no
+        // reader takes back.
+        if (startDate.day == 0 || startDate.month == 0 || startDate.year == 0)
+            throw std::invalid_argument("the start date is not set");
         textio::PutLine(text, startDate.Format());
         textio::PutLine(text, std::to_string(timeSteps));
         PutUnitLines(text, cellPars, units, kCellParameterLines, &CCellPar::parameters);

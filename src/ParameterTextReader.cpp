@@ -1,5 +1,9 @@
 #include "ParameterTextReader.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include "CParSet.h"
 #include "CReachPar.h"
 
@@ -31,6 +35,23 @@ std::vector<std::string_view> Tokens(std::string_view line) {
     return tokens;
 }
 
+namespace {
+
+// A finite number, the whole token. Values too small for a normal double are
+// kept (the writer's six digits can land there), infinities and NaN refused.
+bool ParseNumber(std::string_view token, double& value) {
+    const std::string text(token);
+    double v = 0.0;
+    int used = 0;
+    if (textio::Scan(text.c_str(), "%lf%n", &v, &used) != 1 || static_cast<std::size_t>(used) != text.size() ||
+        !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
+}  // namespace
+
 bool ParseValues(std::string_view line, std::size_t count, std::vector<double>& values, std::string& why) {
     std::vector<std::string_view> tokens = Tokens(line);
     if (tokens.size() < count) {
@@ -40,7 +61,7 @@ bool ParseValues(std::string_view line, std::size_t count, std::vector<double>& 
     }
     values.resize(count);
     for (std::size_t k = 0; k < count; ++k) {
-        if (!textio::ParseDouble(tokens[k], values[k])) {
+        if (!ParseNumber(tokens[k], values[k])) {
             why = "\"" + std::string(tokens[k]) + "\" is not a number";
             return false;
         }
@@ -82,6 +103,10 @@ dateCl::Date ParReader::Date(const char* what) {
     char separator1 = 0, separator2 = 0;
     if (!(in >> day >> separator1 >> month >> separator2 >> year))
         lines_.Fail(std::string(what) + ": expected day, month and year");
+    // Year 0 cannot be written back, and the date holds 16-bit years.
+    if (year == 0 || year < std::numeric_limits<std::int16_t>::min() ||
+        year > std::numeric_limits<std::int16_t>::max())
+        lines_.Fail(std::string(what) + ": year out of range");
     try {
         return dateCl::Date(month, day, year);
     } catch (const std::invalid_argument& e) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -311,6 +312,9 @@ TEST(ParameterTextTest, BrokenFilesFailAndLeaveWhatWasLoaded) {
         {"an empty value line", 72, "", 72},
         {"a date without numbers", 16, "March 7th", 16},
         {"month 13", 16, "31/13/2001", 16},
+        {"year 0, which no date text can carry", 16, "1/1/0", 16},
+        {"an infinite value", 20, "1e999\t0\t0\t", 20},
+        {"a value that is not a number (NaN)", 21, "0\tnan\t0\t", 21},
         {"time steps not a whole number", 17, "many", 17},
         {"negative time steps", 17, "-5", 17},
         {"negative reach count", 79, "-1", 79},
@@ -466,6 +470,45 @@ TEST(ParameterTextTest, WriterReportsWhatItCannotWrite) {
     set = SmallSet();
     set.cellPars.pop_back();
     EXPECT_FALSE(set.WriteText(dir.Path("units.par"), network, &error));
+}
+
+TEST(ParameterTextTest, NamesTheSplitWouldChangeAreQuoted) {
+    CParSet set = SmallSet();
+    set.landscapeUnitCount = 4;
+    set.ResetLandscapeUnits();
+    set.landscapeShortNames = {" lead", "x,y", "plain", "trail\t"};
+    set.landscapeLongNames = {"Arable land", "Forest", "Moor", "Bog"};
+    for (auto& [id, sub] : set.subPars) sub.SetLandscapeUnits(4);
+    set.cellPars[2].initialValues.Value(0) = 1e-310;  // six digits of a tiny value still read back
+    CStructure network;
+    CStream stream;
+    stream.AppendChainedReach("a1", "", 0, 0);
+    network.AddStream(stream);
+    test::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(set.WriteText(dir.Path("names.par"), network, &error)) << error;
+    std::string bytes = test::ReadBytes(dir.Path("names.par"));
+    EXPECT_EQ(bytes.substr(bytes.find("\r\n") + 2, 36), "\" lead\",\"x,y\",plain,\"trail\t\"\r\nArable");
+
+    CParSet back;
+    std::shared_ptr<CStructure> none;
+    ASSERT_TRUE(back.ReadText(dir.Path("names.par"), none, &error)) << error;
+    EXPECT_EQ(back.landscapeShortNames, set.landscapeShortNames);
+    EXPECT_EQ(back.cellPars[2].initialValues.GetValue(0), 1e-310);
+}
+
+TEST(ParameterTextTest, WriterRefusesWhatCouldNotBeReadBack) {
+    CStructure network;
+    test::TempDir dir;
+    std::string error;
+    CParSet nan = SmallSet();
+    nan.cellPars[1].hydrology.Value(2) = std::nan("");
+    EXPECT_FALSE(nan.WriteText(dir.Path("nan.par"), network, &error));
+    EXPECT_NE(error.find("finite"), std::string::npos) << error;
+    CParSet undated = SmallSet();
+    undated.startDate = dateCl::Date();
+    EXPECT_FALSE(undated.WriteText(dir.Path("undated.par"), network, &error));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("undated.par")));
 }
 
 TEST(ParameterTextTest, BlockReadersOnStreams) {
