@@ -461,3 +461,34 @@ TEST(ParameterXmlFileTest, WriterReportsWhatItCannotWrite) {
   unbalanced.landscapeUnitCount = 2;
   EXPECT_FALSE(unbalanced.WriteXml(dir.Path("unbalanced.xml"), network, &error));
 }
+
+TEST(ParameterXmlFileTest, TextFileSetKeepsEveryValueThroughXml) {
+  CParSet text;
+  std::shared_ptr<CStructure> network;
+  std::string error;
+  ASSERT_TRUE(text.ReadText(test::DataPath("par/catchment.par"), network, &error)) << error;
+  test::TempDir dir;
+  ASSERT_TRUE(text.WriteXml(dir.Path("set.xml"), *network, &error)) << error;
+  CParSet xml;
+  std::shared_ptr<CStructure> built;
+  ASSERT_TRUE(xml.ReadXml(dir.Path("set.xml"), built, &error)) << error;
+
+  // Short names become the long ones and reach ids the reach names; every
+  // value comes back, parameter 23 holding the switch.
+  EXPECT_EQ(xml.landscapeShortNames, text.landscapeLongNames);
+  CParSet expected = text;
+  expected.landscapeShortNames = text.landscapeLongNames;
+  expected.reachPars.clear();
+  expected.subPars.clear();
+  std::vector<std::string> names;
+  for (const auto& [id, reach] : text.reachPars) {
+    CReachPar renamed = reach;
+    renamed.parameters.Value(CReachPar::Param::EffluentSwitch) = reach.effluentSwitch ? 1.0 : 0.0;
+    expected.reachPars.emplace(reach.name, renamed);
+    expected.subPars.emplace(reach.name, text.subPars.at(id));
+  }
+  ExpectSameSet(xml, expected);
+  const CStream& stream = built->streams.begin()->second;
+  ASSERT_EQ(stream.reaches.size(), 3u);
+  EXPECT_EQ(stream.reaches[0].id, text.reachPars.at(network->streams.begin()->second.reaches[0].id).name);
+}
