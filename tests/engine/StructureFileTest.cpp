@@ -58,6 +58,20 @@ TEST(StructureFileTest, BranchedNetworkReadsWalksAndWritesBackIdentically) {
                   (std::vector<std::string>{"trib2", "trib1", "main"}));
         EXPECT_EQ(network.OrderedReachIds(CStructure::kDescending),
                   (std::vector<std::string>{"M1", "M2", "T1a", "T2a", "T2b"}));
+        // The cursor walk agrees: equal orders as read, reaches upstream first.
+        for (int direction : {CStructure::kAscending, CStructure::kDescending}) {
+            std::vector<std::string> walked;
+            network.walkDirection = direction;
+            ASSERT_TRUE(network.FirstStream());
+            do {
+                CStream& stream = network.CurrentStream();
+                do walked.push_back(stream.CurrentReachId());
+                while (stream.NextReach());
+            } while (network.NextStream());
+            EXPECT_EQ(walked, network.OrderedReachIds(direction));
+        }
+        EXPECT_EQ(network.OrderedReachIds(CStructure::kAscending),
+                  (std::vector<std::string>{"T2a", "T2b", "T1a", "M1", "M2"}));
 
         const CStream& main = network.GetStream("main");
         EXPECT_EQ(main.name, "Main stem");
