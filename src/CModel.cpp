@@ -21,10 +21,11 @@ namespace {
 using ReachIdx = CReachPar::Param;
 using RiverInit = CRiverPar::Initial;
 
+using namespace results;
+
 // Rows of the tables read here.
 enum EffluentRow : unsigned { kEffluentFlow = 0, kEffluentDoc = 1 };
 enum DepositionRow : unsigned { kDepositionFirst = 0, kDepositionSecond = 1 };
-using namespace results;
 // Entries of nextInitialValues: the day-0 concentrations of the previous reach.
 enum NextInitial : int { kNextPdc = 2, kNextDoc = 3, kNextDic = 4 };
 // Land states copied into the run totals: the three water volumes, then the
@@ -46,7 +47,7 @@ constexpr const char* kNoReaches = "The river network has no reaches.";
 constexpr const char* kReach = "Reach ";
 constexpr const char* kNoReachBlock = " has no reach parameters in the parameter set.";
 constexpr const char* kNoSubBlock = " has no complete sub-catchment parameters in the parameter set.";
-constexpr const char* kNoResultsSet = " has no results set in the results group.";
+constexpr const char* kNoResultsSet = " has no results set of this run's size in the results group.";
 constexpr const char* kNoDriving = " has no driving data.";
 constexpr const char* kShortDriving = " has driving data of ";
 constexpr const char* kDaysNeeded = " days; the run needs ";
@@ -166,7 +167,9 @@ void CModel::CheckInputs(CResultsGroup* results, const RunInputs& inputs, const 
           sub->second.deposition.Size() < CSubPar::Dep::Count || sub->second.landscapePercent.Size() < units)
         Refuse(reach + kNoSubBlock);
       auto set = results->sets.find(r.id);
-      if (set == results->sets.end() || !set->second || set->second->days < days) Refuse(reach + kNoResultsSet);
+      if (set == results->sets.end() || !set->second || set->second->days < days ||
+          set->second->landscapeUnitCount < landscapeUnitCount)
+        Refuse(reach + kNoResultsSet);
 
       const CInputSeries* driving = DrivingDataOf(*inputs.inputSeries, r.id);
       if (!driving) Refuse(reach + kNoDriving);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CEffSeries.h"
 #include "CInputSeriesContainer.h"
 #include "CModel.h"
 #include "CParSet.h"
@@ -27,6 +28,7 @@ struct Catchment {
   CParSet parameters;
   std::shared_ptr<CStructure> network = std::make_shared<CStructure>();
   CInputSeriesContainer driving;
+  CEffSeries effluents{0, 4};
   std::unique_ptr<CResultsGroup> results;
   bool stop = false;
   std::vector<std::string> messages;
@@ -50,6 +52,7 @@ struct Catchment {
     if (!results) NewResults();
     RunInputs inputs;
     inputs.inputSeries = &driving;
+    if (!effluents.series.empty()) inputs.effluentSeries = {&effluents};
     RunProgress progress;
     progress.stopRun = &stop;
     progress.resetProgress = [this] { ++resets; };
@@ -177,17 +180,33 @@ TEST(ModelRun, RefusedRunNamesWhatIsMissingAndChangesNoResults) {
       {"sub-catchment block", [](Catchment& c) { c.parameters.subPars.erase("201"); },
        "Reach 201 has no complete sub-catchment parameters in the parameter set."},
       {"driving data", [](Catchment& c) { c.driving.series.erase("202"); }, "Reach 202 has no driving data."},
-      {"short driving data", [](Catchment& c) { c.parameters.timeSteps += 1; },
+      {"short driving data",
+       [](Catchment& c) {
+         c.parameters.timeSteps += 1;
+         c.NewResults();
+       },
        "Reach 201 has driving data of 730 days; the run needs 731 days."},
       {"upstream id", [](Catchment& c) { c.network->GetStream("1").reaches[2].AddInput("999"); },
        "Reach 103 lists the input 999, which is not a reach of the network."},
+      {"short effluent table",
+       [](Catchment& c) {
+         c.effluents.fileName = "works.ets";
+         c.effluents.series["103"] = CBaseSeries(4, 100, "");
+       },
+       "Reach 103 has a table in works.ets that does not cover the run."},
+      {"results of another run",
+       [](Catchment& c) {
+         c.results = std::make_unique<CResultsGroup>(c.parameters.timeSteps, c.parameters.reachCount, c.parameters,
+                                                     c.network, 1);
+       },
+       "Reach 201 has no results set of this run's size in the results group."},
       {"initial flow", [](Catchment& c) { c.network->GetStream("2").riverPar.initialValues.Value(0) = 0.0; },
        "Stream 2: the initial in-stream flow must be above 0."},
   };
   for (const Case& c : cases) {
     Catchment catchment;
-    c.breakIt(catchment);
     catchment.NewResults();
+    c.breakIt(catchment);
     try {
       catchment.Run();
       ADD_FAILURE() << c.what << ": not refused";
