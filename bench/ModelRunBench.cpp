@@ -90,11 +90,13 @@ double PeakResidentMegabytes() {
 void WholeRun(benchmark::State& state) {
   Catchment c = Build();
   const CParSet& p = c.parameters;
-  double seconds = 0.0, signature = 0.0;
+  double seconds = 0.0, groupSeconds = 0.0, signature = 0.0;
   long reachDays = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    const auto building = std::chrono::steady_clock::now();
     auto results = std::make_unique<CResultsGroup>(kDays, p.reachCount, p, c.network, kUnits);
+    groupSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - building).count();
     bool stop = false;
     std::vector<std::string> messages;
     CModel model(p);
@@ -114,11 +116,15 @@ void WholeRun(benchmark::State& state) {
   }
   state.counters["reach_days_per_s"] = benchmark::Counter(static_cast<double>(reachDays) / seconds);
   state.counters["run_seconds"] = seconds / static_cast<double>(state.iterations());
+  state.counters["results_group_seconds"] = groupSeconds / static_cast<double>(state.iterations());
   state.counters["peak_rss_MB"] = PeakResidentMegabytes();
   state.counters["signature"] = signature;
-  std::printf("reach-days %ld, %.3f s per run, %.0f reach-days/s, peak RSS %.0f MB, signature %.9g\n",
-              reachDays / static_cast<long>(state.iterations()), seconds / static_cast<double>(state.iterations()),
-              static_cast<double>(reachDays) / seconds, PeakResidentMegabytes(), signature);
+  std::printf(
+      "reach-days %ld, %.3f s per run (+%.3f s building the results group), %.0f reach-days/s, peak RSS %.0f MB, "
+      "signature %.9g\n",
+      reachDays / static_cast<long>(state.iterations()), seconds / static_cast<double>(state.iterations()),
+      groupSeconds / static_cast<double>(state.iterations()), static_cast<double>(reachDays) / seconds,
+      PeakResidentMegabytes(), signature);
 }
 
 BENCHMARK(WholeRun)->Unit(benchmark::kSecond)->Iterations(1);

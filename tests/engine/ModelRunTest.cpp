@@ -235,6 +235,16 @@ TEST(ModelRun, EachStreamUsesItsOwnInstreamValues) {
   EXPECT_EQ(doubled.Set("101").initialReachMasses[kInitialDOC], c.Set("101").initialReachMasses[kInitialDOC]);
 }
 
+TEST(ModelRun, InputFromAReachNotYetRunAddsNothing) {
+  // The tributary runs first, so the outlet it names as an input is still
+  // empty when its turn comes.
+  Catchment baseline, looped;
+  looped.network->GetStream("2").reaches[0].AddInput("103");
+  ASSERT_TRUE(baseline.Run());
+  ASSERT_TRUE(looped.Run());
+  EXPECT_EQ(looped.Set("201").reachDaily[0].values, baseline.Set("201").reachDaily[0].values);
+}
+
 TEST(ModelRun, LaterReachesStartFromTheirPredecessorsFirstDay) {
   Catchment c;
   ASSERT_TRUE(c.Run());
