@@ -134,7 +134,8 @@ std::unique_ptr<Run> SyntheticRun() {
   return run;
 }
 
-// Bytes of every file in the folder and an FNV-1a checksum over them in name order.
+// Bytes of every file in the folder and an FNV-1a checksum over them in name
+// order, the creation-date lines left out of the checksum (they change daily).
 std::pair<std::uintmax_t, std::uint64_t> Signature(const fs::path& folder) {
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path());
@@ -142,10 +143,11 @@ std::pair<std::uintmax_t, std::uint64_t> Signature(const fs::path& folder) {
   std::uintmax_t bytes = 0;
   std::uint64_t hash = 1469598103934665603ull;
   for (const fs::path& f : files) {
+    bytes += fs::file_size(f);
     std::ifstream in(f, std::ios::binary);
-    for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) {
-      hash = (hash ^ static_cast<unsigned char>(*it)) * 1099511628211ull;
-      ++bytes;
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind(resultfile::kCreatedPrefix, 0) == 0) continue;
+      for (char c : line) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     }
   }
   return {bytes, hash};
