@@ -82,39 +82,31 @@ int Scan(const char* text, const char* fmt, ...) {
   return n;
 }
 
-bool ParseDouble(std::string_view text, double& value) {
+// Parses the whole trimmed text with one of the strto* functions in the C
+// locale; false when anything is left over or the value is out of range.
+template <class T, class Convert>
+bool ParseWhole(std::string_view text, T& value, Convert convert) {
   std::string s(Trim(text));
   if (s.empty()) return false;
   CLocaleScope scope;
   char* end = nullptr;
   errno = 0;
-  double v = std::strtod(s.c_str(), &end);
+  T v = convert(s.c_str(), &end);
   if (end != s.c_str() + s.size() || errno == ERANGE) return false;
   value = v;
   return true;
+}
+
+bool ParseDouble(std::string_view text, double& value) {
+  return ParseWhole(text, value, [](const char* s, char** end) { return std::strtod(s, end); });
 }
 
 bool ParseFloat(std::string_view text, float& value) {
-  std::string s(Trim(text));
-  if (s.empty()) return false;
-  CLocaleScope scope;
-  char* end = nullptr;
-  errno = 0;
-  float v = std::strtof(s.c_str(), &end);
-  if (end != s.c_str() + s.size() || errno == ERANGE) return false;
-  value = v;
-  return true;
+  return ParseWhole(text, value, [](const char* s, char** end) { return std::strtof(s, end); });
 }
 
 bool ParseLong(std::string_view text, long& value) {
-  std::string s(Trim(text));
-  if (s.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  long v = std::strtol(s.c_str(), &end, 10);
-  if (end != s.c_str() + s.size() || errno == ERANGE) return false;
-  value = v;
-  return true;
+  return ParseWhole(text, value, [](const char* s, char** end) { return std::strtol(s, end, 10); });
 }
 
 bool ParseInt(std::string_view text, int& value) {
