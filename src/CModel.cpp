@@ -13,6 +13,7 @@
 #include "CLandSeries.h"
 #include "CResultsGroup.h"
 #include "CResultsSet.h"
+#include "DATECL.h"
 #include "LandModel.h"
 #include "ReachModel.h"
 
@@ -215,6 +216,8 @@ bool CModel::Run(CResultsGroup* results, const RunInputs& inputs, CStructure* st
   if (!structure) Refuse(refusal::kNoNetwork);
   const std::vector<CStream> streams = SnapshotStreams(*structure);
   CheckInputs(results, inputs, streams, switches);
+  // Dates the run writes, and every date shown after it, read day/month/year.
+  dateCl::Date::SetPrintFormat(dateCl::kFormatDayMonthYear);
 
   for (const CStream& walked : streams) {
     stream = walked;

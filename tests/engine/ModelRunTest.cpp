@@ -16,6 +16,7 @@
 #include "CResultsGroup.h"
 #include "CResultsSet.h"
 #include "CStructure.h"
+#include "DATECL.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -139,6 +140,15 @@ TEST(ModelRun, SameRunTwiceGivesIdenticalBits) {
   const std::vector<double> a = AllReachValues(*first.results), b = AllReachValues(*second.results);
   ASSERT_EQ(a.size(), b.size());
   EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(double)), 0);
+}
+
+TEST(ModelRun, RunSwitchesDatesToDayMonthYear) {
+  // Like the file writers, a run leaves the program printing dates day first.
+  dateCl::Date::SetPrintFormat(dateCl::kFormatMonthDayYear);
+  Catchment c;
+  ASSERT_TRUE(c.Run());
+  EXPECT_EQ(dateCl::Date::PrintFormat(), dateCl::kFormatDayMonthYear);
+  EXPECT_EQ(dateCl::Date(3, 7, 2001).Format(), "7/3/2001");
 }
 
 TEST(ModelRun, StopDuringALandPhaseSkipsThatReachsInstreamPhase) {
