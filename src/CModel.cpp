@@ -218,6 +218,9 @@ bool CModel::Run(CResultsGroup* results, const RunInputs& inputs, CStructure* st
   CheckInputs(results, inputs, streams, switches);
   // Dates the run writes, and every date shown after it, read day/month/year.
   dateCl::Date::SetPrintFormat(dateCl::kFormatDayMonthYear);
+  // The sets are about to be overwritten: until the run completes, what they
+  // hold is no run's results.
+  results->resultsAvailable = false;
 
   for (const CStream& walked : streams) {
     stream = walked;

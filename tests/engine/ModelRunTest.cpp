@@ -168,6 +168,21 @@ TEST(ModelRun, StopDuringALandPhaseSkipsThatReachsInstreamPhase) {
   EXPECT_EQ(c.Set("201").statMean[0][0], 0.0);  // no statistics
 }
 
+TEST(ModelRun, StoppedRunOverEarlierResultsLeavesThemUnavailable) {
+  Catchment c;
+  ASSERT_TRUE(c.Run());
+  ASSERT_TRUE(c.results->resultsAvailable);
+  // Run again into the same group and stop after the first land phase:
+  // the sets now mix two runs.
+  const int days = c.parameters.timeSteps;
+  c.landSteps = 0;
+  c.onLandStep = [&c, days] {
+    if (c.landSteps == days) c.stop = true;
+  };
+  EXPECT_FALSE(c.Run());
+  EXPECT_FALSE(c.results->resultsAvailable);
+}
+
 TEST(ModelRun, StopSetBeforeTheRunComputesNothing) {
   Catchment c;
   c.stop = true;
