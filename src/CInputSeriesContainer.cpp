@@ -11,24 +11,6 @@
 
 namespace {
 
-// Header lines are trimmed of these on both sides.
-constexpr const char* kHeaderBlanks = " \t\f\v\n\r";
-
-std::string TrimHeader(const std::string& line) {
-  std::size_t first = line.find_first_not_of(kHeaderBlanks);
-  if (first == std::string::npos) return std::string();
-  std::size_t last = line.find_last_not_of(kHeaderBlanks);
-  return line.substr(first, last - first + 1);
-}
-
-std::vector<std::string> ReadAllLines(const std::string& path) {
-  textio::LineReader reader(path);
-  std::vector<std::string> lines;
-  std::string line;
-  while (reader.Next(line)) lines.push_back(line);
-  return lines;
-}
-
 // A non-negative count from line `index` (0-based) of the file.
 int ReadCount(const std::string& path, const std::vector<std::string>& lines, std::size_t index, const char* what) {
   const int lineNumber = static_cast<int>(index) + 1;
@@ -53,7 +35,7 @@ bool CInputSeriesContainer::ParseInt(const std::string& text, int& target) {
 
 bool CInputSeriesContainer::Load(const std::string& fileName, const CParSet& parSet, std::string* error) {
   try {
-    const std::vector<std::string> lines = ReadAllLines(fileName);
+    const std::vector<std::string> lines = textio::ReadLines(fileName);
     const int days = ReadCount(fileName, lines, 0, "number of days per block");
     const int blocks = ReadCount(fileName, lines, 1, "number of blocks");
     // The block's own rows bound what is read; a run longer than the block
@@ -74,7 +56,7 @@ bool CInputSeriesContainer::Load(const std::string& fileName, const CParSet& par
       CInputSeries::BlockError blockError;
       if (!block.ParseBlock(lines, static_cast<std::size_t>(header) + 1, &blockError))
         throw textio::FileError(fileName, static_cast<int>(blockError.row) + 1, blockError.reason);
-      block.name = TrimHeader(lines[header]);
+      block.name = std::string(textio::Trim(lines[header]));
       block.fileName = fileName;
 
       if (block.radiationEstimated) {

@@ -599,19 +599,9 @@ bool CResultsGroup::SaveResults(const std::string& fileName, const CParSet& para
 
 namespace {
 
-bool IsBlankChar(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-std::vector<std::string_view> Words(std::string_view line) {
-  std::vector<std::string_view> words;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && IsBlankChar(line[i])) ++i;
-    const std::size_t start = i;
-    while (i < line.size() && !IsBlankChar(line[i])) ++i;
-    if (i > start) words.push_back(line.substr(start, i - start));
-  }
-  return words;
-}
+// Words are separated by blanks, tabs and line ends.
+std::vector<std::string_view> Words(std::string_view line) { return textio::Words(line, " \t\r\n"); }
 
 // The tables the reader fills for one reach, copied from its set so that the
 // group changes only when every file has been read.

@@ -7,14 +7,8 @@
 
 namespace {
 
-constexpr const char* kNameBlanks = " \t";
-
-std::string TrimName(const std::string& line) {
-  std::size_t first = line.find_first_not_of(kNameBlanks);
-  if (first == std::string::npos) return std::string();
-  std::size_t last = line.find_last_not_of(kNameBlanks);
-  return line.substr(first, last - first + 1);
-}
+// Series names are trimmed of blanks and tabs only.
+constexpr std::string_view kNameBlanks = " \t";
 
 }  // namespace
 
@@ -43,7 +37,7 @@ bool CSeriesFile::Load(const std::string& path, std::string* error) {
     // than the file only runs into its end.
     std::map<std::string, CBaseSeries> fresh;
     for (long n = 0; n < count; ++n) {
-      const std::string key = TrimName(reader.Require("series name"));
+      const std::string key = std::string(textio::Trim(reader.Require("series name"), kNameBlanks));
       CBaseSeries table(valuesPerDay, days, "");
       for (int d = 0; d < days; ++d) {
         std::istringstream line(reader.Require("day values"));

@@ -12,12 +12,6 @@ using tinyxml2::XMLElement;
 
 namespace {
 
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
-
 std::string Quoted(const char* name) { return std::string("\"") + name + "\""; }
 
 }  // namespace
@@ -82,7 +76,7 @@ std::string Text(const XMLElement& element) {
 double DoubleText(const XMLElement& element) {
   // from_chars is locale-free and gives back subnormal values exactly.
   std::string text = Text(element);
-  std::string_view s = TrimBlanks(text);
+  std::string_view s = textio::Trim(text);
   double value = 0.0;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
   if (s.empty() || ec != std::errc() || end != s.data() + s.size())

@@ -9,31 +9,9 @@
 
 namespace partext {
 
-namespace {
+std::string Trim(std::string_view s) { return std::string(textio::Trim(s, " \t")); }
 
-bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
-// What stream extraction skips between numbers.
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '\n'; }
-
-}  // namespace
-
-std::string Trim(std::string_view s) {
-    while (!s.empty() && IsBlankOrTab(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlankOrTab(s.back())) s.remove_suffix(1);
-    return std::string(s);
-}
-
-std::vector<std::string_view> Tokens(std::string_view line) {
-    std::vector<std::string_view> tokens;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && IsSpace(line[i])) ++i;
-        std::size_t start = i;
-        while (i < line.size() && !IsSpace(line[i])) ++i;
-        if (i > start) tokens.push_back(line.substr(start, i - start));
-    }
-    return tokens;
-}
+std::vector<std::string_view> Tokens(std::string_view line) { return textio::Words(line); }
 
 namespace {
 

@@ -29,20 +29,29 @@ class CLocaleScope {
   locale_t old_;
 };
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 }  // namespace
 
 bool GetLine(std::istream& in, std::string& line) {
   if (!std::getline(in, line)) return false;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return true;
+}
+
+std::string_view Trim(std::string_view text, std::string_view blanks) {
+  const std::size_t first = text.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return std::string_view();
+  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+std::vector<std::string_view> Words(std::string_view text, std::string_view blanks) {
+  std::vector<std::string_view> words;
+  std::size_t start = text.find_first_not_of(blanks);
+  while (start != std::string_view::npos) {
+    const std::size_t end = text.find_first_of(blanks, start);
+    words.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+    start = end == std::string_view::npos ? end : text.find_first_not_of(blanks, end);
+  }
+  return words;
 }
 
 void PutLine(std::ostream& out, std::string_view line) {
@@ -157,6 +166,15 @@ std::string LineReader::Require(const char* what) {
     Fail(std::string("unexpected end of file (expected ") + what + ")");
   }
   return line;
+}
+
+std::vector<std::string> ReadLines(const std::string& path) {
+  LineReader reader(path);
+  std::vector<std::string> lines;
+  std::string line;
+  while (reader.Next(line)) lines.push_back(line);
+  if (reader.stream().bad()) throw FileError(path, reader.lineNumber() + 1, "cannot read the file");
+  return lines;
 }
 
 void LineReader::Fail(const std::string& what) const { throw FileError(path_, line_, what); }

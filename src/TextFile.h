@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace textio {
 
@@ -21,6 +22,19 @@ bool GetLine(std::istream& in, std::string& line);
 
 // Writes the text followed by CR LF.
 void PutLine(std::ostream& out, std::string_view line);
+
+// What stream extraction skips between fields.
+inline constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
+
+// The text without the given characters at either end.
+std::string_view Trim(std::string_view text, std::string_view blanks = kWhiteSpace);
+
+// The maximal runs of characters that are not blanks, in order.
+std::vector<std::string_view> Words(std::string_view text, std::string_view blanks = kWhiteSpace);
+
+// Every line of the file, line ends dropped. Throws FileError when the file
+// cannot be opened or read.
+std::vector<std::string> ReadLines(const std::string& path);
 
 // printf-style formatting in the C locale.
 std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

@@ -66,6 +66,23 @@ TEST(TextFile, LineReaderNamesFileAndLine) {
   EXPECT_THROW(textio::LineReader(dir.Path("missing.txt")), textio::FileError);
 }
 
+TEST(TextFile, TrimAndWordsUseTheGivenBlanks) {
+  EXPECT_EQ(textio::Trim(" \t a b \r\n"), "a b");
+  EXPECT_EQ(textio::Trim("\ta b\v", " \t"), "a b\v");
+  EXPECT_EQ(textio::Trim(" \t "), "");
+  using W = std::vector<std::string_view>;
+  EXPECT_EQ(textio::Words("  1.5\t-2  x\r"), (W{"1.5", "-2", "x"}));
+  EXPECT_EQ(textio::Words("a\vb c", " "), (W{"a\vb", "c"}));
+  EXPECT_TRUE(textio::Words(" \t\r\n").empty());
+}
+
+TEST(TextFile, ReadLinesReadsEveryLineOrNamesTheFile) {
+  test::TempDir dir;
+  EXPECT_EQ(textio::ReadLines(dir.Write("l.txt", "a\r\nb\n\nc")),
+            (std::vector<std::string>{"a", "b", "", "c"}));
+  EXPECT_THROW(textio::ReadLines(dir.Path("none.txt")), textio::FileError);
+}
+
 TEST(TextFile, PutLineWritesCrLf) {
   std::ostringstream out;
   textio::PutLine(out, "x");
