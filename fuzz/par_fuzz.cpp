@@ -15,11 +15,6 @@
 
 namespace {
 
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // The file keeps six significant digits.
 bool SameValues(const CParContainer& a, const CParContainer& b) {
   if (a.Size() != b.Size()) return false;
@@ -83,6 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Check(SameSet(set, again), "the written file reads back to the same set, to six digits");
   const std::string second = fuzz::ScratchPath("second.par");
   fuzz::Check(again.WriteText(second, *rebuilt), "the set read back writes");
-  fuzz::Check(Bytes(first) == Bytes(second), "writing what was read gives the same bytes");
+  fuzz::Check(fuzz::ReadBytes(first) == fuzz::ReadBytes(second), "writing what was read gives the same bytes");
   return 0;
 }

@@ -13,15 +13,6 @@
 #include "FuzzFile.h"
 #include "TextFile.h"
 
-namespace {
-
-std::string Bytes(const std::string& path) {
-  std::ifstream in = textio::OpenRead(path);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = fuzz::WriteInput("input.par", data, size);
   CParSet set;
@@ -54,6 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Check(third.ReadText(second, thirdNetwork, &error), "the file written again reads");
   const std::string last = fuzz::ScratchPath("third.par");
   fuzz::Check(third.WriteText(last, *thirdNetwork, &error), "the set read again writes");
-  fuzz::Check(Bytes(second) == Bytes(last), "writing what was read gives the same bytes");
+  fuzz::Check(fuzz::ReadBytes(second) == fuzz::ReadBytes(last), "writing what was read gives the same bytes");
   return 0;
 }

@@ -10,10 +10,6 @@
 
 namespace {
 
-std::string Bytes(const std::string& path) {
-  std::ifstream in = textio::OpenRead(path);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 bool SameFiles(const CProject& a, const CProject& b) {
   for (int kind = ProjectFileKind::Parameter; kind <= ProjectFileKind::AquaticPDC; ++kind) {
@@ -48,6 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Check(againOptions == options, "the same options read back");
   const std::string second = fuzz::ScratchPath("second.prj");
   fuzz::Check(again.SaveAs(second, againOptions), "the project read back saves");
-  fuzz::Check(Bytes(first) == Bytes(second), "saving what was read gives the same bytes");
+  fuzz::Check(fuzz::ReadBytes(first) == fuzz::ReadBytes(second), "saving what was read gives the same bytes");
   return 0;
 }

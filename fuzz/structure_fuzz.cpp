@@ -7,15 +7,6 @@
 #include "FuzzFile.h"
 #include "TextFile.h"
 
-namespace {
-
-std::string Bytes(const std::string& path) {
-  std::ifstream in = textio::OpenRead(path);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string path = fuzz::WriteInput("input.ssf", data, size);
   CStructure network;
@@ -38,6 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
               "same reaches in the same order");
   const std::string second = fuzz::ScratchPath("second.ssf");
   fuzz::Check(again.WriteFile(second), "the network read back writes");
-  fuzz::Check(Bytes(first) == Bytes(second), "writing what was read gives the same bytes");
+  fuzz::Check(fuzz::ReadBytes(first) == fuzz::ReadBytes(second), "writing what was read gives the same bytes");
   return 0;
 }

@@ -10,15 +10,6 @@
 #include "FuzzFile.h"
 #include "TextFile.h"
 
-namespace {
-
-std::string Bytes(const std::string& path) {
-  std::ifstream in = textio::OpenRead(path);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string path = fuzz::WriteInput("input.xml", data, size);
   CParSet set;
@@ -41,6 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Check(again.landscapeUnitCount == set.landscapeUnitCount, "the same landscape units read back");
   const std::string second = fuzz::ScratchPath("second.xml");
   fuzz::Check(again.WriteXml(second, *againNetwork, &error), "the set read back writes");
-  fuzz::Check(Bytes(first) == Bytes(second), "writing what was read gives the same bytes");
+  fuzz::Check(fuzz::ReadBytes(first) == fuzz::ReadBytes(second), "writing what was read gives the same bytes");
   return 0;
 }
