@@ -189,6 +189,17 @@ int DaysOfRows(const CResultsGroup& group, const CBaseSeries& table, int rows) {
   return std::max(0, days);
 }
 
+// One data line per day: the date cell, then rows 0 to rows - 1 at that day.
+void WriteRowsByDay(LineWriter& w, const DateColumn& date, const CResultsGroup& group, const CBaseSeries& table,
+                    int rows) {
+  const int days = DaysOfRows(group, table, rows);
+  for (int d = 0; d < days; ++d) {
+    date.Day(w, d);
+    for (int r = 0; r < rows; ++r) w.Number(table.values[r][d]);
+    w.End();
+  }
+}
+
 void WriteAquaticBlock(std::ostream& out, const BlockContext& c, const std::string& reachId,
                        const CResultsSet& set) {
   const rf::KindInfo& info = rf::Info(rf::Kind::kAquatic);
@@ -209,12 +220,7 @@ void WriteAquaticBlock(std::ostream& out, const BlockContext& c, const std::stri
   if (!set.reachDaily.empty()) {
     const CBaseSeries& table = set.reachDaily.front();
     const int rows = std::min(rf::kAquaticColumns, RowsOf(table));
-    const int days = DaysOfRows(c.group, table, rows);
-    for (int d = 0; d < days; ++d) {
-      date.Day(w, d);
-      for (int r = 0; r < rows; ++r) w.Number(table.values[r][d]);
-      w.End();
-    }
+    WriteRowsByDay(w, date, c.group, table, rows);
   }
   w.Empty();
 }
@@ -415,12 +421,7 @@ void WriteRiverBalanceBlock(std::ostream& out, const BlockContext& c, const std:
     date.Cell(w, info.separator);
     w.Cells(info.separator, rows).End();
   }
-  const int days = DaysOfRows(c.group, table, rows);
-  for (int d = 0; d < days; ++d) {
-    date.Day(w, d);
-    for (int r = 0; r < rows; ++r) w.Number(table.values[r][d]);
-    w.End();
-  }
+  WriteRowsByDay(w, date, c.group, table, rows);
   w.Empty();
 }
 
