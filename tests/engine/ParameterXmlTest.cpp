@@ -3,10 +3,10 @@
 #include <tinyxml2.h>
 
 #include <cfloat>
-#include <clocale>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "CCellPar.h"
 #include "CPar.h"
@@ -14,6 +14,7 @@
 #include "CRiverPar.h"
 #include "CSubPar.h"
 #include "ParXml.h"
+#include "support/CommaLocale.h"
 
 using tinyxml2::XMLDocument;
 using tinyxml2::XMLElement;
@@ -65,8 +66,13 @@ void Fill(CParContainer& c, double seed) {
 
 TEST(ParameterXmlTest, RecordKeepsEveryBitOfItsFourValues) {
   const double values[] = {0.1, DBL_MIN, DBL_MAX, -0.0, 4.9406564584124654e-324, 1.0 / 3.0, -123456.789e-200};
-  for (const char* locale : {"C", "de_DE.UTF-8", "fr_FR.UTF-8"}) {
-    if (!std::setlocale(LC_ALL, locale)) continue;
+  // Once in the C locale, once in one with a decimal comma.
+  for (bool comma : {false, true}) {
+    std::optional<test::CommaLocale> locale;
+    if (comma) {
+      locale.emplace();
+      if (!locale->active()) GTEST_SKIP() << test::CommaLocale::kMissing;
+    }
     for (double v : values) {
       Doc d;
       CPar written("x", v, -v, v * 0.5);
@@ -81,7 +87,6 @@ TEST(ParameterXmlTest, RecordKeepsEveryBitOfItsFourValues) {
       EXPECT_TRUE(SameBits(read.maximumValue, written.maximumValue)) << v;
     }
   }
-  std::setlocale(LC_ALL, "C");
 }
 
 TEST(ParameterXmlTest, RecordIsWrittenWithSeventeenDigits) {

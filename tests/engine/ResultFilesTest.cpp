@@ -3,12 +3,10 @@
 // trip and its refusals.
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <locale>
 #include <memory>
 #include <set>
 #include <string>
@@ -19,6 +17,7 @@
 #include "CStructure.h"
 #include "DATECL.h"
 #include "ResultFileFormat.h"
+#include "support/CommaLocale.h"
 #include "support/TempDir.h"
 #include "support/Tolerance.h"
 
@@ -440,21 +439,17 @@ TEST(ResultFilesGolden, HeaderLinesAndNumberForms) {
             "Zudidered OSKO-C v2.0.0 BETA 14 - DAILY LOAD DATA (Upland forest)");
 }
 
-// A decimal comma for C++ streams.
-struct CommaNumpunct : std::numpunct<char> {
-  char do_decimal_point() const override { return ','; }
-};
-
 TEST(ResultFilesGolden, NumbersIgnoreTheProcessLocale) {
-  const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaNumpunct));
-  std::setlocale(LC_ALL, "de_DE.UTF-8");  // where the machine has it
   Fixture f;
   test::TempDir dir;
-  const bool saved = SaveAll(f, dir.Path("run.dsd"), Layout{true, true, true}, resultfile::kSingleFile);
+  bool saved = false, read = false;
   auto loaded = FreshGroup(f);
-  const bool read = loaded->Load(dir.Path("run.dsd"));
-  std::setlocale(LC_ALL, "C");
-  std::locale::global(previous);
+  {
+    test::CommaLocale comma;
+    if (!comma.active()) GTEST_SKIP() << test::CommaLocale::kMissing;
+    saved = SaveAll(f, dir.Path("run.dsd"), Layout{true, true, true}, resultfile::kSingleFile);
+    read = loaded->Load(dir.Path("run.dsd"));
+  }
   ASSERT_TRUE(saved);
   EXPECT_TRUE(read);
   EXPECT_EQ(test::ReadBytes(dir.Path("run.dsd")), ExpectedFile(f, AllKinds()[0], Layout{true, true, true}, {0, 1, 2}));

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstdio>
 #include <sstream>
 
+#include "support/CommaLocale.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -19,21 +19,22 @@ TEST(TextFile, GetLineDropsLfAndCrLf) {
 }
 
 TEST(TextFile, NumbersIgnoreTheProcessLocale) {
-  // A locale with a decimal comma, where the machine has one.
-  const char* comma = nullptr;
-  for (const char* name : {"de_DE.UTF-8", "de_DE", "fr_FR.UTF-8", "nl_NL.UTF-8"}) {
-    if (std::setlocale(LC_ALL, name)) { comma = name; break; }
-  }
+  test::CommaLocale comma;
+  if (!comma.active()) GTEST_SKIP() << test::CommaLocale::kMissing;
+  // The process really prints and reads a decimal comma now.
+  char plain[16];
+  std::snprintf(plain, sizeof plain, "%.1f", 1.5);
+  ASSERT_STREQ(plain, "1,5") << comma.name();
+
   double d = 0;
   EXPECT_TRUE(textio::ParseDouble(" 1.5 ", d));
   EXPECT_EQ(d, 1.5);
+  EXPECT_FALSE(textio::ParseDouble("1,5", d));
   EXPECT_EQ(textio::Format("%.3f|%g", 2.25, 12345.678), "2.250|12345.7");
   int a = 0, b = 0, c = 0;
   double v = 0;
   EXPECT_EQ(textio::Scan("7/3/2001 2.5", "%d/%d/%d %lf", &a, &b, &c, &v), 4);
   EXPECT_EQ(v, 2.5);
-  std::setlocale(LC_ALL, "C");
-  (void)comma;
 }
 
 TEST(TextFile, ParsesWholeTokensOnly) {
