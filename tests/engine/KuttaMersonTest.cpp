@@ -67,6 +67,10 @@ TEST_P(KuttaMersonSteps, TakesTheExpectedStepsAndEndsAtT1) {
     EXPECT_NEAR(y[1], c.t1, 1e-9) << "the clock ends at t1";
 }
 
+// The kick whose error on a first step of 0.1 (1.5 x 0.1 x kick, the slope
+// being 0) is `factor` times 1/32 of the tolerance `tol`.
+double KickForShare(double tol, double factor) { return factor * tol / 32.0 / (1.5 * 0.1); }
+
 std::vector<double> Halvings() {
     std::vector<double> h;
     for (double s = 0.1; s >= 0.001; s *= 0.5) h.push_back(s);  // 0.1 .. 0.0015625
@@ -92,7 +96,19 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"AbsoluteToleranceBelow0001", 0, 1, 0.000999, 0.0, 0.001,
                  {0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1}, -1, 0.000999},
         // |y| of exactly 0.001 is held to 5e-7: the same error is rejected.
-        StepCase{"RelativeToleranceFrom0001", 0, 1, 0.001, 0.0, 0.001, Halvings(), -1, 0.001}),
+        StepCase{"RelativeToleranceFrom0001", 0, 1, 0.001, 0.0, 0.001, Halvings(), -1, 0.001},
+        // The doubling share, 1/32 of the tolerance, from both sides: an error
+        // 0.1 % below it doubles the first step (the doubled step's error is
+        // then above it), 0.1 % above it keeps 0.1 to the end. Absolute
+        // tolerance 5e-4 at y = 0, relative 5e-4 x 2 at y = 2.
+        StepCase{"AbsoluteErrorJustBelowTheDoublingShare", 0, 1, 0.0, 0.0, KickForShare(0.0005, 0.999),
+                 {0.1, 0.2, 0.2, 0.2, 0.2, 0.1}, 6, 0.0},
+        StepCase{"AbsoluteErrorJustAboveTheDoublingShare", 0, 1, 0.0, 0.0, KickForShare(0.0005, 1.001),
+                 std::vector<double>(10, 0.1), 10, 0.0},
+        StepCase{"RelativeErrorJustBelowTheDoublingShare", 0, 1, 2.0, 0.0, KickForShare(0.001, 0.999),
+                 {0.1, 0.2, 0.2, 0.2, 0.2, 0.1}, 6, 2.0},
+        StepCase{"RelativeErrorJustAboveTheDoublingShare", 0, 1, 2.0, 0.0, KickForShare(0.001, 1.001),
+                 std::vector<double>(10, 0.1), 10, 2.0}),
     [](const testing::TestParamInfo<StepCase>& info) { return info.param.name; });
 
 TEST(KuttaMerson, FloorStepsRunToTheEndWithoutHalvingAgain) {
