@@ -30,7 +30,12 @@ TEST(PercentileOfSorted, FollowsThePositionRuleOnRunsOfConsecutiveValues) {
       {10, 10, 1.5},  {10, 5, 1.0},   {10, 1, 1.0},
       // A year of days.
       {365, 99, 361.85}, {365, 50, 183.0}, {365, 5, 18.75}, {365, 1, 4.15},
-      // Fraction below 0.1: no interpolation (x = 40.09).
+      // Fraction below 0.1 with a value above: no interpolation (x = 1.05;
+      // interpolating would give 2.05).
+      {155, 1, 2.0}, {31, 5, 2.0},
+      // Fraction 0.1 or more interpolates (x = 1.15).
+      {165, 1, 2.15},
+      // Fraction below 0.1 on the last value (x = 40.09).
       {41, 99, 41.0},
       // Interpolation would reach past the last value (x = 39.1).
       {40, 99, 40.0},
