@@ -4,6 +4,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -25,18 +26,49 @@ TEST(ProjectOptions, WritesTwentyLinesInBlockOrder) {
   EXPECT_EQ(out.str(), Block("10000001000000010001"));
 }
 
-TEST(ProjectOptions, RoundTripKeepsEveryFlag) {
-  // Each flag alone, so a swapped pair in the order would show.
+// The block order as the options window's rules list it, written out here
+// rather than taken from ProjectOptions::Order(), which the reader and the
+// writer share (a swapped pair there would survive any round trip).
+const std::pair<bool ProjectOptions::*, const char*> kBlockOrder[ProjectOptions::kCount] = {
+    {&ProjectOptions::organicFertiliser, "OFertCheck"},
+    {&ProjectOptions::organicPdc, "PDCCheck"},
+    {&ProjectOptions::multipleGrowthPeriods, "GrowthCheck"},
+    {&ProjectOptions::depositionSeries, "DepCheck"},
+    {&ProjectOptions::effluentSeries, "EffCheck"},
+    {&ProjectOptions::abstractionSeries, "AbsCheck"},
+    {&ProjectOptions::landscapeUnitPeriods, "LandCheck"},
+    {&ProjectOptions::dateColumn, "cbFileDate"},
+    {&ProjectOptions::landPhaseEquationOutput, "CellBalCheck"},
+    {&ProjectOptions::dailyLoads, "DailyCheck"},
+    {&ProjectOptions::instreamEquationOutput, "RiverBalCheck"},
+    {&ProjectOptions::soilTemperature, "SoilTempCheck"},
+    {&ProjectOptions::snowDepth, "SnowDepthCheck"},
+    {&ProjectOptions::snowWater, "SnowWaterCheck"},
+    {&ProjectOptions::groupSingle, "rbResultsGroupSingle"},
+    {&ProjectOptions::groupStream, "rbResultsGroupStream"},
+    {&ProjectOptions::groupReach, "rbResultsGroupReach"},
+    {&ProjectOptions::coupTemperature, "COUPCheck"},
+    {&ProjectOptions::snowModel, "SnowCheck"},
+    {&ProjectOptions::usePrecipitation, "PrecipCheck"},
+};
+
+TEST(ProjectOptions, EachOptionIsWrittenAndReadOnItsOwnLine) {
   for (int i = 0; i < ProjectOptions::kCount; ++i) {
-    ProjectOptions written;
-    written.*ProjectOptions::Order()[i] = true;
-    std::stringstream io;
-    WriteProjectOptions(io, written);
+    const auto& [member, control] = kBlockOrder[i];
+    std::string digits(ProjectOptions::kCount, '0');
+    digits[i] = '1';
+    ProjectOptions alone;
+    alone.*member = true;
+
+    std::ostringstream out;
+    WriteProjectOptions(out, alone);
+    EXPECT_EQ(out.str(), Block(digits)) << control;
+
+    std::istringstream in(Block(digits));
     ProjectOptions read;
-    read.snowModel = !written.snowModel;  // something to overwrite
-    ReadProjectOptions(io, read);
-    EXPECT_TRUE(io) << i;
-    EXPECT_EQ(read, written) << i;
+    ReadProjectOptions(in, read);
+    EXPECT_TRUE(in) << control;
+    EXPECT_EQ(read, alone) << control;
   }
 }
 
