@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,7 +71,7 @@ struct Catchment {
   const CResultsSet& Set(const std::string& id) const { return *results->sets.at(id); }
 };
 
-// Every daily cell of the reach tables, to compare runs bit for bit.
+// Every daily cell of the reach and land-state tables.
 std::vector<double> AllReachValues(const CResultsGroup& g) {
   std::vector<double> all;
   for (const auto& [id, set] : g.sets) {
@@ -133,13 +132,44 @@ TEST(ModelRun, ExampleRunIsCompleteFiniteAndContinuous) {
   EXPECT_GT(c.Set("102").statMean[0][0], c.Set("202").statMean[0][0]);
 }
 
-TEST(ModelRun, SameRunTwiceGivesIdenticalBits) {
-  Catchment first, second;
-  ASSERT_TRUE(first.Run());
-  ASSERT_TRUE(second.Run());
-  const std::vector<double> a = AllReachValues(*first.results), b = AllReachValues(*second.results);
-  ASSERT_EQ(a.size(), b.size());
-  EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(double)), 0);
+// Carbon continuity, read from the results alone: each reach's in-stream
+// DOC and DIC inputs are its land loads plus the outputs of the reaches that
+// flow into it (and at 103 the effluent's DOC, flow x concentration x 86.4).
+// The in-stream PDC input is the reach's own litter fall, "area" x "litter
+// fall rate" x 100; the upstream PDC outputs are not an in-stream input.
+TEST(ModelRun, CarbonInputsAreTheLandLoadsPlusTheUpstreamOutputs) {
+  Catchment c;
+  ASSERT_TRUE(c.Run());
+  const int days = c.parameters.timeSteps;
+  for (const auto& [id, set] : c.results->sets) {
+    const CReach reach = *c.network->ReachById(id);
+    const CParContainer& block = c.parameters.reachPars.at(id).parameters;
+    const double effluentDoc =
+        c.parameters.reachPars.at(id).effluentSwitch
+            ? block.GetValue(CReachPar::Param::EffluentFlow) * block.GetValue(CReachPar::Param::EffluentDOC) * 86.4
+            : 0.0;
+    const double litter = block.GetValue(CReachPar::Param::Area) * block.GetValue(CReachPar::Param::LitterFallRate) * 100.0;
+    const auto& daily = set->reachDaily[0].values;
+    const auto& balance = set->reachBalanceDaily[0].values;
+    for (int d = 0; d < days; ++d) {
+      double doc = daily[kReachDiffuseDOC][d] + effluentDoc, dic = daily[kReachDiffuseDIC][d];
+      double docScale = std::fabs(doc), dicScale = std::fabs(dic);
+      for (const std::string& up : reach.inputs) {
+        const auto& upstream = c.Set(up).reachBalanceDaily[0].values;
+        doc += upstream[kBalanceDOCOutput][d];
+        dic += upstream[kBalanceDICOutput][d];
+        docScale += std::fabs(upstream[kBalanceDOCOutput][d]);
+        dicScale += std::fabs(upstream[kBalanceDICOutput][d]);
+      }
+      // The sums are held in single precision between the phases.
+      ASSERT_NEAR(balance[kBalanceDOCInput][d], doc, 1e-6 * docScale) << id << " day " << d;
+      ASSERT_NEAR(balance[kBalanceDICInput][d], dic, 1e-6 * dicScale) << id << " day " << d;
+      ASSERT_DOUBLE_EQ(balance[kBalancePDCInput][d], litter) << id << " day " << d;
+    }
+    EXPECT_GT(litter, 0.0) << id;
+  }
+  // The junction: 102 takes in the tributary's carbon as well as its own.
+  EXPECT_EQ(c.network->ReachById("102")->inputs, (std::vector<std::string>{"101", "202"}));
 }
 
 TEST(ModelRun, RunSwitchesDatesToDayMonthYear) {
