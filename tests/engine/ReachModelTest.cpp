@@ -18,6 +18,7 @@ namespace {
 using ReachIdx = CReachPar::Param;
 using RiverInit = CRiverPar::Initial;
 using RiverIdx = CRiverPar::Param;
+using namespace results;
 
 // Bed width 1, surface width 1 and depth 1 whatever the flow, Manning's n 1
 // and slope 1: the cross-section is 1 m2, the wetted perimeter 3 m and the
@@ -115,6 +116,52 @@ TEST(ReachModel, SteadyReachFlushesMassesAtTheResidenceRate) {
   }
   EXPECT_EQ(r.progressCalls, 6);
   EXPECT_TRUE(r.messages.empty());
+}
+
+// The steady reach again, with PDC settling and DIC gas exchange each set to
+// remove one flushing's worth (settling = PDC, exchange = DIC - V x
+// saturation, in kg/day). At steady state, by hand:
+//   PDC: litter in = outflow + settling = 2 PDC, so PDC = litter / 2;
+//   DIC: in = DIC + (DIC - V s), so DIC = (in + V s) / 2 and the exchange is
+//   (in - V s) / 2: a loss to the air above saturation, a gain below it.
+TEST(ReachModel, SettlingAndGasExchangeHoldTheSteadyStateWorkedByHand) {
+  struct Case {
+    const char* name;
+    double dicIn;              // kg/day
+    double saturationVolume;  // V x saturation, kg
+  } const cases[] = {
+      {"above saturation: outgassing", 3.0, 0.0},
+      {"below saturation: uptake", 3.0, 9.0},
+  };
+  const int days = 40;  // the masses relax at 2 per day
+  const double volume = kLength;
+  for (const Case& c : cases) {
+    Reach r(days);
+    CParContainer& p = r.reachPar.parameters;
+    p.Value(ReachIdx::Area) = 2.0;
+    p.Value(ReachIdx::LitterFallRate) = 0.05;  // 2 x 0.05 x 100 = 10 kg/day
+    p.Value(ReachIdx::PDCSettlingVelocity) = volume / (2.0 * 1e6);
+    p.Value(ReachIdx::DICTransferRate) = volume / 1000.0;
+    r.subPar.parameters.Value(CSubPar::Param::CO2Saturation) = c.saturationVolume / volume;
+    r.riverPar.initialValues.Value(RiverInit::PDC) = 1.0;
+    r.riverPar.initialValues.Value(RiverInit::DIC) = 1.0;
+    r.inputs[4].assign(days, static_cast<float>(c.dicIn));
+    r.Run();
+
+    const int last = days - 1;
+    const double pdc = 10.0 / 2.0;
+    const double dic = (c.dicIn + c.saturationVolume) / 2.0;
+    const double exchange = (c.dicIn - c.saturationVolume) / 2.0;
+    SCOPED_TRACE(c.name);
+    EXPECT_NEAR_REL(r.Balance(kBalancePDCInput, last), 10.0, 1e-12);
+    EXPECT_NEAR_REL(r.Balance(kBalancePDCMass, last), pdc, 1e-5);
+    EXPECT_NEAR_REL(r.Balance(kBalancePDCOutput, last), pdc, 1e-5);
+    EXPECT_NEAR_REL(r.Balance(kBalancePDCSettling, last), pdc, 1e-5);
+    EXPECT_NEAR_REL(r.Balance(kBalanceDICMass, last), dic, 1e-5);
+    EXPECT_NEAR_REL(r.Balance(kBalanceDICOutput, last), dic, 1e-5);
+    EXPECT_NEAR_REL(r.Balance(kBalanceDICAtmosphere, last), exchange, 1e-5);
+    EXPECT_NEAR_REL(r.Daily(kReachDIC, last), dic * 1000.0 / volume, 1e-5);
+  }
 }
 
 TEST(ReachModel, TransformationTermsMoveMassBetweenPools) {
