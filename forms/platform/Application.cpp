@@ -1,0 +1,72 @@
+#include "platform/Application.h"
+
+#include <new>
+#include <stdexcept>
+
+#include "EqnException.h"
+#include "ObsException.h"
+#include "platform/Messages.h"
+#include "platform/Services.h"
+
+namespace platform {
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+  setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (...) {
+    ShowException(std::current_exception());
+    return false;
+  }
+}
+
+QString ExceptionText(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::bad_alloc&) {
+    return QStringLiteral("Out of memory.");
+  } catch (const std::exception& e) {
+    return QString::fromLocal8Bit(e.what());
+  } catch (const EqnException& e) {
+    return QStringLiteral("Equation %1 (%2, %3 phase) failed on day %4.")
+        .arg(e.code)
+        .arg(QString::fromStdString(e.equation), QString::fromStdString(e.phase))
+        .arg(e.timestep);
+  } catch (const ObsException& e) {
+    return QStringLiteral("Observed data: line %1 of variable %2 at reach '%3' has no valid date.")
+        .arg(e.line)
+        .arg(e.type)
+        .arg(QString::fromStdString(e.reachName));
+  } catch (...) {
+    return QStringLiteral("An unknown error occurred.");
+  }
+}
+
+void ShowException(std::exception_ptr error) {
+  const QString text = ExceptionText(error);
+  Messages* messages = services().messages;
+  if (!messages) {
+    qCritical("%s", qPrintable(text));
+    return;
+  }
+  try {
+    messages->Show(QGuiApplication::applicationDisplayName(), text, MsgIcon::Error, MsgButtons::Ok);
+  } catch (...) {
+    qCritical("%s", qPrintable(text));
+  }
+}
+
+bool RunGuarded(const std::function<void()>& command) {
+  try {
+    command();
+    return true;
+  } catch (...) {
+    ShowException(std::current_exception());
+    return false;
+  }
+}
+
+}  // namespace platform

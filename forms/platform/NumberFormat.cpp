@@ -1,0 +1,137 @@
+#include "platform/NumberFormat.h"
+
+#include <QLocale>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+// A finite non-zero magnitude as significant decimal digits and the number
+// of digits before the decimal point: 0.001234 -> "1234", -2.
+struct Decimal {
+  std::string digits;
+  int before = 0;
+};
+
+Decimal RoundToDigits(double magnitude, int p) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*e", p - 1, magnitude);
+  Decimal d;
+  const std::string text(buffer);
+  const std::size_t e = text.find('e');
+  for (std::size_t i = 0; i < e; ++i)
+    if (text[i] != '.') d.digits += text[i];
+  d.before = std::stoi(text.substr(e + 1)) + 1;
+  return d;
+}
+
+std::string StripTrailingZeros(std::string s) {
+  while (!s.empty() && s.back() == '0') s.pop_back();
+  return s;
+}
+
+QString Separator() { return QLocale().decimalPoint(); }
+
+QString NonFinite(double value) {
+  if (std::isnan(value)) return QStringLiteral("NAN");
+  return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+}
+
+QString Scientific(bool negative, const Decimal& d) {
+  QString out = negative ? QStringLiteral("-") : QString();
+  out += QLatin1Char(d.digits[0]);
+  const std::string rest = StripTrailingZeros(d.digits.substr(1));
+  if (!rest.empty()) out += Separator() + QString::fromStdString(rest);
+  return out + QLatin1Char('E') + QString::number(d.before - 1);
+}
+
+}  // namespace
+
+QString FormatGeneral(double value, int p) {
+  if (!std::isfinite(value)) return NonFinite(value);
+  if (value == 0.0) return QStringLiteral("0");
+  p = std::max(1, std::min(p, 18));
+  const bool negative = value < 0;
+  const Decimal d = RoundToDigits(std::fabs(value), p);
+  if (d.before < -3 || d.before > p) return Scientific(negative, d);
+
+  std::string integer, fraction;
+  if (d.before > 0) {
+    integer = d.digits.substr(0, d.before);
+    fraction = d.digits.substr(d.before);
+  } else {
+    integer = "0";
+    fraction = std::string(-d.before, '0') + d.digits;
+  }
+  fraction = StripTrailingZeros(fraction);
+  QString out = negative ? QStringLiteral("-") : QString();
+  out += QString::fromStdString(integer);
+  if (!fraction.empty()) out += Separator() + QString::fromStdString(fraction);
+  return out;
+}
+
+QString FormatFixed(double value, int p, int d) {
+  if (!std::isfinite(value)) return NonFinite(value);
+  p = std::max(2, std::min(p, 18));
+  d = std::max(0, std::min(d, 18));
+  const bool negative = value < 0;
+  if (value == 0.0) {
+    return d > 0 ? QStringLiteral("0") + Separator() + QString(d, QLatin1Char('0')) : QStringLiteral("0");
+  }
+  const Decimal r = RoundToDigits(std::fabs(value), p);
+  if (r.before > p) return Scientific(negative, r);
+
+  std::string integer, fraction;
+  if (r.before > 0) {
+    integer = r.digits.substr(0, r.before);
+    fraction = r.digits.substr(r.before);
+  } else {
+    integer = "0";
+    fraction = std::string(-r.before, '0') + r.digits;
+  }
+  if (static_cast<int>(fraction.size()) > d) {
+    // Half up on the decimal digits, carrying into the integer part.
+    const bool up = fraction[d] >= '5';
+    fraction.resize(d);
+    if (up) {
+      std::string all = integer + fraction;
+      int i = static_cast<int>(all.size()) - 1;
+      while (i >= 0 && all[i] == '9') all[i--] = '0';
+      if (i >= 0)
+        ++all[i];
+      else
+        all.insert(all.begin(), '1');
+      integer = all.substr(0, all.size() - d);
+      fraction = all.substr(all.size() - d);
+    }
+  } else {
+    fraction.append(d - fraction.size(), '0');
+  }
+  const bool zero = integer.find_first_not_of('0') == std::string::npos &&
+                    fraction.find_first_not_of('0') == std::string::npos;
+  QString out = negative && !zero ? QStringLiteral("-") : QString();
+  out += QString::fromStdString(integer);
+  if (d > 0) out += Separator() + QString::fromStdString(fraction);
+  return out;
+}
+
+std::optional<double> ParseNumber(const QString& text) {
+  QString t = text.trimmed();
+  const QString separator = Separator();
+  if (separator != QLatin1String(".") && t.contains(QLatin1Char('.'))) return std::nullopt;
+  t.replace(separator, QStringLiteral("."));
+  if (t.startsWith(QLatin1Char('+'))) t.remove(0, 1);
+  const QByteArray bytes = t.toLatin1();
+  if (bytes.isEmpty() || t.size() != bytes.size()) return std::nullopt;
+  double value = 0;
+  const char* end = bytes.constData() + bytes.size();
+  const auto [ptr, ec] = std::from_chars(bytes.constData(), end, value, std::chars_format::general);
+  if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+}  // namespace platform

@@ -1,0 +1,69 @@
+#include "platform/Printer.h"
+
+#include <QApplication>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+
+namespace platform {
+
+Printer::Printer() : printer_(QPrinter::HighResolution) {}
+
+Printer::~Printer() {
+  if (painter_) painter_->end();
+}
+
+void Printer::PrintToPdf(const QString& path) {
+  printer_.setOutputFormat(QPrinter::PdfFormat);
+  printer_.setOutputFileName(path);
+}
+
+QString Printer::PdfPath() const {
+  return printer_.outputFormat() == QPrinter::PdfFormat ? printer_.outputFileName() : QString();
+}
+
+void Printer::SetOrientation(QPageLayout::Orientation orientation) { printer_.setPageOrientation(orientation); }
+
+QPageLayout::Orientation Printer::Orientation() const { return printer_.pageLayout().orientation(); }
+
+void Printer::SetTitle(const QString& title) { printer_.setDocName(title); }
+
+bool Printer::BeginDoc() {
+  if (painter_) return false;
+  auto painter = std::make_unique<QPainter>();
+  if (!painter->begin(&printer_)) return false;
+  painter_ = std::move(painter);
+  return true;
+}
+
+QPainter& Printer::Canvas() {
+  Q_ASSERT(painter_);
+  return *painter_;
+}
+
+bool Printer::NewPage() { return painter_ && printer_.newPage(); }
+
+bool Printer::EndDoc() {
+  if (!painter_) return false;
+  const bool ok = painter_->end();
+  painter_.reset();
+  return ok && printer_.printerState() != QPrinter::Error;
+}
+
+QRect Printer::PageRect() const {
+  const QRect paint = printer_.pageLayout().paintRectPixels(printer_.resolution());
+  return QRect(0, 0, paint.width(), paint.height());
+}
+
+int Printer::Resolution() const { return printer_.resolution(); }
+
+bool QtPrintDialogs::ExecPrint(QPrinter& printer) {
+  QPrintDialog dialog(&printer, QApplication::activeWindow());
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtPrintDialogs::ExecPageSetup(QPrinter& printer) {
+  QPageSetupDialog dialog(&printer, QApplication::activeWindow());
+  return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace platform

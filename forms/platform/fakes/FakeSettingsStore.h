@@ -1,0 +1,24 @@
+// Settings held in memory; tests may fill `values` beforehand.
+#pragma once
+
+#include <QMap>
+
+#include "platform/SettingsStore.h"
+
+namespace platform::fakes {
+
+class FakeSettingsStore : public SettingsStore {
+ public:
+  bool Exists(const QString& name) const override { return values.contains(name); }
+  QVariant Read(const QString& name) const override { return values.value(name); }
+  void Write(const QString& name, const QVariant& value) override { values[name] = value; }
+  bool Sync(QString* error) override {
+    if (failSync && error) *error = QStringLiteral("The settings cannot be written.");
+    return !failSync;
+  }
+
+  QMap<QString, QVariant> values;
+  bool failSync = false;
+};
+
+}  // namespace platform::fakes

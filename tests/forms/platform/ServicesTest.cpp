@@ -1,0 +1,180 @@
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QSettings>
+#include <QTimer>
+#include <new>
+#include <stdexcept>
+
+#include "EqnException.h"
+#include "platform/Application.h"
+#include "platform/FileDialogs.h"
+#include "platform/Messages.h"
+#include "platform/Services.h"
+#include "platform/SettingsStore.h"
+#include "support/FormsTest.h"
+
+using platform::MsgAnswer;
+using platform::MsgButtons;
+using platform::MsgIcon;
+using platform::services;
+
+namespace {
+
+TEST(MessagesTest, FakeRecordsEveryBoxAndAnswersQuestionsFromItsQueue) {
+  auto& fake = formstest::Fakes().messages;
+  fake.Answer(MsgAnswer::No);
+  fake.Answer(MsgAnswer::Yes);
+  EXPECT_EQ(services().messages->Show("Unsaved Parameters", "Save?", MsgIcon::Warning, MsgButtons::YesNoCancel),
+            MsgAnswer::No);
+  // A lone OK takes no answer from the queue.
+  EXPECT_EQ(services().messages->Show("Calibration Run", "Done", MsgIcon::Information, MsgButtons::Ok),
+            MsgAnswer::Ok);
+  EXPECT_EQ(services().messages->Show("Stop Model Run", "Stop?", MsgIcon::None, MsgButtons::YesNo), MsgAnswer::Yes);
+  ASSERT_EQ(fake.shown.size(), 3u);
+  EXPECT_EQ(fake.shown[0].caption, QStringLiteral("Unsaved Parameters"));
+  EXPECT_EQ(fake.shown[0].icon, MsgIcon::Warning);
+  EXPECT_EQ(fake.shown[0].buttons, MsgButtons::YesNoCancel);
+  EXPECT_EQ(fake.shown[2].icon, MsgIcon::None);
+  EXPECT_TRUE(fake.unexpected.isEmpty());
+}
+
+TEST(MessagesTest, UnscriptedQuestionFailsTheTestAndIsCancelled) {
+  MsgAnswer answer = MsgAnswer::Yes;
+  EXPECT_NONFATAL_FAILURE(
+      answer = services().messages->Show("Exit", "Really?", MsgIcon::Warning, MsgButtons::YesNo),
+      "unscripted question");
+  EXPECT_EQ(answer, MsgAnswer::Cancel);
+  // Recorded as well, so the test main could report it a second way.
+  EXPECT_EQ(formstest::Fakes().Unexpected().size(), 1);
+  formstest::Fakes().messages.unexpected.clear();
+}
+
+TEST(MessagesTest, ErrorAndPlainBoxes) {
+  platform::ShowError("Not a number");
+  platform::ShowPlain("Registry error");
+  const auto& shown = formstest::Fakes().messages.shown;
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].caption, QStringLiteral("Zudidered OSKO-C 1.0"));
+  EXPECT_EQ(shown[0].icon, MsgIcon::Error);
+  EXPECT_EQ(shown[0].buttons, MsgButtons::Ok);
+  EXPECT_EQ(shown[1].caption, QString());
+  EXPECT_EQ(shown[1].icon, MsgIcon::None);
+}
+
+TEST(MessagesTest, LineBreaksOfEveryKindBecomeNewLines) {
+  EXPECT_EQ(platform::NormaliseLineBreaks("a\r\nb\rc\nd"), QStringLiteral("a\nb\nc\nd"));
+}
+
+TEST(FileDialogsTest, FakeAnswersFromItsQueueAndKeepsTheRequests) {
+  auto& fake = formstest::Fakes().fileDialogs;
+  fake.Choose({"/tmp/a.par", "/tmp/b.par"}, 2);
+  fake.Cancel();
+  platform::FileDialogRequest request;
+  request.title = "Open";
+  request.filters = platform::FiltersFromPairs("Parameter files|*.par|All files|*.*");
+  request.filterIndex = 2;
+  request.multiple = true;
+  const auto first = services().fileDialogs->Open(request);
+  EXPECT_TRUE(first.accepted);
+  EXPECT_EQ(first.files, QStringList({"/tmp/a.par", "/tmp/b.par"}));
+  EXPECT_EQ(first.filterIndex, 2);
+  EXPECT_FALSE(services().fileDialogs->Save(request).accepted);
+  ASSERT_EQ(fake.opened.size(), 1u);
+  EXPECT_EQ(fake.opened[0].filters, QStringList({"Parameter files (*.par)", "All files (*)"}));
+  EXPECT_EQ(fake.saved.size(), 1u);
+
+  EXPECT_NONFATAL_FAILURE(services().fileDialogs->Open(request), "unscripted open dialog");
+  fake.unexpected.clear();
+}
+
+TEST(FileDialogsTest, FiltersFromPairs) {
+  EXPECT_EQ(platform::FiltersFromPairs("Data|*.dat;*.txt|Odd"), QStringList({"Data (*.dat *.txt)"}));
+  EXPECT_TRUE(platform::FiltersFromPairs("").isEmpty());
+}
+
+TEST(SettingsStoreTest, ValuesSurviveANewStoreOnTheSameVersion) {
+  const QString version = QStringLiteral("test-round-trip");
+  {
+    platform::QtSettingsStore store(version);
+    EXPECT_FALSE(store.Exists("LogFilename"));
+    EXPECT_FALSE(store.Read("LogFilename").isValid());
+    store.Write("LogFilename", QStringLiteral("/home/user/osko.log"));
+    store.Write("ChartWidth", 3);
+    QString error;
+    EXPECT_TRUE(store.Sync(&error)) << error.toStdString();
+  }
+  platform::QtSettingsStore again(version);
+  EXPECT_TRUE(again.Exists("LogFilename"));
+  EXPECT_EQ(again.Read("LogFilename").toString(), QStringLiteral("/home/user/osko.log"));
+  EXPECT_EQ(again.Read("ChartWidth").toInt(), 3);
+  // Another version has a key of its own.
+  EXPECT_FALSE(platform::QtSettingsStore("other-version").Exists("LogFilename"));
+  QSettings("OSKO-C", version).clear();
+}
+
+TEST(DialogRunnerTest, ScriptsAnswerModalDialogsInOrder) {
+  auto& fake = formstest::Fakes().dialogs;
+  QDialog dialog;
+  dialog.setObjectName("ParNameForm");
+  fake.Add([](QDialog& d) {
+    d.setWindowTitle("filled");
+    return int(QDialog::Accepted);
+  });
+  EXPECT_EQ(services().dialogs->Exec(dialog), QDialog::Accepted);
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("filled"));
+  EXPECT_EQ(fake.executed, QStringList({"ParNameForm"}));
+  EXPECT_NONFATAL_FAILURE(services().dialogs->Exec(dialog), "unscripted dialog ParNameForm");
+  fake.unexpected.clear();
+}
+
+struct Thrower : QObject {
+  std::function<void()> action;
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::User) {
+      action();
+      return true;
+    }
+    return QObject::event(e);
+  }
+};
+
+TEST(GuardTest, WhatEscapesAnEventHandlerIsShownAndTheProgramGoesOn) {
+  struct Case {
+    std::function<void()> fault;
+    QString text;
+  };
+  const Case cases[] = {
+      {[] { throw std::runtime_error("file 'a.par' cannot be opened"); }, "file 'a.par' cannot be opened"},
+      {[] { throw std::bad_alloc(); }, "Out of memory."},
+      {[] { throw EqnException(12, "land", "Soil water", 1, 2, 3); },
+       "Equation 12 (Soil water, land phase) failed on day 0."},
+      {[] { throw 42; }, "An unknown error occurred."},
+  };
+  Thrower receiver;
+  for (const Case& c : cases) {
+    receiver.action = c.fault;
+    QEvent event(QEvent::User);
+    EXPECT_NO_THROW(QCoreApplication::sendEvent(&receiver, &event));
+  }
+  const auto& shown = formstest::Fakes().messages.shown;
+  ASSERT_EQ(shown.size(), std::size(cases));
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(shown[i].text, cases[i].text);
+    EXPECT_EQ(shown[i].caption, QStringLiteral("Zudidered OSKO-C 1.0"));
+    EXPECT_EQ(shown[i].icon, MsgIcon::Error);
+    EXPECT_EQ(shown[i].buttons, MsgButtons::Ok);
+  }
+}
+
+TEST(GuardTest, RunGuardedReportsWhetherTheCommandCompleted) {
+  EXPECT_TRUE(platform::RunGuarded([] {}));
+  EXPECT_FALSE(platform::RunGuarded([] { throw std::logic_error("broken"); }));
+  ASSERT_EQ(formstest::Fakes().messages.shown.size(), 1u);
+  EXPECT_EQ(formstest::Fakes().messages.shown[0].text, QStringLiteral("broken"));
+}
+
+}  // namespace
