@@ -1,0 +1,36 @@
+#include "ResultsLookup.h"
+
+#include <algorithm>
+
+#include "CResultsGroup.h"
+#include "CResultsSet.h"
+
+namespace resultslookup {
+
+const CResultsSet* FindSet(const CResultsGroup* group, const std::string& reachId) {
+  if (!group) return nullptr;
+  auto it = group->sets.find(reachId);
+  return it == group->sets.end() ? nullptr : it->second.get();
+}
+
+std::span<const double> Row(const CBaseSeries& table, int row) {
+  if (row < 0 || static_cast<std::size_t>(row) >= table.values.size()) return {};
+  return table.values[static_cast<std::size_t>(row)];
+}
+
+std::span<const double> ReachDailyRow(const CResultsSet* set, int row) {
+  if (!set || set->reachDaily.empty()) return {};
+  return Row(set->reachDaily[results::kWrittenBlock], row);
+}
+
+int Days(const CResultsGroup* group) { return group ? std::max(group->days, 0) : 0; }
+
+float LargestReachDailyValue(const CResultsGroup* group, int row, float from) {
+  float m = from;
+  if (!group) return m;
+  for (const auto& [id, set] : group->sets)
+    for (double v : ReachDailyRow(set.get(), row)) m = std::max(m, static_cast<float>(v));
+  return m;
+}
+
+}  // namespace resultslookup
