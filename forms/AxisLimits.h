@@ -1,0 +1,22 @@
+// What the options window needs of a child window whose charts take the
+// user's y-axis limits. A chart is known by the variable it shows, never by
+// its position, so a limit stays with its chart whatever the window redraws.
+#pragma once
+
+#include <QString>
+#include <vector>
+
+class AxisLimitWindow {
+ public:
+  struct Chart {
+    QString variable;  // what the chart shows; the same from redraw to redraw
+    QString title;     // first line of the chart's title
+    double minimum = 0.0;  // left axis as drawn now
+    double maximum = 0.0;
+  };
+
+  virtual ~AxisLimitWindow() = default;
+  // The window's charts in component order. The window reads the limits back
+  // with TOptionsForm::UserAxisMaximum at each redraw.
+  virtual std::vector<Chart> LimitCharts() const = 0;
+};
