@@ -1,0 +1,18 @@
+// Day numbers of the chart axes (whole days since 30 December 1899) for the
+// engine's dates.
+#pragma once
+
+#include <QDate>
+
+#include "DATECL.h"
+
+namespace platform {
+
+inline QDate ToQDate(const dateCl::Date& date) { return QDate(date.year, date.month, date.day); }
+
+// Day number of the date; day d of a run is ChartDay(start) + d.
+inline double ChartDay(const dateCl::Date& date) {
+  return static_cast<double>(QDate(1899, 12, 30).daysTo(ToQDate(date)));
+}
+
+}  // namespace platform

@@ -1,0 +1,661 @@
+#include "platform/ChartView.h"
+
+#include <QAreaSeries>
+#include <QCategoryAxis>
+#include <QDateTime>
+#include <QDateTimeAxis>
+#include <QGraphicsSimpleTextItem>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QMouseEvent>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QRubberBand>
+#include <QScatterSeries>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace platform {
+
+namespace {
+
+constexpr double kMsPerDay = 86400000.0;
+
+int Index(AxisSide side) { return static_cast<int>(side); }
+
+Qt::Alignment AlignmentOf(AxisSide side) {
+  switch (side) {
+    case AxisSide::Left: return Qt::AlignLeft;
+    case AxisSide::Bottom: return Qt::AlignBottom;
+    case AxisSide::Right: return Qt::AlignRight;
+    case AxisSide::Top: return Qt::AlignTop;
+  }
+  return Qt::AlignLeft;
+}
+
+bool IsHorizontal(AxisSide side) { return side == AxisSide::Bottom || side == AxisSide::Top; }
+
+bool IsBar(SeriesKind kind) { return kind == SeriesKind::Bar || kind == SeriesKind::HorizontalBar; }
+
+// The outline of bars as one polygon: each bar a rectangle from the base line
+// to its value, the path returning along the base line between bars.
+QList<QPointF> BarOutline(const QList<QPointF>& points, double width, bool horizontal) {
+  QList<QPointF> path;
+  path.reserve(points.size() * 4);
+  for (const QPointF& p : points) {
+    const double at = horizontal ? p.y() : p.x();
+    const double value = horizontal ? p.x() : p.y();
+    const double a = at - width / 2, b = at + width / 2;
+    if (horizontal)
+      path << QPointF(0, a) << QPointF(value, a) << QPointF(value, b) << QPointF(0, b);
+    else
+      path << QPointF(a, 0) << QPointF(a, value) << QPointF(b, value) << QPointF(b, 0);
+  }
+  return path;
+}
+
+// Spacing of bar positions: the smallest gap between neighbours, 1 for one bar.
+double BarSpacing(const QList<QPointF>& points, bool horizontal) {
+  std::vector<double> at;
+  for (const QPointF& p : points) at.push_back(horizontal ? p.y() : p.x());
+  std::sort(at.begin(), at.end());
+  double spacing = std::numeric_limits<double>::infinity();
+  for (std::size_t i = 1; i < at.size(); ++i)
+    if (at[i] > at[i - 1]) spacing = std::min(spacing, at[i] - at[i - 1]);
+  return std::isfinite(spacing) ? spacing : 1.0;
+}
+
+// A step of 1, 2 or 5 times a power of ten giving about `ticks` intervals.
+double NiceStep(double range, int ticks) {
+  const double raw = range / std::max(1, ticks);
+  const double power = std::pow(10.0, std::floor(std::log10(raw)));
+  for (double m : {1.0, 2.0, 5.0})
+    if (raw <= m * power) return m * power;
+  return 10 * power;
+}
+
+void SetRange(QAbstractAxis* axis, double lo, double hi) {
+  if (auto* d = qobject_cast<QDateTimeAxis*>(axis)) {
+    d->setRange(QDateTime::fromMSecsSinceEpoch(qint64(std::llround(lo))),
+                QDateTime::fromMSecsSinceEpoch(qint64(std::llround(hi))));
+  } else if (auto* v = qobject_cast<QValueAxis*>(axis)) {
+    v->setRange(lo, hi);
+    // Labels at round values inside the exact range.
+    if (std::isfinite(hi - lo) && hi > lo) {
+      v->setTickType(QValueAxis::TicksDynamic);
+      v->setTickAnchor(0.0);
+      v->setTickInterval(NiceStep(hi - lo, 5));
+    }
+  } else if (axis) {
+    axis->setRange(lo, hi);
+  }
+}
+
+}  // namespace
+
+struct ChartView::Drawn {
+  SeriesKind kind;
+  QAbstractSeries* series = nullptr;  // owned by the chart
+  QLineSeries* upper = nullptr;       // areas and bars: owned by the area series
+  QLineSeries* lower = nullptr;
+  double barWidth = 0;  // in axis units
+};
+
+ChartView::ChartView(QWidget* parent) : QChartView(new QChart, parent) {
+  chart()->setAnimationOptions(QChart::NoAnimation);
+  chart()->legend()->setVisible(false);
+  chart()->setLocalizeNumbers(true);  // the user's decimal separator
+  setRubberBand(QChartView::NoRubberBand);
+  setRenderHint(QPainter::Antialiasing, true);
+  setMouseTracking(true);
+  foot_ = new QGraphicsSimpleTextItem(chart());
+  band_ = new QRubberBand(QRubberBand::Rectangle, this);
+  band_->hide();
+  connect(chart(), &QChart::plotAreaChanged, this, [this] { PlaceFoot(); });
+}
+
+ChartView::~ChartView() = default;
+
+void ChartView::SetSpec(const ChartSpec& spec) {
+  spec_ = spec;
+  zoomed_ = false;
+  // Day numbers are shown in local time; one offset for the whole chart.
+  dateOffsetMs_ = 0;
+  for (AxisSide side : {AxisSide::Left, AxisSide::Bottom, AxisSide::Right, AxisSide::Top})
+    if (spec_.Axis(side).dateLabels) {
+      const QDateTime epoch(QDate(1970, 1, 1), QTime(0, 0));
+      dateOffsetMs_ = -1000.0 * epoch.offsetFromUtc();
+    }
+  BuildAxes();
+  BuildSeries();
+  ApplyRanges();
+  ApplyLook();
+}
+
+ChartView::AxisType ChartView::TypeFor(AxisSide side) const {
+  const AxisSpec& axis = spec_.Axis(side);
+  bool used = false, pieOnly = !spec_.series.empty();
+  for (const SeriesSpec& s : spec_.series) {
+    if (s.kind == SeriesKind::Pie) continue;
+    pieOnly = false;
+    if (s.horizontalAxis == side || s.verticalAxis == side) used = true;
+  }
+  if (pieOnly) return AxisType::None;
+  const bool main = side == AxisSide::Left || side == AxisSide::Bottom;
+  const bool wanted = used || main || (axis.visible && (!axis.title.isEmpty() || axis.minimum || axis.maximum));
+  if (!wanted) return AxisType::None;
+  if (!axis.categories.empty()) return AxisType::Category;
+  return axis.dateLabels ? AxisType::Date : AxisType::Value;
+}
+
+void ChartView::BuildAxes() {
+  for (AxisSide side : {AxisSide::Left, AxisSide::Bottom, AxisSide::Right, AxisSide::Top}) {
+    const int i = Index(side);
+    const AxisType type = TypeFor(side);
+    // Category labels change with the data, so that axis is made afresh.
+    if (axes_[i] && (type != axisTypes_[i] || type == AxisType::Category)) {
+      chart()->removeAxis(axes_[i]);
+      delete axes_[i];
+      axes_[i] = nullptr;
+    }
+    axisTypes_[i] = type;
+    if (type == AxisType::None || axes_[i]) continue;
+    QAbstractAxis* axis = nullptr;
+    switch (type) {
+      case AxisType::Value: axis = new QValueAxis; break;
+      case AxisType::Date: axis = new QDateTimeAxis; break;
+      case AxisType::Category: {
+        auto* categories = new QCategoryAxis;
+        categories->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        axis = categories;
+        break;
+      }
+      case AxisType::None: break;
+    }
+    chart()->addAxis(axis, AlignmentOf(side));
+    axes_[i] = axis;
+  }
+}
+
+void ChartView::BuildSeries() {
+  const std::size_t count = spec_.series.size();
+  // Keep a series object where the kind at that place is unchanged.
+  for (std::size_t i = 0; i < drawn_.size(); ++i) {
+    if (i < count && drawn_[i]->kind == spec_.series[i].kind && !IsBar(drawn_[i]->kind)) continue;
+    if (drawn_[i]) {
+      chart()->removeSeries(drawn_[i]->series);
+      delete drawn_[i]->series;
+      drawn_[i].reset();
+    }
+  }
+  drawn_.resize(count);
+
+  for (std::size_t i = 0; i < count; ++i) {
+    const SeriesSpec& s = spec_.series[i];
+    if (!drawn_[i]) {
+      auto d = std::make_unique<Drawn>();
+      d->kind = s.kind;
+      switch (s.kind) {
+        case SeriesKind::FastLine:
+        case SeriesKind::Line: d->series = new QLineSeries; break;
+        case SeriesKind::Point: d->series = new QScatterSeries; break;
+        case SeriesKind::Area:
+        case SeriesKind::Bar:
+        case SeriesKind::HorizontalBar: {
+          auto* area = new QAreaSeries;
+          d->upper = new QLineSeries(area);
+          d->lower = new QLineSeries(area);
+          area->setUpperSeries(d->upper);
+          area->setLowerSeries(d->lower);
+          d->series = area;
+          break;
+        }
+        case SeriesKind::Pie: d->series = new QPieSeries; break;
+      }
+      chart()->addSeries(d->series);
+      const int index = static_cast<int>(i);
+      if (auto* xy = qobject_cast<QXYSeries*>(d->series))
+        connect(xy, &QXYSeries::clicked, this, [this, index](const QPointF& p) { OnSeriesClicked(index, p); });
+      else if (auto* area = qobject_cast<QAreaSeries*>(d->series))
+        connect(area, &QAreaSeries::clicked, this, [this, index](const QPointF& p) { OnSeriesClicked(index, p); });
+      else if (auto* pie = qobject_cast<QPieSeries*>(d->series))
+        connect(pie, &QPieSeries::clicked, this, [this, index](QPieSlice* slice) {
+          emit SeriesClicked(index, static_cast<int>(qobject_cast<QPieSeries*>(slice->series())->slices().indexOf(slice)));
+        });
+      drawn_[i] = std::move(d);
+    }
+    Drawn& d = *drawn_[i];
+    d.series->setName(s.title);
+
+    // Attach to the axes the description names, and only to those.
+    if (s.kind != SeriesKind::Pie) {
+      QAbstractAxis* h = axes_[Index(s.horizontalAxis)];
+      QAbstractAxis* v = axes_[Index(s.verticalAxis)];
+      for (QAbstractAxis* a : d.series->attachedAxes())
+        if (a != h && a != v) d.series->detachAxis(a);
+      const auto attached = d.series->attachedAxes();
+      if (h && !attached.contains(h)) d.series->attachAxis(h);
+      if (v && !attached.contains(v)) d.series->attachAxis(v);
+    }
+
+    // The points, as one list.
+    const AxisSide hs = s.horizontalAxis, vs = s.verticalAxis;
+    auto convert = [&](const QList<QPointF>& in) {
+      if (!spec_.Axis(hs).dateLabels && !spec_.Axis(vs).dateLabels) return in;
+      QList<QPointF> out;
+      out.reserve(in.size());
+      for (const QPointF& p : in) out.append(QPointF(ToQt(hs, p.x()), ToQt(vs, p.y())));
+      return out;
+    };
+    switch (s.kind) {
+      case SeriesKind::FastLine:
+      case SeriesKind::Line:
+      case SeriesKind::Point: static_cast<QXYSeries*>(d.series)->replace(convert(s.points)); break;
+      case SeriesKind::Area: {
+        d.upper->replace(convert(s.points));
+        QList<QPointF> base;
+        if (!s.points.isEmpty()) base << QPointF(s.points.front().x(), 0) << QPointF(s.points.back().x(), 0);
+        d.lower->replace(convert(base));
+        break;
+      }
+      case SeriesKind::Bar:
+      case SeriesKind::HorizontalBar: {
+        const bool horizontal = s.kind == SeriesKind::HorizontalBar;
+        d.barWidth = BarSpacing(s.points, horizontal) * s.barWidth;
+        d.upper->replace(convert(BarOutline(s.points, d.barWidth, horizontal)));
+        QList<QPointF> base;
+        if (!s.points.isEmpty()) {
+          const QList<QPointF> outline = BarOutline(s.points, d.barWidth, horizontal);
+          base << outline.front() << outline.back();
+        }
+        d.lower->replace(convert(base));
+        break;
+      }
+      case SeriesKind::Pie: {
+        auto* pie = static_cast<QPieSeries*>(d.series);
+        pie->clear();
+        for (qsizetype k = 0; k < s.points.size(); ++k) {
+          auto* slice = pie->append(k < s.labels.size() ? s.labels[k] : QString(), s.points[k].y());
+          slice->setColor(k < qsizetype(s.pointColours.size()) ? s.pointColours[k] : s.colour);
+          slice->setBorderColor(Qt::black);
+          slice->setLabelVisible(s.marks);
+        }
+        break;
+      }
+    }
+  }
+}
+
+std::pair<double, double> ChartView::DataRange(AxisSide side) const {
+  double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+  auto take = [&](double v) {
+    if (!std::isfinite(v)) return;
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+  };
+  for (std::size_t i = 0; i < spec_.series.size(); ++i) {
+    const SeriesSpec& s = spec_.series[i];
+    if (s.kind == SeriesKind::Pie) continue;
+    const bool onH = s.horizontalAxis == side, onV = s.verticalAxis == side;
+    if (!onH && !onV) continue;
+    // The position of a bar spreads half a bar either side; lengths start at 0.
+    const bool horizontalBar = s.kind == SeriesKind::HorizontalBar;
+    const bool isPosition = IsBar(s.kind) && (horizontalBar ? onV : onH);
+    const bool isLength = (IsBar(s.kind) && !isPosition) || (s.kind == SeriesKind::Area && onV);
+    const double half = drawn_[i] ? drawn_[i]->barWidth / 2 : 0;
+    for (const QPointF& p : s.points) {
+      const double v = onH ? p.x() : p.y();
+      if (isPosition) {
+        take(v - half);
+        take(v + half);
+      } else {
+        take(v);
+      }
+    }
+    if (isLength && !s.points.isEmpty()) take(0.0);
+  }
+  if (!std::isfinite(lo)) return {0.0, 1.0};
+  return {lo, hi};
+}
+
+void ChartView::ApplyRanges() {
+  for (AxisSide side : {AxisSide::Left, AxisSide::Bottom, AxisSide::Right, AxisSide::Top}) {
+    const int i = Index(side);
+    const AxisSpec& axis = spec_.Axis(side);
+    auto [lo, hi] = DataRange(side);
+    if (axis.minimum) lo = *axis.minimum;
+    if (axis.maximum) hi = *axis.maximum;
+    if (!(lo < hi)) {
+      // A flat range still needs some room around it.
+      const double pad = lo == 0 ? 1.0 : std::fabs(lo) * 0.1;
+      if (!axis.minimum) lo -= pad;
+      if (!axis.maximum || !(lo < hi)) hi = lo + 2 * pad;
+    }
+    ranges_[i] = shown_[i] = {lo, hi};
+    SetRange(axes_[i], ToQt(side, lo), ToQt(side, hi));
+  }
+}
+
+void ChartView::ApplyLook() {
+  QChart& c = *chart();
+  c.setLocale(QLocale());
+  QString title;
+  for (const QString& line : spec_.title)
+    title += (title.isEmpty() ? QString() : QStringLiteral("<br>")) + line.toHtmlEscaped();
+  c.setTitle(title);
+  QFont titleFont = c.titleFont();
+  titleFont.setBold(true);
+  c.setTitleFont(titleFont);
+  c.setTitleBrush(Qt::black);
+
+  if (spec_.backgroundGradient) {
+    QLinearGradient g;
+    switch (spec_.gradientDirection) {
+      case GradientDirection::TopBottom: g = QLinearGradient(0, 0, 0, 1); break;
+      case GradientDirection::BottomTop: g = QLinearGradient(0, 1, 0, 0); break;
+      case GradientDirection::LeftRight: g = QLinearGradient(0, 0, 1, 0); break;
+      case GradientDirection::RightLeft: g = QLinearGradient(1, 0, 0, 0); break;
+    }
+    g.setCoordinateMode(QGradient::ObjectBoundingMode);
+    g.setColorAt(0, spec_.gradientStart);
+    g.setColorAt(1, spec_.gradientEnd);
+    c.setBackgroundBrush(g);
+  } else {
+    c.setBackgroundBrush(spec_.panelColour);
+  }
+  c.setBackgroundRoundness(0);
+  c.setPlotAreaBackgroundVisible(spec_.plotColour.isValid());
+  if (spec_.plotColour.isValid()) c.setPlotAreaBackgroundBrush(spec_.plotColour);
+  c.setDropShadowEnabled(false);
+
+  for (AxisSide side : {AxisSide::Left, AxisSide::Bottom, AxisSide::Right, AxisSide::Top}) {
+    QAbstractAxis* a = axes_[Index(side)];
+    if (!a) continue;
+    const AxisSpec& s = spec_.Axis(side);
+    a->setVisible(s.visible);
+    a->setTitleText(s.title);
+    a->setTitleVisible(!s.title.isEmpty());
+    a->setTitleBrush(s.titleColour);
+    a->setGridLineVisible(s.grid);
+    a->setMinorGridLineVisible(false);
+    a->setLabelsVisible(s.labels);
+    a->setReverse(s.inverted);
+    a->setLabelsColor(Qt::black);
+    a->setLinePenColor(Qt::black);
+    a->setGridLineColor(QColor(0, 0, 0, 60));
+    if (auto* v = qobject_cast<QValueAxis*>(a)) {
+      v->setMinorTickCount(s.minorTicks);
+      v->setLabelFormat(s.labelFormat.isEmpty() ? QStringLiteral("%.6g") : s.labelFormat);
+      if (s.tickCount > 1) v->setTickCount(s.tickCount);
+    } else if (auto* d = qobject_cast<QDateTimeAxis*>(a)) {
+      d->setFormat(s.dateFormat);
+      if (s.tickCount > 1) d->setTickCount(s.tickCount);
+    } else if (auto* k = qobject_cast<QCategoryAxis*>(a)) {
+      for (const auto& [value, label] : s.categories) k->append(label, value);
+      k->setStartValue(shown_[Index(side)].first);
+    }
+  }
+
+  for (std::size_t i = 0; i < drawn_.size(); ++i) {
+    const SeriesSpec& s = spec_.series[i];
+    Drawn& d = *drawn_[i];
+    QPen pen(s.colour);
+    pen.setWidthF(s.lineWidth);
+    switch (s.kind) {
+      case SeriesKind::FastLine:
+      case SeriesKind::Line: {
+        auto* line = static_cast<QLineSeries*>(d.series);
+        line->setPen(pen);
+        line->setPointLabelsVisible(s.marks);
+        line->setPointLabelsFormat(QStringLiteral("@yPoint"));
+        break;
+      }
+      case SeriesKind::Point: {
+        auto* scatter = static_cast<QScatterSeries*>(d.series);
+        scatter->setMarkerSize(s.markerSize);
+        scatter->setMarkerShape(s.marker == MarkerShape::Circle    ? QScatterSeries::MarkerShapeCircle
+                                : s.marker == MarkerShape::Diamond ? QScatterSeries::MarkerShapeRotatedRectangle
+                                                                   : QScatterSeries::MarkerShapeRectangle);
+        scatter->setColor(s.colour);
+        scatter->setBorderColor(s.outlineColour.isValid() ? s.outlineColour : s.colour);
+        scatter->setPointLabelsVisible(s.marks);
+        scatter->setPointLabelsFormat(QStringLiteral("@yPoint"));
+        QHash<int, QHash<QXYSeries::PointConfiguration, QVariant>> colours;
+        for (std::size_t k = 0; k < s.pointColours.size() && k < std::size_t(s.points.size()); ++k)
+          if (s.pointColours[k].isValid())
+            colours[int(k)][QXYSeries::PointConfiguration::Color] = s.pointColours[k];
+        scatter->setPointsConfiguration(colours);
+        break;
+      }
+      case SeriesKind::Area:
+      case SeriesKind::Bar:
+      case SeriesKind::HorizontalBar: {
+        auto* area = static_cast<QAreaSeries*>(d.series);
+        if (IsBar(s.kind) && s.gradientBars) {
+          QLinearGradient g = s.kind == SeriesKind::Bar ? QLinearGradient(0, 0, 1, 0) : QLinearGradient(0, 0, 0, 1);
+          g.setCoordinateMode(QGradient::ObjectBoundingMode);
+          g.setColorAt(0, s.colour.lighter(170));
+          g.setColorAt(0.5, s.colour);
+          g.setColorAt(1, s.colour.darker(140));
+          area->setBrush(g);
+        } else {
+          area->setBrush(s.colour);
+        }
+        QPen edge(s.outline ? (s.outlineColour.isValid() ? s.outlineColour : s.colour.darker(150)) : Qt::transparent);
+        edge.setWidthF(1.0);
+        area->setPen(edge);
+        area->setPointLabelsVisible(false);
+        break;
+      }
+      case SeriesKind::Pie: break;
+    }
+  }
+
+  QLegend* legend = c.legend();
+  legend->setVisible(spec_.legend);
+  switch (spec_.legendPlace) {
+    case LegendPlace::Top: legend->setAlignment(Qt::AlignTop); break;
+    case LegendPlace::Bottom: legend->setAlignment(Qt::AlignBottom); break;
+    case LegendPlace::Left: legend->setAlignment(Qt::AlignLeft); break;
+    case LegendPlace::Right: legend->setAlignment(Qt::AlignRight); break;
+  }
+  for (std::size_t i = 0; i < drawn_.size(); ++i) {
+    const bool show = spec_.series[i].showInLegend;
+    for (QLegendMarker* m : legend->markers(drawn_[i]->series)) m->setVisible(show);
+  }
+
+  const int foot = spec_.foot.isEmpty() ? 0 : QFontMetrics(foot_->font()).height() + 2;
+  c.setMargins(QMargins(spec_.margin, spec_.margin, spec_.margin, spec_.margin + foot));
+  foot_->setText(spec_.foot);
+  foot_->setVisible(!spec_.foot.isEmpty());
+  PlaceFoot();
+}
+
+void ChartView::PlaceFoot() {
+  if (!foot_ || spec_.foot.isEmpty()) return;
+  const QRectF box = foot_->boundingRect();
+  const QRectF area = chart()->rect();
+  foot_->setPos(area.center().x() - box.width() / 2, area.bottom() - box.height() - spec_.margin);
+}
+
+double ChartView::ToQt(AxisSide side, double value) const {
+  return spec_.Axis(side).dateLabels ? (value - kDayOfUnixEpoch) * kMsPerDay + dateOffsetMs_ : value;
+}
+
+double ChartView::FromQt(AxisSide side, double value) const {
+  return spec_.Axis(side).dateLabels ? (value - dateOffsetMs_) / kMsPerDay + kDayOfUnixEpoch : value;
+}
+
+QRect ChartView::PlotRect() const {
+  const QRectF scene = chart()->mapRectToScene(chart()->plotArea());
+  return mapFromScene(scene).boundingRect();
+}
+
+double ChartView::PixelToValue(AxisSide side, double pixel) const {
+  const QRectF plot = chart()->mapRectToScene(chart()->plotArea());
+  const QPointF origin = mapFromScene(plot.topLeft());
+  const auto [lo, hi] = shown_[Index(side)];
+  const bool inverted = spec_.Axis(side).inverted;
+  double t = IsHorizontal(side) ? (pixel - origin.x()) / plot.width() : (origin.y() + plot.height() - pixel) / plot.height();
+  if (inverted) t = 1 - t;
+  return lo + t * (hi - lo);
+}
+
+double ChartView::ValueToPixel(AxisSide side, double value) const {
+  const QRectF plot = chart()->mapRectToScene(chart()->plotArea());
+  const QPointF origin = mapFromScene(plot.topLeft());
+  const auto [lo, hi] = shown_[Index(side)];
+  double t = (value - lo) / (hi - lo);
+  if (spec_.Axis(side).inverted) t = 1 - t;
+  return IsHorizontal(side) ? origin.x() + t * plot.width() : origin.y() + plot.height() - t * plot.height();
+}
+
+std::pair<double, double> ChartView::AxisRange(AxisSide side) const { return shown_[Index(side)]; }
+
+void ChartView::ZoomTo(const QRect& pixels) {
+  const QRect r = pixels.normalized();
+  std::array<std::pair<double, double>, 4> next = shown_;
+  for (AxisSide side : {AxisSide::Left, AxisSide::Bottom, AxisSide::Right, AxisSide::Top}) {
+    const bool h = IsHorizontal(side);
+    double a = PixelToValue(side, h ? r.left() : r.top());
+    double b = PixelToValue(side, h ? r.right() : r.bottom());
+    if (a > b) std::swap(a, b);
+    if (!(a < b)) return;  // nothing to zoom into
+    next[Index(side)] = {a, b};
+  }
+  shown_ = next;
+  for (AxisSide side : {AxisSide::Left, AxisSide::Bottom, AxisSide::Right, AxisSide::Top})
+    SetRange(axes_[Index(side)], ToQt(side, shown_[Index(side)].first), ToQt(side, shown_[Index(side)].second));
+  zoomed_ = true;
+}
+
+void ChartView::UndoZoom() {
+  shown_ = ranges_;
+  for (AxisSide side : {AxisSide::Left, AxisSide::Bottom, AxisSide::Right, AxisSide::Top})
+    SetRange(axes_[Index(side)], ToQt(side, ranges_[Index(side)].first), ToQt(side, ranges_[Index(side)].second));
+  zoomed_ = false;
+}
+
+void ChartView::SetBand(const QRect& pixels) {
+  if (pixels.isEmpty()) {
+    band_->hide();
+    return;
+  }
+  band_->setGeometry(pixels.normalized());
+  band_->show();
+}
+
+void ChartView::Print(QPainter& painter, const QRect& target) {
+  if (target.isEmpty()) return;
+  const double logicalWidth = width() > 50 ? width() : 640;
+  const double scale = target.width() / logicalWidth;
+  const QSizeF logical(logicalWidth, target.height() / scale);
+  const QRectF saved = chart()->geometry();
+  chart()->setGeometry(QRectF(QPointF(0, 0), logical));
+  scene()->setSceneRect(QRectF(QPointF(0, 0), logical));
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  scene()->render(&painter, QRectF(target), QRectF(QPointF(0, 0), logical), Qt::IgnoreAspectRatio);
+  painter.restore();
+  chart()->setGeometry(saved);
+  scene()->setSceneRect(saved);
+}
+
+QImage ChartView::Render(const QSize& size) {
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::white);
+  const QSize saved = this->size();
+  resize(size);
+  chart()->setGeometry(QRectF(QPointF(0, 0), QSizeF(size)));
+  scene()->setSceneRect(QRectF(QPointF(0, 0), QSizeF(size)));
+  {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    scene()->render(&painter, QRectF(image.rect()), QRectF(QPointF(0, 0), QSizeF(size)));
+  }
+  resize(saved);
+  chart()->setGeometry(QRectF(QPointF(0, 0), QSizeF(saved)));
+  scene()->setSceneRect(QRectF(QPointF(0, 0), QSizeF(saved)));
+  return image;
+}
+
+QList<QPointF> ChartView::DrawnPoints(int series) const {
+  if (series < 0 || series >= int(drawn_.size())) return {};
+  const Drawn& d = *drawn_[series];
+  const SeriesSpec& s = spec_.series[series];
+  QList<QPointF> out;
+  if (auto* xy = qobject_cast<QXYSeries*>(d.series)) {
+    out = xy->points();
+  } else if (d.kind == SeriesKind::Area) {
+    out = d.upper->points();
+  } else if (IsBar(d.kind)) {
+    // Every fourth corner pair holds one bar: its position and its value.
+    const QList<QPointF> outline = d.upper->points();
+    const bool horizontal = d.kind == SeriesKind::HorizontalBar;
+    for (qsizetype k = 0; k + 3 < outline.size(); k += 4) {
+      const QPointF a = outline[k + 1], b = outline[k + 2];
+      out << (horizontal ? QPointF(a.x(), (a.y() + b.y()) / 2) : QPointF((a.x() + b.x()) / 2, a.y()));
+    }
+  } else if (auto* pie = qobject_cast<QPieSeries*>(d.series)) {
+    const auto slices = pie->slices();
+    for (qsizetype k = 0; k < slices.size(); ++k) out << QPointF(double(k), slices[k]->value());
+    return out;
+  }
+  for (QPointF& p : out) p = QPointF(FromQt(s.horizontalAxis, p.x()), FromQt(s.verticalAxis, p.y()));
+  return out;
+}
+
+void ChartView::OnSeriesClicked(int series, const QPointF& value) {
+  const SeriesSpec& s = spec_.series[series];
+  const Drawn& d = *drawn_[series];
+  const double x = FromQt(s.horizontalAxis, value.x()), y = FromQt(s.verticalAxis, value.y());
+  int best = -1;
+  double bestDistance = std::numeric_limits<double>::infinity();
+  for (qsizetype k = 0; k < s.points.size(); ++k) {
+    const QPointF& p = s.points[k];
+    double distance;
+    if (s.kind == SeriesKind::Bar)
+      distance = std::fabs(p.x() - x) <= d.barWidth / 2 ? 0 : std::fabs(p.x() - x);
+    else if (s.kind == SeriesKind::HorizontalBar)
+      distance = std::fabs(p.y() - y) <= d.barWidth / 2 ? 0 : std::fabs(p.y() - y);
+    else
+      distance = std::hypot((p.x() - x) / std::max(1e-300, ranges_[Index(s.horizontalAxis)].second -
+                                                                ranges_[Index(s.horizontalAxis)].first),
+                            (p.y() - y) / std::max(1e-300, ranges_[Index(s.verticalAxis)].second -
+                                                                ranges_[Index(s.verticalAxis)].first));
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = static_cast<int>(k);
+    }
+  }
+  if (best >= 0) emit SeriesClicked(series, best);
+}
+
+void ChartView::mousePressEvent(QMouseEvent* event) {
+  QChartView::mousePressEvent(event);
+  emit MousePressed(event->position().toPoint(), event->button());
+}
+
+void ChartView::mouseMoveEvent(QMouseEvent* event) {
+  QChartView::mouseMoveEvent(event);
+  emit MouseMoved(event->position().toPoint());
+}
+
+void ChartView::mouseReleaseEvent(QMouseEvent* event) {
+  QChartView::mouseReleaseEvent(event);
+  emit MouseReleased(event->position().toPoint(), event->button());
+}
+
+void ChartView::mouseDoubleClickEvent(QMouseEvent* event) {
+  QChartView::mouseDoubleClickEvent(event);
+  emit DoubleClicked(event->position().toPoint());
+}
+
+void ChartView::resizeEvent(QResizeEvent* event) {
+  QChartView::resizeEvent(event);
+  PlaceFoot();
+}
+
+}  // namespace platform

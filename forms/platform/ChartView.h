@@ -1,0 +1,107 @@
+// Draws a ChartSpec with Qt Charts. The view keeps the last description it
+// was given (Spec()) and the zoom the user made; a new description replaces
+// both. Mouse actions are reported as signals in widget pixels; the window
+// decides what they mean (rubber band, readout, enlarge).
+#pragma once
+
+#include <QChartView>
+#include <QImage>
+#include <QRect>
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/ChartSpec.h"
+
+class QAbstractAxis;
+class QAbstractSeries;
+class QGraphicsSimpleTextItem;
+class QRubberBand;
+
+namespace platform {
+
+class ChartView : public QChartView {
+  Q_OBJECT
+
+ public:
+  explicit ChartView(QWidget* parent = nullptr);
+  ~ChartView() override;
+
+  // Draws the description; series whose kind is unchanged keep their Qt
+  // objects and get their points as one whole list.
+  void SetSpec(const ChartSpec& spec);
+  const ChartSpec& Spec() const { return spec_; }
+
+  // The rectangle inside the axes, in widget pixels.
+  QRect PlotRect() const;
+  // Axis value at a widget pixel (x for the bottom and top axes, y for the
+  // left and right ones) and back. Date axes in day numbers.
+  double PixelToValue(AxisSide side, double pixel) const;
+  double ValueToPixel(AxisSide side, double value) const;
+  // The range an axis shows now, zoom included.
+  std::pair<double, double> AxisRange(AxisSide side) const;
+
+  // Zooms every axis to the widget-pixel rectangle; UndoZoom returns to the
+  // ranges of the description.
+  void ZoomTo(const QRect& pixels);
+  void UndoZoom();
+  bool IsZoomed() const { return zoomed_; }
+
+  // A frame over the chart, for the window's rubber band; an empty
+  // rectangle hides it.
+  void SetBand(const QRect& pixels);
+
+  // Draws the chart into a rectangle of a page (printer pixels). The chart
+  // is laid out at its on-screen width scaled to the rectangle, so texts keep
+  // their proportions; the painter's state is restored afterwards.
+  void Print(QPainter& painter, const QRect& target);
+  // The chart drawn to an image of the given size.
+  QImage Render(const QSize& size);
+
+  // The points of series i as the chart holds them, in the description's
+  // units (pie: (index, value)).
+  QList<QPointF> DrawnPoints(int series) const;
+
+ signals:
+  void MousePressed(const QPoint& pos, Qt::MouseButton button);
+  void MouseMoved(const QPoint& pos);
+  void MouseReleased(const QPoint& pos, Qt::MouseButton button);
+  void DoubleClicked(const QPoint& pos);
+  // A click on point `point` of series `series` (indexes into Spec().series).
+  void SeriesClicked(int series, int point);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  struct Drawn;
+  enum class AxisType { None, Value, Date, Category };
+
+  void BuildSeries();
+  void BuildAxes();
+  void ApplyRanges();
+  void ApplyLook();
+  void PlaceFoot();
+  AxisType TypeFor(AxisSide side) const;
+  std::pair<double, double> DataRange(AxisSide side) const;
+  double ToQt(AxisSide side, double value) const;
+  double FromQt(AxisSide side, double value) const;
+  void OnSeriesClicked(int series, const QPointF& value);
+
+  ChartSpec spec_;
+  std::vector<std::unique_ptr<Drawn>> drawn_;
+  std::array<QAbstractAxis*, 4> axes_{};
+  std::array<AxisType, 4> axisTypes_{};
+  std::array<std::pair<double, double>, 4> ranges_{};  // of the description
+  std::array<std::pair<double, double>, 4> shown_{};   // zoom included
+  bool zoomed_ = false;
+  double dateOffsetMs_ = 0;  // local time of day numbers on date axes
+  QGraphicsSimpleTextItem* foot_ = nullptr;
+  QRubberBand* band_ = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,61 @@
+// A surface chart (values over a grid of x and z) on Qt Data Visualization.
+// It needs OpenGL; where no context can be made (the offscreen platform, a
+// display without GL) the view shows a plain notice instead.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+#include <QtDataVisualization/QSurfaceDataProxy>
+#include <vector>
+
+class QLabel;
+class Q3DSurface;
+class QSurface3DSeries;
+
+namespace platform {
+
+struct SurfaceSpec {
+  QString title;
+  QString xTitle, yTitle, zTitle;
+  std::vector<double> columns;             // x of each column
+  std::vector<double> rows;                // z of each row
+  std::vector<std::vector<double>> values;  // y, [row][column]
+  QColor low = QColor(0, 0, 255), high = QColor(255, 0, 0);  // colour ramp
+  // Camera, in degrees and percent.
+  float rotation = 324, elevation = 24, zoom = 100;
+};
+
+// The data the surface is drawn from: one row per spec row, item (r, c) at
+// (columns[c], values[r][c], rows[r]); every row as wide as `columns`
+// (missing and non-finite values 0). The caller owns the array.
+QSurfaceDataArray* BuildSurfaceArray(const SurfaceSpec& spec);
+
+class SurfaceView : public QWidget {
+ public:
+  // `openGL` false: only the notice, whatever the platform offers.
+  explicit SurfaceView(QWidget* parent = nullptr, bool openGL = OpenGLAvailable());
+
+  void SetSpec(const SurfaceSpec& spec);
+  const SurfaceSpec& Spec() const { return spec_; }
+  // True when the surface is drawn, false when the notice stands in for it.
+  bool HasGraph() const { return graph_ != nullptr; }
+  QString Notice() const;
+  // The surface drawn to an image (empty without OpenGL).
+  QImage RenderImage(const QSize& size);
+
+  // Whether an OpenGL context can be made on this platform.
+  static bool OpenGLAvailable();
+
+  static inline const char* kNoOpenGLNotice =
+      "The 3D surface cannot be drawn: this display offers no OpenGL.";
+
+ private:
+  SurfaceSpec spec_;
+  Q3DSurface* graph_ = nullptr;
+  QSurface3DSeries* series_ = nullptr;
+  QLabel* notice_ = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,231 @@
+#include "platform/ChartView.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "platform/Printer.h"
+#include "platform/Services.h"
+#include "support/FormsTest.h"
+
+using platform::AxisSide;
+using platform::ChartSpec;
+using platform::ChartView;
+using platform::SeriesKind;
+using platform::SeriesSpec;
+
+namespace {
+
+// Two daily series on a date axis and one on the right axis, 30 days from
+// 1 March 2001 (day number 36951).
+ChartSpec DailyChart() {
+  ChartSpec spec;
+  spec.title = {"Discharge"};
+  spec.left.title = "m³ / s";
+  spec.bottom.dateLabels = true;
+  spec.bottom.minimum = 36951;
+  spec.bottom.maximum = 36951 + 30;
+  std::vector<double> flow, scenario, her;
+  for (int d = 0; d < 30; ++d) {
+    flow.push_back(2 + std::sin(d / 4.0));
+    scenario.push_back(1.5 + std::cos(d / 5.0));
+    her.push_back(d % 7);
+  }
+  spec.series.push_back(SeriesSpec::Daily(SeriesKind::FastLine, "Simulated", Qt::blue, flow, 36951));
+  spec.series.push_back(SeriesSpec::Daily(SeriesKind::FastLine, "Scenario", Qt::green, scenario, 36951));
+  SeriesSpec h = SeriesSpec::Daily(SeriesKind::Line, "HER", Qt::red, her, 36951);
+  h.verticalAxis = AxisSide::Right;
+  spec.right.title = "HER (mm)";
+  spec.series.push_back(h);
+  return spec;
+}
+
+ChartSpec BarChart() {
+  ChartSpec spec;
+  spec.title = {"Loads"};
+  SeriesSpec bars;
+  bars.kind = SeriesKind::Bar;
+  bars.title = "Load";
+  bars.colour = Qt::red;
+  bars.points = {{0, 4}, {1, 10}, {2, 6}};
+  bars.labels = {"A", "B", "C"};
+  spec.series.push_back(bars);
+  spec.bottom.categories = {{0, "A"}, {1, "B"}, {2, "C"}};
+  return spec;
+}
+
+struct ShownChart {
+  explicit ShownChart(const ChartSpec& spec, QSize size = {500, 300}) {
+    view.resize(size);
+    view.SetSpec(spec);
+    view.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QCoreApplication::processEvents();
+  }
+  ChartView view;
+};
+
+TEST(ChartViewTest, DrawsTheDescriptionAndHoldsItsPointsAsGiven) {
+  ShownChart shown(DailyChart());
+  ChartView& view = shown.view;
+  const ChartSpec& spec = view.Spec();
+  ASSERT_EQ(spec.series.size(), 3u);
+  for (int s = 0; s < 3; ++s) {
+    const QList<QPointF> drawn = view.DrawnPoints(s);
+    ASSERT_EQ(drawn.size(), 30) << s;
+    for (int d = 0; d < 30; ++d) {
+      EXPECT_NEAR(drawn[d].x(), 36951 + d, 1e-6) << s;  // date axis and back
+      EXPECT_DOUBLE_EQ(drawn[d].y(), spec.series[s].points[d].y());
+    }
+  }
+  const QImage image = view.Render(QSize(640, 360));
+  if (qEnvironmentVariableIsSet("OSKO_KEEP_IMAGES")) image.save("/tmp/chartview-test.png");
+  EXPECT_EQ(image.size(), QSize(640, 360));
+  // Something was drawn in blue, the first series' colour.
+  bool blue = false;
+  for (int y = 0; y < image.height() && !blue; ++y)
+    for (int x = 0; x < image.width() && !blue; ++x) {
+      const QColor c = image.pixelColor(x, y);
+      blue = c.blue() > 200 && c.red() < 60 && c.green() < 60;
+    }
+  EXPECT_TRUE(blue);
+  // Rendering to an image leaves the view's own size alone.
+  EXPECT_EQ(view.size(), QSize(500, 300));
+}
+
+TEST(ChartViewTest, FixedAndAutomaticRanges) {
+  ChartSpec spec = DailyChart();
+  spec.left.maximum = 10;  // minimum stays automatic
+  ShownChart shown(spec);
+  EXPECT_EQ(shown.view.AxisRange(AxisSide::Bottom), std::make_pair(36951.0, 36981.0));
+  const auto [lo, hi] = shown.view.AxisRange(AxisSide::Left);
+  EXPECT_EQ(hi, 10);
+  EXPECT_NEAR(lo, 0.5 + 0.0, 0.02);  // the smallest value of both left series (1.5 + cos(...)) is about 0.5
+  EXPECT_EQ(shown.view.AxisRange(AxisSide::Right), std::make_pair(0.0, 6.0));
+}
+
+TEST(ChartViewTest, PixelsAndValuesConvertBothWaysOnPlainAndInvertedAxes) {
+  for (bool inverted : {false, true}) {
+    ChartSpec spec = DailyChart();
+    spec.left.inverted = inverted;
+    spec.left.minimum = 0;
+    spec.left.maximum = 4;
+    ShownChart shown(spec);
+    ChartView& view = shown.view;
+    const QRect plot = view.PlotRect();
+    ASSERT_GT(plot.width(), 100);
+    EXPECT_NEAR(view.PixelToValue(AxisSide::Bottom, plot.left()), 36951, 0.2);
+    EXPECT_NEAR(view.PixelToValue(AxisSide::Bottom, plot.left() + plot.width()), 36981, 0.2);
+    EXPECT_NEAR(view.PixelToValue(AxisSide::Left, plot.top()), inverted ? 0 : 4, 0.05) << inverted;
+    for (double v : {0.5, 2.0, 3.75}) EXPECT_NEAR(view.PixelToValue(AxisSide::Left, view.ValueToPixel(AxisSide::Left, v)), v, 1e-9);
+  }
+}
+
+TEST(ChartViewTest, ZoomToARectangleAndUndoIt) {
+  ChartSpec spec = DailyChart();
+  spec.left.minimum = 0;
+  spec.left.maximum = 4;
+  ShownChart shown(spec);
+  ChartView& view = shown.view;
+  const QRect plot = view.PlotRect();
+  const QRect leftHalf(plot.left(), plot.top(), plot.width() / 2, plot.height() / 2);
+  view.ZoomTo(leftHalf);
+  EXPECT_TRUE(view.IsZoomed());
+  const auto [x0, x1] = view.AxisRange(AxisSide::Bottom);
+  EXPECT_NEAR(x0, 36951, 0.2);
+  EXPECT_NEAR(x1, 36966, 0.3);
+  const auto [y0, y1] = view.AxisRange(AxisSide::Left);
+  EXPECT_NEAR(y0, 2, 0.05);
+  EXPECT_NEAR(y1, 4, 0.05);
+  // The description is untouched by the zoom.
+  EXPECT_EQ(*view.Spec().bottom.maximum, 36981);
+
+  view.UndoZoom();
+  EXPECT_FALSE(view.IsZoomed());
+  EXPECT_EQ(view.AxisRange(AxisSide::Bottom), std::make_pair(36951.0, 36981.0));
+
+  // A new description replaces a zoom.
+  view.ZoomTo(leftHalf);
+  view.SetSpec(spec);
+  EXPECT_FALSE(view.IsZoomed());
+  EXPECT_EQ(view.AxisRange(AxisSide::Left), std::make_pair(0.0, 4.0));
+}
+
+TEST(ChartViewTest, AClickOnABarReportsTheSeriesAndThePointIndex) {
+  ShownChart shown(BarChart());
+  ChartView& view = shown.view;
+  QSignalSpy clicked(&view, &ChartView::SeriesClicked);
+  const QPoint middleBar(int(view.ValueToPixel(AxisSide::Bottom, 1.0)), int(view.ValueToPixel(AxisSide::Left, 5.0)));
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, middleBar);
+  ASSERT_EQ(clicked.count(), 1);
+  EXPECT_EQ(clicked[0][0].toInt(), 0);
+  EXPECT_EQ(clicked[0][1].toInt(), 1);
+  // Bars read back as (position, length).
+  EXPECT_EQ(view.DrawnPoints(0), QList<QPointF>({{0, 4}, {1, 10}, {2, 6}}));
+  // Their lengths start at zero; their positions take half a bar either side.
+  EXPECT_EQ(view.AxisRange(AxisSide::Left).first, 0);
+  EXPECT_NEAR(view.AxisRange(AxisSide::Bottom).first, -0.35, 1e-9);
+}
+
+TEST(ChartViewTest, MouseActionsAreReportedInWidgetPixels) {
+  ShownChart shown(DailyChart());
+  ChartView& view = shown.view;
+  QSignalSpy pressed(&view, &ChartView::MousePressed);
+  QSignalSpy released(&view, &ChartView::MouseReleased);
+  QSignalSpy doubled(&view, &ChartView::DoubleClicked);
+  QTest::mousePress(view.viewport(), Qt::LeftButton, {}, QPoint(100, 80));
+  QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, QPoint(200, 120));
+  QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, QPoint(150, 90));
+  ASSERT_GE(pressed.count(), 1);
+  EXPECT_EQ(pressed[0][0].toPoint(), QPoint(100, 80));
+  ASSERT_GE(released.count(), 1);
+  EXPECT_EQ(released[0][0].toPoint(), QPoint(200, 120));
+  ASSERT_EQ(doubled.count(), 1);
+  EXPECT_EQ(doubled[0][0].toPoint(), QPoint(150, 90));
+}
+
+TEST(ChartViewTest, ANewDescriptionOfOtherKindsReplacesTheSeries) {
+  ShownChart shown(DailyChart());
+  shown.view.SetSpec(BarChart());
+  EXPECT_EQ(shown.view.DrawnPoints(0).size(), 3);
+  EXPECT_TRUE(shown.view.DrawnPoints(1).isEmpty());
+  ChartSpec pie;
+  SeriesSpec slices;
+  slices.kind = SeriesKind::Pie;
+  slices.points = {{0, 30}, {0, 70}};
+  slices.labels = {"Forest", "Moor"};
+  pie.series.push_back(slices);
+  shown.view.SetSpec(pie);
+  EXPECT_EQ(shown.view.DrawnPoints(0), QList<QPointF>({{0, 30}, {1, 70}}));
+}
+
+TEST(ChartViewTest, PrintsIntoARectangleOfAOnePagePdf) {
+  ShownChart shown(DailyChart());
+  platform::Printer& printer = *platform::services().printer;
+  printer.SetOrientation(QPageLayout::Landscape);
+  printer.SetTitle("Zudidered OSKO-C Time Series");
+  ASSERT_TRUE(printer.BeginDoc());
+  const QRect page = printer.PageRect();
+  EXPECT_GT(page.width(), page.height());  // landscape
+  const QRect target(page.width() / 10, page.height() / 10, page.width() * 8 / 10, page.height() / 3);
+  QPainter& canvas = printer.Canvas();
+  const QTransform before = canvas.transform();
+  shown.view.Print(canvas, target);
+  EXPECT_EQ(canvas.transform(), before);  // later drawing is in printer pixels again
+  canvas.drawRect(target);
+  ASSERT_TRUE(printer.EndDoc());
+  // The view is back at its own size afterwards.
+  EXPECT_EQ(shown.view.chart()->size().toSize(), shown.view.size());
+
+  QFile pdf(printer.PdfPath());
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  const QByteArray bytes = pdf.readAll();
+  EXPECT_TRUE(bytes.startsWith("%PDF"));
+  EXPECT_EQ(QString::fromLatin1(bytes).count(QRegularExpression("/Type\\s*/Page\\b")), 1);
+  EXPECT_GT(bytes.size(), 5000);
+}
+
+}  // namespace
