@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -111,6 +113,45 @@ TEST(LandPhaseDerivatives, WaterLeavingTheStoresMatchesTheRunningTotals) {
                               u.ds[land::MineralVolume];
         EXPECT_NEAR(stored, u.ds[land::TotalWaterIn] - u.ds[land::TotalWaterOut], 1e-9)
             << "organic flow " << organicFlow;
+    }
+}
+
+// The carbon stores of a unit, PDC to the direct runoff DOC.
+constexpr int kCarbonStores[] = {land::PDC,           land::OrganicFastSOC, land::OrganicSlowSOC, land::OrganicDOC,
+                                 land::OrganicDIC,    land::MineralFastSOC, land::MineralSlowSOC, land::MineralDOC,
+                                 land::MineralDIC,    land::DirectRunoffDOC};
+
+TEST(LandPhaseDerivatives, CarbonMovedBetweenStoresIsNeitherMadeNorLost) {
+    // Every process is active: organic flow above the threshold, water in the
+    // direct runoff store, organic DIC, deposition, wet-soil latches, a soil
+    // moisture response below 1. Carbon that moves between the stores
+    // cancels; what the unit gains or loses is what the running totals record
+    // (PDC and litter in; DOC and DIC to the reach; PDC to DIC, which reaches
+    // no store), less what no total records: the gas exchange of both layers,
+    // the DIC carried by the organic flow above the threshold, and the PDC
+    // the organic layer loses to DOC at the temperature rate alone, beyond
+    // the DOC it gains at the combined rate (total 20).
+    for (double organicFlow : {0.03, 0.02}) {  // above and below the threshold
+        Unit u;
+        u.s[land::OrganicFlow] = organicFlow;
+        u.Evaluate();
+        double change = 0.0;
+        for (int i : kCarbonStores) change += u.ds[i];
+
+        const double S0 = u.sub[S::BaseFlowIndex], S2 = u.sub[S::CO2Saturation];
+        const double C1 = u.s[land::OrganicDIC] / u.VO();
+        const double above = std::max(0.0, organicFlow - u.sub[S::ThresholdSoilZoneFlow]);
+        const double organicExchange = u.p[P::OrganicCO2Transfer] * u.s[land::OrganicDIC] / (u.VO() - S2);
+        const double mineralExchange = u.p[P::MineralCO2Transfer] * u.s[land::MineralDIC] / (u.VM() - S2);
+        const double dicAbove = 86400.0 * above * C1;
+        const double moisture = u.in[land::MoistureResponse];
+        const double pdcBeyondTotal = u.ds[land::TotalOrganicPDCtoDOC] * (1.0 / moisture - 1.0);
+        const double recorded = u.ds[land::TotalPDCIn] + u.ds[land::TotalFertiliserIn] - u.ds[land::TotalDOCOut] -
+                                u.ds[land::TotalDICOut] - u.ds[land::TotalOrganicPDCtoDIC];
+        EXPECT_NEAR(change, recorded - organicExchange - mineralExchange - dicAbove - pdcBeyondTotal, 1e-9)
+            << "organic flow " << organicFlow;
+        EXPECT_GT(organicExchange * mineralExchange * pdcBeyondTotal, 0.0);
+        EXPECT_EQ(dicAbove > 0.0, organicFlow > u.sub[S::ThresholdSoilZoneFlow]);
     }
 }
 
