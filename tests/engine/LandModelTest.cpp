@@ -206,6 +206,73 @@ TEST(LandModelRun, WaterClosesForEveryUnitOnEveryDay) {
     }
 }
 
+// ---- Carbon closure ----
+
+// The carbon counterpart, for every unit and day of a run with every
+// process active. Carbon moved between the stores cancels, so the day's
+// change of all ten carbon stores is what the running totals record: PDC
+// and litter in (15, 17), DOC and DIC to the reach (18, 19), PDC to DIC
+// (30), and the PDC the organic layer loses to DOC at the temperature rate
+// alone beyond total 20, which counts it at the combined rate (a day's
+// constant factor 1 / I6 - 1). Two losses have no total of their own; with a
+// saturation of 0 they follow from the others (F is the organic flow up to
+// the threshold, E the rest):
+//   organic gas exchange P11 C1   = total 23 - 86400 C1 F,
+//   DIC carried by E   86400 C1 E = total 24 / S0 - 86400 C1 F,
+//   with 86400 C1 F = (total 19 - total 25) / (1 - S0).
+// The mineral layer's gas exchange has no total at all and is off here.
+TEST(LandModelRun, CarbonClosesForEveryUnitOnEveryDay) {
+    const int days = 150;
+    const int units = 6;
+    SyntheticCatchment c(units, days, dateCl::Date(11, 1, 2000));
+    c.options.useSnow = true;
+    c.options.useCoup = true;
+    c.sub.parameters.Value(S::CO2Saturation) = 0.0;
+    for (CCellPar& cell : c.set.cellPars) cell.parameters.Value(P::MineralCO2Transfer) = 0.0;
+    CLandItem pause(units);  // unit 4 rests for twenty days
+    pause.start = dateCl::Date(12, 1, 2000);
+    pause.end = dateCl::Date(12, 20, 2000);
+    for (int u = 0; u < units; ++u) pause.values[u] = u == 4 ? 0.0 : 100.0 / 5;
+    c.periods.push_back(pause);
+    c.Run();
+
+    const double S0 = c.sub.parameters.GetValue(S::BaseFlowIndex);
+    const int stores[] = {land::PDC,        land::OrganicFastSOC, land::OrganicSlowSOC, land::OrganicDOC,
+                          land::OrganicDIC, land::MineralFastSOC, land::MineralSlowSOC, land::MineralDOC,
+                          land::MineralDIC, land::DirectRunoffDOC};
+    int aboveThreshold = 0;
+    for (int u = 0; u < units; ++u) {
+        const auto& s = c.results->landStateDaily[u].values;
+        const CParContainer& p = c.set.cellPars[u].parameters;
+        // Day by day from the end of day 0.
+        int previous = 0;
+        for (int d = 1; d < days; ++d) {
+            if (s[land::TotalWaterIn][d] == 0.0) continue;  // resting: nothing stored
+            auto delta = [&](int i) { return s[i][d] - s[i][previous]; };
+            double change = 0.0, scale = 0.0;
+            for (int i : stores) {
+                change += delta(i);
+                scale += std::fabs(s[i][d]);
+            }
+            const double moisture = LandModel::SmdResponse(c.driving.Value(kSoilMoistureDeficit, d),
+                                                           p.GetValue(P::ZeroRateDepth), p.GetValue(P::MaxRateDepth),
+                                                           p.GetValue(P::MaxSMDFraction));
+            const double dicWithF = (delta(land::TotalDICOut) - delta(land::TotalMineralDICOut)) / (1.0 - S0);
+            const double organicExchange = delta(land::TotalOrganicDICOut) - dicWithF;
+            const double dicWithE = delta(land::TotalOrganicToMineralDIC) / S0 - dicWithF;
+            const double recorded = delta(land::TotalPDCIn) + delta(land::TotalFertiliserIn) -
+                                    delta(land::TotalDOCOut) - delta(land::TotalDICOut) -
+                                    delta(land::TotalOrganicPDCtoDIC) -
+                                    delta(land::TotalOrganicPDCtoDOC) * (1.0 / moisture - 1.0);
+            for (int t = land::TotalPDCIn; t <= land::TotalOrganicPDCtoSOC; ++t) scale += std::fabs(delta(t));
+            ASSERT_NEAR(change, recorded - organicExchange - dicWithE, 1e-9 * scale) << "unit " << u << " day " << d;
+            if (dicWithE > 1e-9 * scale) ++aboveThreshold;
+            previous = d;
+        }
+    }
+    EXPECT_GT(aboveThreshold, 0) << "no day sent organic water above the threshold";
+}
+
 // ---- Failures ----
 
 TEST(LandModelRun, FailingEquationCarriesItsDay) {
