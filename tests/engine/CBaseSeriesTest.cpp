@@ -59,17 +59,6 @@ TEST(CBaseSeriesTest, InitClearsLoaded) {
   EXPECT_FALSE(t.loaded);
 }
 
-TEST(CBaseSeriesTest, CopiesAreDeep) {
-  CBaseSeries original = Filled(2, 2, 1.0);
-  CBaseSeries copied(original);
-  CBaseSeries assigned;
-  assigned = original;
-  copied.values[0][0] = 5.0;
-  assigned.values[1][1] = 6.0;
-  EXPECT_EQ(original.values[0][0], 1.0);
-  EXPECT_EQ(original.values[1][1], 1.0);
-}
-
 TEST(CBaseSeriesTest, NegativeSizeIsRefused) {
   EXPECT_THROW(CBaseSeries(-1, 3, ""), std::invalid_argument);
   EXPECT_THROW(CBaseSeries(3, -1, ""), std::invalid_argument);

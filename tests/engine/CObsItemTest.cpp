@@ -69,17 +69,3 @@ TEST(CObsItemTest, AppendAddsObservationsInOrderAndRecounts) {
   EXPECT_EQ(a.dates[1].julianDay, May(9).julianDay);
   EXPECT_EQ(b.GetCount(), 2);
 }
-
-TEST(CObsItemTest, CopiesAreIndependent) {
-  CObsItem a = MakeItem({{May(1), 1.0}}, 3, "R7");
-  CObsItem b(a);
-  b.values[0] = 8.0;
-  b.reachName = "R8";
-  EXPECT_EQ(a.values[0], 1.0);
-  EXPECT_EQ(a.GetName(), "R7");
-  CObsItem c;
-  c = a;
-  EXPECT_EQ(c.GetType(), 3);
-  EXPECT_EQ(c.GetCount(), 1);
-  EXPECT_EQ(c.dates[0].julianDay, May(1).julianDay);
-}

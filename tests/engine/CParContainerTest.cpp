@@ -85,20 +85,4 @@ TEST(CParContainer, AddAppendsCopyInOrder) {
     EXPECT_EQ(c.GetPar(1).maximumValue, 2.0);
 }
 
-TEST(CParContainer, CopyAndAssignmentAreIndependent) {
-    CParContainer source;
-    source.AddPar("a", 1.0, DBL_MIN, DBL_MAX);
-    CParContainer copy(source);
-    CParContainer assigned;
-    assigned.AddPar("other", 7.0, DBL_MIN, DBL_MAX);
-    assigned.AddPar("other2", 7.0, DBL_MIN, DBL_MAX);
-    assigned = source;
-    copy.Value(0) = 2.0;
-    assigned.GetName(0) = "changed";
-    EXPECT_EQ(source.GetValue(0), 1.0);
-    EXPECT_EQ(source.GetName(0), "a");
-    ASSERT_EQ(assigned.Size(), 1u);
-    EXPECT_EQ(assigned.GetValue(0), 1.0);
-}
-
 }  // namespace

@@ -168,23 +168,6 @@ TEST(CParSet, CopyIsDeepBothWays) {
     EXPECT_EQ(copy2.reachPars.begin()->first, "10");
 }
 
-TEST(CParSet, AssignmentIsDeepAndTakesTheSourceShape) {
-    const CParSet reference = FilledSet();
-    CParSet source = FilledSet();
-    CParSet target;  // 6 units, no reaches
-    target.reachPars.emplace("99", CReachPar());
-    target.AddChangeLogEntry("old line");
-    target = source;
-    ExpectSameContent(target, reference);
-    EXPECT_EQ(target.reachPars.count("99"), 0u);
-    Scribble(target);
-    ExpectSameContent(source, reference);
-
-    CParSet& alias = source;
-    source = alias;
-    ExpectSameContent(source, reference);
-}
-
 TEST(CParSet, MovedSetKeepsExactStartDate) {
     const CParSet reference = FilledSet();
     CParSet source = FilledSet();

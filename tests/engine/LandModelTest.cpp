@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -275,76 +276,111 @@ TEST(LandModelRun, CarbonClosesForEveryUnitOnEveryDay) {
 
 // ---- Failures ----
 
-TEST(LandModelRun, FailingEquationCarriesItsDay) {
-    // Unit 1 has no direct runoff time constant but rests until day 3.
-    SyntheticCatchment c(3, 10);
-    c.set.cellPars[1].hydrology.Value(H::DirectRunoffTimeConstant) = 0.0;
-    CLandItem rest(3);
-    rest.start = dateCl::Date(1, 1, 2001);
-    rest.end = dateCl::Date(1, 3, 2001);
-    rest.values = {50.0, 0.0, 50.0};
-    c.periods.push_back(rest);
+// What a failing run throws, and how many days it completed.
+struct Outcome {
+    std::string kind;  // "none", "equation", "floating point" or "refused"
+    int code = 0;
+    std::string equation;
+    int timestep = 0;
+    int daysDone = 0;
+};
+
+Outcome RunAndCatch(SyntheticCatchment& c) {
+    Outcome o{"none"};
     try {
         c.Run();
-        FAIL() << "no exception";
     } catch (const EqnException& e) {
-        EXPECT_EQ(e.code, 100);
-        EXPECT_EQ(e.equation, "direct runoff");
+        o = {"equation", e.code, e.equation, e.timestep};
         EXPECT_EQ(e.phase, "land");
-        EXPECT_EQ(e.timestep, 4);  // day index 3, 1-based
-        EXPECT_EQ(e.operands[2], 0.0);
+        EXPECT_EQ(e.count, 1);
         EXPECT_EQ(e.operands[3], -999.0);
+        EXPECT_EQ(e.operands[4], -999.0);
+    } catch (const FloatingPointError&) {
+        o.kind = "floating point";
+    } catch (const std::invalid_argument&) {
+        o.kind = "refused";
     }
-    // Earlier days and unit 0 of the failing day keep their results.
-    EXPECT_NE(c.results->landStateDaily[0].values[land::OrganicFlow][3], 0.0);
-    EXPECT_NE(c.results->landStateDaily[2].values[land::OrganicFlow][2], 0.0);
-    EXPECT_EQ(c.results->landStateDaily[2].values[land::OrganicFlow][3], 0.0);
-    EXPECT_GT(c.flow[3], 0.0f);  // unit 0's part of the failing day
-    EXPECT_EQ(c.progressCalls, 3);
+    o.daysDone = c.progressCalls;
+    return o;
 }
 
-TEST(LandModelRun, AbsurdParameterOverflowsOnTheFirstDay) {
-    SyntheticCatchment c(2, 5);
-    c.set.cellPars[1].parameters.Value(P::OrganicSOCtoDOC) = 1e307;
-    try {
-        c.Run();
-        FAIL() << "no exception";
-    } catch (const EqnException& e) {
-        EXPECT_EQ(e.code, 109);
-        EXPECT_EQ(e.equation, "SOC in the organic layer");
-        EXPECT_EQ(e.timestep, 1);
+TEST(LandModelRun, FailuresEndTheRunWithTheirKindAndDay) {
+    struct Case {
+        const char* name;
+        std::function<void(SyntheticCatchment&)> make;
+        Outcome expected;
+        std::function<void(const SyntheticCatchment&)> after;
+    };
+    const Case cases[] = {
+        {"no direct runoff time constant, on a unit that rests until day 3",
+         [](SyntheticCatchment& c) {
+             c.set.cellPars[1].hydrology.Value(H::DirectRunoffTimeConstant) = 0.0;
+             CLandItem rest(3);
+             rest.start = dateCl::Date(1, 1, 2001);
+             rest.end = dateCl::Date(1, 3, 2001);
+             rest.values = {50.0, 0.0, 50.0};
+             c.periods.push_back(rest);
+         },
+         {"equation", 100, "direct runoff", 4, 3},  // day index 3, 1-based
+         [](const SyntheticCatchment& c) {
+             // Earlier days and unit 0 of the failing day keep their results.
+             const auto& states = c.results->landStateDaily;
+             EXPECT_NE(states[0].values[land::OrganicFlow][3], 0.0);
+             EXPECT_NE(states[2].values[land::OrganicFlow][2], 0.0);
+             EXPECT_EQ(states[2].values[land::OrganicFlow][3], 0.0);
+             EXPECT_GT(c.flow[3], 0.0f);  // unit 0's part of the failing day
+         }},
+        {"absurd SOC to DOC rate overflows on the first day",
+         [](SyntheticCatchment& c) { c.set.cellPars[1].parameters.Value(P::OrganicSOCtoDOC) = 1e307; },
+         {"equation", 109, "SOC in the organic layer", 1, 0}, nullptr},
+        {"a fault in the drivers (snow with a water equivalent factor of 0)",
+         [](SyntheticCatchment& c) {
+             c.options.useSnow = true;
+             c.set.cellPars[0].parameters.Value(P::WaterEquivalentFactor) = 0.0;
+         },
+         {"floating point", 0, "", 0, 0}, nullptr},
+        {"driving data a day short",
+         [](SyntheticCatchment& c) { c.driving.Init(kInputColumnCount, 9, "1"); },
+         {"refused", 0, "", 0, 0}, nullptr},
+        {"a land-use period without a value for every unit",
+         [](SyntheticCatchment& c) { c.periods.push_back(CLandItem(1)); },
+         {"refused", 0, "", 0, 0}, nullptr},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        SyntheticCatchment c(3, 10);
+        k.make(c);
+        const Outcome o = RunAndCatch(c);
+        EXPECT_EQ(o.kind, k.expected.kind);
+        EXPECT_EQ(o.code, k.expected.code);
+        EXPECT_EQ(o.equation, k.expected.equation);
+        EXPECT_EQ(o.timestep, k.expected.timestep);
+        EXPECT_EQ(o.daysDone, k.expected.daysDone);
+        if (k.after) k.after(c);
     }
 }
 
-TEST(LandModelRun, FaultInTheDriversIsAFloatingPointError) {
-    SyntheticCatchment c(1, 5);
-    c.options.useSnow = true;
-    c.set.cellPars[0].parameters.Value(P::WaterEquivalentFactor) = 0.0;
-    EXPECT_THROW(c.Run(), FloatingPointError);
-}
-
+// Valid data that would divide by zero: a run without any precipitation
+// but with wet deposition, no infiltration capacity, a max rate depth of 0.
+// Each gives its neutral value instead of a fault.
 TEST(LandModelRun, NeutralValuesWhereValidDataDivideByZero) {
-    // A run without any precipitation and with wet deposition; no infiltration
-    // capacity; a max rate depth of 0.
-    SyntheticCatchment c(2, 30);
-    for (int d = 0; d < 30; ++d) {
+    const int days = 30;
+    SyntheticCatchment c(1, days);
+    for (int d = 0; d < days; ++d) {
         c.driving.Value(kPrecipitation, d) = 0.0f;
         c.driving.Value(kSoilMoistureDeficit, d) = 0.0f;
     }
     c.sub.parameters.Value(S::MaxInfiltration) = 0.0;
     c.set.cellPars[0].parameters.Value(P::MaxRateDepth) = 0.0;
     c.set.cellPars[0].parameters.Value(P::ZeroRateDepth) = 1000.0;
-    EXPECT_NO_THROW(c.Run());
-}
-
-TEST(LandModelRun, InputsShorterThanTheRunAreRefused) {
-    SyntheticCatchment c(2, 10);
-    c.driving.Init(kInputColumnCount, 9, "1");
-    EXPECT_THROW(c.Run(), std::invalid_argument);
-    SyntheticCatchment d(2, 10);
-    CLandItem shortPeriod(1);
-    d.periods.push_back(shortPeriod);
-    EXPECT_THROW(d.Run(), std::invalid_argument);
+    const LandModel model = c.Run();
+    // The last day's inputs: no wet deposition, and no dry deposition washed
+    // in without rain; a full moisture response; all water runs off directly.
+    EXPECT_EQ(model.inputs[land::Deposition], 0.0);
+    EXPECT_EQ(model.inputs[land::MoistureResponse], 1.0);
+    EXPECT_DOUBLE_EQ(model.inputs[land::DirectRunoffInput], double(c.driving.Value(kHer, days - 1)) / 86.4);
+    for (int i = 0; i < land::StateCount; ++i)
+        ASSERT_TRUE(std::isfinite(c.results->landStateDaily[0].values[i][days - 1])) << "state " << i;
 }
 
 // ---- Rulings on the carried values ----

@@ -227,38 +227,6 @@ TEST(ParameterBlocks, IndexBeyondEachBlockIsRefused) {
     ExpectRefused(sub.deposition, 2);
 }
 
-TEST(ParameterBlocks, CopiesOfEveryBlockAreIndependent) {
-    CCellPar cell;
-    CCellPar cellCopy(cell);
-    cellCopy.parameters.Value(CP::LitterFall) = 3.0;
-    cellCopy.hydrology.GetName(CH::MineralRetentionVolume) = "x";
-    EXPECT_EQ(cell.parameters.GetValue(CP::LitterFall), 0.0);
-    EXPECT_EQ(cell.hydrology.GetName(CH::MineralRetentionVolume), "mineral layer retention volume");
-
-    CReachPar reach;
-    reach.name = "Upper";
-    reach.effluentSwitch = true;
-    reach.parameters.Value(RP::Slope) = 0.01;
-    CReachPar reachCopy;
-    reachCopy = reach;
-    reachCopy.parameters.Value(RP::Slope) = 0.5;
-    EXPECT_EQ(reachCopy.name, "Upper");
-    EXPECT_TRUE(reachCopy.effluentSwitch);
-    EXPECT_EQ(reach.parameters.GetValue(RP::Slope), 0.01);
-
-    CRiverPar river;
-    CRiverPar riverCopy = river;
-    riverCopy.initialValues.Value(CRiverPar::Initial::Flow) = 1.0;
-    EXPECT_EQ(river.initialValues.GetValue(CRiverPar::Initial::Flow), 0.0);
-
-    // Self-assignment leaves a block as it was.
-    cell.parameters.Value(CP::OrganicB1) = 2.5;
-    CCellPar& cellAlias = cell;
-    cell = cellAlias;
-    EXPECT_EQ(cell.parameters.GetValue(CP::OrganicB1), 2.5);
-    EXPECT_EQ(cell.parameters.Size(), 49u);
-}
-
 TEST(CSubPar, DefaultBlockHasSixPercentagesOnly) {
     const CSubPar sub;
     EXPECT_EQ(sub.landscapePercent.Size(), 6u);

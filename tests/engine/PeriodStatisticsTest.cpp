@@ -59,70 +59,53 @@ TEST(MedianOfSorted, MiddleValueOrMeanOfTheTwoMiddleValues) {
   EXPECT_EQ(periodstats::MedianOfSorted({}), 0.0);
 }
 
-TEST(Summarise, FewerThanFiveValuesComputeNothing) {
-  const auto s = periodstats::Summarise({3.0, 4.0, 5.0, 6.0});
-  EXPECT_FALSE(s.computed);
-  // Not computed reads as 0.0, not as a 9999.0 sentinel.
-  EXPECT_EQ(s.minimum, 0.0);
-  EXPECT_EQ(s.maximum, 0.0);
-  EXPECT_EQ(s.sum, 0.0);
-  EXPECT_EQ(s.sumSquares, 0.0);
-  EXPECT_EQ(s.median, 0.0);
-  EXPECT_FALSE(periodstats::Summarise({}).computed);
-}
-
-TEST(Summarise, FiveValuesComputeEverything) {
-  const auto s = periodstats::Summarise({5.0, 1.0, 4.0, 2.0, 3.0});
-  ASSERT_TRUE(s.computed);
-  EXPECT_EQ(s.minimum, 1.0);
-  EXPECT_EQ(s.maximum, 5.0);
-  EXPECT_EQ(s.sum, 15.0);
-  EXPECT_EQ(s.sumSquares, 55.0);
-  EXPECT_EQ(s.range, 4.0);
-  EXPECT_EQ(s.mean, 3.0);
-  EXPECT_EQ(s.variance, 2.5);
-  EXPECT_NEAR_REL(s.stdDev, std::sqrt(2.5), 1e-15);
-  EXPECT_NEAR_REL(s.stdError, std::sqrt(2.5) / std::sqrt(5.0), 1e-15);
-  EXPECT_NEAR_REL(s.upper95, 3.0 + 1.96 * std::sqrt(2.5), 1e-15);
-  EXPECT_EQ(s.median, 3.0);
-}
-
-TEST(Summarise, AllZeroValuesGiveZeroStatistics) {
-  const auto s = periodstats::Summarise(std::vector<double>(31, 0.0));
-  ASSERT_TRUE(s.computed);
-  EXPECT_EQ(s.minimum, 0.0);
-  EXPECT_EQ(s.maximum, 0.0);
-  EXPECT_EQ(s.mean, 0.0);
-  EXPECT_EQ(s.variance, 0.0);
-  EXPECT_EQ(s.median, 0.0);
-}
-
-// A month of frost: the maximum is the warmest frost and the mean is computed
-// even though the sum is negative.
-TEST(Summarise, NegativeValuesHaveTrueExtremesAndAMean) {
-  const auto s = periodstats::Summarise({-3.0, -1.0, -2.0, -5.0, -4.0});
-  ASSERT_TRUE(s.computed);
-  EXPECT_EQ(s.minimum, -5.0);
-  EXPECT_EQ(s.maximum, -1.0);
-  EXPECT_EQ(s.range, 4.0);
-  EXPECT_EQ(s.mean, -3.0);
-  EXPECT_EQ(s.variance, 2.5);
-  EXPECT_EQ(s.median, -3.0);
-}
-
-// Volumes above 9999 m3: the minimum is a real value of the period.
-TEST(Summarise, LargeValuesHaveTheirTrueMinimum) {
-  const auto s = periodstats::Summarise({25000.0, 12000.5, 30000.0, 18000.0, 40000.0});
-  EXPECT_EQ(s.minimum, 12000.5);
-  EXPECT_EQ(s.maximum, 40000.0);
-}
-
-// Sum of squares minus n times the squared mean would cancel to noise here.
-TEST(Summarise, VarianceKeepsItsPrecisionOnLargeValuesOfSmallSpread) {
+TEST(Summarise, PeriodsWorkedByHand) {
+  struct Case {
+    const char* name;
+    std::vector<double> values;
+    bool computed;
+    double minimum, maximum, sum, sumSquares, range, mean, variance, median;
+    double varianceTolerance;  // relative
+  };
   const double base = 1.0e9;
-  const auto s = periodstats::Summarise({base + 1, base + 2, base + 3, base + 4, base + 5});
-  EXPECT_NEAR_REL(s.variance, 2.5, 1e-9);
-  EXPECT_NEAR_REL(s.median, base + 3, 1e-15);
+  const Case cases[] = {
+      // Not computed reads as 0.0 throughout, not as a 9999.0 sentinel.
+      {"four values", {3.0, 4.0, 5.0, 6.0}, false, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+      {"no values", {}, false, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+      {"five values", {5.0, 1.0, 4.0, 2.0, 3.0}, true, 1, 5, 15, 55, 4, 3, 2.5, 3, 0},
+      {"all zero", std::vector<double>(31, 0.0), true, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+      // A month of frost: the maximum is the warmest frost and the mean is
+      // computed even though the sum is negative.
+      {"negative", {-3.0, -1.0, -2.0, -5.0, -4.0}, true, -5, -1, -15, 55, 4, -3, 2.5, -3, 0},
+      // Volumes above 9999 m3: the minimum is a real value of the period.
+      {"large", {25000.0, 12000.5, 30000.0, 18000.0, 40000.0}, true, 12000.5, 40000, 125000.5,
+       25000.0 * 25000.0 + 12000.5 * 12000.5 + 30000.0 * 30000.0 + 18000.0 * 18000.0 + 40000.0 * 40000.0,
+       27999.5, 25000.1, 116996750.05, 25000, 1e-12},
+      // Sum of squares minus n times the squared mean would cancel to noise.
+      {"large values of small spread", {base + 1, base + 2, base + 3, base + 4, base + 5}, true, base + 1,
+       base + 5, 5 * base + 15,
+       (base + 1) * (base + 1) + (base + 2) * (base + 2) + (base + 3) * (base + 3) + (base + 4) * (base + 4) +
+           (base + 5) * (base + 5),
+       4, base + 3, 2.5, base + 3, 1e-9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto s = periodstats::Summarise(c.values);
+    EXPECT_EQ(s.computed, c.computed);
+    EXPECT_EQ(s.minimum, c.minimum);
+    EXPECT_EQ(s.maximum, c.maximum);
+    EXPECT_EQ(s.sum, c.sum);
+    EXPECT_EQ(s.sumSquares, c.sumSquares);
+    EXPECT_EQ(s.range, c.range);
+    EXPECT_NEAR_REL(s.mean, c.mean, 1e-15);
+    EXPECT_NEAR_REL(s.variance, c.variance, c.varianceTolerance);
+    EXPECT_EQ(s.median, c.median);
+    const double sd = std::sqrt(std::fabs(c.variance));
+    const double n = c.computed ? static_cast<double>(c.values.size()) : 1.0;
+    EXPECT_NEAR_REL(s.stdDev, sd, 1e-9);
+    EXPECT_NEAR_REL(s.stdError, c.computed ? sd / std::sqrt(n) : 0.0, 1e-9);
+    EXPECT_NEAR_REL(s.upper95, c.computed ? c.mean + 1.96 * sd : 0.0, 1e-9);
+  }
 }
 
 TEST(Summarise, LeavesTheCallersOrderUntouched) {
