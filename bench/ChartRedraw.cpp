@@ -1,0 +1,104 @@
+// Three daily series of 11,000 points (thirty years) handed to one chart and
+// redrawn offscreen, the way a chart window redraws on every paint and
+// selector change. Reports milliseconds per redraw; the signature sums the
+// points the chart holds and the drawn image's pixels, so a change that
+// loses points or draws something else shows.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/ChartView.h"
+
+namespace {
+
+using namespace platform;
+
+constexpr int kDays = 11000;
+constexpr double kStart = 36892;  // 1 January 2001
+const QSize kSize(960, 480);
+
+ChartSpec ThreeDailySeries(int variant) {
+  ChartSpec spec;
+  spec.title = {"Discharge"};
+  spec.left.title = QStringLiteral("m³ / s");
+  spec.bottom.dateLabels = true;
+  spec.bottom.minimum = kStart;
+  spec.bottom.maximum = kStart + kDays;
+  spec.backgroundGradient = true;
+  const QColor colours[] = {Qt::blue, Qt::green, Qt::red};
+  for (int s = 0; s < 3; ++s) {
+    std::vector<double> values(kDays);
+    for (int d = 0; d < kDays; ++d)
+      values[d] = 2 + std::sin(d / (30.0 + s + variant)) + 0.5 * std::sin(d * 0.7 + s) + 0.01 * (d % 97);
+    spec.series.push_back(SeriesSpec::Daily(SeriesKind::FastLine, QStringLiteral("Series %1").arg(s + 1), colours[s],
+                                            values, kStart));
+  }
+  return spec;
+}
+
+void Signature(ChartView& view, const QImage& image, const char* label) {
+  double points = 0;
+  for (int s = 0; s < 3; ++s)
+    for (const QPointF& p : view.DrawnPoints(s)) points += p.y();
+  unsigned long long pixels = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) pixels = pixels * 31 + image.pixel(x, y);
+  std::printf("%s signature: sum of points %.6f, image %dx%d hash %016llx\n", label, points, image.width(),
+              image.height(), pixels);
+}
+
+// A new description (all three series replaced) and a full drawing.
+void BM_HandOverAndRedraw(benchmark::State& state) {
+  const ChartSpec specs[] = {ThreeDailySeries(0), ThreeDailySeries(1)};
+  ChartView view;
+  view.resize(kSize);
+  QImage image;
+  int i = 0;
+  for (auto _ : state) {
+    view.SetSpec(specs[i++ % 2]);
+    image = view.Render(kSize);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  view.SetSpec(specs[0]);
+  Signature(view, view.Render(kSize), "hand over and redraw");
+}
+
+// Drawing an unchanged chart again (a paint).
+void BM_Repaint(benchmark::State& state) {
+  ChartView view;
+  view.resize(kSize);
+  view.SetSpec(ThreeDailySeries(0));
+  QImage image;
+  for (auto _ : state) {
+    image = view.Render(kSize);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  Signature(view, image, "repaint");
+}
+
+// Handing the series over without drawing.
+void BM_HandOver(benchmark::State& state) {
+  const ChartSpec specs[] = {ThreeDailySeries(0), ThreeDailySeries(1)};
+  ChartView view;
+  view.resize(kSize);
+  int i = 0;
+  for (auto _ : state) view.SetSpec(specs[i++ % 2]);
+}
+
+}  // namespace
+
+BENCHMARK(BM_HandOverAndRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Repaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HandOver)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
