@@ -173,6 +173,62 @@ std::string Replace(std::string text, const std::string& from, const std::string
   return text;
 }
 
+// The file's layout as the format's tables give it: the root and its
+// index section, then the four groups with their containers and record
+// counts, every record with its four values in order, and each reach's
+// nested landscape percentages.
+void ExpectFormatLayout(const XMLDocument& doc, const std::vector<std::string>& units,
+                        const std::vector<std::string>& reaches, const std::vector<std::string>& streams) {
+  const XMLElement* root = doc.RootElement();
+  ASSERT_NE(root, nullptr);
+  EXPECT_STREQ(root->Name(), "ParameterSet");
+  EXPECT_STREQ(root->Attribute("model"), "OSKO-C");
+  EXPECT_STREQ(root->Attribute("version"), "2.0.0 BETA 14");
+  EXPECT_STREQ(root->FirstChildElement()->Name(), "Indexers");
+  EXPECT_STREQ(root->FirstChildElement("Indexers")->Attribute("count"), "3");
+  EXPECT_EQ(IndexTexts(doc, 0), units);
+  EXPECT_EQ(IndexTexts(doc, 1), streams);
+  EXPECT_EQ(IndexTexts(doc, 2), reaches);
+  const XMLElement* top = root->FirstChildElement("ParameterContainer");
+  ASSERT_NE(top, nullptr);
+  EXPECT_STREQ(top->Attribute("name"), "OSKO-C");
+  EXPECT_STREQ(top->Attribute("count"), "4");
+
+  struct Expected {
+    const char* name;
+    std::vector<std::string> containers;
+    long recordsEach;  // 12 + 49 + 5 per unit; 24 + 8 + 2 per reach; 5 + 2 per stream
+  };
+  const Expected groups[] = {
+      {"System", {"System"}, 2}, {"Landscape units", units, 66}, {"Reaches", reaches, 34}, {"Stream", streams, 7}};
+  for (int g = 0; g < 4; ++g) {
+    SCOPED_TRACE(groups[g].name);
+    const XMLElement& group = Group(doc, g);
+    EXPECT_STREQ(group.Name(), "ParameterGroup");
+    EXPECT_STREQ(group.Attribute("name"), groups[g].name);
+    EXPECT_EQ(group.IntAttribute("count"), g == 0 ? 1 : static_cast<int>(groups[g].containers.size()));
+    EXPECT_EQ(ContainerNames(group), groups[g].containers);
+    for (const XMLElement* c = group.FirstChildElement(); c; c = c->NextSiblingElement()) {
+      EXPECT_EQ(parxml::CountChildren(*c, "Parameter"), groups[g].recordsEach);
+      EXPECT_EQ(c->IntAttribute("count"), groups[g].recordsEach);
+      for (const XMLElement* p = c->FirstChildElement("Parameter"); p; p = p->NextSiblingElement("Parameter")) {
+        if (p->Attribute("name", "StartDate")) continue;
+        std::vector<std::string> values;
+        for (const XMLElement* v = p->FirstChildElement(); v; v = v->NextSiblingElement()) values.push_back(v->Name());
+        EXPECT_EQ(values, (std::vector<std::string>{"defaultValue", "currentValue", "minimumValue", "maximumValue"}))
+            << p->Attribute("name");
+      }
+      if (g != 2) continue;
+      const XMLElement* percentages = c->LastChildElement();
+      ASSERT_NE(percentages, nullptr);
+      EXPECT_STREQ(percentages->Attribute("name"), "Landscape percentages");
+      EXPECT_EQ(ContainerNames(*percentages), units);
+      for (const XMLElement* u = percentages->FirstChildElement(); u; u = u->NextSiblingElement())
+        EXPECT_EQ(parxml::CountChildren(*u, "Parameter"), 1);
+    }
+  }
+}
+
 CStream StreamOf(const std::string& id, std::uint16_t order, const std::vector<std::string>& reaches,
                  double riverSeed) {
   CStream stream;
@@ -219,7 +275,16 @@ TEST(ParameterXmlFileTest, WrittenSetReadsBackBitForBit) {
   EXPECT_EQ(test::ReadBytes(dir.Path("again.xml")), test::ReadBytes(dir.Path("set.xml")));
 }
 
+// The fixture was written once by the writer. It is trusted as a snapshot
+// because everything in it is checked against sources other than the
+// writer: its values are MakeSet's, and its layout is the format's tables
+// (ExpectFormatLayout). What the byte comparison adds is the indentation
+// and the text of the numbers, which tinyxml2 prints.
 TEST(ParameterXmlFileTest, FixtureReadsAndWritesBackIdentically) {
+  XMLDocument fixture;
+  ASSERT_EQ(fixture.LoadFile(test::DataPath("xml/two-reaches.xml").c_str()), tinyxml2::XML_SUCCESS);
+  ExpectFormatLayout(fixture, {"Forest", "Moor"}, {"upper", "lower"}, {"Moor House "});
+
   CParSet read;
   std::shared_ptr<CStructure> built;
   std::string error;
@@ -249,25 +314,7 @@ TEST(ParameterXmlFileTest, DocumentHasTheLayoutOfTheFormat) {
 
   XMLDocument doc;
   ASSERT_EQ(doc.LoadFile(dir.Path("set.xml").c_str()), tinyxml2::XML_SUCCESS);
-  EXPECT_EQ(IndexTexts(doc, 0), units);
-  EXPECT_EQ(IndexTexts(doc, 1), std::vector<std::string>{"Moor House "});
-  EXPECT_EQ(IndexTexts(doc, 2), (std::vector<std::string>{"upper", "R2", "R3"}));
-
-  struct Expected {
-    const char* name;
-    std::size_t containers;
-    long recordsEach;
-  };
-  const Expected groups[] = {{"System", 1, 2}, {"Landscape units", 6, 66}, {"Reaches", 3, 34}, {"Stream", 1, 7}};
-  for (int g = 0; g < 4; ++g) {
-    const XMLElement& group = Group(doc, g);
-    EXPECT_STREQ(group.Attribute("name"), groups[g].name);
-    EXPECT_EQ(group.IntAttribute("count"), static_cast<int>(groups[g].containers)) << groups[g].name;
-    ASSERT_EQ(ContainerNames(group).size(), groups[g].containers) << groups[g].name;
-    for (const XMLElement* c = group.FirstChildElement(); c; c = c->NextSiblingElement())
-      EXPECT_EQ(parxml::CountChildren(*c, "Parameter"), groups[g].recordsEach) << groups[g].name;
-  }
-  EXPECT_EQ(ContainerNames(Group(doc, 2)), (std::vector<std::string>{"upper", "R2", "R3"}));
+  ExpectFormatLayout(doc, units, {"upper", "R2", "R3"}, {"Moor House "});
   const XMLElement* stream = Group(doc, 3).FirstChildElement();
   EXPECT_STREQ(stream->Attribute("order"), "0");
   EXPECT_STREQ(stream->Attribute("reaches"), "3");
