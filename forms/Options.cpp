@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QShowEvent>
 #include <QStyle>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -107,11 +108,7 @@ void SetChecked(QAbstractButton* button, bool checked) {
   button->setAutoExclusive(true);
 }
 
-QLabel* Text(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setWordWrap(false);
-  return label;
-}
+QLabel* Text(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
 
 QCheckBox* Check(const QString& caption, bool checked, QWidget* parent) {
   auto* box = new QCheckBox(caption, parent);
@@ -212,9 +209,9 @@ void TOptionsForm::BuildChartsPage() {
   GradientCheck->setToolTip(QStringLiteral("Gradient fill bar charts"));
   ThreeCheck->setToolTip(QStringLiteral("Show bar charts in 3D"));
   auto* appearance = new QGridLayout(AppearanceGroup);
-  const QCheckBox* order[] = {BGCheck, ZoomCheck, GridCheck, ColourCheck, GradientCheck,
-                              ThreeCheck, ObsCheck, DateCheck, HERCheck};
-  for (int i = 0; i < 9; ++i) appearance->addWidget(const_cast<QCheckBox*>(order[i]), i % 3, i / 3);
+  QCheckBox* const order[] = {BGCheck,    ZoomCheck, GridCheck, ColourCheck, GradientCheck,
+                              ThreeCheck, ObsCheck,  DateCheck, HERCheck};
+  for (int i = 0; i < 9; ++i) appearance->addWidget(order[i], i % 3, i / 3);
   page->addWidget(AppearanceGroup);
 
   AxisGroup = new QGroupBox(QStringLiteral("Y-Axis Limits"), ChartsSheet);
@@ -420,12 +417,12 @@ void TOptionsForm::BuildInputsPage() {
   LandCheck = Check(QStringLiteral("Landscape unit periods"), false, InputsGroup);
   aquaticPDCCheck = Check(QStringLiteral("Aquatic PDC inputs"), false, InputsGroup);
   auto* group = new QGridLayout(InputsGroup);
-  const QCheckBox* boxes[] = {OFertCheck, PDCCheck, GrowthCheck, DepCheck,
-                              EffCheck, AbsCheck, LandCheck, aquaticPDCCheck};
+  QCheckBox* const boxes[] = {OFertCheck, PDCCheck, GrowthCheck, DepCheck,
+                              EffCheck,   AbsCheck, LandCheck,   aquaticPDCCheck};
+  // Enabled by the loader of each kind.
   for (int i = 0; i < 8; ++i) {
-    auto* box = const_cast<QCheckBox*>(boxes[i]);
-    box->setEnabled(false);
-    group->addWidget(box, i % 4, i / 4);
+    boxes[i]->setEnabled(false);
+    group->addWidget(boxes[i], i % 4, i / 4);
   }
   page->addWidget(InputsGroup);
 
@@ -648,7 +645,16 @@ void TOptionsForm::done(int result) {
 
 int TOptionsForm::ShowModal() {
   FormShow();
-  return platform::services().dialogs->Exec(*this);
+  prepared_ = true;
+  const int result = platform::services().dialogs->Exec(*this);
+  prepared_ = false;
+  return result;
+}
+
+void TOptionsForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!prepared_ && !event->spontaneous()) FormShow();
+  prepared_ = false;
 }
 
 void TOptionsForm::FormShow() {

@@ -46,8 +46,9 @@ class TOptionsForm : public QDialog {
   // chart settings repaint them.
   void SetMdiArea(QMdiArea* area);
 
-  // Prepares the window for showing and shows it modally; the result of the
-  // modal show.
+  // Prepares the window for showing (FormShow) and shows it modally through
+  // the dialog runner; the result of the modal show. A window shown any other
+  // way runs FormShow when it appears.
   int ShowModal();
 
   void FormShow();
@@ -204,6 +205,7 @@ class TOptionsForm : public QDialog {
  protected:
   // Every close, by OK, the close box or Escape, writes the settings.
   void done(int result) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void BuildChartsPage();
@@ -283,4 +285,5 @@ class TOptionsForm : public QDialog {
   int surfacePeriod_ = 20;
   bool fillingNames_ = false;  // the lists are being set from code
   bool checkingEdit_ = false;  // an exit check is showing its message
+  bool prepared_ = false;      // FormShow ran for the coming show
 };

@@ -451,6 +451,16 @@ TEST_F(OptionsFormTest, ShownModallyOpensOnResultsThenOnThePageLastShown) {
   EXPECT_EQ(Fakes().settings.values.size(), 26);
 }
 
+TEST_F(OptionsFormTest, ShownWithoutShowModalStillPreparesItself) {
+  Fakes().settings.values["LogFilename"] = "/logs/a.log";
+  TOptionsForm& f = Form();
+  f.changed = true;
+  f.show();
+  EXPECT_FALSE(f.changed);
+  EXPECT_TRUE(f.AppendRadio->isChecked());
+  EXPECT_EQ(f.LogFileEdit->text(), "/logs/a.log");
+}
+
 // ---------------------------------------------------------------- print margins
 
 TEST_F(OptionsFormTest, MarginEditRefusesWhatIsNotAWholeNumberFrom0To100) {
