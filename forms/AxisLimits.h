@@ -16,7 +16,12 @@ class AxisLimitWindow {
   };
 
   virtual ~AxisLimitWindow() = default;
-  // The window's charts in component order. The window reads the limits back
-  // with TOptionsForm::UserAxisMaximum at each redraw.
+  // The window's charts in component order.
+  //
+  // At each redraw the window sets each chart's left-axis maximum: the
+  // absolute maximum when it honours "Absolute maximums" and AxisMaxRadio is
+  // checked; else TOptionsForm::UserAxisMaximum(this, variable) when that
+  // gives one; else automatic. The options window repaints the window after
+  // changing a limit.
   virtual std::vector<Chart> LimitCharts() const = 0;
 };
