@@ -39,23 +39,6 @@ bool IsHorizontal(AxisSide side) { return side == AxisSide::Bottom || side == Ax
 
 bool IsBar(SeriesKind kind) { return kind == SeriesKind::Bar || kind == SeriesKind::HorizontalBar; }
 
-// The outline of bars as one polygon: each bar a rectangle from the base line
-// to its value, the path returning along the base line between bars.
-QList<QPointF> BarOutline(const QList<QPointF>& points, double width, bool horizontal) {
-  QList<QPointF> path;
-  path.reserve(points.size() * 4);
-  for (const QPointF& p : points) {
-    const double at = horizontal ? p.y() : p.x();
-    const double value = horizontal ? p.x() : p.y();
-    const double a = at - width / 2, b = at + width / 2;
-    if (horizontal)
-      path << QPointF(0, a) << QPointF(value, a) << QPointF(value, b) << QPointF(0, b);
-    else
-      path << QPointF(a, 0) << QPointF(a, value) << QPointF(b, value) << QPointF(b, 0);
-  }
-  return path;
-}
-
 // Spacing of bar positions: the smallest gap between neighbours, 1 for one bar.
 double BarSpacing(const QList<QPointF>& points, bool horizontal) {
   std::vector<double> at;
@@ -80,7 +63,7 @@ void SetRange(QAbstractAxis* axis, double lo, double hi) {
   if (auto* d = qobject_cast<QDateTimeAxis*>(axis)) {
     d->setRange(QDateTime::fromMSecsSinceEpoch(qint64(std::llround(lo))),
                 QDateTime::fromMSecsSinceEpoch(qint64(std::llround(hi))));
-  } else if (auto* v = qobject_cast<QValueAxis*>(axis)) {
+  } else if (auto* v = qobject_cast<QValueAxis*>(axis); v && !qobject_cast<QCategoryAxis*>(axis)) {
     v->setRange(lo, hi);
     // Labels at round values inside the exact range.
     if (std::isfinite(hi - lo) && hi > lo) {
@@ -93,6 +76,14 @@ void SetRange(QAbstractAxis* axis, double lo, double hi) {
   }
 }
 
+// Per-point colours.
+QHash<int, QHash<QXYSeries::PointConfiguration, QVariant>> PointSettings(const SeriesSpec& s) {
+  QHash<int, QHash<QXYSeries::PointConfiguration, QVariant>> settings;
+  for (std::size_t k = 0; k < s.pointColours.size() && k < std::size_t(s.points.size()); ++k)
+    if (s.pointColours[k].isValid()) settings[int(k)][QXYSeries::PointConfiguration::Color] = s.pointColours[k];
+  return settings;
+}
+
 }  // namespace
 
 struct ChartView::Drawn {
@@ -100,7 +91,13 @@ struct ChartView::Drawn {
   QAbstractSeries* series = nullptr;  // owned by the chart
   QLineSeries* upper = nullptr;       // areas and bars: owned by the area series
   QLineSeries* lower = nullptr;
-  double barWidth = 0;  // in axis units
+  std::vector<QAreaSeries*> bars;  // bars: one area each, owned by the chart
+  double barWidth = 0;             // in axis units
+
+  std::vector<QAbstractSeries*> All() const {
+    if (series) return {series};
+    return std::vector<QAbstractSeries*>(bars.begin(), bars.end());
+  }
 };
 
 ChartView::ChartView(QWidget* parent) : QChartView(new QChart, parent) {
@@ -113,7 +110,10 @@ ChartView::ChartView(QWidget* parent) : QChartView(new QChart, parent) {
   foot_ = new QGraphicsSimpleTextItem(chart());
   band_ = new QRubberBand(QRubberBand::Rectangle, this);
   band_->hide();
-  connect(chart(), &QChart::plotAreaChanged, this, [this] { PlaceFoot(); });
+  connect(chart(), &QChart::plotAreaChanged, this, [this] {
+    PlaceFoot();
+    PlaceMarks();
+  });
 }
 
 ChartView::~ChartView() = default;
@@ -181,12 +181,15 @@ void ChartView::BuildAxes() {
 
 void ChartView::BuildSeries() {
   const std::size_t count = spec_.series.size();
-  // Keep a series object where the kind at that place is unchanged.
+  // Keep a series object where the kind at that place is unchanged; bars are
+  // one area per bar and are always made afresh.
   for (std::size_t i = 0; i < drawn_.size(); ++i) {
     if (i < count && drawn_[i]->kind == spec_.series[i].kind && !IsBar(drawn_[i]->kind)) continue;
     if (drawn_[i]) {
-      chart()->removeSeries(drawn_[i]->series);
-      delete drawn_[i]->series;
+      for (QAbstractSeries* series : drawn_[i]->All()) {
+        chart()->removeSeries(series);
+        delete series;
+      }
       drawn_[i].reset();
     }
   }
@@ -194,6 +197,16 @@ void ChartView::BuildSeries() {
 
   for (std::size_t i = 0; i < count; ++i) {
     const SeriesSpec& s = spec_.series[i];
+    const int index = static_cast<int>(i);
+    const AxisSide hs = s.horizontalAxis, vs = s.verticalAxis;
+    auto convert = [&](const QList<QPointF>& in) {
+      if (!spec_.Axis(hs).dateLabels && !spec_.Axis(vs).dateLabels) return in;
+      QList<QPointF> out;
+      out.reserve(in.size());
+      for (const QPointF& p : in) out.append(QPointF(ToQt(hs, p.x()), ToQt(vs, p.y())));
+      return out;
+    };
+
     if (!drawn_[i]) {
       auto d = std::make_unique<Drawn>();
       d->kind = s.kind;
@@ -201,9 +214,7 @@ void ChartView::BuildSeries() {
         case SeriesKind::FastLine:
         case SeriesKind::Line: d->series = new QLineSeries; break;
         case SeriesKind::Point: d->series = new QScatterSeries; break;
-        case SeriesKind::Area:
-        case SeriesKind::Bar:
-        case SeriesKind::HorizontalBar: {
+        case SeriesKind::Area: {
           auto* area = new QAreaSeries;
           d->upper = new QLineSeries(area);
           d->lower = new QLineSeries(area);
@@ -212,10 +223,37 @@ void ChartView::BuildSeries() {
           d->series = area;
           break;
         }
+        case SeriesKind::Bar:
+        case SeriesKind::HorizontalBar: {
+          // Each bar a rectangle between two lines, so that each is shaded
+          // and clicked on its own.
+          const bool horizontal = s.kind == SeriesKind::HorizontalBar;
+          d->barWidth = BarSpacing(s.points, horizontal) * s.barWidth;
+          for (qsizetype k = 0; k < s.points.size(); ++k) {
+            const QPointF& p = s.points[k];
+            const double at = horizontal ? p.y() : p.x(), value = horizontal ? p.x() : p.y();
+            const double a = at - d->barWidth / 2, b = at + d->barWidth / 2;
+            auto* bar = new QAreaSeries;
+            auto* upper = new QLineSeries(bar);
+            auto* lower = new QLineSeries(bar);
+            if (horizontal) {
+              upper->replace(convert({QPointF(0, b), QPointF(value, b)}));
+              lower->replace(convert({QPointF(0, a), QPointF(value, a)}));
+            } else {
+              upper->replace(convert({QPointF(a, value), QPointF(b, value)}));
+              lower->replace(convert({QPointF(a, 0), QPointF(b, 0)}));
+            }
+            bar->setUpperSeries(upper);
+            bar->setLowerSeries(lower);
+            const int point = static_cast<int>(k);
+            connect(bar, &QAreaSeries::clicked, this, [this, index, point] { emit SeriesClicked(index, point); });
+            d->bars.push_back(bar);
+          }
+          break;
+        }
         case SeriesKind::Pie: d->series = new QPieSeries; break;
       }
-      chart()->addSeries(d->series);
-      const int index = static_cast<int>(i);
+      for (QAbstractSeries* series : d->All()) chart()->addSeries(series);
       if (auto* xy = qobject_cast<QXYSeries*>(d->series))
         connect(xy, &QXYSeries::clicked, this, [this, index](const QPointF& p) { OnSeriesClicked(index, p); });
       else if (auto* area = qobject_cast<QAreaSeries*>(d->series))
@@ -227,28 +265,21 @@ void ChartView::BuildSeries() {
       drawn_[i] = std::move(d);
     }
     Drawn& d = *drawn_[i];
-    d.series->setName(s.title);
 
     // Attach to the axes the description names, and only to those.
-    if (s.kind != SeriesKind::Pie) {
-      QAbstractAxis* h = axes_[Index(s.horizontalAxis)];
-      QAbstractAxis* v = axes_[Index(s.verticalAxis)];
-      for (QAbstractAxis* a : d.series->attachedAxes())
-        if (a != h && a != v) d.series->detachAxis(a);
-      const auto attached = d.series->attachedAxes();
-      if (h && !attached.contains(h)) d.series->attachAxis(h);
-      if (v && !attached.contains(v)) d.series->attachAxis(v);
+    QAbstractAxis* h = axes_[Index(hs)];
+    QAbstractAxis* v = axes_[Index(vs)];
+    for (QAbstractSeries* series : d.All()) {
+      series->setName(s.title);
+      if (s.kind == SeriesKind::Pie) continue;
+      for (QAbstractAxis* a : series->attachedAxes())
+        if (a != h && a != v) series->detachAxis(a);
+      const auto attached = series->attachedAxes();
+      if (h && !attached.contains(h)) series->attachAxis(h);
+      if (v && !attached.contains(v)) series->attachAxis(v);
     }
 
     // The points, as one list.
-    const AxisSide hs = s.horizontalAxis, vs = s.verticalAxis;
-    auto convert = [&](const QList<QPointF>& in) {
-      if (!spec_.Axis(hs).dateLabels && !spec_.Axis(vs).dateLabels) return in;
-      QList<QPointF> out;
-      out.reserve(in.size());
-      for (const QPointF& p : in) out.append(QPointF(ToQt(hs, p.x()), ToQt(vs, p.y())));
-      return out;
-    };
     switch (s.kind) {
       case SeriesKind::FastLine:
       case SeriesKind::Line:
@@ -261,18 +292,7 @@ void ChartView::BuildSeries() {
         break;
       }
       case SeriesKind::Bar:
-      case SeriesKind::HorizontalBar: {
-        const bool horizontal = s.kind == SeriesKind::HorizontalBar;
-        d.barWidth = BarSpacing(s.points, horizontal) * s.barWidth;
-        d.upper->replace(convert(BarOutline(s.points, d.barWidth, horizontal)));
-        QList<QPointF> base;
-        if (!s.points.isEmpty()) {
-          const QList<QPointF> outline = BarOutline(s.points, d.barWidth, horizontal);
-          base << outline.front() << outline.back();
-        }
-        d.lower->replace(convert(base));
-        break;
-      }
+      case SeriesKind::HorizontalBar: break;  // made with their points above
       case SeriesKind::Pie: {
         auto* pie = static_cast<QPieSeries*>(d.series);
         pie->clear();
@@ -385,16 +405,17 @@ void ChartView::ApplyLook() {
     a->setLabelsColor(Qt::black);
     a->setLinePenColor(Qt::black);
     a->setGridLineColor(QColor(0, 0, 0, 60));
-    if (auto* v = qobject_cast<QValueAxis*>(a)) {
+    if (auto* k = qobject_cast<QCategoryAxis*>(a)) {
+      // A category axis is a value axis too: ask for it first.
+      k->setStartValue(shown_[Index(side)].first);
+      for (const auto& [value, label] : s.categories) k->append(label, value);
+    } else if (auto* v = qobject_cast<QValueAxis*>(a)) {
       v->setMinorTickCount(s.minorTicks);
       v->setLabelFormat(s.labelFormat.isEmpty() ? QStringLiteral("%.6g") : s.labelFormat);
       if (s.tickCount > 1) v->setTickCount(s.tickCount);
     } else if (auto* d = qobject_cast<QDateTimeAxis*>(a)) {
       d->setFormat(s.dateFormat);
       if (s.tickCount > 1) d->setTickCount(s.tickCount);
-    } else if (auto* k = qobject_cast<QCategoryAxis*>(a)) {
-      for (const auto& [value, label] : s.categories) k->append(label, value);
-      k->setStartValue(shown_[Index(side)].first);
     }
   }
 
@@ -408,8 +429,7 @@ void ChartView::ApplyLook() {
       case SeriesKind::Line: {
         auto* line = static_cast<QLineSeries*>(d.series);
         line->setPen(pen);
-        line->setPointLabelsVisible(s.marks);
-        line->setPointLabelsFormat(QStringLiteral("@yPoint"));
+        line->setPointsConfiguration(PointSettings(s));
         break;
       }
       case SeriesKind::Point: {
@@ -420,35 +440,31 @@ void ChartView::ApplyLook() {
                                                                    : QScatterSeries::MarkerShapeRectangle);
         scatter->setColor(s.colour);
         scatter->setBorderColor(s.outlineColour.isValid() ? s.outlineColour : s.colour);
-        scatter->setPointLabelsVisible(s.marks);
-        scatter->setPointLabelsFormat(QStringLiteral("@yPoint"));
-        QHash<int, QHash<QXYSeries::PointConfiguration, QVariant>> colours;
-        for (std::size_t k = 0; k < s.pointColours.size() && k < std::size_t(s.points.size()); ++k)
-          if (s.pointColours[k].isValid())
-            colours[int(k)][QXYSeries::PointConfiguration::Color] = s.pointColours[k];
-        scatter->setPointsConfiguration(colours);
+        scatter->setPointsConfiguration(PointSettings(s));
         break;
       }
       case SeriesKind::Area:
       case SeriesKind::Bar:
-      case SeriesKind::HorizontalBar: {
-        auto* area = static_cast<QAreaSeries*>(d.series);
-        if (IsBar(s.kind) && s.gradientBars) {
-          QLinearGradient g = s.kind == SeriesKind::Bar ? QLinearGradient(0, 0, 1, 0) : QLinearGradient(0, 0, 0, 1);
-          g.setCoordinateMode(QGradient::ObjectBoundingMode);
-          g.setColorAt(0, s.colour.lighter(170));
-          g.setColorAt(0.5, s.colour);
-          g.setColorAt(1, s.colour.darker(140));
-          area->setBrush(g);
-        } else {
-          area->setBrush(s.colour);
+      case SeriesKind::HorizontalBar:
+        for (QAbstractSeries* series : d.All()) {
+          auto* area = static_cast<QAreaSeries*>(series);
+          if (IsBar(s.kind) && s.gradientBars) {
+            // Light to dark across each bar.
+            QLinearGradient g = s.kind == SeriesKind::Bar ? QLinearGradient(0, 0, 1, 0) : QLinearGradient(0, 0, 0, 1);
+            g.setCoordinateMode(QGradient::ObjectBoundingMode);
+            g.setColorAt(0, s.colour.lighter(170));
+            g.setColorAt(0.5, s.colour);
+            g.setColorAt(1, s.colour.darker(140));
+            area->setBrush(g);
+          } else {
+            area->setBrush(s.colour);
+          }
+          QPen edge(s.outline ? (s.outlineColour.isValid() ? s.outlineColour : s.colour.darker(150)) : Qt::transparent);
+          edge.setWidthF(1.0);
+          area->setPen(edge);
+          area->setPointLabelsVisible(false);
         }
-        QPen edge(s.outline ? (s.outlineColour.isValid() ? s.outlineColour : s.colour.darker(150)) : Qt::transparent);
-        edge.setWidthF(1.0);
-        area->setPen(edge);
-        area->setPointLabelsVisible(false);
         break;
-      }
       case SeriesKind::Pie: break;
     }
   }
@@ -462,15 +478,53 @@ void ChartView::ApplyLook() {
     case LegendPlace::Right: legend->setAlignment(Qt::AlignRight); break;
   }
   for (std::size_t i = 0; i < drawn_.size(); ++i) {
+    // One entry per described series: a series of bars shows its first bar.
     const bool show = spec_.series[i].showInLegend;
-    for (QLegendMarker* m : legend->markers(drawn_[i]->series)) m->setVisible(show);
+    const auto all = drawn_[i]->All();
+    for (std::size_t k = 0; k < all.size(); ++k)
+      for (QLegendMarker* m : legend->markers(all[k])) m->setVisible(show && k == 0);
   }
+
+  // Marks: each point's value in the series' own value text, drawn by the
+  // view so that the text is the series' (the chart's labels know only %g).
+  for (QGraphicsSimpleTextItem* mark : marks_) delete mark;
+  marks_.clear();
+  markPoints_.clear();
+  for (std::size_t i = 0; i < spec_.series.size(); ++i) {
+    const SeriesSpec& s = spec_.series[i];
+    if (!s.marks || s.kind == SeriesKind::Pie) continue;
+    for (const QPointF& p : s.points) {
+      const double value = s.kind == SeriesKind::HorizontalBar ? p.x() : p.y();
+      auto* mark = new QGraphicsSimpleTextItem(s.ValueText(value), chart());
+      mark->setZValue(100);
+      marks_.push_back(mark);
+      markPoints_.push_back({int(i), p});
+    }
+  }
+  PlaceMarks();
 
   const int foot = spec_.foot.isEmpty() ? 0 : QFontMetrics(foot_->font()).height() + 2;
   c.setMargins(QMargins(spec_.margin, spec_.margin, spec_.margin, spec_.margin + foot));
   foot_->setText(spec_.foot);
   foot_->setVisible(!spec_.foot.isEmpty());
   PlaceFoot();
+}
+
+void ChartView::PlaceMarks() {
+  const QRectF plot = chart()->plotArea();
+  for (std::size_t k = 0; k < marks_.size(); ++k) {
+    const auto& [series, p] = markPoints_[k];
+    const SeriesSpec& s = spec_.series[series];
+    // Beside the point: above it, right of a horizontal bar's end.
+    const QPointF at(ValueToPixel(s.horizontalAxis, p.x()), ValueToPixel(s.verticalAxis, p.y()));
+    const QPointF inChart = chart()->mapFromScene(mapToScene(at.toPoint()));
+    const QRectF box = marks_[k]->boundingRect();
+    const QPointF corner = s.kind == SeriesKind::HorizontalBar
+                               ? QPointF(inChart.x() + 3, inChart.y() - box.height() / 2)
+                               : QPointF(inChart.x() - box.width() / 2, inChart.y() - box.height() - 3);
+    marks_[k]->setPos(corner);
+    marks_[k]->setVisible(plot.adjusted(-1, -1, 1, 1).contains(inChart));
+  }
 }
 
 void ChartView::PlaceFoot() {
@@ -536,6 +590,7 @@ void ChartView::UndoZoom() {
   for (AxisSide side : {AxisSide::Left, AxisSide::Bottom, AxisSide::Right, AxisSide::Top})
     SetRange(axes_[Index(side)], ToQt(side, ranges_[Index(side)].first), ToQt(side, ranges_[Index(side)].second));
   zoomed_ = false;
+  PlaceMarks();
 }
 
 void ChartView::SetBand(const QRect& pixels) {
@@ -591,12 +646,13 @@ QList<QPointF> ChartView::DrawnPoints(int series) const {
   } else if (d.kind == SeriesKind::Area) {
     out = d.upper->points();
   } else if (IsBar(d.kind)) {
-    // Every fourth corner pair holds one bar: its position and its value.
-    const QList<QPointF> outline = d.upper->points();
+    // The edge away from the base: its middle is the position, its level the value.
     const bool horizontal = d.kind == SeriesKind::HorizontalBar;
-    for (qsizetype k = 0; k + 3 < outline.size(); k += 4) {
-      const QPointF a = outline[k + 1], b = outline[k + 2];
-      out << (horizontal ? QPointF(a.x(), (a.y() + b.y()) / 2) : QPointF((a.x() + b.x()) / 2, a.y()));
+    for (QAreaSeries* bar : d.bars) {
+      const QList<QPointF> far = bar->upperSeries()->points();
+      const QList<QPointF> near = bar->lowerSeries()->points();
+      out << (horizontal ? QPointF(far[1].x(), (far[1].y() + near[1].y()) / 2)
+                         : QPointF((far[0].x() + far[1].x()) / 2, far[0].y()));
     }
   } else if (auto* pie = qobject_cast<QPieSeries*>(d.series)) {
     const auto slices = pie->slices();

@@ -86,6 +86,7 @@ class ChartView : public QChartView {
   void ApplyRanges();
   void ApplyLook();
   void PlaceFoot();
+  void PlaceMarks();
   AxisType TypeFor(AxisSide side) const;
   std::pair<double, double> DataRange(AxisSide side) const;
   double ToQt(AxisSide side, double value) const;
@@ -101,6 +102,8 @@ class ChartView : public QChartView {
   bool zoomed_ = false;
   double dateOffsetMs_ = 0;  // local time of day numbers on date axes
   QGraphicsSimpleTextItem* foot_ = nullptr;
+  std::vector<QGraphicsSimpleTextItem*> marks_;      // owned by the chart
+  std::vector<std::pair<int, QPointF>> markPoints_;  // series and point of each mark
   QRubberBand* band_ = nullptr;
 };
 

@@ -1,5 +1,6 @@
 // The chart layer on its own: daily discharge of the example catchment's
 // outlet and of its observed reach, with the observations, on a date axis.
+#include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -8,6 +9,7 @@
 #include "ObsVariables.h"
 #include "platform/ChartDates.h"
 #include "platform/ChartView.h"
+#include "platform/SeriesColour.h"
 #include "support/ExampleCatchment.h"
 #include "support/Shots.h"
 
@@ -88,5 +90,106 @@ std::unique_ptr<QWidget> ChartDemo(shots::Context& context) {
 }
 
 REGISTER_SHOT("ChartView", ChartDemo);
+
+}  // namespace
+
+namespace {
+
+// Every series kind of the layer, on the example's run totals: bars,
+// horizontal bars, an area, points and a pie.
+std::unique_ptr<QWidget> ChartKinds(shots::Context& context) {
+  const shots::ExampleCatchment& example = context.Example();
+  const CParSet& p = example.parameters;
+  const auto& sets = example.results->sets;
+
+  auto window = std::make_unique<QWidget>();
+  auto* grid = new QGridLayout(window.get());
+
+  // Mean discharge per reach as gradient bars with marks, reach ids below.
+  ChartSpec bars;
+  bars.title = {"Mean discharge", "whole run"};
+  bars.left.title = QStringLiteral("m³ / s");
+  bars.backgroundGradient = true;
+  bars.gradientDirection = GradientDirection::RightLeft;
+  SeriesSpec mean;
+  mean.kind = SeriesKind::Bar;
+  mean.title = "Mean";
+  mean.colour = QColor(200, 30, 30);
+  mean.gradientBars = true;
+  mean.marks = true;
+  int i = 0;
+  for (const auto& [id, set] : sets) {
+    mean.points.append({double(i), set->statMean[results::kWholeRunPeriod][0]});
+    bars.bottom.categories.push_back({double(i), QString::fromStdString(id)});
+    ++i;
+  }
+  bars.bottom.grid = false;
+  bars.series.push_back(mean);
+
+  // The same as horizontal bars on an inverted axis, maximum on top.
+  ChartSpec horizontal;
+  horizontal.title = {"Maximum discharge"};
+  horizontal.bottom.title = QStringLiteral("m³ / s");
+  horizontal.left.inverted = true;
+  horizontal.left.grid = false;
+  SeriesSpec maximum;
+  maximum.kind = SeriesKind::HorizontalBar;
+  maximum.title = "Maximum";
+  maximum.colour = QColor(40, 90, 200);
+  i = 0;
+  for (const auto& [id, set] : sets) {
+    maximum.points.append({set->statMaximum[results::kWholeRunPeriod][0], double(i)});
+    horizontal.left.categories.push_back({double(i), QString::fromStdString(id)});
+    ++i;
+  }
+  horizontal.series.push_back(maximum);
+
+  // Water temperature of the first reach over its first year as an area,
+  // every 30th day as a point with its value.
+  ChartSpec area;
+  area.title = {"Water temperature"};
+  area.left.title = QStringLiteral("°C");
+  area.bottom.title = "Day of the run";
+  const CResultsSet& first = *sets.begin()->second;
+  std::vector<double> temperature = first.reachDaily[results::kWrittenBlock].values[results::kReachWaterTemperature];
+  temperature.resize(std::min<std::size_t>(temperature.size(), 365));
+  area.series.push_back(SeriesSpec::Daily(SeriesKind::Area, "Temperature", QColor(255, 170, 60), temperature, 1));
+  SeriesSpec monthly;
+  monthly.kind = SeriesKind::Point;
+  monthly.title = "Every 30th day";
+  monthly.marks = true;
+  monthly.colour = Qt::darkRed;
+  monthly.marker = MarkerShape::Diamond;
+  monthly.markerSize = 9;
+  for (std::size_t d = 0; d < temperature.size(); d += 30) monthly.points.append({d + 1.0, temperature[d]});
+  area.series.push_back(monthly);
+
+  // A pie of the landscape units' shares of the first reach's catchment.
+  ChartSpec pie;
+  pie.title = {"Landscape units"};
+  pie.legend = true;
+  SeriesSpec slices;
+  slices.kind = SeriesKind::Pie;
+  slices.marks = true;
+  SeedSeriesColours();
+  for (int u = 0; u < p.landscapeUnitCount; ++u) {
+    slices.points.append({double(u), 1.0 + u});
+    slices.labels << QStringLiteral("Unit %1").arg(u + 1);
+    slices.pointColours.push_back(RandomSeriesColour());
+  }
+  pie.series.push_back(slices);
+
+  int cell = 0;
+  for (const ChartSpec* spec : {&bars, &horizontal, &area, &pie}) {
+    auto* view = new ChartView;
+    view->SetSpec(*spec);
+    grid->addWidget(view, cell / 2, cell % 2);
+    ++cell;
+  }
+  window->resize(1000, 700);
+  return window;
+}
+
+REGISTER_SHOT("ChartView-kinds", ChartKinds);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QGraphicsSimpleTextItem>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -226,6 +227,39 @@ TEST(ChartViewTest, PrintsIntoARectangleOfAOnePagePdf) {
   EXPECT_TRUE(bytes.startsWith("%PDF"));
   EXPECT_EQ(QString::fromLatin1(bytes).count(QRegularExpression("/Type\\s*/Page\\b")), 1);
   EXPECT_GT(bytes.size(), 5000);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ChartSpecTest, ValueTextGroupsThousandsAndDropsTrailingZeros) {
+  struct Case {
+    double value;
+    int decimals;
+    const char* text;
+  };
+  const Case cases[] = {{1234.5, 3, "1,234.5"}, {0.12345, 3, "0.123"}, {2, 3, "2"},
+                        {-0.0004, 3, "0"},      {1e6, 0, "1,000,000"}, {-12.3456, 2, "-12.35"}};
+  for (const Case& c : cases) {
+    SeriesSpec s;
+    s.valueDecimals = c.decimals;
+    EXPECT_EQ(s.ValueText(c.value).toStdString(), c.text) << c.value;
+  }
+}
+
+TEST(ChartViewTest, MarksShowEachValueInTheSeriesOwnText) {
+  ChartSpec spec = BarChart();
+  spec.series[0].marks = true;
+  spec.series[0].points[1].setY(10.25);
+  ShownChart shown(spec);
+  QStringList texts;
+  for (QGraphicsItem* item : shown.view.chart()->childItems())
+    if (auto* text = dynamic_cast<QGraphicsSimpleTextItem*>(item); text && text->isVisible())
+      texts << text->text();
+  EXPECT_TRUE(texts.contains("4"));
+  EXPECT_TRUE(texts.contains("10.25"));
+  EXPECT_TRUE(texts.contains("6"));
 }
 
 }  // namespace
