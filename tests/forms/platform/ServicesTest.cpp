@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QTimer>
@@ -13,6 +16,7 @@
 #include "platform/Application.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
+#include "platform/Printer.h"
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "support/FormsTest.h"
@@ -175,6 +179,74 @@ TEST(GuardTest, RunGuardedReportsWhetherTheCommandCompleted) {
   EXPECT_FALSE(platform::RunGuarded([] { throw std::logic_error("broken"); }));
   ASSERT_EQ(formstest::Fakes().messages.shown.size(), 1u);
   EXPECT_EQ(formstest::Fakes().messages.shown[0].text, QStringLiteral("broken"));
+}
+
+}  // namespace
+
+namespace {
+
+// The Qt box itself, answered by clicking its button once it is up.
+MsgAnswer AnswerQtBox(const QString& text, MsgIcon icon, MsgButtons buttons, QMessageBox::StandardButton press,
+                      QString* shownText, QMessageBox::Icon* shownIcon) {
+  QTimer::singleShot(0, [=] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+        *shownText = box->text();
+        *shownIcon = box->icon();
+        box->button(press)->click();
+      }
+  });
+  return platform::QtMessages().Show("Caption", text, icon, buttons);
+}
+
+TEST(MessagesTest, QtBoxShowsLineBreaksAndReturnsTheButtonPressed) {
+  struct Case {
+    MsgIcon icon;
+    MsgButtons buttons;
+    QMessageBox::StandardButton press;
+    QMessageBox::Icon shownIcon;
+    MsgAnswer answer;
+  };
+  const Case cases[] = {
+      {MsgIcon::Warning, MsgButtons::YesNoCancel, QMessageBox::Cancel, QMessageBox::Warning, MsgAnswer::Cancel},
+      {MsgIcon::Warning, MsgButtons::YesNo, QMessageBox::No, QMessageBox::Warning, MsgAnswer::No},
+      {MsgIcon::None, MsgButtons::YesNo, QMessageBox::Yes, QMessageBox::NoIcon, MsgAnswer::Yes},
+      {MsgIcon::Error, MsgButtons::Ok, QMessageBox::Ok, QMessageBox::Critical, MsgAnswer::Ok},
+      {MsgIcon::Information, MsgButtons::OkCancel, QMessageBox::Cancel, QMessageBox::Information, MsgAnswer::Cancel},
+  };
+  for (const Case& c : cases) {
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    EXPECT_EQ(AnswerQtBox("First line\r\nSecond line", c.icon, c.buttons, c.press, &text, &icon), c.answer);
+    EXPECT_EQ(text, QStringLiteral("First line\nSecond line"));
+    EXPECT_EQ(icon, c.shownIcon);
+  }
+}
+
+TEST(PrintDialogsTest, ScriptsAnswerThePrintAndPageSetupDialogs) {
+  auto& fake = formstest::Fakes().printDialogs;
+  fake.pageSetupAnswers.push_back([](QPrinter& printer) {
+    printer.setPageOrientation(QPageLayout::Landscape);
+    return true;
+  });
+  fake.AnswerPrint(false);
+  platform::Printer& printer = *services().printer;
+  EXPECT_TRUE(services().printDialogs->ExecPageSetup(printer.Device()));
+  EXPECT_EQ(printer.Orientation(), QPageLayout::Landscape);
+  EXPECT_FALSE(services().printDialogs->ExecPrint(printer.Device()));
+  EXPECT_NONFATAL_FAILURE(services().printDialogs->ExecPrint(printer.Device()), "unscripted print dialog");
+  fake.unexpected.clear();
+  EXPECT_EQ(fake.printShown, 2);
+}
+
+TEST(DialogRunnerTest, WaitWindowsAreShownAndHiddenInOrder) {
+  QWidget wait;
+  wait.setObjectName("MessageForm");
+  services().dialogs->ShowWait(wait);
+  EXPECT_TRUE(wait.isVisible());
+  services().dialogs->HideWait(wait);
+  EXPECT_FALSE(wait.isVisible());
+  EXPECT_EQ(formstest::Fakes().dialogs.waits, QStringList({"show MessageForm", "hide MessageForm"}));
 }
 
 }  // namespace
