@@ -1,0 +1,15 @@
+// Stand-in until the window is built: an empty child window with its
+// caption and print tag.
+#pragma once
+
+#include "UpdatingForm.h"
+#include "WindowTag.h"
+
+class TAnnualLoads2Form : public TUpdatingForm {
+  Q_OBJECT
+ public:
+  explicit TAnnualLoads2Form(Workspace& workspace, QWidget* parent = nullptr) : TUpdatingForm(workspace, parent) {
+    setWindowTitle("Total loads by landscape");
+    windowtag::Set(*this, windowtag::LoadsByLandscape);
+  }
+};

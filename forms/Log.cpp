@@ -1,0 +1,160 @@
+#include "Log.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFile>
+#include <QFontDatabase>
+#include <QLocale>
+#include <QMdiSubWindow>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include "Options.h"
+#include "WindowTag.h"
+#include "Workspace.h"
+#include "platform/FileDialogs.h"
+#include "platform/Messages.h"
+#include "platform/Printer.h"
+#include "platform/Services.h"
+
+namespace {
+
+// Log files are Windows-1252 text with CR LF line ends.
+constexpr const char* kLogEncoding = "windows-1252";
+
+QStringEncoder LogEncoder() {
+  QStringEncoder encoder(kLogEncoding);
+  return encoder.isValid() ? std::move(encoder) : QStringEncoder(QStringConverter::Latin1);
+}
+
+QStringDecoder LogDecoder() {
+  QStringDecoder decoder(kLogEncoding);
+  return decoder.isValid() ? std::move(decoder) : QStringDecoder(QStringConverter::Latin1);
+}
+
+// Lines of a file that ends its lines with LF or CR LF.
+QStringList SplitLines(const QString& text) {
+  QString unified = text;
+  unified.replace("\r\n", "\n");
+  QStringList lines = unified.split('\n');
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+// The local time in the user's long time format, without a time zone.
+QString LongTime(const QTime& time) {
+  QString format = QLocale().timeFormat(QLocale::LongFormat);
+  format.remove('t');
+  return QLocale().toString(time, format.trimmed());
+}
+
+}  // namespace
+
+TLogForm::TLogForm(Workspace& workspace, QWidget* parent)
+    : QWidget(parent), LogMemo(new QPlainTextEdit(this)), workspace_(workspace) {
+  setWindowTitle("Log");
+  windowtag::Set(*this, windowtag::Log);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(LogMemo);
+  LogMemo->setReadOnly(true);
+  LogMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  LogMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  LogMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  LogMemo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  QPalette palette = LogMemo->palette();
+  palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+  LogMemo->setPalette(palette);
+  FormCreate();
+}
+
+void TLogForm::FormCreate() {
+  const QDateTime now = QDateTime::currentDateTime();
+  AddStrings({kRule, "Zudidered OSKO-C v" + kVersionText + " for Windows progress log.",
+              "Log started " + QLocale().toString(now.date(), QLocale::ShortFormat) + " " + LongTime(now.time()),
+              kRule, " "});
+}
+
+void TLogForm::Add(const QString& line) { LogMemo->appendPlainText(line); }
+
+void TLogForm::AddStrings(const QStringList& lines) {
+  for (const QString& line : lines) Add(line);
+}
+
+QStringList TLogForm::Lines() const {
+  QStringList lines = LogMemo->toPlainText().split('\n');
+  if (lines.size() == 1 && lines.first().isEmpty()) lines.clear();
+  return lines;
+}
+
+bool TLogForm::SaveLog() {
+  TOptionsForm* options = workspace_.forms.OptionsForm;
+  if (!options) return true;
+  if (options->NewRadio->isChecked()) {
+    platform::FileDialogRequest request;
+    request.title = "Save Log File As";
+    request.filters = {"OSKO log (*.log)"};
+    request.defaultSuffix = "log";
+    request.overwritePrompt = true;
+    const platform::FileDialogResult chosen = platform::services().fileDialogs->Save(request);
+    // Cancel saves nothing: the last log file is not the one the user was asked about.
+    if (!chosen.accepted || chosen.files.isEmpty()) return true;
+    options->logFileName = chosen.files.first();
+  }
+  const QString fileName = options->logFileName;
+  if (fileName.isEmpty()) return true;
+
+  QStringList lines;
+  if (options->AppendRadio->isChecked() && QFile::exists(fileName)) {
+    QFile old(fileName);
+    if (!old.open(QIODevice::ReadOnly)) {
+      platform::ShowError("Could not read the log file '" + fileName + "': " + old.errorString());
+      return false;
+    }
+    QStringDecoder decode = LogDecoder();
+    lines = SplitLines(decode(old.readAll()));
+    lines << " " << "Append ..." << " ";
+  }
+  lines << Lines();
+  return WriteLogFile(fileName, lines);
+}
+
+bool TLogForm::WriteLogFile(const QString& fileName, const QStringList& lines) {
+  // Written beside the old file and swapped in only when complete.
+  QSaveFile file(fileName);
+  QStringEncoder encode = LogEncoder();
+  bool ok = file.open(QIODevice::WriteOnly);
+  if (ok) {
+    QByteArray bytes;
+    for (const QString& line : lines) {
+      bytes += encode(line);
+      bytes += "\r\n";
+    }
+    ok = file.write(bytes) == bytes.size() && file.commit();
+  }
+  if (!ok) platform::ShowError("Could not save the log file '" + fileName + "': " + file.errorString());
+  return ok;
+}
+
+void TLogForm::PrintLog() {
+  platform::Printer& printer = *platform::services().printer;
+  printer.SetOrientation(QPageLayout::Portrait);
+  printer.SetTitle("OSKO Log");
+  QTextDocument document;
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  font.setPointSize(12);
+  document.setDefaultFont(font);
+  document.setPlainText(LogMemo->toPlainText());
+  const TOptionsForm* options = workspace_.forms.OptionsForm;
+  if (options) printer.SetTitle(options->LogFileEdit->text());
+  document.print(&printer.Device());
+  printer.SetOrientation(QPageLayout::Landscape);
+}
+
+void TLogForm::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->showMinimized();
+}

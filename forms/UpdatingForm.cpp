@@ -1,0 +1,17 @@
+#include "UpdatingForm.h"
+
+#include <QCloseEvent>
+
+#include "Network.h"
+#include "Workspace.h"
+#include "mainmenu.h"
+
+TUpdatingForm::TUpdatingForm(Workspace& workspace_, QWidget* parent) : QWidget(parent), workspace(workspace_) {}
+
+void TUpdatingForm::UpdateReach(const CReach&) {}
+
+void TUpdatingForm::closeEvent(QCloseEvent* event) {
+  if (Tosko98form* main = workspace.forms.osko98form) main->ChildWindowClosing();
+  if (workspace.networkTool) workspace.networkTool->UnregisterForm(this);
+  event->accept();
+}

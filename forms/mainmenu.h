@@ -1,0 +1,280 @@
+// The main window: an MDI frame with the menu, the tool bar and the status
+// bar; it owns the workspace, opens the child windows, dispatches printing
+// and asks the exit questions.
+//
+// The commands of each area live in their own file:
+//   mainmenu.cpp         construction, menu and tool bar, window, help,
+//                        options and dialog commands, the exit
+//   mainmenuWindows.cpp  child-window openers and printing
+//   mainmenuOpen.cpp     opening files and the loaders
+//   mainmenuRun.cpp      calibration and scenario runs
+//   mainmenuSave.cpp     saving parameters and results
+//   mainmenuProject.cpp  project and spatial time-series files
+#pragma once
+
+#include <QAction>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPointer>
+#include <QToolBar>
+#include <QToolButton>
+#include <array>
+#include <vector>
+
+#include "CProject.h"
+#include "Workspace.h"
+
+class TTimeSeriesForm;
+class TProfilesForm;
+class TDistForm;
+class TfrmStats;
+class TfrmCoefficients;
+class TAnnualLoads1Form;
+class TAnnualLoads2Form;
+class TDailyLoadsForm;
+class TDirectSeriesForm;
+class TGroundSeriesForm;
+class TSoilWaterSeriesForm;
+class TSurfaceForm;
+class TInputForm;
+class TCellParEditForm;
+class TSubParEditForm;
+class TReachParEditForm;
+class TRiverParEditForm;
+class TUpdatingForm;
+class QMdiSubWindow;
+
+class Tosko98form : public QMainWindow {
+  Q_OBJECT
+ public:
+  static inline const QString kApplicationTitle = "Zudidered OSKO-C 1.0";
+
+  explicit Tosko98form(QWidget* parent = nullptr);
+  ~Tosko98form() override;
+
+  Workspace workspace;
+
+  int calibrationRunCount = 0;
+  CProject project;
+  bool spatialSeriesSaved = true;
+  bool projectLoading = false;
+  bool runInProgress = false;  // set by the run driver while CModel::Run is going
+
+  // The open child window of each kind; null while it is closed.
+  QPointer<TTimeSeriesForm> timeSeriesForm;
+  QPointer<TProfilesForm> profilesForm;
+  QPointer<TDistForm> distForm;
+  QPointer<TfrmStats> statsForm;
+  QPointer<TfrmCoefficients> coefficientsForm;
+  QPointer<TAnnualLoads1Form> annualLoads1Form;
+  QPointer<TAnnualLoads2Form> annualLoads2Form;
+  QPointer<TDailyLoadsForm> dailyLoadsForm;
+  QPointer<TDirectSeriesForm> directSeriesForm;
+  QPointer<TGroundSeriesForm> groundSeriesForm;
+  QPointer<TSoilWaterSeriesForm> soilWaterSeriesForm;
+  QPointer<TSurfaceForm> surfaceForm;
+  QPointer<TInputForm> inputForm;
+  QPointer<TCellParEditForm> cellParEditForm;
+  QPointer<TSubParEditForm> subParEditForm;
+  QPointer<TReachParEditForm> reachParEditForm;
+  QPointer<TRiverParEditForm> riverParEditForm;
+
+  // --- Menu. Submenus are QMenu; enable them through menuAction().
+  QMenu* File1;
+  QAction* FileOpen;
+  QMenu* Import1;
+  QAction* Parameters1;
+  QAction* ParSave;
+  QAction* miSaveParAs;
+  QAction* SaveRes;
+  QAction* SaveScen;
+  QAction* miSaveProject;
+  QAction* miSaveProjectAs;
+  QAction* Savespatialtimeseriesfile1;
+  QAction* FilePrintSetup;
+  QAction* PrintSetupBtn;
+  QAction* Exit;
+  QMenu* EditMenu;
+  QMenu* EditPar;
+  QAction* EditParCell;
+  QAction* EditParRiver;
+  QAction* EditParReach;
+  QAction* EditParSub;
+  QAction* Parametersetname1;
+  QAction* Spatial1;
+  QAction* EditOptions;
+  QMenu* RunMenu;
+  QAction* RunCalibration;
+  QAction* RunScenario;
+  QMenu* ViewMenu;
+  QMenu* ViewInputs;
+  QAction* Loaded1;
+  QAction* Parameterhistory1;
+  QAction* miNetworktool;
+  QMenu* ViewCharts;
+  QMenu* TimeSeries1;
+  QAction* ChartsTime;
+  QAction* ChartsProfile;
+  QAction* Charts3DProfile;
+  QAction* ChartsDist;
+  QMenu* LandPhase1;
+  QAction* DirectRunoff1;
+  QAction* SoilWater1;
+  QAction* Groundwater1;
+  QMenu* Loads1;
+  QAction* Dailyloads1;
+  QMenu* Totalloads1;
+  QAction* byLoad;
+  QAction* byLandscape;
+  QMenu* Massbalance1;
+  QAction* MassLandPhase1;
+  QAction* MassInstream1;
+  QAction* ViewTables;
+  QAction* Coefficients1;
+  QAction* Statistics1;
+  QAction* ViewLog;
+  QMenu* WindowMenu;
+  QAction* Tile1;
+  QAction* Cascade1;
+  QAction* ArrangeAll1;
+  QAction* MinimizeAll1;
+  QAction* Hide1;
+  QAction* Show1;
+  QMenu* HelpMenu;
+  QAction* HelpContents;
+  QAction* HelpAbout;
+
+  // --- Tool bar buttons, left to right (each drives a QAction of its own).
+  QToolBar* ToolBar;
+  QAction* FileOpenBtn;
+  QAction* ParSaveBtn;
+  QAction* ResSaveBtn;
+  QAction* PrintBtn;
+  QAction* RunCalBtn;
+  QAction* TSeriesBtn;
+  QAction* ProfileBtn;
+  QAction* DistBtn;
+  QAction* SurfaceBtn;
+  QAction* DailyLoadBtn;
+  QAction* ProcLoadBtn;
+  QAction* LandLoadBtn;
+  QAction* DirectBtn;
+  QAction* SoilWaterBtn;
+  QAction* GroundBtn;
+
+  QMdiArea* mdiArea;
+
+  // --- Status bar: five panels of 210, 200, 150, 50 and 50 pixels.
+  static constexpr std::array<int, 5> kPanelWidths = {210, 200, 150, 50, 50};
+  QString StatusPanel(int index) const;
+  void SetStatusPanel(int index, const QString& text);
+
+  // Every menu item and tool button by its name ("ParSave", "RunMenu"...).
+  QAction* Item(const QString& name) const;
+
+  // Adds the window to the MDI area as a visible child window that frees
+  // itself when closed.
+  QMdiSubWindow* AddChildWindow(QWidget* window, const QSize& size = {});
+  // A child window is about to close: with fewer than two child windows
+  // open, the Window menu goes grey.
+  void ChildWindowClosing();
+  // A chart window is showing: the Window menu becomes usable.
+  void ChildWindowShown();
+
+  // --- Start-up and exit.
+  void FormShow();
+  // The exit questions and what follows them; false when the program must
+  // stay open (Cancel, or a save that was asked for did not happen).
+  bool FormClose();
+
+  // --- Window, help, options and dialog commands (mainmenu.cpp).
+  void ExitClick();
+  void Parametersetname1Click();
+  void Spatial1Click();
+  void EditOptionsClick();
+  void Parameterhistory1Click();
+  void ViewLogClick();
+  void HelpAboutClick();
+  void HelpContentsClick();
+  void Tile1Click();
+  void Cascade1Click();
+  void ArrangeAll1Click();
+  void MinimizeAll1Click();
+  void Hide1Click();
+  void Show1Click();
+
+  // --- Child windows and printing (mainmenuWindows.cpp).
+  void ChartsTimeClick();
+  void ChartsProfileClick();
+  void Charts3DProfileClick();
+  void ChartsDistClick();
+  void DirectBtnClick();
+  void SoilWater1Click();
+  void GroundBtnClick();
+  void Dailyloads1Click();
+  void byLoadClick();
+  void LandLoadBtnClick();
+  void Coefficients1Click();
+  void Statistics1Click();
+  void ViewInputsClick();
+  void EditParCellClick();
+  void EditParRiverClick();
+  void EditParReachClick();
+  void EditParSubClick();
+  void miNetworktoolClick();
+  // Registers the window with the network tool when the tool is open.
+  void RegisterWithNetworkTool(TUpdatingForm* window);
+  // The open reach-following windows in the order the network tool lists them.
+  std::vector<TUpdatingForm*> ReachFollowingWindows() const;
+
+  void FilePrintSetupClick();
+  void PrintSetupBtnClick();
+  void FilePrintClick();
+  // The print routine that the print command runs for a child window.
+  enum class PrintRoutine { None, TimeSeriesCharts, ProfilesCharts, DistCharts, InputCharts, Log, SurfaceChart };
+  PrintRoutine PrintRoutineOf(QWidget* window) const;
+  // The content of the active child window; null when none is active.
+  QWidget* ActiveChild() const;
+
+  // --- Opening files (mainmenuOpen.cpp).
+  void FileOpenClick();
+  void Parameters1Click();
+  void RecreateInputForm();
+
+  // --- Runs (mainmenuRun.cpp).
+  void RunCalibrationClick();
+  void ScenarioClick();
+
+  // --- Saving parameters and results (mainmenuSave.cpp). True when saved.
+  void ParSaveClick();
+  virtual bool SaveParametersAs();
+  virtual bool ResSaveClick();
+  virtual bool SaveScenClick();
+
+  // --- Project and spatial time-series files (mainmenuProject.cpp).
+  void miSaveProjectClick();
+  virtual bool miSaveProjectAsClick();
+  virtual bool SaveSpatialClick();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void CreateMenu();
+  void CreateToolBar();
+  void CreateStatusBar();
+  void UpdateWindowList();
+  // Writes the network to a file; false (and reported) when it could not.
+  bool WriteStructureFile(const QString& fileName);
+  // Asks where a structure without a file of its own goes; "" on Cancel.
+  QString AskStructureFileName();
+
+  std::array<QLabel*, 5> panels_{};
+  QAction* windowListSeparator_ = nullptr;
+  std::vector<QAction*> windowListItems_;
+  bool shown_ = false;
+};

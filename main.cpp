@@ -1,0 +1,47 @@
+// OSKO-C: start-up. Shows the splash picture, makes the main window and the
+// shared windows, and runs the program until the main window closes.
+#include <QEventLoop>
+#include <QTimer>
+#include <memory>
+
+#include "Splash.h"
+#include "StartUp.h"
+#include "Workspace.h"
+#include "mainmenu.h"
+#include "platform/Application.h"
+#include "platform/Services.h"
+
+namespace {
+
+constexpr int kSplashMilliseconds = 3000;
+
+// Waits while keeping the splash picture painted.
+void Wait(int milliseconds) {
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::Application application(argc, argv);
+  platform::QtServices services(QString::fromStdString(Workspace::versionString));
+  services.Install();
+
+  auto splash = std::make_unique<TSplashForm>();
+  splash->show();
+  splash->repaint();
+  QCoreApplication::processEvents();
+
+  platform::RunGuarded([&] {
+    auto main = std::make_unique<Tosko98form>();
+    CreateSharedWindows(*main);
+    Wait(kSplashMilliseconds);
+    splash->hide();
+    splash.reset();
+    main->showMaximized();
+    application.exec();
+  });
+  return 0;
+}
