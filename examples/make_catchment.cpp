@@ -1,9 +1,10 @@
 // Writes the example catchment: a main river of three reaches joined by a
 // two-reach tributary, three landscape units, two years of daily weather from
 // 1 October 2003 (over the leap day of 2004) and weekly observations of flow
-// and DOC at the outlet. The parameter and structure files come from the
-// program's own writers; the observations are the model's own outlet series
-// with a deterministic error, so a calibration has something to find.
+// and DOC at the outlet, and a project naming the four files. The parameter,
+// structure and project files come from the program's own writers; the
+// observations are the model's own outlet series with a deterministic error,
+// so a calibration has something to find.
 //
 //   make_catchment examples/catchment
 
@@ -18,6 +19,7 @@
 #include "CInputSeriesContainer.h"
 #include "CModel.h"
 #include "CParSet.h"
+#include "CProject.h"
 #include "CResultsGroup.h"
 #include "CResultsSet.h"
 #include "CStructure.h"
@@ -190,6 +192,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s.obs: cannot be written\n", base.c_str());
     return 1;
   }
-  std::printf("Wrote %s.par, .ssf, .dat and .obs\n", base.c_str());
+  // The project names the files by the folder as given, so that it opens
+  // from the folder the program was started in.
+  CProject project;
+  project.parameterFile = base + ".par";
+  project.structureFile = base + ".ssf";
+  project.inputSeriesFiles = {base + ".dat"};
+  project.observedFiles = {base + ".obs"};
+  ProjectOptions options;
+  options.snowModel = true;
+  options.groupSingle = true;
+  if (!project.SaveAs(base + ".prj", options, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  std::printf("Wrote %s.par, .ssf, .dat, .obs and .prj\n", base.c_str());
   return 0;
 }
