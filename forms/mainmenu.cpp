@@ -251,6 +251,10 @@ QAction* Tosko98form::Item(const QString& name) const {
   return found.isEmpty() ? nullptr : found.first();
 }
 
+void Tosko98form::Log(const QString& line) {
+  if (workspace.forms.LogForm) workspace.forms.LogForm->Add(line);
+}
+
 bool Tosko98form::event(QEvent* event) {
   // The hint of whatever the mouse is over goes to the first status panel.
   if (event->type() == QEvent::StatusTip) {

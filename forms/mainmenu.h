@@ -173,6 +173,8 @@ class Tosko98form : public QMainWindow {
 
   // Every menu item and tool button by its name ("ParSave", "RunMenu"...).
   QAction* Item(const QString& name) const;
+  // Appends a line to the log window.
+  void Log(const QString& line);
 
   // Adds the window to the MDI area as a visible child window that frees
   // itself when closed.
@@ -180,7 +182,8 @@ class Tosko98form : public QMainWindow {
   // A child window is about to close: with fewer than two child windows
   // open, the Window menu goes grey.
   void ChildWindowClosing();
-  // A chart window is showing: the Window menu becomes usable.
+  // A chart window is showing: the Window menu becomes usable (called from
+  // the chart windows' show handling, not from the editors').
   void ChildWindowShown();
 
   // --- Start-up and exit.
@@ -247,13 +250,16 @@ class Tosko98form : public QMainWindow {
   void RunCalibrationClick();
   void ScenarioClick();
 
-  // --- Saving parameters and results (mainmenuSave.cpp). True when saved.
+  // --- Saving parameters and results (mainmenuSave.cpp). Each returns true
+  // when the file was written; false after Cancel or a failed write, which
+  // keeps the program open when the exit asked for the save.
   void ParSaveClick();
   virtual bool SaveParametersAs();
   virtual bool ResSaveClick();
   virtual bool SaveScenClick();
 
-  // --- Project and spatial time-series files (mainmenuProject.cpp).
+  // --- Project and spatial time-series files (mainmenuProject.cpp). The
+  // bool results as for the saves above.
   void miSaveProjectClick();
   virtual bool miSaveProjectAsClick();
   virtual bool SaveSpatialClick();
