@@ -4,8 +4,10 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFontDatabase>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMdiSubWindow>
+#include <QRadioButton>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QEvent>
+#include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiSubWindow>

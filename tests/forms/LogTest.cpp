@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QCheckBox>
 #include <QFile>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include "CStream.h"
