@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QList>
 #include <QPointF>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -64,6 +65,7 @@ struct SeriesSpec {
   bool gradientBars = false;  // bars shaded from the colour to white
   double barWidth = 0.7;      // fraction of the distance between positions
   bool outline = true;        // bars and areas: a darker edge
+  bool patterns = false;      // pie slices hatched instead of filled
   QColor outlineColour;       // invalid: darker than the fill
   int valueDecimals = 3;      // value-to-text: up to this many decimals
 
@@ -81,13 +83,17 @@ struct ChartSpec {
   std::vector<SeriesSpec> series;
   bool legend = false;
   LegendPlace legendPlace = LegendPlace::Right;
+  bool legendReversed = false;     // last series first
+  bool legendTransparent = true;  // false: a framed white box behind the entries
+  QRect legendRect;                // chart pixels; empty: beside the plot
   bool backgroundGradient = false;
   QColor gradientStart = Qt::white;
   QColor gradientEnd = QColor(128, 128, 255);
   GradientDirection gradientDirection = GradientDirection::TopBottom;
   QColor panelColour = Qt::white;  // behind everything when no gradient
   QColor plotColour;               // inside the axes; invalid: transparent
-  bool threeD = false;             // bars with a shaded side and depth
+  bool threeD = false;             // bars drawn as blocks: a shaded side and top
+  int depth = 8;                   // of those blocks, in pixels
   int margin = 4;                  // pixels around the plot
 
   AxisSpec& Axis(AxisSide side);

@@ -4,6 +4,7 @@
 #include <QCategoryAxis>
 #include <QDateTime>
 #include <QDateTimeAxis>
+#include <QGraphicsPolygonItem>
 #include <QGraphicsSimpleTextItem>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -298,7 +299,16 @@ void ChartView::BuildSeries() {
         pie->clear();
         for (qsizetype k = 0; k < s.points.size(); ++k) {
           auto* slice = pie->append(k < s.labels.size() ? s.labels[k] : QString(), s.points[k].y());
-          slice->setColor(k < qsizetype(s.pointColours.size()) ? s.pointColours[k] : s.colour);
+          const QColor colour = k < qsizetype(s.pointColours.size()) ? s.pointColours[k] : s.colour;
+          if (s.patterns) {
+            // For printers without colour: a hatch of its own per slice.
+            static const Qt::BrushStyle hatches[] = {Qt::BDiagPattern, Qt::FDiagPattern, Qt::CrossPattern,
+                                                     Qt::DiagCrossPattern, Qt::HorPattern, Qt::VerPattern,
+                                                     Qt::Dense5Pattern, Qt::Dense3Pattern};
+            slice->setBrush(QBrush(colour.darker(150), hatches[k % std::size(hatches)]));
+          } else {
+            slice->setColor(colour);
+          }
           slice->setBorderColor(Qt::black);
           slice->setLabelVisible(s.marks);
         }
@@ -337,6 +347,14 @@ std::pair<double, double> ChartView::DataRange(AxisSide side) const {
     if (isLength && !s.points.isEmpty()) take(0.0);
   }
   if (!std::isfinite(lo)) return {0.0, 1.0};
+  // Room above the tallest value for its mark and for the top of a block.
+  bool headroom = false;
+  for (const SeriesSpec& s : spec_.series) {
+    const AxisSide lengthAxis = s.kind == SeriesKind::HorizontalBar ? s.horizontalAxis : s.verticalAxis;
+    if (s.kind != SeriesKind::Pie && lengthAxis == side && (s.marks || (spec_.threeD && IsBar(s.kind))))
+      headroom = true;
+  }
+  if (headroom && hi > lo) hi += (hi - lo) * 0.1;
   return {lo, hi};
 }
 
@@ -477,6 +495,15 @@ void ChartView::ApplyLook() {
     case LegendPlace::Left: legend->setAlignment(Qt::AlignLeft); break;
     case LegendPlace::Right: legend->setAlignment(Qt::AlignRight); break;
   }
+  legend->setReverseMarkers(spec_.legendReversed);
+  legend->setBackgroundVisible(!spec_.legendTransparent);
+  if (spec_.legendRect.isEmpty()) {
+    legend->attachToChart();
+  } else {
+    legend->detachFromChart();
+    legend->setGeometry(QRectF(spec_.legendRect));
+  }
+  legend->setLabelColor(Qt::black);
   for (std::size_t i = 0; i < drawn_.size(); ++i) {
     // One entry per described series: a series of bars shows its first bar.
     const bool show = spec_.series[i].showInLegend;
@@ -501,6 +528,22 @@ void ChartView::ApplyLook() {
       markPoints_.push_back({int(i), p});
     }
   }
+  for (QGraphicsPolygonItem* face : faces_) delete face;
+  faces_.clear();
+  faceBars_.clear();
+  if (spec_.threeD)
+    for (std::size_t i = 0; i < spec_.series.size(); ++i) {
+      const SeriesSpec& s = spec_.series[i];
+      if (!IsBar(s.kind)) continue;
+      for (qsizetype k = 0; k < s.points.size(); ++k)
+        for (int face = 0; face < 2; ++face) {  // the side, then the top
+          auto* item = new QGraphicsPolygonItem(chart());
+          item->setBrush(face == 0 ? s.colour.darker(160) : s.colour.lighter(130));
+          item->setPen(QPen(s.colour.darker(200), 0.5));
+          faces_.push_back(item);
+          faceBars_.push_back({int(i), int(k)});
+        }
+    }
   PlaceMarks();
 
   const int foot = spec_.foot.isEmpty() ? 0 : QFontMetrics(foot_->font()).height() + 2;
@@ -512,6 +555,31 @@ void ChartView::ApplyLook() {
 
 void ChartView::PlaceMarks() {
   const QRectF plot = chart()->plotArea();
+  auto toChart = [this](AxisSide h, AxisSide v, QPointF value) {
+    const QPointF at(ValueToPixel(h, value.x()), ValueToPixel(v, value.y()));
+    return chart()->mapFromScene(mapToScene(at.toPoint()));
+  };
+  // Blocks: a side face to the right and a top face behind each bar, `depth`
+  // pixels up and to the right.
+  for (std::size_t k = 0; k < faces_.size(); k += 2) {
+    const auto [series, point] = faceBars_[k];
+    const SeriesSpec& s = spec_.series[series];
+    const QPointF& p = s.points[point];
+    const double half = drawn_[series]->barWidth / 2;
+    const bool horizontal = s.kind == SeriesKind::HorizontalBar;
+    // Corners of the front face in chart pixels.
+    const QPointF a = horizontal ? toChart(s.horizontalAxis, s.verticalAxis, {0, p.y() - half})
+                                 : toChart(s.horizontalAxis, s.verticalAxis, {p.x() - half, 0});
+    const QPointF b = horizontal ? toChart(s.horizontalAxis, s.verticalAxis, {p.x(), p.y() + half})
+                                 : toChart(s.horizontalAxis, s.verticalAxis, {p.x() + half, p.y()});
+    const QRectF front = QRectF(a, b).normalized();
+    const QPointF d(spec_.depth, -spec_.depth);
+    faces_[k]->setPolygon(QPolygonF({front.topRight(), front.topRight() + d, front.bottomRight() + d, front.bottomRight()}));
+    faces_[k + 1]->setPolygon(QPolygonF({front.topLeft(), front.topLeft() + d, front.topRight() + d, front.topRight()}));
+    const bool inside = plot.adjusted(-1, -1, 1, 1).contains(front.center());
+    faces_[k]->setVisible(inside);
+    faces_[k + 1]->setVisible(inside);
+  }
   for (std::size_t k = 0; k < marks_.size(); ++k) {
     const auto& [series, p] = markPoints_[k];
     const SeriesSpec& s = spec_.series[series];
@@ -519,9 +587,10 @@ void ChartView::PlaceMarks() {
     const QPointF at(ValueToPixel(s.horizontalAxis, p.x()), ValueToPixel(s.verticalAxis, p.y()));
     const QPointF inChart = chart()->mapFromScene(mapToScene(at.toPoint()));
     const QRectF box = marks_[k]->boundingRect();
+    const double lift = spec_.threeD && IsBar(s.kind) ? spec_.depth : 0;
     const QPointF corner = s.kind == SeriesKind::HorizontalBar
-                               ? QPointF(inChart.x() + 3, inChart.y() - box.height() / 2)
-                               : QPointF(inChart.x() - box.width() / 2, inChart.y() - box.height() - 3);
+                               ? QPointF(inChart.x() + 3 + lift, inChart.y() - box.height() / 2 - lift)
+                               : QPointF(inChart.x() - box.width() / 2 + lift / 2, inChart.y() - box.height() - 3 - lift);
     marks_[k]->setPos(corner);
     marks_[k]->setVisible(plot.adjusted(-1, -1, 1, 1).contains(inChart));
   }

@@ -15,6 +15,7 @@
 
 class QAbstractAxis;
 class QAbstractSeries;
+class QGraphicsPolygonItem;
 class QGraphicsSimpleTextItem;
 class QRubberBand;
 
@@ -104,6 +105,8 @@ class ChartView : public QChartView {
   QGraphicsSimpleTextItem* foot_ = nullptr;
   std::vector<QGraphicsSimpleTextItem*> marks_;      // owned by the chart
   std::vector<std::pair<int, QPointF>> markPoints_;  // series and point of each mark
+  std::vector<QGraphicsPolygonItem*> faces_;         // 3D bars: side and top, owned by the chart
+  std::vector<std::pair<int, int>> faceBars_;        // series and point of each face
   QRubberBand* band_ = nullptr;
 };
 

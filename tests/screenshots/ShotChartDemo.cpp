@@ -124,6 +124,8 @@ std::unique_ptr<QWidget> ChartKinds(shots::Context& context) {
     ++i;
   }
   bars.bottom.grid = false;
+  bars.threeD = true;
+  bars.foot = "Reach";
   bars.series.push_back(mean);
 
   // The same as horizontal bars on an inverted axis, maximum on top.
@@ -171,6 +173,8 @@ std::unique_ptr<QWidget> ChartKinds(shots::Context& context) {
   SeriesSpec slices;
   slices.kind = SeriesKind::Pie;
   slices.marks = true;
+  slices.patterns = true;
+  pie.legendReversed = true;
   SeedSeriesColours();
   for (int u = 0; u < p.landscapeUnitCount; ++u) {
     slices.points.append({double(u), 1.0 + u});
