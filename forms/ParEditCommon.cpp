@@ -1,0 +1,414 @@
+#include "ParEditCommon.h"
+
+#include <QEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QTreeWidget>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "CParSet.h"
+#include "CStructure.h"
+#include "Workspace.h"
+#include "mainmenu.h"
+#include "platform/NumberFormat.h"
+#include "platform/Services.h"
+
+namespace pareditor {
+
+namespace {
+
+constexpr int kBoxWidth = 96;
+const QString kChangedFrom = QStringLiteral(" changed from ");
+const QString kTo = QStringLiteral(" to ");
+
+// Change lines show both values as the single-precision numbers the
+// parameter files keep.
+QString LineValue(double value) { return platform::FormatGeneral(static_cast<float>(value), 4); }
+
+}  // namespace
+
+QString FromSetText(const std::string& text) {
+  QStringDecoder decode("windows-1252");
+  return decode(QByteArray::fromStdString(text));
+}
+
+std::string ToSetText(const QString& text) {
+  QStringEncoder encode("windows-1252");
+  return QByteArray(encode(text)).toStdString();
+}
+
+void CloseEditorWindow(QWidget& window) {
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(window.parentWidget()))
+    frame->close();
+  else
+    window.close();
+}
+
+void LayOutReachEditor(QWidget& window, const QString& groupTitle, ReachChooser& chooser, QWidget* extra,
+                       QWidget* lock, QTabWidget* pages, QWidget* buttons) {
+  auto* group = new QGroupBox(groupTitle, &window);
+  auto* inGroup = new QVBoxLayout(group);
+  inGroup->addWidget(chooser.tvStructure, 1);
+  inGroup->addWidget(chooser.ReachComboBox);
+  if (!chooser.UsesTree()) inGroup->addStretch(1);
+  if (extra) inGroup->addWidget(extra);
+  auto* left = new QVBoxLayout;
+  left->addWidget(group, 1);
+  left->addWidget(lock);
+  auto* body = new QHBoxLayout;
+  body->addLayout(left);
+  body->addWidget(pages, 1);
+  auto* layout = new QVBoxLayout(&window);
+  layout->addLayout(body, 1);
+  layout->addWidget(buttons);
+  group->setFixedWidth(200);
+}
+
+void ReportApplied(Workspace& workspace, const QStringList& lines) {
+  Tosko98form* main = workspace.forms.osko98form;
+  if (!main) return;
+  const QString file = workspace.parSet ? FromSetText(workspace.parSet->fileName) : QString();
+  main->SetStatusPanel(1, QStringLiteral("Parameters: ") + file + QStringLiteral(" [Modified]"));
+  for (const QString& line : lines) main->Log(line);
+}
+
+ParEditCore::ParEditCore(QWidget& window, ParEditHost& host, Workspace& workspace, EditorRules rules)
+    : QObject(&window), window_(window), host_(host), workspace_(workspace), rules_(std::move(rules)) {
+  // The buttons take no focus, so pressing one never leaves a box first:
+  // OK and Apply commit the box typed into themselves, once.
+  auto button = [&window](const char* text) {
+    auto* b = new QPushButton(QString::fromLatin1(text), &window);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+  };
+  OkBtn = button("OK");
+  OkBtn->setDefault(true);
+  ApplyBtn = button("Apply");
+  ApplyBtn->setObjectName("ApplyBtn");
+  ApplyBtn->setEnabled(false);
+  CancelBtn = button("Cancel");
+  CancelBtn->setShortcut(QKeySequence(Qt::Key_Escape));
+  connect(OkBtn, &QPushButton::clicked, this, &ParEditCore::OkClicked);
+  connect(ApplyBtn, &QPushButton::clicked, this, &ParEditCore::ApplyClicked);
+  connect(CancelBtn, &QPushButton::clicked, this, &ParEditCore::CancelClicked);
+}
+
+QWidget* ParEditCore::ButtonRow() {
+  auto* row = new QWidget(&window_);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addStretch(1);
+  for (QPushButton* b : {OkBtn, ApplyBtn, CancelBtn}) layout->addWidget(b);
+  return row;
+}
+
+void ParEditCore::Bind(QLineEdit* box, int tag, KeyFilter filter) {
+  boxes_[tag] = box;
+  filters_[box] = filter;
+  box->setProperty("Tag", tag);
+  box->installEventFilter(this);
+  connect(box, &QLineEdit::textChanged, this, [this] { ApplyBtn->setEnabled(true); });
+  connect(box, &QLineEdit::textEdited, this, [this, box] {
+    pending_ = box;
+    if (rules_.userEditMarksModified) modified = true;
+    emit UserEdited(box);
+  });
+}
+
+QLineEdit* ParEditCore::Box(int tag) const {
+  const auto found = boxes_.find(tag);
+  return found == boxes_.end() ? nullptr : found->second;
+}
+
+int ParEditCore::TagOf(const QLineEdit* box) const { return box->property("Tag").toInt(); }
+
+bool ParEditCore::Admits(KeyFilter filter, QChar c) {
+  if (filter == KeyFilter::None || c.isDigit()) return true;
+  if (filter == KeyFilter::WholeNumber) return false;
+  if (c == QLocale().decimalPoint().at(0)) return true;
+  return filter == KeyFilter::SignedNumber && c == QLatin1Char('-');
+}
+
+bool ParEditCore::eventFilter(QObject* watched, QEvent* event) {
+  auto* box = qobject_cast<QLineEdit*>(watched);
+  if (box && event->type() == QEvent::KeyPress) {
+    // Printable characters outside the box's set are dropped; editing and
+    // navigation keys (which carry control characters or none) pass.
+    const QString text = static_cast<QKeyEvent*>(event)->text();
+    if (!text.isEmpty() && text.at(0).isPrint() && !Admits(filters_[box], text.at(0))) return true;
+  } else if (box && event->type() == QEvent::FocusOut) {
+    BoxLeft(box);
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void ParEditCore::BuildPages(QTabWidget* pages, const std::vector<BoxSpec>& specs) {
+  struct Area {
+    QVBoxLayout* column;
+    std::map<QString, QGridLayout*> grids;  // by group title ("" for no group)
+    QTabWidget* subPages = nullptr;
+    std::vector<QLabel*> captions;
+  };
+  std::map<QString, Area> areas;  // by "page/sub-page"
+  std::function<Area&(const QString&, const QString&)> areaOf = [&](const QString& page,
+                                                                   const QString& sub) -> Area& {
+    const QString key = page + QChar('/') + sub;
+    if (auto found = areas.find(key); found != areas.end()) return found->second;
+    QWidget* holder = nullptr;
+    if (sub.isEmpty()) {
+      holder = new QWidget;
+      holder->setObjectName(page);
+      pages->addTab(holder, page);
+    } else {
+      Area& parent = areaOf(page, QString());
+      if (!parent.subPages) {
+        parent.subPages = new QTabWidget;
+        parent.column->insertWidget(0, parent.subPages);
+      }
+      holder = new QWidget;
+      holder->setObjectName(sub);
+      parent.subPages->addTab(holder, sub);
+    }
+    auto* column = new QVBoxLayout(holder);
+    return areas.emplace(key, Area{column, {}, nullptr, {}}).first->second;
+  };
+
+  for (const BoxSpec& spec : specs) {
+    Area& area = areaOf(QString::fromUtf8(spec.page), QString::fromUtf8(spec.subPage));
+    const QString group = QString::fromUtf8(spec.group);
+    QGridLayout*& grid = area.grids[group];
+    if (!grid) {
+      grid = new QGridLayout;
+      grid->setColumnStretch(3, 1);
+      grid->setHorizontalSpacing(8);
+      if (group.isEmpty()) {
+        area.column->addLayout(grid);
+      } else {
+        auto* frame = new QGroupBox(group);
+        frame->setLayout(grid);
+        area.column->addWidget(frame);
+      }
+    }
+    const int row = grid->rowCount();
+    auto* caption = new QLabel(QString::fromUtf8(spec.label));
+    auto* box = new QLineEdit;
+    box->setObjectName(QStringLiteral("Edit_%1").arg(spec.tag));
+    box->setFixedWidth(kBoxWidth);
+    box->setAlignment(Qt::AlignRight);
+    caption->setBuddy(box);
+    grid->addWidget(caption, row, 0);
+    grid->addWidget(box, row, 1);
+    grid->addWidget(new QLabel(QString::fromUtf8(spec.unit)), row, 2);
+    area.captions.push_back(caption);
+    Bind(box, spec.tag, spec.filter);
+  }
+  // Boxes line up across the groups of a page.
+  for (auto& [key, area] : areas) {
+    int width = 0;
+    for (QLabel* caption : area.captions) width = std::max(width, caption->sizeHint().width());
+    for (auto& [group, grid] : area.grids) grid->setColumnMinimumWidth(0, width);
+    area.column->addStretch(1);
+  }
+}
+
+void ParEditCore::ShowValues() {
+  const std::optional<int> block = host_.ShownBlock();
+  if (!block) return;
+  for (auto& [tag, box] : boxes_) box->setText(platform::FormatGeneral(host_.Working(*block, tag), host_.Digits(tag)));
+  pending_ = nullptr;
+}
+
+void ParEditCore::DisableApply() { ApplyBtn->setEnabled(false); }
+
+bool ParEditCore::BoxLeft(QLineEdit* box) {
+  if (!box || !box->isModified()) return true;
+  const int tag = TagOf(box);
+  lastEdit = box;
+  modified = true;
+  auto refuse = [box](const QString& message) {
+    platform::ShowError(message);
+    QTimer::singleShot(0, box, [box] { box->setFocus(); });
+    return false;
+  };
+  const std::optional<double> value = platform::ParseNumber(box->text());
+  if (!value) return refuse(rules_.conversionMessage);
+  if (const std::optional<QString> message = host_.Check(tag, *value)) return refuse(*message);
+  if (pending_ == box) pending_ = nullptr;
+  for (int block : host_.CommitTargets()) {
+    const double old = host_.OldValue(block, tag);
+    host_.Working(block, tag) = *value;
+    changeList << host_.LinePrefix(block, tag) + kChangedFrom + LineValue(old) + kTo + LineValue(*value);
+  }
+  return true;
+}
+
+bool ParEditCore::CommitPending() { return pending_ ? BoxLeft(pending_) : true; }
+
+ParEditCore::ApplyOutcome ParEditCore::Apply() {
+  if (!CommitPending()) return ApplyOutcome::Refused;
+  if (!modified) return ApplyOutcome::NotModified;
+  if (const std::optional<QString> message = host_.CheckBeforeWrite()) {
+    platform::ShowError(*message);
+    return ApplyOutcome::Refused;
+  }
+  switch (platform::services().messages->Show(rules_.applyCaption, rules_.applyQuestion, platform::MsgIcon::Warning,
+                                               rules_.applyButtons)) {
+    case platform::MsgAnswer::Yes:
+      break;
+    case platform::MsgAnswer::No:
+      if (rules_.applyNoClearsModified) modified = false;
+      return ApplyOutcome::Declined;
+    default:
+      return ApplyOutcome::Cancelled;
+  }
+  host_.WriteBack();
+  // The set's change log lists only what was written into it.
+  if (workspace_.parSet)
+    for (const QString& line : changeList) workspace_.parSet->AddChangeLogEntry(ToSetText(line));
+  ReportApplied(workspace_, changeList);
+  changeList.clear();
+  ApplyBtn->setEnabled(false);
+  return ApplyOutcome::Written;
+}
+
+void ParEditCore::ApplyClicked() { Apply(); }
+
+void ParEditCore::OkClicked() {
+  if (!CommitPending()) return;
+  if (modified && ApplyBtn->isEnabled()) {
+    const platform::MsgAnswer answer = platform::services().messages->Show(
+        rules_.closeCaption, kKeepChanges, platform::MsgIcon::Warning, platform::MsgButtons::YesNo);
+    if (answer == platform::MsgAnswer::Yes) {
+      const ApplyOutcome outcome = Apply();
+      if (outcome == ApplyOutcome::Cancelled || outcome == ApplyOutcome::Refused) return;
+    }
+  }
+  CloseEditorWindow(window_);
+}
+
+void ParEditCore::CancelClicked() {
+  if (modified && platform::services().messages->Show(rules_.closeCaption, kAreYouSure, platform::MsgIcon::Warning,
+                                                      platform::MsgButtons::YesNo) != platform::MsgAnswer::Yes)
+    return;
+  CloseEditorWindow(window_);
+}
+
+void ParEditCore::WindowClosing() {
+  if (modified && workspace_.parSet) workspace_.parSet->changed = true;
+}
+
+ReachChooser::ReachChooser(QWidget* parent, const CStructure* network) : QObject(parent) {
+  tvStructure = new QTreeWidget(parent);
+  tvStructure->setObjectName("tvStructure");
+  tvStructure->setHeaderHidden(true);
+  tvStructure->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  ReachComboBox = new QComboBox(parent);
+  ReachComboBox->setObjectName("ReachComboBox");
+  ReachComboBox->setEditable(true);
+  ReachComboBox->setInsertPolicy(QComboBox::NoInsert);
+
+  if (network) streams_ = network->OrderedStreams(CStructure::kDescending);
+  treeShown_ = streams_.size() >= 2;
+  tvStructure->setVisible(treeShown_);
+  tvStructure->setEnabled(treeShown_);
+  ReachComboBox->setVisible(!treeShown_);
+  ReachComboBox->setEnabled(!treeShown_);
+  if (treeShown_) {
+    for (const CStream& stream : streams_) {
+      auto* top = new QTreeWidgetItem(tvStructure, {QString::fromStdString(stream.id)});
+      for (const CReach& reach : stream.reaches) new QTreeWidgetItem(top, {QString::fromStdString(reach.id)});
+    }
+    tvStructure->expandAll();
+  } else if (!streams_.empty()) {
+    for (const CReach& reach : streams_.front().reaches) ReachComboBox->addItem(FromSetText(reach.name));
+  }
+  if (!streams_.empty() && !streams_.front().reaches.empty()) {
+    currentStream = streams_.front();
+    currentReach = currentStream.Reach(0);
+    hasReach_ = true;
+    const QSignalBlocker blockTree(tvStructure), blockList(ReachComboBox);
+    if (treeShown_)
+      tvStructure->setCurrentItem(tvStructure->topLevelItem(0)->child(0));
+    else
+      ReachComboBox->setCurrentIndex(0);
+  }
+  connect(tvStructure, &QTreeWidget::currentItemChanged, this, &ReachChooser::TreeChanged);
+  connect(ReachComboBox, &QComboBox::currentIndexChanged, this, &ReachChooser::ListChanged);
+}
+
+bool ReachChooser::Take(const std::string& reachId) {
+  for (const CStream& stream : streams_)
+    for (const CReach& reach : stream.reaches)
+      if (reach.id == reachId) {
+        currentStream = stream;
+        currentReach = reach;
+        hasReach_ = true;
+        return true;
+      }
+  return false;
+}
+
+void ReachChooser::TreeChanged(QTreeWidgetItem* item, QTreeWidgetItem*) {
+  if (!item) return;
+  // A stream stands for its first reach.
+  QTreeWidgetItem* target = item->childCount() > 0 ? item->child(0) : item;
+  const bool accepted = !before_ || before_();
+  const QSignalBlocker block(tvStructure);
+  if (!accepted || !Take(target->text(0).toStdString())) {
+    const auto back = tvStructure->findItems(QString::fromStdString(currentReach.id),
+                                             Qt::MatchExactly | Qt::MatchRecursive);
+    for (QTreeWidgetItem* node : back)
+      if (node->parent()) tvStructure->setCurrentItem(node);
+    return;
+  }
+  tvStructure->setCurrentItem(target);
+  emit Chosen(true);
+}
+
+void ReachChooser::ListChanged(int index) {
+  if (index < 0 || streams_.empty() || index >= static_cast<int>(streams_.front().reaches.size())) return;
+  if (before_ && !before_()) {
+    const QSignalBlocker block(ReachComboBox);
+    ReachComboBox->setCurrentIndex(FindReachIndex(streams_.front(), currentReach.id));
+    return;
+  }
+  currentStream = streams_.front();
+  currentReach = currentStream.Reach(static_cast<std::size_t>(index));
+  emit Chosen(false);
+}
+
+void ReachChooser::Follow(const CReach& reach) {
+  if (before_) before_();
+  if (!Take(reach.id)) return;
+  if (treeShown_) {
+    const QSignalBlocker block(tvStructure);
+    tvStructure->collapseAll();
+    for (QTreeWidgetItem* node : tvStructure->findItems(QString::fromStdString(reach.id),
+                                                        Qt::MatchExactly | Qt::MatchRecursive))
+      if (node->parent()) {
+        tvStructure->setCurrentItem(node);
+        tvStructure->scrollToItem(node);
+      }
+    emit Chosen(true);
+  } else {
+    const QSignalBlocker block(ReachComboBox);
+    ReachComboBox->setCurrentIndex(FindReachIndex(streams_.front(), reach.id));
+    emit Chosen(false);
+  }
+}
+
+}  // namespace pareditor

@@ -1,0 +1,229 @@
+// What the four parameter editors share: edit boxes bound to the values of
+// a working copy by the number each box carries, key filters, the commit of
+// a box when it is left, change lines, and the Apply, OK and Cancel
+// questions. Each editor supplies its blocks through ParEditHost and builds
+// its pages from a table of boxes with BuildPages.
+//
+// One path from a box to the working copy (Commit) and one from the working
+// copy to the boxes (ShowValues), which fills them with their signals'
+// user-edit flag untouched, so filling never commits or marks anything.
+#pragma once
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QObject>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CReach.h"
+#include "CStream.h"
+#include "platform/Messages.h"
+
+class CStructure;
+class QTabWidget;
+class QTreeWidgetItem;
+class QWidget;
+class Workspace;
+
+namespace pareditor {
+
+// The characters a box lets through when typed (pasted text is not filtered).
+enum class KeyFilter {
+  None,          // every character
+  Number,        // digits, the decimal separator
+  SignedNumber,  // digits, the decimal separator, "-"
+  WholeNumber,   // digits
+};
+
+// One box of an editor's page tables. Empty `subPage` or `group` put the
+// box straight on the page or sub-page.
+struct BoxSpec {
+  const char* page;
+  const char* subPage;
+  const char* group;
+  int tag;
+  const char* label;  // may hold rich text (the flow formulae)
+  const char* unit;
+  KeyFilter filter;
+};
+
+// What each editor tells the shared behaviour about its blocks. Blocks are
+// numbered by the editor (landscape unit, stream or reach in walk order).
+class ParEditHost {
+ public:
+  virtual ~ParEditHost() = default;
+  // The block shown, or none when nothing is shown.
+  virtual std::optional<int> ShownBlock() const = 0;
+  // The blocks a commit stores into: the shown block, or every block in
+  // order when the editor's lock box is checked.
+  virtual std::vector<int> CommitTargets() const = 0;
+  // Value `tag` of a block in the working copy.
+  virtual double& Working(int block, int tag) = 0;
+  // The value a change line names as the old one.
+  virtual double OldValue(int block, int tag) const = 0;
+  // The change line up to " changed from ".
+  virtual QString LinePrefix(int block, int tag) const = 0;
+  // Significant digits a box shows.
+  virtual int Digits(int tag) const {
+    (void)tag;
+    return 5;
+  }
+  // A message when the value may not be stored at `tag`.
+  virtual std::optional<QString> Check(int tag, double value) const {
+    (void)tag;
+    (void)value;
+    return std::nullopt;
+  }
+  // Checks of the whole working copy before Apply or OK write it back; a
+  // message when it must not be written.
+  virtual std::optional<QString> CheckBeforeWrite() { return std::nullopt; }
+  // Copies the working copy into the parameter set (and the network).
+  virtual void WriteBack() = 0;
+};
+
+// The texts and answers that differ between the editors.
+struct EditorRules {
+  QString applyCaption;       // caption of the Apply question
+  QString closeCaption;       // caption of the OK and Cancel questions
+  QString applyQuestion;
+  platform::MsgButtons applyButtons;
+  bool applyNoClearsModified;  // Apply answered No clears the modified state
+  QString conversionMessage;   // a text that is not a number
+  bool userEditMarksModified;  // typing alone marks the editor modified
+};
+
+inline const QString kKeepChanges = QStringLiteral("Parameters have been changed.  Keep changes?");
+inline const QString kTakeEffect = QStringLiteral("Changes will take effect immediately.  Are you sure?");
+inline const QString kAreYouSure = QStringLiteral("Parameters have been changed.  Are you sure?");
+
+class ParEditCore : public QObject {
+  Q_OBJECT
+ public:
+  ParEditCore(QWidget& window, ParEditHost& host, Workspace& workspace, EditorRules rules);
+
+  // Binds a box to value `tag` with its key filter; the box commits when left.
+  void Bind(QLineEdit* box, int tag, KeyFilter filter);
+  // Builds a page control from a table of boxes: pages and sub-pages as
+  // tabs, groups as frames, each row caption, box and unit label aligned.
+  void BuildPages(QTabWidget* pages, const std::vector<BoxSpec>& boxes);
+
+  // Every bound box shows the shown block's value; Apply is enabled as
+  // by any change of text.
+  void ShowValues();
+  void DisableApply();
+
+  // The box was left: commits it when the user changed its text since the
+  // editor last set it. False when it did not convert or failed a check.
+  bool BoxLeft(QLineEdit* box);
+  // Commits the box the user typed into and has not yet left; true when
+  // there is none or the commit succeeded.
+  bool CommitPending();
+
+  // The buttons. OK and Cancel close the window when they finish.
+  void ApplyClicked();
+  void OkClicked();
+  void CancelClicked();
+  // Closing: the parameter set is marked changed when the editor is modified.
+  void WindowClosing();
+
+  // The button row, right-aligned: OK (the default button), Apply (off
+  // until a box's text changes) and Cancel (also the Escape key).
+  QWidget* ButtonRow();
+
+  bool modified = false;
+  QStringList changeList;   // change lines since the last confirmed Apply
+  QPushButton* OkBtn;
+  QPushButton* ApplyBtn;
+  QPushButton* CancelBtn;
+  QLineEdit* lastEdit = nullptr;  // box most recently left
+
+  QLineEdit* Box(int tag) const;
+  const std::map<int, QLineEdit*>& Boxes() const { return boxes_; }
+  int TagOf(const QLineEdit* box) const;
+
+ signals:
+  // A box's text was changed by the user (before it is left).
+  void UserEdited(QLineEdit* box);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  enum class ApplyOutcome { NotModified, Written, Declined, Cancelled, Refused };
+  ApplyOutcome Apply();
+  static bool Admits(KeyFilter filter, QChar c);
+
+  QWidget& window_;
+  ParEditHost& host_;
+  Workspace& workspace_;
+  EditorRules rules_;
+  std::map<int, QLineEdit*> boxes_;
+  std::map<const QLineEdit*, KeyFilter> filters_;
+  QLineEdit* pending_ = nullptr;  // typed into, not yet committed
+};
+
+// The reach chooser of the reach and sub-catchment editors: a tree of
+// stream ids and their reach ids when the network has two or more streams,
+// else a list of the one stream's reach names. It keeps copies of the
+// streams, so a network replaced later never leaves it on freed reaches.
+class ReachChooser : public QObject {
+  Q_OBJECT
+ public:
+  ReachChooser(QWidget* parent, const CStructure* network);
+
+  // Asked before the user's choice takes effect; false keeps the old one.
+  void SetBeforeChange(std::function<bool()> before) { before_ = std::move(before); }
+
+  // The network tool's reach: chosen in the tree or list; Chosen follows
+  // (and the tree's handling tells the tool, as a user's choice does).
+  void Follow(const CReach& reach);
+  bool UsesTree() const { return treeShown_; }
+  // False until a reach is chosen (a network without reaches).
+  bool HasReach() const { return hasReach_; }
+
+  QTreeWidget* tvStructure;
+  QComboBox* ReachComboBox;
+  CStream currentStream;
+  CReach currentReach;
+
+ signals:
+  // The shown reach changed; `fromTree` when the tree chose it (which the
+  // network tool hears of).
+  void Chosen(bool fromTree);
+
+ private:
+  void TreeChanged(QTreeWidgetItem* item, QTreeWidgetItem* previous);
+  void ListChanged(int index);
+  bool Take(const std::string& reachId);
+
+  std::vector<CStream> streams_;  // walk order
+  std::function<bool()> before_;
+  bool treeShown_ = false;
+  bool hasReach_ = false;
+};
+
+// The layout of the reach and sub-catchment editors: on the left a group
+// holding the chooser (and `extra` below it) with the lock box under it, on
+// the right the pages, the buttons at the bottom right.
+void LayOutReachEditor(QWidget& window, const QString& groupTitle, ReachChooser& chooser, QWidget* extra,
+                       QWidget* lock, QTabWidget* pages, QWidget* buttons);
+
+// "Parameters: <file> [Modified]" in the main window's status bar, the
+// lines in its log window.
+void ReportApplied(Workspace& workspace, const QStringList& lines);
+
+// Names and change lines travel in the parameter set as Windows-1252 bytes.
+QString FromSetText(const std::string& text);
+std::string ToSetText(const QString& text);
+
+// Closes the editor's MDI frame (or the window itself when it has none).
+void CloseEditorWindow(QWidget& window);
+
+}  // namespace pareditor

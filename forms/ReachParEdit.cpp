@@ -1,0 +1,191 @@
+#include "ReachParEdit.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <algorithm>
+
+#include "CParSet.h"
+#include "CStructure.h"
+#include "Network.h"
+#include "WindowTag.h"
+#include "Workspace.h"
+#include "mainmenu.h"
+
+namespace {
+
+using pareditor::KeyFilter;
+using Idx = CReachPar::Param;
+
+constexpr int kEditedCount = Idx::EffluentSwitch;  // parameter 23 has no box and is never written back
+const char* const kSwitchPage = "Effluent / Abstractions";
+
+const std::vector<pareditor::BoxSpec>& Boxes() {
+  static const std::vector<pareditor::BoxSpec> boxes = {
+      {"Dimensions", "", "Dimensions", Idx::Length, "Length", "metres", KeyFilter::WholeNumber},
+      {"Dimensions", "", "Dimensions", Idx::Area, "Area", "km²", KeyFilter::Number},
+      {"Dimensions", "", "Dimensions", Idx::Latitude, "Latitude", "degrees", KeyFilter::SignedNumber},
+      {"Dimensions", "", "Dimensions", Idx::Longitude, "Longitude", "degrees", KeyFilter::SignedNumber},
+      {"Flow", "", "Velocity / flow information", Idx::FlowA, "a&nbsp;&nbsp;&nbsp;(W<sub>top</sub> = <b>a</b> Q<sup>b</sup>)",
+       "ø", KeyFilter::Number},
+      {"Flow", "", "Velocity / flow information", Idx::FlowB, "b&nbsp;&nbsp;&nbsp;(W<sub>top</sub> = a Q<sup><b>b</b></sup>)",
+       "ø", KeyFilter::Number},
+      {"Flow", "", "Velocity / flow information", Idx::FlowC, "c&nbsp;&nbsp;&nbsp;(d = <b>c</b> Q<sup>f</sup>)", "ø",
+       KeyFilter::Number},
+      {"Flow", "", "Velocity / flow information", Idx::FlowF, "f&nbsp;&nbsp;&nbsp;(d = c Q<sup><b>f</b></sup>)", "ø",
+       KeyFilter::Number},
+      {"Flow", "", "Velocity / flow information", Idx::Width, "Width at sediment surface", "m", KeyFilter::Number},
+      {"Flow", "", "Velocity / flow information", Idx::ManningN, "Manning's n", "ø", KeyFilter::Number},
+      {"Flow", "", "Velocity / flow information", Idx::Slope, "Slope", "m/m", KeyFilter::Number},
+      {"PDC", "", "", Idx::PDCSettlingVelocity, "Open water PDC settling velocity", "m/day", KeyFilter::Number},
+      {"PDC", "", "", Idx::PDCtoDOC, "Open water PDC -> DOC", "/day", KeyFilter::Number},
+      {"PDC", "", "", Idx::LitterFallRate, "Litter fall rate", "kg/ha/day", KeyFilter::Number},
+      {"DOC", "", "", Idx::SelfShadingFactor, "DOC -> DIC self-shading factor", "mg/l", KeyFilter::Number},
+      {"DOC", "", "", Idx::RadiationMultiplier, "DOC -> DIC radiation multiplier", "kg m²/kW", KeyFilter::Number},
+      {"DOC", "", "", Idx::MicrobialDOCtoDIC, "Open water DOC -> DIC microbial", "/day", KeyFilter::Number},
+      {"DOC", "", "", Idx::DOCtoPDC, "Open water DOC -> PDC", "/day", KeyFilter::Number},
+      {"DIC", "", "", Idx::DICTransferRate, "Open water DIC mass transfer rate", "m/day", KeyFilter::Number},
+      {"DIC", "", "", Idx::Photosynthesis, "DIC -> PDC (photosynthesis)", "/day", KeyFilter::Number},
+      {kSwitchPage, "", "Abstraction", Idx::AbstractionFlow, "Flow", "m³/s", KeyFilter::None},
+      {kSwitchPage, "", "Effluent", Idx::EffluentFlow, "Flow", "m³/s", KeyFilter::None},
+      {kSwitchPage, "", "Effluent", Idx::EffluentDOC, "DOC concentration", "mg/l", KeyFilter::None},
+  };
+  return boxes;
+}
+
+}  // namespace
+
+TReachParEditForm::TReachParEditForm(Workspace& workspace, QWidget* parent) : TUpdatingForm(workspace, parent) {
+  setWindowTitle("Reach Parameters");
+  windowtag::Set(*this, windowtag::TimeSeries);
+  core_ = new pareditor::ParEditCore(
+      *this, *this, workspace,
+      {"Reach Parameter Edit Message", "Reach Parameter Edit Message", pareditor::kKeepChanges,
+       platform::MsgButtons::YesNoCancel, /*applyNoClearsModified*/ true, "You must enter a number!",
+       /*userEditMarksModified*/ false});
+  core_->OkBtn->setObjectName("ReachOKBtn");
+  core_->CancelBtn->setObjectName("ReachCancelBtn");
+
+  const CStructure* network = workspace.systemStructure.get();
+  if (network) reachIds_ = network->OrderedReachIds(CStructure::kDescending);
+  for (const std::string& id : reachIds_) {
+    CReachPar& entry = workingPars[id];
+    if (workspace.parSet)
+      if (const auto found = workspace.parSet->reachPars.find(id); found != workspace.parSet->reachPars.end())
+        entry = found->second;
+  }
+
+  chooser_ = new pareditor::ReachChooser(this, network);
+  chooser_->SetBeforeChange([this] { return core_->CommitPending(); });
+  connect(chooser_, &pareditor::ReachChooser::Chosen, this, [this](bool fromTree) {
+    ShowValues();
+    if (fromTree && this->workspace.networkTool) this->workspace.networkTool->SetReach(chooser_->currentReach);
+  });
+
+  STWCheck = new QCheckBox("Reach has discharge / abstraction", this);
+  STWCheck->setObjectName("STWCheck");
+  STWCheck->setLayoutDirection(Qt::RightToLeft);  // caption left of the box
+  STWCheck->setToolTip("Add / remove effluent input");
+  connect(STWCheck, &QCheckBox::clicked, this, &TReachParEditForm::SwitchClicked);
+  LockReaches = new QCheckBox("Lock reaches", this);
+  LockReaches->setObjectName("LockReaches");
+
+  PageControl1 = new QTabWidget(this);
+  PageControl1->setObjectName("PageControl1");
+  core_->BuildPages(PageControl1, Boxes());
+  TabSheet7 = PageControl1->findChild<QWidget*>(kSwitchPage);
+
+  pareditor::LayOutReachEditor(*this, "Reach select", *chooser_, STWCheck, LockReaches, PageControl1,
+                               core_->ButtonRow());
+  setFixedSize(QSize(606, 407).expandedTo(sizeHint()));
+
+  if (chooser_->UsesTree()) chooser_->tvStructure->setFocus();
+  switchReady_ = true;
+  ShowValues();
+  core_->DisableApply();
+}
+
+void TReachParEditForm::ShowValues() {
+  const std::optional<int> block = ShownBlock();
+  if (!block) {
+    ShowSwitchPage(false);
+    return;
+  }
+  core_->ShowValues();
+  const bool on = workingPars[reachIds_[*block]].effluentSwitch;
+  const QSignalBlocker quiet(STWCheck);
+  STWCheck->setChecked(on);
+  ShowSwitchPage(on);
+}
+
+void TReachParEditForm::ShowSwitchPage(bool on) {
+  PageControl1->setTabVisible(PageControl1->indexOf(TabSheet7), on);
+  for (QGroupBox* group : TabSheet7->findChildren<QGroupBox*>()) group->setVisible(on);
+}
+
+void TReachParEditForm::SwitchClicked(bool on) {
+  const std::optional<int> block = ShownBlock();
+  if (!switchReady_ || !block) return;
+  workingPars[reachIds_[*block]].effluentSwitch = on;
+  ShowSwitchPage(on);
+  core_->modified = true;
+  core_->ApplyBtn->setEnabled(true);
+}
+
+void TReachParEditForm::UpdateReach(const CReach& reach) { chooser_->Follow(reach); }
+
+std::optional<int> TReachParEditForm::ShownBlock() const {
+  if (!chooser_->HasReach()) return std::nullopt;
+  const auto found = std::find(reachIds_.begin(), reachIds_.end(), chooser_->currentReach.id);
+  if (found == reachIds_.end()) return std::nullopt;
+  return static_cast<int>(found - reachIds_.begin());
+}
+
+std::vector<int> TReachParEditForm::CommitTargets() const {
+  std::vector<int> targets;
+  if (LockReaches->isChecked()) {
+    for (int i = 0; i < static_cast<int>(reachIds_.size()); ++i) targets.push_back(i);
+  } else if (const std::optional<int> shown = ShownBlock()) {
+    targets.push_back(*shown);
+  }
+  return targets;
+}
+
+double& TReachParEditForm::Working(int block, int tag) {
+  return workingPars[reachIds_.at(block)].parameters.Value(tag);
+}
+
+const CReachPar* TReachParEditForm::StoredBlock(int block) const {
+  if (!workspace.parSet) return nullptr;
+  const auto found = workspace.parSet->reachPars.find(reachIds_.at(block));
+  return found == workspace.parSet->reachPars.end() ? nullptr : &found->second;
+}
+
+double TReachParEditForm::OldValue(int block, int tag) const {
+  const CReachPar* stored = StoredBlock(block);
+  return stored ? stored->parameters.GetValue(tag) : workingPars.at(reachIds_.at(block)).parameters.GetValue(tag);
+}
+
+QString TReachParEditForm::LinePrefix(int block, int tag) const {
+  const CReachPar* stored = StoredBlock(block);
+  const CReachPar& names = stored ? *stored : workingPars.at(reachIds_.at(block));
+  return QStringLiteral("Reach ") + QString::fromStdString(reachIds_.at(block)) + QStringLiteral(" (") +
+         pareditor::FromSetText(names.name) + QStringLiteral(") ") +
+         pareditor::FromSetText(names.parameters.GetName(tag));
+}
+
+void TReachParEditForm::WriteBack() {
+  if (!workspace.parSet) return;
+  for (const auto& [id, working] : workingPars) {
+    const auto found = workspace.parSet->reachPars.find(id);
+    if (found == workspace.parSet->reachPars.end()) continue;
+    for (int i = 0; i < kEditedCount; ++i) found->second.parameters.Value(i) = working.parameters.GetValue(i);
+    found->second.effluentSwitch = working.effluentSwitch;
+  }
+  if (Tosko98form* main = workspace.forms.osko98form)
+    main->setWindowTitle(QStringLiteral("OSKO: ") + pareditor::FromSetText(workspace.parSet->description));
+}
+
+void TReachParEditForm::closeEvent(QCloseEvent* event) {
+  core_->WindowClosing();
+  TUpdatingForm::closeEvent(event);
+}

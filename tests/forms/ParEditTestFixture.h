@@ -1,0 +1,90 @@
+// The parameter editors' tests: a main window holding the example catchment
+// (two streams, five reaches, six landscape units), and the typing helpers.
+#pragma once
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "CModel.h"
+#include "Log.h"
+#include "MainWindowFixture.h"
+#include "ParEditCommon.h"
+#include "TextFile.h"
+#include "support/FormsTest.h"
+
+namespace formstest {
+
+inline const std::string kExampleBase = std::string(OSKO_EXAMPLE_DIR) + "/catchment";
+
+// The example's parameter set, network and driving data in the workspace.
+inline void LoadExample(Workspace& workspace) {
+  auto network = std::make_shared<CStructure>();
+  std::ifstream structure = textio::OpenRead(kExampleBase + ".ssf");
+  structure >> *network;
+  auto set = std::make_unique<CParSet>();
+  std::string error;
+  if (!set->ReadText(kExampleBase + ".par", network, &error)) throw std::runtime_error(error);
+  if (!workspace.inputSeries.Load(kExampleBase + ".dat", *set, &error)) throw std::runtime_error(error);
+  workspace.parSet = std::move(set);
+  workspace.SetStructure(network);
+}
+
+inline std::unique_ptr<HookedMainWindow> MainWithExample() {
+  auto main = MakeMainWindow();
+  LoadExample(main->workspace);
+  return main;
+}
+
+// Types into a box as the user does (key filter included) and leaves it.
+inline bool TypeAndLeave(pareditor::ParEditCore& core, int tag, const QString& text) {
+  QLineEdit* box = core.Box(tag);
+  box->selectAll();
+  QTest::keyClicks(box, text);
+  return core.BoxLeft(box);
+}
+
+// Types without leaving the box.
+inline void Type(pareditor::ParEditCore& core, int tag, const QString& text) {
+  QLineEdit* box = core.Box(tag);
+  box->selectAll();
+  QTest::keyClicks(box, text);
+}
+
+inline QStringList Texts(const std::vector<platform::fakes::ShownMessage>& shown) {
+  QStringList texts;
+  for (const auto& m : shown) texts << m.caption + " | " + m.text;
+  return texts;
+}
+
+// Deletes the windows closed by the last command.
+inline void Settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// Runs the workspace's set over its network; a signature of every reach's
+// daily in-stream results.
+inline double RunSignature(Workspace& w) {
+  const CParSet& p = *w.parSet;
+  auto results = std::make_shared<CResultsGroup>(static_cast<unsigned>(p.timeSteps), p.reachCount, p,
+                                                 w.systemStructure, static_cast<unsigned>(p.landscapeUnitCount));
+  bool stop = false;
+  std::vector<std::string> messages;
+  CModel model(p);
+  const bool ok = model.Run(results.get(), nullptr, nullptr, nullptr, {}, {}, {}, &stop, &w.inputSeries, nullptr,
+                            w.systemStructure.get(), [] {}, [] {}, [] {}, false, true, false, false, false, false,
+                            false, true, false, false, &messages);
+  if (!ok) throw std::runtime_error("the run did not complete");
+  double sum = 0.0;
+  for (const auto& [id, set] : results->sets)
+    for (const CBaseSeries& table : set->reachDaily)
+      for (const auto& row : table.values)
+        for (double v : row) sum += v;
+  return sum;
+}
+
+}  // namespace formstest
