@@ -1,6 +1,7 @@
 #include "CModel.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "CAbsSeries.h"
@@ -14,8 +15,11 @@
 #include "CResultsGroup.h"
 #include "CResultsSet.h"
 #include "DATECL.h"
+#include "EqnException.h"
+#include "FloatingPointError.h"
 #include "LandModel.h"
 #include "ReachModel.h"
+#include "TextFile.h"
 
 namespace {
 
@@ -61,7 +65,31 @@ constexpr const char* kLandUnits = "The parameter set has fewer landscape-unit b
 constexpr const char* kShortTable = " has a table in ";
 constexpr const char* kTooSmall = " that does not cover the run.";
 constexpr const char* kShortPeriod = " has a land-use period without a value for every landscape unit.";
+constexpr const char* kNegativePeriod = " has a land-use period with a negative landscape-unit share.";
+// The network: every reach's water must reach its outlet exactly once.
+constexpr const char* kTwice = " appears twice in the network.";
+constexpr const char* kOwnInput = " lists itself as its input.";
+constexpr const char* kCycle = "The reaches ";
+constexpr const char* kCycleEnd = " flow into one another in a cycle.";
+constexpr const char* kInputTwice = " twice: its water would be counted twice.";
+constexpr const char* kTwoOutlets = " is the input of both reach ";
+constexpr const char* kTwoOutletsEnd = ": its water would be counted twice.";
+constexpr const char* kTakesInput = " takes its input from reach ";
+constexpr const char* kRunsAfter = ", which would run after it: ";
+constexpr const char* kSameStream = "it comes later in stream ";
+constexpr const char* kLowerOrder = "the order of stream ";
+constexpr const char* kMustExceed = " must be above the order of stream ";
+// Values with which the equations lose the reach's water or divide by zero.
+constexpr const char* kMustBeAbove0 = " must be above 0; it is ";
+constexpr const char* kMustNotBeNegative = " must not be negative; it is ";
+constexpr const char* kShareOfUnit = "the share of landscape unit ";
+constexpr const char* kShares = ": the landscape-unit shares of the sub-catchment total ";
+constexpr const char* kSharesEnd = " %, not 100 %; the run uses them as given.";
 }  // namespace refusal
+
+// Shares of a sub-catchment this far from 100 % are worth a word.
+constexpr double kShareTolerance = 0.5;
+constexpr double kFullShare = 100.0;
 
 // A reach's table in a series file: null when the file holds none for it.
 const CBaseSeries* TableOf(const CSeriesFile* file, const std::string& reachId) {
@@ -75,6 +103,113 @@ bool Covers(const CBaseSeries* table, unsigned rows, int days) {
 }
 
 [[noreturn]] void Refuse(const std::string& text) { throw RunRefused(text); }
+
+std::string Number(double value) { return textio::Format("%g", value); }
+
+// The reach ids of the cycle that the inputs of `id` lead back to, or none.
+// Depth first over the inputs; `state` is 1 on the current path, 2 when done.
+bool FindCycle(const std::string& id, const std::map<std::string, const CReach*>& reaches,
+               std::map<std::string, int>& state, std::vector<std::string>& path) {
+  state[id] = 1;
+  path.push_back(id);
+  for (const std::string& input : reaches.at(id)->inputs) {
+    if (!reaches.count(input)) continue;
+    const int seen = state[input];
+    if (seen == 1) {
+      path.erase(path.begin(), std::find(path.begin(), path.end(), input));
+      path.push_back(input);
+      return true;
+    }
+    if (seen == 0 && FindCycle(input, reaches, state, path)) return true;
+  }
+  path.pop_back();
+  state[id] = 2;
+  return false;
+}
+
+// Refuses a network in which some reach's water would be lost, counted twice
+// or read before it is computed. The walk runs `streams` in order, the
+// reaches of each in stored order.
+void CheckNetwork(const std::vector<CStream>& streams) {
+  using namespace refusal;
+  struct Place {
+    std::size_t position;
+    const CStream* stream;
+  };
+  std::map<std::string, const CReach*> reaches;
+  std::map<std::string, Place> places;
+  std::size_t position = 0;
+  for (const CStream& s : streams)
+    for (const CReach& r : s.reaches) {
+      if (!reaches.emplace(r.id, &r).second) Refuse(kReach + r.id + kTwice);
+      places.emplace(r.id, Place{position++, &s});
+    }
+  for (const auto& [id, reach] : reaches)
+    if (std::find(reach->inputs.begin(), reach->inputs.end(), id) != reach->inputs.end())
+      Refuse(kReach + id + kOwnInput);
+
+  std::map<std::string, int> state;
+  for (const auto& [id, reach] : reaches) {
+    std::vector<std::string> path;
+    if (state[id] == 0 && FindCycle(id, reaches, state, path)) {
+      // The path runs downstream to upstream; name it in the direction of flow.
+      std::string text;
+      for (auto it = path.rbegin(); it != path.rend(); ++it) text += (text.empty() ? "" : " -> ") + *it;
+      Refuse(kCycle + text + kCycleEnd);
+    }
+  }
+
+  std::map<std::string, std::string> outletOf;
+  for (const auto& [id, reach] : reaches)
+    for (const std::string& input : reach->inputs) {
+      if (!reaches.count(input)) continue;
+      auto [it, added] = outletOf.emplace(input, id);
+      if (added) continue;
+      if (it->second == id) Refuse(kReach + id + kBadInput + input + kInputTwice);
+      Refuse(kReach + input + kTwoOutlets + it->second + " and reach " + id + kTwoOutletsEnd);
+    }
+
+  for (const auto& [id, reach] : reaches)
+    for (const std::string& input : reach->inputs) {
+      auto from = places.find(input);
+      if (from == places.end()) continue;
+      const Place& to = places.at(id);
+      if (from->second.position < to.position) continue;
+      std::string why;
+      if (from->second.stream == to.stream)
+        why = kSameStream + to.stream->id + ".";
+      else
+        why = kLowerOrder + to.stream->id + " (" + std::to_string(to.stream->order) + ")" + kMustExceed +
+              from->second.stream->id + " (" + std::to_string(from->second.stream->order) + ").";
+      Refuse(kReach + id + kTakesInput + input + kRunsAfter + why);
+    }
+}
+
+// Refuses values of a reach with which its water is lost or divided by zero.
+void CheckValues(const std::string& id, const CReachPar& reach, const CSubPar& sub, unsigned units) {
+  using namespace refusal;
+  using RP = CReachPar::Param;
+  struct Positive {
+    RP::Index index;
+    const char* name;
+  };
+  static constexpr Positive kPositive[] = {
+      {RP::Length, "the length"}, {RP::Slope, "the slope"}, {RP::ManningN, "Manning's n"}};
+  const std::string prefix = kReach + id + ": ";
+  for (const Positive& p : kPositive) {
+    const double v = reach.parameters.GetValue(p.index);
+    if (!(v > 0.0)) Refuse(prefix + p.name + kMustBeAbove0 + Number(v) + ".");
+  }
+  const double width = reach.parameters.GetValue(RP::Width);
+  if (!(width >= 0.0)) Refuse(prefix + "the bed width" + kMustNotBeNegative + Number(width) + ".");
+  const double area = sub.parameters.GetValue(CSubPar::Param::Area);
+  if (!(area >= 0.0)) Refuse(prefix + "the sub-catchment area" + kMustNotBeNegative + Number(area) + ".");
+  for (unsigned u = 0; u < units; ++u) {
+    const double share = sub.landscapePercent.GetValue(u);
+    if (!(share >= 0.0))
+      Refuse(prefix + kShareOfUnit + std::to_string(u + 1) + kMustNotBeNegative + Number(share) + ".");
+  }
+}
 
 }  // namespace
 
@@ -156,6 +291,11 @@ void CModel::CheckInputs(CResultsGroup* results, const RunInputs& inputs, const 
   for (const CStream& s : streams)
     for (const CReach& r : s.reaches) reachIds.insert(r.id);
   if (reachIds.empty()) Refuse(kNoReaches);
+  for (const CStream& s : streams)
+    for (const CReach& r : s.reaches)
+      for (const std::string& input : r.inputs)
+        if (!reachIds.count(input)) Refuse(kReach + r.id + kBadInput + input + kNotAReach);
+  CheckNetwork(streams);
 
   for (const CStream& s : streams) {
     if (s.reaches.empty()) continue;
@@ -180,8 +320,7 @@ void CModel::CheckInputs(CResultsGroup* results, const RunInputs& inputs, const 
       if (drivingDays < days)
         Refuse(reach + kShortDriving + std::to_string(drivingDays) + kDaysNeeded + std::to_string(days) + kDays);
 
-      for (const std::string& input : r.inputs)
-        if (!reachIds.count(input)) Refuse(reach + kBadInput + input + kNotAReach);
+      CheckValues(r.id, parameters.reachPars.find(r.id)->second, sub->second, units);
 
       // The tables this reach will read must cover the run.
       auto check = [&](const CBaseSeries* table, unsigned rows, const std::string& file) {
@@ -205,10 +344,25 @@ void CModel::CheckInputs(CResultsGroup* results, const RunInputs& inputs, const 
       if (switches.useAquaticPDC)
         for (const CAbsSeries* f : inputs.aquaticPDCSeries) check(TableOf(f, r.id), 1, f->fileName);
       if (switches.useLandUse && inputs.landUseSeries && inputs.landUseSeries->Has(r.id))
-        for (const CLandItem& period : inputs.landUseSeries->Get(r.id))
+        for (const CLandItem& period : inputs.landUseSeries->Get(r.id)) {
           if (period.values.size() < units) Refuse(reach + kShortPeriod);
+          if (std::any_of(period.values.begin(), period.values.begin() + units, [](double v) { return !(v >= 0.0); }))
+            Refuse(reach + kNegativePeriod);
+        }
     }
   }
+}
+
+void CModel::NoteShares(const std::vector<CStream>& streams, std::vector<std::string>* messages) const {
+  if (!messages) return;
+  for (const CStream& s : streams)
+    for (const CReach& r : s.reaches) {
+      const CParContainer& shares = parameters.subPars.find(r.id)->second.landscapePercent;
+      double total = 0.0;
+      for (int u = 0; u < landscapeUnitCount; ++u) total += shares.GetValue(u);
+      if (std::fabs(total - kFullShare) > kShareTolerance)
+        messages->push_back(refusal::kReach + r.id + refusal::kShares + Number(total) + refusal::kSharesEnd);
+    }
 }
 
 bool CModel::Run(CResultsGroup* results, const RunInputs& inputs, CStructure* structure,
@@ -216,6 +370,7 @@ bool CModel::Run(CResultsGroup* results, const RunInputs& inputs, CStructure* st
   if (!structure) Refuse(refusal::kNoNetwork);
   const std::vector<CStream> streams = SnapshotStreams(*structure);
   CheckInputs(results, inputs, streams, switches);
+  NoteShares(streams, messages);
   // Dates the run writes, and every date shown after it, read day/month/year.
   dateCl::Date::SetPrintFormat(dateCl::kFormatDayMonthYear);
   // The sets are about to be overwritten: until the run completes, what they
@@ -241,41 +396,16 @@ bool CModel::Run(CResultsGroup* results, const RunInputs& inputs, CStructure* st
       depositionLoaded = false;
       ApplyDeposition(inputs.depositionSeries, switches.useDeposition);
 
-      {
-        LandModel land(parameters, subPar, reachPar, set);
-        LandModel::Inputs landInputs;
-        landInputs.drivingData = &driving;
-        landInputs.fertiliser = TableOf(inputs.fertiliserSeries, currentReach);
-        landInputs.terrestrialPDC = TableOf(inputs.terrestrialPDCSeries, currentReach);
-        landInputs.landUsePeriods = &landUsePeriods;
-        landInputs.depositionDaily = &depositionDaily;
-        landInputs.depositionLoaded = depositionLoaded;
-        LandModel::Options options;
-        options.usePrecipitation = switches.usePrecipitation;
-        options.useSnow = switches.useSnow;
-        options.useCoup = switches.useCoup;
-        options.useOrganicFertiliser = switches.useOrganicFertiliser;
-        options.useTerrestrialPDC = switches.useTerrestrialPDC;
-        LandModel::Outflows outflows;
-        outflows.flow = &landFlow;
-        outflows.docLoad = &landDocLoad;
-        outflows.dicLoad = &landDicLoad;
-        land.Run(landInputs, options, outflows, progress.stepLandProgress);
+      try {
+        RunReach(inputs, progress, switches, messages, driving, subPar, reachPar, set, results, firstReachOfStream);
+      } catch (EqnException& e) {
+        e.reach = currentReach;
+        throw;
+      } catch (FloatingPointError& e) {
+        e.SetReach(currentReach);
+        throw;
       }
       if (progress.Stopped()) return false;
-
-      StoreLandTotals(set);
-      ApplyPointInputs(inputs.effluentSeries, switches.useEffluents, inputs.aquaticPDCSeries,
-                       switches.useAquaticPDC);
-      AddUpstreamInputs(results);
-      ApplyAbstractions(inputs.abstractionSeries, switches.useAbstractions);
-
-      {
-        // Each stream runs with its own in-stream values.
-        ReachModel reach(parameters, subPar, reachPar, stream.riverPar, set);
-        reach.Run(driving, abstractionDaily, reachInputs, nextInitialValues, progress.stepHydroProgress, messages,
-                  firstReachOfStream, landFlow, landDocLoad, landDicLoad);
-      }
 
       const auto& daily = set->reachDaily[kWrittenBlock].values;
       nextInitialValues[kNextPdc] = static_cast<float>(daily[kReachPDC][0]);
@@ -288,6 +418,47 @@ bool CModel::Run(CResultsGroup* results, const RunInputs& inputs, CStructure* st
   results->resultsAvailable = true;
   results->CalcStatistics();
   return true;
+}
+
+void CModel::RunReach(const RunInputs& inputs, const RunProgress& progress, const ModelSwitches& switches,
+                      std::vector<std::string>* messages, const CInputSeries& driving, const CSubPar& subPar,
+                      const CReachPar& reachPar, CResultsSet* set, CResultsGroup* results,
+                      bool firstReachOfStream) {
+  {
+    LandModel land(parameters, subPar, reachPar, set);
+    LandModel::Inputs landInputs;
+    landInputs.drivingData = &driving;
+    landInputs.fertiliser = TableOf(inputs.fertiliserSeries, currentReach);
+    landInputs.terrestrialPDC = TableOf(inputs.terrestrialPDCSeries, currentReach);
+    landInputs.landUsePeriods = &landUsePeriods;
+    landInputs.depositionDaily = &depositionDaily;
+    landInputs.depositionLoaded = depositionLoaded;
+    LandModel::Options options;
+    options.usePrecipitation = switches.usePrecipitation;
+    options.useSnow = switches.useSnow;
+    options.useCoup = switches.useCoup;
+    options.useOrganicFertiliser = switches.useOrganicFertiliser;
+    options.useTerrestrialPDC = switches.useTerrestrialPDC;
+    LandModel::Outflows outflows;
+    outflows.flow = &landFlow;
+    outflows.docLoad = &landDocLoad;
+    outflows.dicLoad = &landDicLoad;
+    land.Run(landInputs, options, outflows, progress.stepLandProgress);
+  }
+  if (progress.Stopped()) return;
+
+  StoreLandTotals(set);
+  ApplyPointInputs(inputs.effluentSeries, switches.useEffluents, inputs.aquaticPDCSeries,
+                   switches.useAquaticPDC);
+  AddUpstreamInputs(results);
+  ApplyAbstractions(inputs.abstractionSeries, switches.useAbstractions);
+
+  {
+    // Each stream runs with its own in-stream values.
+    ReachModel reach(parameters, subPar, reachPar, stream.riverPar, set);
+    reach.Run(driving, abstractionDaily, reachInputs, nextInitialValues, progress.stepHydroProgress, messages,
+              firstReachOfStream, landFlow, landDocLoad, landDicLoad);
+  }
 }
 
 void CModel::StoreLandTotals(CResultsSet* results) {

@@ -76,8 +76,10 @@ class CModel {
   explicit CModel(const CParSet& parameters);
 
   // The run over the whole network. True after a complete run, false when
-  // the stop flag ended it. Throws RunRefused when an input is missing
-  // (nothing is computed then), EqnException or FloatingPointError when an
+  // the stop flag ended it. Throws RunRefused when an input is missing, the
+  // network would lose, count twice or misorder a reach's water, or a value
+  // would lose it or divide by zero (nothing is computed then);
+  // EqnException or FloatingPointError, naming the reach and the day, when an
   // equation fails.
   bool Run(CResultsGroup* results, CFertSeries* fertiliserSeries, CFertSeries* terrestrialPDCSeries,
            CDepSeries* depositionSeries, const std::vector<CEffSeries*>& effluentSeries,
@@ -130,5 +132,13 @@ class CModel {
   // Throws RunRefused naming the first input the run cannot do without.
   void CheckInputs(CResultsGroup* results, const RunInputs& inputs, const std::vector<CStream>& streams,
                    const ModelSwitches& switches) const;
+  // One line in the messages for each sub-catchment whose landscape-unit
+  // shares do not total 100 %.
+  void NoteShares(const std::vector<CStream>& streams, std::vector<std::string>* messages) const;
+  // Both phases of the current reach; returns early when the stop flag is set
+  // after the land phase.
+  void RunReach(const RunInputs& inputs, const RunProgress& progress, const ModelSwitches& switches,
+                std::vector<std::string>* messages, const CInputSeries& driving, const CSubPar& subPar,
+                const CReachPar& reachPar, CResultsSet* set, CResultsGroup* results, bool firstReachOfStream);
   int Days() const { return parameters.timeSteps; }
 };

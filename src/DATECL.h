@@ -3,6 +3,7 @@
 // the fraction of the day elapsed). Arithmetic and ordering use the day number.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -55,10 +56,11 @@ class Date {
   // or "invalid month".
   std::string Format(int code) const;
   // Format in the program-wide print format.
-  std::string Format() const { return Format(printFormat); }
+  std::string Format() const { return Format(PrintFormat()); }
 
-  static void SetPrintFormat(int code) { printFormat = code; }
-  static int PrintFormat() { return printFormat; }
+  // Atomic: two runs or writers in one process may set it at once.
+  static void SetPrintFormat(int code) { printFormat.store(code, std::memory_order_relaxed); }
+  static int PrintFormat() { return printFormat.load(std::memory_order_relaxed); }
 
   void UpdateDayOfWeek();
   void CalendarFromJulian();
@@ -75,7 +77,7 @@ class Date {
 
  private:
   // Month/day/year until a writer switches to day/month/year.
-  static inline int printFormat = kFormatMonthDayYear;
+  static inline std::atomic<int> printFormat{kFormatMonthDayYear};
 };
 
 // 31 December of the date's year, at 00:00.

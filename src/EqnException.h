@@ -5,7 +5,8 @@
 
 // A model equation that met a floating-point fault (division by zero,
 // overflow, invalid operation). Thrown by value, caught by reference; the
-// phase that catches it sets the 1-based day and rethrows it.
+// phase that catches it sets the 1-based day, the run the reach, and each
+// rethrows it.
 class EqnException {
 public:
     static constexpr int kOperandCount = 5;
@@ -24,4 +25,14 @@ public:
     std::array<double, kOperandCount> operands{};
     std::string phase;
     std::string equation;
+    std::string reach;  // id; empty until the run names it
+
+    // "Equation 212 (reach volume) of the instream phase failed in reach 101 on day 35"
+    std::string Text() const {
+        std::string text = "Equation " + std::to_string(code) + " (" + equation + ") of the " + phase +
+                           " phase failed";
+        if (!reach.empty()) text += " in reach " + reach;
+        if (timestep > 0) text += " on day " + std::to_string(timestep);
+        return text;
+    }
 };

@@ -42,7 +42,7 @@ FitValues Score(const std::vector<Pair>& pairs) {
   result.computed = true;
   result.nashSutcliffe = ssObserved > 0.0 ? (ssObserved - sse) / ssObserved : 0.0;
   if (ssObserved > 0.0 && ssModelled > 0.0) {
-    const double r = crossProducts / (std::sqrt(ssObserved) * std::sqrt(ssModelled));
+    const double r = crossProducts / std::sqrt(ssObserved * ssModelled);  // one root of the product
     result.r2 = r * r;
   }
   result.rmsePercent = std::sqrt(sse / n) * kPercent / meanObserved;

@@ -38,8 +38,9 @@ inline constexpr double kRelativeTolerance = 0.0005;
 // A step whose errors all stay below this share of their tolerance doubles.
 inline constexpr double kDoublingShare = 0.03125;
 
-// Stage coefficients: K = h/3 scales every derivative.
-inline constexpr double kStageFraction = 1.0 / 3.0;
+// Stage coefficients: K = h/3 scales every derivative. Divided, not
+// multiplied by 1/3: that differs in the last bit for many step sizes.
+inline constexpr double kStageDivisor = 3.0;
 inline constexpr double kStage2Mix = 0.5;    // y + (k2 + k1)/6
 inline constexpr double kStage3B = 3.0;      // B = 3 k3 (as a multiple of K f)
 inline constexpr double kStage3Mix = 0.375;  // y + (3 k3 + k1)/8
@@ -102,7 +103,7 @@ void KuttaMerson(Rhs&& rhs, int t0, int t1, double h0, int n, double* y, double*
         h = end - t;
         last = true;
       }
-      const double K = h * kStageFraction;
+      const double K = h / kStageDivisor;
 
       // Stage 1: on y.
       rhs(static_cast<const double*>(y), f);

@@ -275,7 +275,7 @@ bool LandModel::Run(const Inputs& in, const Options& options, const Outflows& ou
             year_.dryStore = 0.0;
         }
         inputs[land::WaterInput] = static_cast<double>(her[d]) * 1000.0 / kSecondsPerDay;
-        if (fpe::Raised()) throw FloatingPointError("land-phase deposition");
+        if (fpe::Raised()) throw FloatingPointError("land-phase deposition", d + 1);
 
         // The day's shares: the last period that contains the day wins.
         const CLandItem* period = nullptr;
@@ -288,11 +288,14 @@ bool LandModel::Run(const Inputs& in, const Options& options, const Outflows& ou
             const double pu = dayPercent_[u];
             if (!(pu > 0)) continue;
             UnitDrivers(u, d, date, in, options, washed, wetDay);
-            if (fpe::Raised()) throw FloatingPointError("land-phase drivers");
+            if (fpe::Raised()) throw FloatingPointError("land-phase drivers", d + 1);
             try {
                 Integrate(u, d);
             } catch (EqnException& e) {
                 e.timestep = d + 1;
+                throw;
+            } catch (FloatingPointError& e) {
+                e.SetDay(d + 1);
                 throw;
             }
             UnitCarry& carry = carry_[u];
@@ -306,7 +309,7 @@ bool LandModel::Run(const Inputs& in, const Options& options, const Outflows& ou
             StoreDay(u, d);
             DailyFluxes(u, d);
             AddOutflows(u, d, pu, out);
-            if (fpe::Raised()) throw FloatingPointError("land-phase results");
+            if (fpe::Raised()) throw FloatingPointError("land-phase results", d + 1);
             carry.lastActiveDay = d;
         }
         if (stepLandProgress) stepLandProgress();

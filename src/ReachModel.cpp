@@ -37,8 +37,8 @@ constexpr const char* kAbstractionReach = " in reach ";
 
 // A fault outside the in-stream equations ends the run as a plain
 // floating-point error.
-void CheckNoFault(const char* where) {
-  if (fpe::Raised()) throw FloatingPointError(where);
+void CheckNoFault(const char* where, int day) {
+  if (fpe::Raised()) throw FloatingPointError(where, day + 1);
 }
 
 }  // namespace
@@ -233,7 +233,7 @@ bool ReachModel::Run(const CInputSeries& drivingData, const std::vector<float>& 
 
     if (d == kFirstDay) StartingState(firstReachOfStream, nextInitialValues);
     Hydraulics();
-    CheckNoFault("in-stream hydraulics");
+    CheckNoFault("in-stream hydraulics", d);
 
     daily[kReachOutflow][d] = vars[kVarOutflow];
     daily[kReachVolume][d] = vars[kVarVolume];
@@ -252,7 +252,7 @@ bool ReachModel::Run(const CInputSeries& drivingData, const std::vector<float>& 
       e.timestep = d + 1;
       throw;
     }
-    CheckNoFault("in-stream integration");
+    CheckNoFault("in-stream integration", d);
 
     // The reach's water is not reduced by an abstraction; say so once.
     if (messages && !abstractionReported && double(abstractionDaily[d]) > 0.0) {
@@ -271,7 +271,7 @@ bool ReachModel::Run(const CInputSeries& drivingData, const std::vector<float>& 
     for (int i = 0; i < kReachStateCount; ++i) balance[kBalanceMass + i][d] = y[i];
     for (int i = 0; i < kReachFluxCount; ++i) balance[kBalanceFlux + i][d] = fluxes[i];
     Concentrations();
-    CheckNoFault("in-stream concentrations");
+    CheckNoFault("in-stream concentrations", d);
   }
   return true;
 }

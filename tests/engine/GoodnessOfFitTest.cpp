@@ -69,6 +69,23 @@ TEST(GoodnessOfFitTest, ScoresMatchThePlainFormulas) {
   }
 }
 
+// With these pairs sqrt(a) * sqrt(b) and sqrt(a * b) differ in the last bit.
+TEST(GoodnessOfFitTest, R2TakesOneRootOfTheProductOfTheCentredSums) {
+  const std::vector<double> o = {9.9, 8.7, 2.1, 4.0, 7.5}, m = {7.4, 9.4, 4.8, 8.5, 7.0};
+  double so = 0, sm = 0;
+  for (std::size_t i = 0; i < o.size(); ++i) so += o[i], sm += m[i];
+  const double ob = so / 5, mb = sm / 5;
+  double sso = 0, ssm = 0, cross = 0;
+  for (std::size_t i = 0; i < o.size(); ++i) {
+    sso += (o[i] - ob) * (o[i] - ob);
+    ssm += (m[i] - mb) * (m[i] - mb);
+    cross += (o[i] - ob) * (m[i] - mb);
+  }
+  const double oneRoot = cross / std::sqrt(sso * ssm), twoRoots = cross / (std::sqrt(sso) * std::sqrt(ssm));
+  ASSERT_NE(oneRoot * oneRoot, twoRoots * twoRoots);
+  EXPECT_EQ(fit::Score(Pairs(o, m)).r2, oneRoot * oneRoot);
+}
+
 TEST(GoodnessOfFitTest, PerfectModelScoresOne) {
   fit::FitValues v = fit::Score(Pairs({3, 1, 4, 1.5, 9}, {3, 1, 4, 1.5, 9}));
   EXPECT_EQ(v.nashSutcliffe, 1.0);

@@ -127,6 +127,24 @@ TEST(KuttaMerson, FloorStepsRunToTheEndWithoutHalvingAgain) {
     EXPECT_LE(rhs.attempts.back(), 0.001 + 1e-12);
 }
 
+// h * (1/3) differs from h / 3 in the last bit for these steps.
+TEST(KuttaMerson, StepFractionIsTheStepDividedByThree) {
+    for (double h0 : {0.005, 0.01, 0.03}) {
+        ASSERT_NE(h0 / 3.0, h0 * (1.0 / 3.0)) << h0;
+        // A clock from 0: at the second evaluation it reads K.
+        int calls = 0;
+        double K = 0.0;
+        auto clock = [&](const double* y, double* dydt) {
+            if (calls++ == 1) K = y[0];
+            dydt[0] = 1.0;
+        };
+        std::vector<double> y = {0.0};
+        std::vector<double> work(4, 0.0);
+        KuttaMerson(clock, 0, 1, h0, 1, y.data(), work.data());
+        EXPECT_EQ(K, h0 / 3.0) << h0;
+    }
+}
+
 TEST(KuttaMerson, EqualEndsZeroTheStateWithoutCallingTheRightHandSide) {
     SpyRhs rhs;
     std::vector<double> y = {5.0, -3.0, 7.0};

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CEffSeries.h"
@@ -16,11 +17,15 @@
 #include "CResultsSet.h"
 #include "CStructure.h"
 #include "DATECL.h"
+#include "EqnException.h"
+#include "FloatingPointError.h"
 #include "support/TempDir.h"
 
 namespace {
 
 using namespace results;
+using RP = CReachPar::Param;
+using SP = CSubPar::Param;
 
 const std::string kExample = std::string(OSKO_TEST_DATA) + "/../../examples/catchment/catchment";
 
@@ -80,6 +85,17 @@ std::vector<double> AllReachValues(const CResultsGroup& g) {
         for (const auto& row : t.values) all.insert(all.end(), row.begin(), row.end());
   }
   return all;
+}
+
+// The network with one stream given a new order.
+void ReorderStream(CStructure& network, const std::string& id, std::uint16_t order) {
+  CStructure rebuilt;
+  for (const auto& [streamId, stream] : network.streams) {
+    CStream copy = stream;
+    if (streamId == id) copy.order = order;
+    rebuilt.AddStream(copy);
+  }
+  network = rebuilt;
 }
 
 bool AllZero(const CResultsGroup& g) {
@@ -243,6 +259,41 @@ TEST(ModelRun, RefusedRunNamesWhatIsMissingAndChangesNoResults) {
        "Reach 201 has driving data of 730 days; the run needs 731 days."},
       {"upstream id", [](Catchment& c) { c.network->GetStream("1").reaches[2].AddInput("999"); },
        "Reach 103 lists the input 999, which is not a reach of the network."},
+      // The network: water lost, counted twice or read before it is computed.
+      {"reach id twice", [](Catchment& c) { c.network->GetStream("2").reaches.push_back(CReach("101", "Copy")); },
+       "Reach 101 appears twice in the network."},
+      {"own input", [](Catchment& c) { c.network->GetStream("1").reaches[1].AddInput("102"); },
+       "Reach 102 lists itself as its input."},
+      {"cycle", [](Catchment& c) { c.network->GetStream("2").reaches[0].AddInput("103"); },
+       "The reaches 102 -> 103 -> 201 -> 202 -> 102 flow into one another in a cycle."},
+      {"input of two reaches", [](Catchment& c) { c.network->GetStream("1").reaches[0].AddInput("201"); },
+       "Reach 201 is the input of both reach 101 and reach 202: its water would be counted twice."},
+      {"input listed twice", [](Catchment& c) { c.network->GetStream("1").reaches[2].AddInput("102"); },
+       "Reach 103 lists the input 102 twice: its water would be counted twice."},
+      {"tributary of higher order", [](Catchment& c) { ReorderStream(*c.network, "2", 3); },
+       "Reach 102 takes its input from reach 202, which would run after it: the order of stream 1 (2) must be "
+       "above the order of stream 2 (3)."},
+      {"input later in its stream",
+       [](Catchment& c) {
+         auto& reaches = c.network->GetStream("2").reaches;
+         std::swap(reaches[0], reaches[1]);
+       },
+       "Reach 202 takes its input from reach 201, which would run after it: it comes later in stream 2."},
+      // Values with which the equations lose the reach's water or divide by zero.
+      {"zero length", [](Catchment& c) { c.parameters.reachPars["101"].parameters.Value(RP::Length) = 0.0; },
+       "Reach 101: the length must be above 0; it is 0."},
+      {"undefined length", [](Catchment& c) { c.parameters.reachPars["101"].parameters.Value(RP::Length) = NAN; },
+       "Reach 101: the length must be above 0; it is nan."},
+      {"negative slope", [](Catchment& c) { c.parameters.reachPars["202"].parameters.Value(RP::Slope) = -0.01; },
+       "Reach 202: the slope must be above 0; it is -0.01."},
+      {"zero Manning's n", [](Catchment& c) { c.parameters.reachPars["103"].parameters.Value(RP::ManningN) = 0.0; },
+       "Reach 103: Manning's n must be above 0; it is 0."},
+      {"negative bed width", [](Catchment& c) { c.parameters.reachPars["102"].parameters.Value(RP::Width) = -2.0; },
+       "Reach 102: the bed width must not be negative; it is -2."},
+      {"negative area", [](Catchment& c) { c.parameters.subPars["201"].parameters.Value(SP::Area) = -5.0; },
+       "Reach 201: the sub-catchment area must not be negative; it is -5."},
+      {"negative share", [](Catchment& c) { c.parameters.subPars["202"].landscapePercent.Value(1) = -10.0; },
+       "Reach 202: the share of landscape unit 2 must not be negative; it is -10."},
       {"short effluent table",
        [](Catchment& c) {
          c.effluents.fileName = "works.ets";
@@ -290,14 +341,58 @@ TEST(ModelRun, EachStreamUsesItsOwnInstreamValues) {
   EXPECT_EQ(doubled.Set("101").initialReachMasses[kInitialDOC], c.Set("101").initialReachMasses[kInitialDOC]);
 }
 
-TEST(ModelRun, InputFromAReachNotYetRunAddsNothing) {
-  // The tributary runs first, so the outlet it names as an input is still
-  // empty when its turn comes.
-  Catchment baseline, looped;
-  looped.network->GetStream("2").reaches[0].AddInput("103");
-  ASSERT_TRUE(baseline.Run());
-  ASSERT_TRUE(looped.Run());
-  EXPECT_EQ(looped.Set("201").reachDaily[0].values, baseline.Set("201").reachDaily[0].values);
+TEST(ModelRun, SharesNotTotallingAHundredRunAsGivenWithOneMessage) {
+  Catchment c, exact;
+  CParContainer& shares = c.parameters.subPars["201"].landscapePercent;
+  shares.Value(0) -= 3.0;
+  CParContainer& nearly = c.parameters.subPars["102"].landscapePercent;
+  nearly.Value(0) -= 0.5;  // within the tolerance
+  ASSERT_TRUE(c.Run());
+  ASSERT_TRUE(exact.Run());
+  EXPECT_EQ(c.messages, std::vector<std::string>{
+                            "Reach 201: the landscape-unit shares of the sub-catchment total 97 %, not 100 %; the "
+                            "run uses them as given."});
+  EXPECT_LT(c.Set("201").reachDaily[0].values[kReachOutflow].back(),
+            exact.Set("201").reachDaily[0].values[kReachOutflow].back());
+}
+
+TEST(ModelRun, FailedEquationNamesTheReachAndTheDay) {
+  // A lag factor of 0 in the tributary's in-stream values divides by zero on
+  // its first reach's first day.
+  Catchment c;
+  c.network->GetStream("2").riverPar.parameters.Value(CRiverPar::Param::WaterTemperatureLag) = 0.0;
+  try {
+    c.Run();
+    ADD_FAILURE() << "the run did not fail";
+  } catch (const EqnException& e) {
+    EXPECT_EQ(e.reach, "201");
+    EXPECT_EQ(e.timestep, 1);
+    EXPECT_NE(e.Text().find("in reach 201 on day 1"), std::string::npos) << e.Text();
+  } catch (const FloatingPointError& e) {
+    EXPECT_EQ(e.reach, "201");
+    EXPECT_EQ(e.day, 1);
+    EXPECT_NE(std::string(e.what()).find(" of reach 201 on day 1"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(c.results->resultsAvailable);
+}
+
+TEST(ModelRun, TwoRunsAtOnceInOneProcessGiveTheSameBits) {
+  // Nothing process-wide is written unsafely: run under ThreadSanitizer, this
+  // shows any race; in any build, the results must match a lone run's.
+  Catchment alone, first, second;
+  ASSERT_TRUE(alone.Run());
+  bool ok1 = false, ok2 = false;
+  std::thread a([&] { ok1 = first.Run(); });
+  std::thread b([&] { ok2 = second.Run(); });
+  a.join();
+  b.join();
+  ASSERT_TRUE(ok1 && ok2);
+  const std::vector<double> expected = AllReachValues(*alone.results);
+  for (const Catchment* c : {&first, &second}) {
+    const std::vector<double> got = AllReachValues(*c->results);
+    ASSERT_EQ(got.size(), expected.size());
+    EXPECT_EQ(std::memcmp(got.data(), expected.data(), got.size() * sizeof(double)), 0);
+  }
 }
 
 TEST(ModelRun, LaterReachesStartFromTheirPredecessorsFirstDay) {
