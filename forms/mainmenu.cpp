@@ -235,9 +235,8 @@ void Tosko98form::CreateStatusBar() {
     auto* panel = new QLabel(bar);
     panel->setObjectName(QString("StatusPanel%1").arg(i));
     panel->setFixedWidth(kPanelWidths[i]);
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(QFrame::Sunken);
-    panel->setContentsMargins(3, 0, 3, 0);
+    // A plain sunken box per panel, as the status panels of the platform's own programs.
+    panel->setStyleSheet("QLabel { border: 1px solid palette(mid); border-radius: 2px; padding: 1px 4px; }");
     bar->addWidget(panel);
     panels_[i] = panel;
   }
