@@ -159,13 +159,21 @@ TCellParEditForm::TCellParEditForm(Workspace& workspace, QWidget* parent) : QWid
   layout->setSpacing(4);
   layout->addWidget(tabRows);
   layout->addLayout(header);
-  layout->addWidget(PageControl1, 1);
-  layout->addWidget(core_->ButtonRow());
+  QWidget* pages = pareditor::WithTabRows(PageControl1);
+  QWidget* buttons = core_->ButtonRow();
+  layout->addWidget(pages, 1);
+  layout->addWidget(buttons);
   ShowLandscapeUnitName();
-  const int width = std::max(408, sizeHint().width());
-  setMinimumWidth(width);
-  setMaximumWidth(std::max(416, width));
-  setFixedHeight(std::max(431, heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height()));
+  // Wide enough for the longest caption; the tabs wrap into rows at that
+  // width and the height follows them.
+  constexpr int kWidth = 520;
+  const QMargins margins = layout->contentsMargins();
+  const int inner = kWidth - margins.left() - margins.right();
+  const int height = margins.top() + margins.bottom() + 3 * layout->spacing() + tabRows->heightForWidth(inner) +
+                     header->sizeHint().height() +
+                     pages->findChild<platform::TabRows*>()->heightForWidth(inner) +
+                     PageControl1->sizeHint().height() + buttons->sizeHint().height();
+  setFixedSize(kWidth, std::max(431, height));
 }
 
 void TCellParEditForm::LoadFromParSet() {

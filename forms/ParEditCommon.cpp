@@ -26,6 +26,7 @@
 #include "mainmenu.h"
 #include "platform/NumberFormat.h"
 #include "platform/Services.h"
+#include "platform/TabRows.h"
 
 namespace pareditor {
 
@@ -58,6 +59,16 @@ void CloseEditorWindow(QWidget& window) {
     window.close();
 }
 
+QWidget* WithTabRows(QTabWidget* pages) {
+  auto* holder = new QWidget(pages->parentWidget());
+  auto* layout = new QVBoxLayout(holder);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(new platform::TabRows(pages, holder));
+  layout->addWidget(pages, 1);
+  return holder;
+}
+
 void LayOutReachEditor(QWidget& window, const QString& groupTitle, ReachChooser& chooser, QWidget* extra,
                        QWidget* lock, QTabWidget* pages, QWidget* buttons) {
   auto* group = new QGroupBox(groupTitle, &window);
@@ -71,11 +82,11 @@ void LayOutReachEditor(QWidget& window, const QString& groupTitle, ReachChooser&
   left->addWidget(lock);
   auto* body = new QHBoxLayout;
   body->addLayout(left);
-  body->addWidget(pages, 1);
+  body->addWidget(WithTabRows(pages), 1);
   auto* layout = new QVBoxLayout(&window);
   layout->addLayout(body, 1);
   layout->addWidget(buttons);
-  group->setFixedWidth(200);
+  group->setFixedWidth(250);
 }
 
 void ReportApplied(Workspace& workspace, const QStringList& lines) {

@@ -215,6 +215,9 @@ class ReachChooser : public QObject {
 void LayOutReachEditor(QWidget& window, const QString& groupTitle, ReachChooser& chooser, QWidget* extra,
                        QWidget* lock, QTabWidget* pages, QWidget* buttons);
 
+// The page control with its tabs in as many rows as they need, above it.
+QWidget* WithTabRows(QTabWidget* pages);
+
 // "Parameters: <file> [Modified]" in the main window's status bar, the
 // lines in its log window.
 void ReportApplied(Workspace& workspace, const QStringList& lines);

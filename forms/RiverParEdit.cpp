@@ -80,13 +80,13 @@ TRiverParEditForm::TRiverParEditForm(Workspace& workspace, QWidget* parent) : TU
 
   auto* top = new QHBoxLayout;
   auto* streamCaption = new QLabel("Stream", this);
-  streamCaption->setVisible(cbStreamSelection->isVisible());
+  streamCaption->setVisible(streamIds_.size() > 1);
   top->addStretch(1);
   top->addWidget(streamCaption);
   top->addWidget(cbStreamSelection);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
-  layout->addWidget(PageControl1, 1);
+  layout->addWidget(pareditor::WithTabRows(PageControl1), 1);
   layout->addWidget(core_->ButtonRow());
   setFixedSize(QSize(414, 355).expandedTo(sizeHint()));
 }
