@@ -3,8 +3,12 @@
 #pragma once
 
 #include <QDate>
+#include <QLocale>
+#include <QString>
+#include <cmath>
 
 #include "DATECL.h"
+#include "platform/ChartSpec.h"
 
 namespace platform {
 
@@ -13,6 +17,12 @@ inline QDate ToQDate(const dateCl::Date& date) { return QDate(date.year, date.mo
 // Day number of the date; day d of a run is ChartDay(start) + d.
 inline double ChartDay(const dateCl::Date& date) {
   return static_cast<double>(QDate(1899, 12, 30).daysTo(ToQDate(date)));
+}
+
+// A day number as the user's short date (the readout of a date axis).
+inline QString ShortDate(double dayNumber) {
+  return QLocale().toString(QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(dayNumber))),
+                            QLocale::ShortFormat);
 }
 
 }  // namespace platform

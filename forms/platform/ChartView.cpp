@@ -673,9 +673,11 @@ void ChartView::SetBand(const QRect& pixels) {
 
 void ChartView::Print(QPainter& painter, const QRect& target) {
   if (target.isEmpty()) return;
-  const double logicalWidth = width() > 50 ? width() : 640;
-  const double scale = target.width() / logicalWidth;
-  const QSizeF logical(logicalWidth, target.height() / scale);
+  // Laid out as on a screen of the page's physical size, so that texts and
+  // lines keep their screen size in inches on paper.
+  const QPaintDevice* device = painter.device();
+  const double scale = device ? std::max(1.0, device->logicalDpiX() / 96.0) : 1.0;
+  const QSizeF logical(target.width() / scale, target.height() / scale);
   const QRectF saved = chart()->geometry();
   chart()->setGeometry(QRectF(QPointF(0, 0), logical));
   scene()->setSceneRect(QRectF(QPointF(0, 0), logical));

@@ -52,9 +52,9 @@ class ChartView : public QChartView {
   // rectangle hides it.
   void SetBand(const QRect& pixels);
 
-  // Draws the chart into a rectangle of a page (printer pixels). The chart
-  // is laid out at its on-screen width scaled to the rectangle, so texts keep
-  // their proportions; the painter's state is restored afterwards.
+  // Draws the chart into a rectangle of a page (printer pixels), laid out
+  // for the rectangle's size in inches so that texts print at their screen
+  // size; the painter's state is restored afterwards.
   void Print(QPainter& painter, const QRect& target);
   // The chart drawn to an image of the given size.
   QImage Render(const QSize& size);

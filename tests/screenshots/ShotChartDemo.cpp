@@ -2,6 +2,7 @@
 // outlet and of its observed reach, with the observations, on a date axis.
 #include <QGridLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include "CObsItem.h"
@@ -17,7 +18,7 @@ namespace {
 
 using namespace platform;
 
-std::unique_ptr<QWidget> ChartDemo(shots::Context& context) {
+ChartSpec DischargeSpec(shots::Context& context) {
   const shots::ExampleCatchment& example = context.Example();
   const CParSet& p = example.parameters;
   const double start = ChartDay(p.startDate);
@@ -74,6 +75,12 @@ std::unique_ptr<QWidget> ChartDemo(shots::Context& context) {
     spec.series.push_back(observed);
   }
 
+  return spec;
+}
+
+std::unique_ptr<QWidget> ChartDemo(shots::Context& context) {
+  const ChartSpec spec = DischargeSpec(context);
+  const CParSet& p = context.Example().parameters;
   auto window = std::make_unique<QWidget>();
   window->setWindowTitle(QStringLiteral("Chart layer"));
   auto* layout = new QVBoxLayout(window.get());
@@ -90,6 +97,34 @@ std::unique_ptr<QWidget> ChartDemo(shots::Context& context) {
 }
 
 REGISTER_SHOT("ChartView", ChartDemo);
+
+// A chart printed three times into rectangles of a landscape page drawn at
+// 100 pixels per inch, with a frame around each rectangle: what the print
+// routines of the chart windows do on a printer's page.
+std::unique_ptr<QWidget> PrintedPage(shots::Context& context) {
+  ChartView chart;
+  chart.resize(700, 220);
+  chart.SetSpec(DischargeSpec(context));
+  QImage page(1169, 827, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  {
+    QPainter painter(&page);
+    for (int r = 0; r < 3; ++r) {
+      const QRect target(40, 60 + r * 250, 1089, 230);
+      chart.Print(painter, target);
+      painter.setPen(Qt::black);
+      painter.drawRect(target);
+    }
+    painter.setFont(QFont("DejaVu Sans", 14, QFont::Bold));
+    painter.drawText(QPoint(48, 40), QString::fromStdString(context.Example().parameters.description));
+  }
+  auto label = std::make_unique<QLabel>();
+  label->setPixmap(QPixmap::fromImage(page));
+  label->resize(page.size());
+  return label;
+}
+
+REGISTER_SHOT("ChartView-printed", PrintedPage);
 
 }  // namespace
 
