@@ -139,7 +139,14 @@ TEST_F(LogWindow, PrintedPageAndThePrinterBackInLandscape) {
   log.PrintLog();
   const QByteArray pdf = Read(Fakes().PdfPath());
   EXPECT_TRUE(pdf.startsWith("%PDF"));
-  EXPECT_GE(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 2);
+  // Several pages, each taller than wide: the log prints in portrait.
+  const QRegularExpression mediaBox(R"(/MediaBox \[0 0 ([\d.]+) ([\d.]+)\])");
+  int pages = 0;
+  for (auto match = mediaBox.globalMatch(QString::fromLatin1(pdf)); match.hasNext(); ++pages) {
+    const QRegularExpressionMatch box = match.next();
+    EXPECT_LT(box.captured(1).toDouble(), box.captured(2).toDouble());
+  }
+  EXPECT_GE(pages, 2);
   EXPECT_EQ(Fakes().printer.Device().docName(), "session.log");
   EXPECT_EQ(Fakes().printer.Orientation(), QPageLayout::Landscape);
 }
