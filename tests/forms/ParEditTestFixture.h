@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QTest>
 #include <fstream>
+#include <ostream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -18,6 +19,9 @@
 #include "ParEditCommon.h"
 #include "TextFile.h"
 #include "support/FormsTest.h"
+
+// Readable failures for texts and lists of texts.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace formstest {
 
