@@ -27,7 +27,7 @@ struct SurfaceSpec {
   float rotation = 324, elevation = 24, zoom = 100;
 };
 
-// The data the surface is drawn from: one row per spec row, item (r, c) at
+// The data the surface is drawn from: one row per entry of `rows`, item (r, c) at
 // (columns[c], values[r][c], rows[r]); every row as wide as `columns`
 // (missing and non-finite values 0). The caller owns the array.
 QSurfaceDataArray* BuildSurfaceArray(const SurfaceSpec& spec);

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QGraphicsSimpleTextItem>
+#include <QXYSeries>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -260,6 +261,35 @@ TEST(ChartViewTest, MarksShowEachValueInTheSeriesOwnText) {
   EXPECT_TRUE(texts.contains("4"));
   EXPECT_TRUE(texts.contains("10.25"));
   EXPECT_TRUE(texts.contains("6"));
+}
+
+}  // namespace
+
+namespace {
+
+// A redraw hands each daily series over as one list to the series object of
+// the previous redraw: one replacement per series, no point added singly.
+TEST(ChartViewTest, DailySeriesAreHandedOverWholeToTheSameSeriesObjects) {
+  std::vector<double> values(11000);
+  for (std::size_t d = 0; d < values.size(); ++d) values[d] = std::sin(d / 50.0);
+  ChartSpec spec;
+  for (int s = 0; s < 3; ++s) spec.series.push_back(SeriesSpec::Daily(SeriesKind::FastLine, "s", Qt::blue, values, 1));
+  ChartView view;
+  view.resize(400, 200);
+  view.SetSpec(spec);
+  const QList<QAbstractSeries*> before = view.chart()->series();
+  ASSERT_EQ(before.size(), 3);
+  auto* first = qobject_cast<QXYSeries*>(before[0]);
+  ASSERT_NE(first, nullptr);
+  QSignalSpy replaced(first, &QXYSeries::pointsReplaced);
+  QSignalSpy added(first, &QXYSeries::pointAdded);
+  spec.series[0].points[5000].setY(7);
+  view.SetSpec(spec);
+  EXPECT_EQ(view.chart()->series(), before);
+  EXPECT_EQ(replaced.count(), 1);
+  EXPECT_EQ(added.count(), 0);
+  EXPECT_EQ(view.DrawnPoints(0)[5000], QPointF(5001, 7));
+  EXPECT_EQ(view.DrawnPoints(2).size(), 11000);
 }
 
 }  // namespace
