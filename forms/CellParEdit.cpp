@@ -197,8 +197,7 @@ void TCellParEditForm::TabChanged(int index) {
   if (index == shownUnit_ || index < 0) return;
   // The box changed last belongs to the unit of the old tab.
   if (!core_->BoxLeft(lastChangedEdit_)) {
-    const QSignalBlocker block(TabControl1);
-    TabControl1->setCurrentIndex(shownUnit_);
+    TabControl1->setCurrentIndex(shownUnit_);  // back, which the tab rows see too
     return;
   }
   shownUnit_ = index;

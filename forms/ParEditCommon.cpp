@@ -112,7 +112,8 @@ ParEditCore::ParEditCore(QWidget& window, ParEditHost& host, Workspace& workspac
   ApplyBtn->setObjectName("ApplyBtn");
   ApplyBtn->setEnabled(false);
   CancelBtn = button("Cancel");
-  CancelBtn->setShortcut(QKeySequence(Qt::Key_Escape));
+  // Return and Escape reach the window from any box: OK and Cancel answer them.
+  window.installEventFilter(this);
   connect(OkBtn, &QPushButton::clicked, this, &ParEditCore::OkClicked);
   connect(ApplyBtn, &QPushButton::clicked, this, &ParEditCore::ApplyClicked);
   connect(CancelBtn, &QPushButton::clicked, this, &ParEditCore::CancelClicked);
@@ -155,6 +156,19 @@ bool ParEditCore::Admits(KeyFilter filter, QChar c) {
 }
 
 bool ParEditCore::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &window_ && event->type() == QEvent::KeyPress) {
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        OkClicked();
+        return true;
+      case Qt::Key_Escape:
+        CancelClicked();
+        return true;
+      default:
+        break;
+    }
+  }
   auto* box = qobject_cast<QLineEdit*>(watched);
   if (box && event->type() == QEvent::KeyPress) {
     // Printable characters outside the box's set are dropped; editing and

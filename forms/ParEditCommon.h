@@ -133,7 +133,7 @@ class ParEditCore : public QObject {
   // Closing: the parameter set is marked changed when the editor is modified.
   void WindowClosing();
 
-  // The button row, right-aligned: OK (the default button), Apply (off
+  // The button row, right-aligned: OK (also the Return key), Apply (off
   // until a box's text changes) and Cancel (also the Escape key).
   QWidget* ButtonRow();
 

@@ -127,7 +127,10 @@ TSubParEditForm::TSubParEditForm(Workspace& workspace, QWidget* parent) : TUpdat
 
   // The total is checked when the focus leaves the land-use group.
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-    if (old && now && SubLandGroup->isAncestorOf(old) && !SubLandGroup->isAncestorOf(now)) SubLandGroupExit();
+    // A message box taking the focus is not a move out of the group.
+    if (old && now && now->window() == window() && SubLandGroup->isAncestorOf(old) &&
+        !SubLandGroup->isAncestorOf(now))
+      SubLandGroupExit();
   });
 
   const int columns = std::max(1, (unitCount_ + rowsPerColumn - 1) / rowsPerColumn);

@@ -221,3 +221,25 @@ TEST(ParEditConventions, BrowsingWithoutTypingAsksNothingAndLeavesTheSetUnchange
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ParEditConventions, ReturnAndEscapeInABoxAnswerAsOkAndCancel) {
+  Opened o;
+  ASSERT_TRUE(formstest::TypeAndLeave(o.core(), kWidth, "9"));
+  Fakes().messages.Answer(MsgAnswer::No);
+  QTest::keyClick(o.core().Box(kWidth), Qt::Key_Escape);
+  ASSERT_EQ(Fakes().messages.shown.size(), 1u);
+  EXPECT_EQ(Fakes().messages.shown[0].text, "Parameters have been changed.  Are you sure?");
+  formstest::Settle();
+  ASSERT_TRUE(o.main->reachParEditForm);
+
+  Fakes().messages.Answer(MsgAnswer::No);
+  QTest::keyClick(o.core().Box(kWidth), Qt::Key_Return);
+  ASSERT_EQ(Fakes().messages.shown.size(), 2u);
+  EXPECT_EQ(Fakes().messages.shown[1].text, "Parameters have been changed.  Keep changes?");
+  formstest::Settle();
+  EXPECT_FALSE(o.main->reachParEditForm);
+}
+
+}  // namespace
