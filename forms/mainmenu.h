@@ -21,6 +21,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <array>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "CProject.h"
@@ -45,6 +47,8 @@ class TReachParEditForm;
 class TRiverParEditForm;
 class TUpdatingForm;
 class QMdiSubWindow;
+class QCheckBox;
+class TOptionsForm;
 
 class Tosko98form : public QMainWindow {
   Q_OBJECT
@@ -245,10 +249,49 @@ class Tosko98form : public QMainWindow {
   void FileOpenClick();
   void Parameters1Click();
   void RecreateInputForm();
+  // Load steps: the refusal, the questions, the read step and the project
+  // record (only for a file that was read).
+  void LoadParameters(const QString& name, bool xml);
+  void LoadTimeSeries(const QString& name, bool silent);
+  void LoadObserved(const QString& name);
+  void LoadEffluent(const QString& name);
+  void LoadAbstraction(const QString& name);
+  void LoadAquaticPDC(const QString& name);
+  void LoadOrganicFertiliser(const QString& name);
+  void LoadTerrestrialPDC(const QString& name);
+  void LoadDeposition(const QString& name);
+  void LoadLandUsePeriods(const QString& name);
+  void LoadSystemStructure(const QString& name);
+  void LoadScenarioData(const QString& name);
+  void LoadResults(const QString& name);
+  // Read steps, which the project load also runs. Each reads into a fresh
+  // object that takes the place of the loaded one only when the whole file
+  // was read; a file that cannot be read is reported and changes nothing.
+  // `replace`: the read data take the place of the kind's loaded data
+  // instead of joining them. True when the file was read.
+  bool ReadParameterFile(const QString& name, bool xml);
+  bool ReadTimeSeriesFile(const QString& name, bool replace = false);
+  bool ReadObservedFile(const QString& name, bool replace = false);
+  bool ReadEffluentFile(const QString& name, bool replace = false);
+  bool ReadAbstractionFile(const QString& name, bool replace = false);
+  bool ReadAquaticPDCFile(const QString& name);
+  bool ReadOrganicFertiliserFile(const QString& name);
+  bool ReadTerrestrialPDCFile(const QString& name);
+  bool ReadDepositionFile(const QString& name);
+  bool ReadLandUsePeriodFile(const QString& name);
+  bool ReadSystemStructureFile(const QString& name);
+  // Every child window repainted, pending events handled after each.
+  void RepaintChildWindows();
+  // The open dialog's filter index, moved on by the read steps.
+  int openFilterIndex = 1;
 
   // --- Runs (mainmenuRun.cpp).
   void RunCalibrationClick();
   void ScenarioClick();
+  enum class RunOutcome { Refused, Stopped, Failed, Succeeded };
+  // Runs the model into `results`, which takes the place of `slot` once the
+  // run has started computing (a refused run leaves `slot` alone).
+  RunOutcome RunModel(std::shared_ptr<CResultsGroup> results, std::shared_ptr<CResultsGroup>& slot);
 
   // --- Saving parameters and results (mainmenuSave.cpp). Each returns true
   // when the file was written; false after Cancel or a failed write, which
@@ -257,9 +300,15 @@ class Tosko98form : public QMainWindow {
   virtual bool SaveParametersAs();
   virtual bool ResSaveClick();
   virtual bool SaveScenClick();
+  // The file "Save Parameters" writes, and the filter Save As offers first.
+  QString parSaveFileName;
+  int parSaveFilterIndex = 1;
 
   // --- Project and spatial time-series files (mainmenuProject.cpp). The
   // bool results as for the saves above.
+  // The open command's loaders of a project and a spatial time-series file.
+  void LoadProject(const QString& name);
+  void LoadSpatialTimeSeries(const QString& name);
   void miSaveProjectClick();
   virtual bool miSaveProjectAsClick();
   virtual bool SaveSpatialClick();
@@ -270,6 +319,22 @@ class Tosko98form : public QMainWindow {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // Opening files.
+  bool AskBeforeNewParameters();
+  void ParametersRead(std::unique_ptr<CParSet> set, std::shared_ptr<CStructure> network, const QString& name);
+  void InputRead(const QString& label, const QString& name, QCheckBox* TOptionsForm::*box);
+  std::shared_ptr<CResultsGroup> ReadResultsGroup(const QString& name);
+  int Days() const;
+  bool ObservedMeans() const;
+  // Runs.
+  std::vector<QAction*> CalibrationViews() const;
+  std::shared_ptr<CResultsGroup> NewResultsGroup() const;
+  bool RunRefusedByInputs();
+  void RecordRunInHistory(const std::string& runType, bool ok);
+  // Saves.
+  bool WriteParameters(const QString& fileName, bool xml);
+  QString AskResultsFileName(const QString& title);
+  bool SaveResultsGroup(CResultsGroup& results, const QString& fileName, bool initialValues);
   void CreateMenu();
   void CreateToolBar();
   void CreateStatusBar();

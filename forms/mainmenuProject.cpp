@@ -4,3 +4,5 @@
 void Tosko98form::miSaveProjectClick() {}
 bool Tosko98form::miSaveProjectAsClick() { return false; }
 bool Tosko98form::SaveSpatialClick() { return false; }
+void Tosko98form::LoadProject(const QString&) {}
+void Tosko98form::LoadSpatialTimeSeries(const QString&) {}
