@@ -1,14 +1,26 @@
 // A whole model run over a synthetic catchment built in memory: 50 reaches
 // (a main river of 10 reaches and four tributaries of 10 reaches each),
-// 6 landscape units, 10 years of daily weather. Reports reach-days per
-// second, the run's seconds and the peak resident memory, with a signature
-// of the results so that a faster change that alters them shows.
+// 6 landscape units, 10 years of daily weather. Runs it on one thread and on
+// every hardware thread, side by side, and reports each run's seconds, the
+// seconds of building its results group, the peak resident memory and a
+// signature of the results, so that a faster change that alters them shows.
+// A hash of every daily table of every reach must also agree between runs.
+//
+//   ModelRunBench [repeats] [threads]
+//
+// The last two lines are for scripts:
+//   speed-up: 5.12x on 8 threads
+//   signatures: 35.367203 35.367203
 
-#include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,48 +99,102 @@ double PeakResidentMegabytes() {
   return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
 }
 
-void WholeRun(benchmark::State& state) {
-  Catchment c = Build();
-  const CParSet& p = c.parameters;
-  double seconds = 0.0, groupSeconds = 0.0, signature = 0.0;
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// FNV-1a over the bits of every daily table of every set, in id order.
+std::uint64_t TablesHash(const CResultsGroup& group) {
+  std::uint64_t hash = 1469598103934665603ull;
+  auto add = [&hash](const CBaseSeries& table) {
+    for (const auto& row : table.values)
+      for (double v : row) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        hash = (hash ^ bits) * 1099511628211ull;
+      }
+  };
+  for (const auto& [id, set] : group.sets) {
+    for (const auto* list : {&set->reachDaily, &set->reachBalanceDaily, &set->landStateDaily, &set->landDailyFluxes,
+                             &set->directRunoffDaily, &set->organicLayerDaily, &set->mineralLayerDaily})
+      for (const CBaseSeries& t : *list) add(t);
+    for (const CBaseSeries* t : {&set->soilTemperatureDaily, &set->snowDepthDaily, &set->snowPackDaily,
+                                 &set->landTotals})
+      add(*t);
+    for (const auto* stats : {&set->statMean, &set->statMedian, &set->statPercentile, &set->statStdDev})
+      for (const auto& row : *stats)
+        for (double v : row) {
+          std::uint64_t bits;
+          std::memcpy(&bits, &v, sizeof bits);
+          hash = (hash ^ bits) * 1099511628211ull;
+        }
+  }
+  return hash;
+}
+
+struct Timing {
+  double runSeconds = 1e300;    // the best of the repeats
+  double groupSeconds = 1e300;  // the best of the repeats
   long reachDays = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    const auto building = std::chrono::steady_clock::now();
+  double signature = 0.0;
+  std::uint64_t hash = 0;
+};
+
+Timing Measure(const Catchment& c, int threads, int repeats) {
+  const CParSet& p = c.parameters;
+  Timing timing;
+  for (int r = 0; r < repeats; ++r) {
+    auto building = std::chrono::steady_clock::now();
     auto results = std::make_unique<CResultsGroup>(kDays, p.reachCount, p, c.network, kUnits);
-    groupSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - building).count();
+    timing.groupSeconds = std::min(timing.groupSeconds, SecondsSince(building));
+
     bool stop = false;
     std::vector<std::string> messages;
     CModel model(p);
-    state.ResumeTiming();
-
+    model.threadCount = threads;
+    long reachDays = 0;
+    CInputSeriesContainer driving = c.driving;
     const auto start = std::chrono::steady_clock::now();
-    model.Run(results.get(), nullptr, nullptr, nullptr, {}, {}, {}, &stop, &c.driving, nullptr, c.network.get(),
+    model.Run(results.get(), nullptr, nullptr, nullptr, {}, {}, {}, &stop, &driving, nullptr, c.network.get(),
               nullptr, nullptr, [&] { ++reachDays; }, false, true, false, false, false, false, false, true, false,
               false, &messages);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    timing.runSeconds = std::min(timing.runSeconds, SecondsSince(start));
+    timing.reachDays = reachDays;
 
-    state.PauseTiming();
     const CResultsSet& outlet = *results->sets.at(c.outlet);
-    signature = outlet.statMean[0][0] + outlet.statMean[0][3];
+    timing.signature = outlet.statMean[0][0] + outlet.statMean[0][3];
+    timing.hash = TablesHash(*results);
+    // Hand the memory back, so that the next group is built from scratch as
+    // the first one was.
     results.reset();
-    state.ResumeTiming();
+    malloc_trim(0);
   }
-  state.counters["reach_days_per_s"] = benchmark::Counter(static_cast<double>(reachDays) / seconds);
-  state.counters["run_seconds"] = seconds / static_cast<double>(state.iterations());
-  state.counters["results_group_seconds"] = groupSeconds / static_cast<double>(state.iterations());
-  state.counters["peak_rss_MB"] = PeakResidentMegabytes();
-  state.counters["signature"] = signature;
-  std::printf(
-      "reach-days %ld, %.3f s per run (+%.3f s building the results group), %.0f reach-days/s, peak RSS %.0f MB, "
-      "signature %.9g\n",
-      reachDays / static_cast<long>(state.iterations()), seconds / static_cast<double>(state.iterations()),
-      groupSeconds / static_cast<double>(state.iterations()), static_cast<double>(reachDays) / seconds,
-      PeakResidentMegabytes(), signature);
+  return timing;
 }
 
-BENCHMARK(WholeRun)->Unit(benchmark::kSecond)->Iterations(1);
+void Report(const char* what, const Timing& t) {
+  std::printf("%-12s %8.3f s run  %8.3f s results group  %8.0f reach-days/s  signature %.9g  tables %016llx\n", what,
+              t.runSeconds, t.groupSeconds, static_cast<double>(t.reachDays) / t.runSeconds, t.signature,
+              static_cast<unsigned long long>(t.hash));
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
+  const int threads = argc > 2 ? std::max(1, std::atoi(argv[2])) : CModel::HardwareThreads();
+  const Catchment c = Build();
+  std::printf("%d reaches x %d landscape units x %d days; best of %d\n", c.parameters.reachCount, kUnits, kDays,
+              repeats);
+  const Timing one = Measure(c, 1, repeats);
+  Report("1 thread", one);
+  const Timing all = Measure(c, threads, repeats);
+  char label[32];
+  std::snprintf(label, sizeof label, "%d threads", threads);
+  Report(label, all);
+  std::printf("peak RSS %.0f MB\n", PeakResidentMegabytes());
+  if (one.hash != all.hash) std::printf("TABLES DIFFER between 1 and %d threads\n", threads);
+  std::printf("speed-up: %.2fx on %d threads\n", one.runSeconds / all.runSeconds, threads);
+  std::printf("signatures: %.9g %.9g\n", one.signature, all.signature);
+  return one.hash == all.hash && one.signature == all.signature ? 0 : 1;
+}

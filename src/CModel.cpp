@@ -1,8 +1,14 @@
 #include "CModel.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <latch>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
+#include <thread>
 
 #include "CAbsSeries.h"
 #include "CBaseSeries.h"
@@ -20,6 +26,7 @@
 #include "LandModel.h"
 #include "ReachModel.h"
 #include "TextFile.h"
+#include "WorkerPool.h"
 
 namespace {
 
@@ -103,6 +110,24 @@ bool Covers(const CBaseSeries* table, unsigned rows, int days) {
 }
 
 [[noreturn]] void Refuse(const std::string& text) { throw RunRefused(text); }
+
+// The land-use periods of a reach, or null when there are none to use.
+const std::vector<CLandItem>* LandUsePeriodsOf(const CLandSeries* landUseSeries, const std::string& reachId,
+                                               bool useLandUse) {
+  if (!landUseSeries || !useLandUse || !landUseSeries->Has(reachId)) return nullptr;
+  return &landUseSeries->Get(reachId);
+}
+
+// Fills the first `days` values of `daily` with the reach's daily deposition
+// when its table is there and used; false, with `daily` untouched, otherwise.
+bool DepositionOf(const CDepSeries* depositionSeries, const std::string& reachId, bool useDeposition, int days,
+                  std::vector<float>& daily) {
+  const CBaseSeries* table = TableOf(depositionSeries, reachId);
+  if (!table || !useDeposition) return false;
+  for (int d = 0; d < days; ++d)
+    daily[d] = static_cast<float>(table->values[kDepositionFirst][d] + table->values[kDepositionSecond][d]);
+  return true;
+}
 
 std::string Number(double value) { return textio::Format("%g", value); }
 
@@ -365,6 +390,120 @@ void CModel::NoteShares(const std::vector<CStream>& streams, std::vector<std::st
     }
 }
 
+// A land phase and what it hands to the in-stream phase of its reach. The
+// calling thread fills it and reads it once `progress` says it has ended;
+// in between, only the thread that runs it touches it.
+struct CModel::LandPhase {
+  const CInputSeries* driving = nullptr;
+  CResultsSet* set = nullptr;
+  const CSubPar* subPar = nullptr;
+  const CReachPar* reachPar = nullptr;
+  const CBaseSeries* fertiliser = nullptr;
+  const CBaseSeries* terrestrialPDC = nullptr;
+  const std::vector<CLandItem>* periods = nullptr;
+  std::vector<std::vector<float>> deposition = std::vector<std::vector<float>>(kDepositionSeriesCount);
+  bool depositionLoaded = false;
+  std::vector<float> flow;
+  std::vector<float> docLoad;
+  std::vector<float> dicLoad;
+  // Twice the days done, plus 1 once the phase has ended, done or failed.
+  std::atomic<int> progress{0};
+  std::exception_ptr failure;
+};
+
+int CModel::HardwareThreads() {
+  const unsigned n = std::thread::hardware_concurrency();
+  return n > 0 ? static_cast<int>(n) : 1;
+}
+
+void CModel::PrepareLandPhase(LandPhase& phase, const CReach& reach, CResultsGroup* results, const RunInputs& inputs,
+                              const ModelSwitches& switches) const {
+  const std::string& id = reach.id;
+  phase.driving = DrivingDataOf(*inputs.inputSeries, id);
+  phase.set = results->sets.find(id)->second.get();
+  phase.subPar = &parameters.subPars.find(id)->second;
+  phase.reachPar = &parameters.reachPars.find(id)->second;
+  phase.fertiliser = TableOf(inputs.fertiliserSeries, id);
+  phase.terrestrialPDC = TableOf(inputs.terrestrialPDCSeries, id);
+  phase.periods = LandUsePeriodsOf(inputs.landUseSeries, id, switches.useLandUse);
+  const size_t days = static_cast<size_t>(Days());
+  phase.deposition[0].resize(days);
+  phase.depositionLoaded =
+      DepositionOf(inputs.depositionSeries, id, switches.useDeposition, Days(), phase.deposition[0]);
+  phase.flow.resize(days);
+  phase.docLoad.resize(days);
+  phase.dicLoad.resize(days);
+  phase.progress.store(0, std::memory_order_relaxed);
+  phase.failure = nullptr;
+}
+
+void CModel::RunLandPhase(LandPhase& phase, const ModelSwitches& switches,
+                          const std::function<void()>& stepDay) const {
+  LandModel land(parameters, *phase.subPar, *phase.reachPar, phase.set);
+  LandModel::Inputs landInputs;
+  landInputs.drivingData = phase.driving;
+  landInputs.fertiliser = phase.fertiliser;
+  landInputs.terrestrialPDC = phase.terrestrialPDC;
+  landInputs.landUsePeriods = phase.periods;
+  landInputs.depositionDaily = &phase.deposition;
+  landInputs.depositionLoaded = phase.depositionLoaded;
+  LandModel::Options options;
+  options.usePrecipitation = switches.usePrecipitation;
+  options.useSnow = switches.useSnow;
+  options.useCoup = switches.useCoup;
+  options.useOrganicFertiliser = switches.useOrganicFertiliser;
+  options.useTerrestrialPDC = switches.useTerrestrialPDC;
+  LandModel::Outflows outflows;
+  outflows.flow = &phase.flow;
+  outflows.docLoad = &phase.docLoad;
+  outflows.dicLoad = &phase.dicLoad;
+  land.Run(landInputs, options, outflows, stepDay);
+}
+
+namespace {
+
+// Thrown out of a land phase on another thread when the run has ended early.
+struct LandPhaseCancelled {};
+
+// Waits for a land phase run on another thread, making the day progress calls
+// that it would have made here as its days complete; rethrows its failure.
+template <class Phase>
+void AwaitLandPhase(Phase& phase, const std::function<void()>& stepDay) {
+  int shown = 0;
+  for (;;) {
+    const int seen = phase.progress.load(std::memory_order_acquire);
+    for (; shown < seen / 2; ++shown)
+      if (stepDay) stepDay();
+    if (seen & 1) break;
+    phase.progress.wait(seen, std::memory_order_acquire);
+  }
+  if (phase.failure) std::rethrow_exception(phase.failure);
+}
+
+// Statistics of every set, the sets shared out over the pool; a failure is
+// reported as the one of the first set in id order that failed.
+void CalcStatisticsOn(WorkerPool& pool, CResultsGroup& results) {
+  std::vector<CResultsSet*> sets;
+  for (auto& [id, set] : results.sets) sets.push_back(set.get());
+  std::vector<std::exception_ptr> failures(sets.size());
+  std::latch done(static_cast<std::ptrdiff_t>(sets.size()));
+  for (size_t i = 0; i < sets.size(); ++i) {
+    pool.Submit([&sets, &failures, &done, i](std::stop_token) {
+      try {
+        sets[i]->CalcStatistics();
+      } catch (...) {
+        failures[i] = std::current_exception();
+      }
+      done.count_down();
+    });
+  }
+  done.wait();
+  for (const std::exception_ptr& failure : failures)
+    if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace
+
 bool CModel::Run(CResultsGroup* results, const RunInputs& inputs, CStructure* structure,
                  const RunProgress& progress, const ModelSwitches& switches, std::vector<std::string>* messages) {
   if (!structure) Refuse(refusal::kNoNetwork);
@@ -377,27 +516,66 @@ bool CModel::Run(CResultsGroup* results, const RunInputs& inputs, CStructure* st
   // hold is no run's results.
   results->resultsAvailable = false;
 
+  // The reaches in run order; the checks have made sure that none appears
+  // twice, so no two phases write one set.
+  std::vector<const CReach*> order;
+  for (const CStream& s : streams)
+    for (const CReach& r : s.reaches) order.push_back(&r);
+  const int threads = std::max(1, threadCount);
+  // Land phases run at most this far ahead of the in-stream phases: each
+  // holds its reach's outflows until they are used.
+  const size_t window = threads > 1 ? 2 * static_cast<size_t>(threads) : 1;
+  std::vector<std::unique_ptr<LandPhase>> phases(window);
+  for (auto& phase : phases) phase = std::make_unique<LandPhase>();
+  // Declared after the phases: on any way out, it stops and joins its
+  // threads before the phases they work on are freed.
+  std::optional<WorkerPool> pool;
+  if (threads > 1) pool.emplace(threads);
+
+  auto startLandPhase = [&](size_t k) {
+    LandPhase& phase = *phases[k % window];
+    PrepareLandPhase(phase, *order[k], results, inputs, switches);
+    pool->Submit([this, &phase, &switches](std::stop_token stop) {
+      const std::function<void()> stepDay = [&phase, &stop] {
+        phase.progress.fetch_add(2, std::memory_order_release);
+        phase.progress.notify_one();
+        if (stop.stop_requested()) throw LandPhaseCancelled{};
+      };
+      try {
+        RunLandPhase(phase, switches, stepDay);
+      } catch (const LandPhaseCancelled&) {
+      } catch (...) {
+        phase.failure = std::current_exception();
+      }
+      phase.progress.fetch_add(1, std::memory_order_release);
+      phase.progress.notify_one();
+    });
+  };
+  // Stopped already: nothing may be computed.
+  if (progress.Stopped()) return false;
+  if (pool)
+    for (size_t k = 0; k < std::min(window, order.size()); ++k) startLandPhase(k);
+
+  size_t k = 0;
   for (const CStream& walked : streams) {
     stream = walked;
     bool firstReachOfStream = true;
-    for (size_t i = 0; i < stream.reaches.size(); ++i) {
+    for (size_t i = 0; i < stream.reaches.size(); ++i, ++k) {
       stream.reachCursor = static_cast<int>(i);
       if (progress.Stopped()) return false;
       if (progress.resetProgress) progress.resetProgress();
 
       currentReach = stream.reaches[i].id;
-      const CInputSeries& driving = *DrivingDataOf(*inputs.inputSeries, currentReach);
-      CResultsSet* set = results->sets.find(currentReach)->second.get();
-      const CReachPar& reachPar = parameters.reachPars.find(currentReach)->second;
-      const CSubPar& subPar = parameters.subPars.find(currentReach)->second;
-
-      landUsePeriods.clear();
-      SetLandUsePeriods(inputs.landUseSeries, switches.useLandUse);
-      depositionLoaded = false;
-      ApplyDeposition(inputs.depositionSeries, switches.useDeposition);
-
+      LandPhase& land = *phases[k % window];
       try {
-        RunReach(inputs, progress, switches, messages, driving, subPar, reachPar, set, results, firstReachOfStream);
+        if (pool) {
+          AwaitLandPhase(land, progress.stepLandProgress);
+        } else {
+          PrepareLandPhase(land, stream.reaches[i], results, inputs, switches);
+          RunLandPhase(land, switches, progress.stepLandProgress);
+        }
+        if (progress.Stopped()) return false;
+        RunInstreamPhase(land, inputs, progress, switches, messages, results, firstReachOfStream);
       } catch (EqnException& e) {
         e.reach = currentReach;
         throw;
@@ -405,8 +583,10 @@ bool CModel::Run(CResultsGroup* results, const RunInputs& inputs, CStructure* st
         e.SetReach(currentReach);
         throw;
       }
-      if (progress.Stopped()) return false;
+      // Its slot is free again.
+      if (pool && k + window < order.size()) startLandPhase(k + window);
 
+      CResultsSet* set = land.set;
       const auto& daily = set->reachDaily[kWrittenBlock].values;
       nextInitialValues[kNextPdc] = static_cast<float>(daily[kReachPDC][0]);
       nextInitialValues[kNextDoc] = static_cast<float>(daily[kReachDOC][0]);
@@ -416,49 +596,28 @@ bool CModel::Run(CResultsGroup* results, const RunInputs& inputs, CStructure* st
     }
   }
   results->resultsAvailable = true;
-  results->CalcStatistics();
+  if (pool)
+    CalcStatisticsOn(*pool, *results);
+  else
+    results->CalcStatistics();
   return true;
 }
 
-void CModel::RunReach(const RunInputs& inputs, const RunProgress& progress, const ModelSwitches& switches,
-                      std::vector<std::string>* messages, const CInputSeries& driving, const CSubPar& subPar,
-                      const CReachPar& reachPar, CResultsSet* set, CResultsGroup* results,
-                      bool firstReachOfStream) {
-  {
-    LandModel land(parameters, subPar, reachPar, set);
-    LandModel::Inputs landInputs;
-    landInputs.drivingData = &driving;
-    landInputs.fertiliser = TableOf(inputs.fertiliserSeries, currentReach);
-    landInputs.terrestrialPDC = TableOf(inputs.terrestrialPDCSeries, currentReach);
-    landInputs.landUsePeriods = &landUsePeriods;
-    landInputs.depositionDaily = &depositionDaily;
-    landInputs.depositionLoaded = depositionLoaded;
-    LandModel::Options options;
-    options.usePrecipitation = switches.usePrecipitation;
-    options.useSnow = switches.useSnow;
-    options.useCoup = switches.useCoup;
-    options.useOrganicFertiliser = switches.useOrganicFertiliser;
-    options.useTerrestrialPDC = switches.useTerrestrialPDC;
-    LandModel::Outflows outflows;
-    outflows.flow = &landFlow;
-    outflows.docLoad = &landDocLoad;
-    outflows.dicLoad = &landDicLoad;
-    land.Run(landInputs, options, outflows, progress.stepLandProgress);
-  }
-  if (progress.Stopped()) return;
-
-  StoreLandTotals(set);
+void CModel::RunInstreamPhase(LandPhase& land, const RunInputs& inputs, const RunProgress& progress,
+                              const ModelSwitches& switches, std::vector<std::string>* messages,
+                              CResultsGroup* results, bool firstReachOfStream) {
+  landFlow.swap(land.flow);
+  landDocLoad.swap(land.docLoad);
+  landDicLoad.swap(land.dicLoad);
+  StoreLandTotals(land.set);
   ApplyPointInputs(inputs.effluentSeries, switches.useEffluents, inputs.aquaticPDCSeries,
                    switches.useAquaticPDC);
   AddUpstreamInputs(results);
   ApplyAbstractions(inputs.abstractionSeries, switches.useAbstractions);
-
-  {
-    // Each stream runs with its own in-stream values.
-    ReachModel reach(parameters, subPar, reachPar, stream.riverPar, set);
-    reach.Run(driving, abstractionDaily, reachInputs, nextInitialValues, progress.stepHydroProgress, messages,
-              firstReachOfStream, landFlow, landDocLoad, landDicLoad);
-  }
+  // Each stream runs with its own in-stream values.
+  ReachModel reach(parameters, *land.subPar, *land.reachPar, stream.riverPar, land.set);
+  reach.Run(*land.driving, abstractionDaily, reachInputs, nextInitialValues, progress.stepHydroProgress, messages,
+            firstReachOfStream, landFlow, landDocLoad, landDicLoad);
 }
 
 void CModel::StoreLandTotals(CResultsSet* results) {
@@ -501,17 +660,15 @@ void CModel::AddUpstreamInputs(CResultsGroup* results) {
 }
 
 void CModel::SetLandUsePeriods(CLandSeries* landUseSeries, bool useLandUse) {
-  landUsePeriods.clear();
-  if (landUseSeries && useLandUse && landUseSeries->Has(currentReach)) landUsePeriods = landUseSeries->Get(currentReach);
+  const std::vector<CLandItem>* periods = LandUsePeriodsOf(landUseSeries, currentReach, useLandUse);
+  if (periods)
+    landUsePeriods = *periods;
+  else
+    landUsePeriods.clear();
 }
 
 void CModel::ApplyDeposition(CDepSeries* depositionSeries, bool useDeposition) {
-  const CBaseSeries* table = TableOf(depositionSeries, currentReach);
-  if (!table || !useDeposition) return;
-  depositionLoaded = true;
-  for (int d = 0; d < Days(); ++d)
-    depositionDaily[0][d] =
-        static_cast<float>(table->values[kDepositionFirst][d] + table->values[kDepositionSecond][d]);
+  if (DepositionOf(depositionSeries, currentReach, useDeposition, Days(), depositionDaily[0])) depositionLoaded = true;
 }
 
 void CModel::ApplyEffluents(const std::vector<CEffSeries*>& effluentSeries, bool useEffluents) {

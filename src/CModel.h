@@ -71,6 +71,8 @@ struct RunProgress {
 class CModel {
  public:
   static constexpr int kReachInputCount = 6;
+  // Threads a run uses unless told otherwise: one per hardware thread.
+  static int HardwareThreads();
   enum ReachInput : int { kInputFlow = 0, kInputPdc = 2, kInputDoc = 3, kInputDic = 4 };
 
   explicit CModel(const CParSet& parameters);
@@ -124,6 +126,11 @@ class CModel {
   bool depositionLoaded = false;
   CParSet parameters;
   CStream stream;
+  // The land phases of the reaches run on this many threads at once, while
+  // the calling thread runs the in-stream phases in order and makes every
+  // progress call; 1 runs everything on the calling thread. The results are
+  // the same bits either way.
+  int threadCount = HardwareThreads();
 
  private:
   // The streams in run order, copied at the start so that code reached
@@ -135,10 +142,17 @@ class CModel {
   // One line in the messages for each sub-catchment whose landscape-unit
   // shares do not total 100 %.
   void NoteShares(const std::vector<CStream>& streams, std::vector<std::string>* messages) const;
-  // Both phases of the current reach; returns early when the stop flag is set
-  // after the land phase.
-  void RunReach(const RunInputs& inputs, const RunProgress& progress, const ModelSwitches& switches,
-                std::vector<std::string>* messages, const CInputSeries& driving, const CSubPar& subPar,
-                const CReachPar& reachPar, CResultsSet* set, CResultsGroup* results, bool firstReachOfStream);
   int Days() const { return parameters.timeSteps; }
+
+  struct LandPhase;
+  // The assembly of the current reach's inputs from its finished land phase,
+  // and its in-stream phase.
+  void RunInstreamPhase(LandPhase& land, const RunInputs& inputs, const RunProgress& progress,
+                        const ModelSwitches& switches, std::vector<std::string>* messages, CResultsGroup* results,
+                        bool firstReachOfStream);
+  // Sets up the land phase of reach `reach` in `phase`, ready to run on any thread.
+  void PrepareLandPhase(LandPhase& phase, const CReach& reach, CResultsGroup* results, const RunInputs& inputs,
+                        const ModelSwitches& switches) const;
+  // Runs it; `stepDay` is called after each day.
+  void RunLandPhase(LandPhase& phase, const ModelSwitches& switches, const std::function<void()>& stepDay) const;
 };

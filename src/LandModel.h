@@ -91,9 +91,10 @@ public:
     static double SmdResponse(double smd, double zeroRateDepth, double maxRateDepth,
                               double maxSmdFraction);
 
-    CParSet parameters;
-    CSubPar subPar;
-    CReachPar reachPar;  // the land phase reads nothing from it
+    // The run's own blocks, read in place: they must outlive the model.
+    const CParSet& parameters;
+    const CSubPar& subPar;
+    const CReachPar& reachPar;  // the land phase reads nothing from it
     CResultsSet* results = nullptr;
     int landscapeUnitCount = 0;
     std::vector<std::vector<double>> state;  // per unit, the 39 states at its last active day

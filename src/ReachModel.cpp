@@ -107,17 +107,17 @@ ReachModel::ReachModel(const CParSet& parameters_, const CSubPar& subPar_, const
       y(kReachStateCount, 0.0),
       work(100, 0.0),
       results(results_) {
-  CParContainer& r = reachPar.parameters;
-  rates_.area = r.Value(ReachIdx::Area);
-  rates_.settlingVelocity = r.Value(ReachIdx::PDCSettlingVelocity);
-  rates_.selfShading = r.Value(ReachIdx::SelfShadingFactor);
-  rates_.radiationMultiplier = r.Value(ReachIdx::RadiationMultiplier);
-  rates_.microbialDocToDic = r.Value(ReachIdx::MicrobialDOCtoDIC);
-  rates_.pdcToDoc = r.Value(ReachIdx::PDCtoDOC);
-  rates_.docToPdc = r.Value(ReachIdx::DOCtoPDC);
-  rates_.dicMassTransfer = r.Value(ReachIdx::DICTransferRate);
-  rates_.photosynthesis = r.Value(ReachIdx::Photosynthesis);
-  rates_.co2Saturation = subPar.parameters.Value(SubIdx::CO2Saturation);
+  const CParContainer& r = reachPar.parameters;
+  rates_.area = r.GetValue(ReachIdx::Area);
+  rates_.settlingVelocity = r.GetValue(ReachIdx::PDCSettlingVelocity);
+  rates_.selfShading = r.GetValue(ReachIdx::SelfShadingFactor);
+  rates_.radiationMultiplier = r.GetValue(ReachIdx::RadiationMultiplier);
+  rates_.microbialDocToDic = r.GetValue(ReachIdx::MicrobialDOCtoDIC);
+  rates_.pdcToDoc = r.GetValue(ReachIdx::PDCtoDOC);
+  rates_.docToPdc = r.GetValue(ReachIdx::DOCtoPDC);
+  rates_.dicMassTransfer = r.GetValue(ReachIdx::DICTransferRate);
+  rates_.photosynthesis = r.GetValue(ReachIdx::Photosynthesis);
+  rates_.co2Saturation = subPar.parameters.GetValue(SubIdx::CO2Saturation);
 }
 
 double ReachModel::WaterTemperature(double airTemperature, double previousTemperature) const {

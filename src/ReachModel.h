@@ -101,10 +101,11 @@ class ReachModel {
   // The day's concentrations from the masses, when the reach holds water.
   void Concentrations();
 
-  CParSet parameters;
-  CReachPar reachPar;
-  CSubPar subPar;
-  CRiverPar riverPar;
+  // The run's own blocks, read in place: they must outlive the model.
+  const CParSet& parameters;
+  const CReachPar& reachPar;
+  const CSubPar& subPar;
+  const CRiverPar& riverPar;
   std::vector<double> vars;
   std::vector<double> fluxes;
   std::vector<double> concentrations;
