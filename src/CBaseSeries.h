@@ -6,18 +6,23 @@
 #include <string>
 #include <vector>
 
+#include "TableMemory.h"
+
 class CBaseSeries {
  public:
+  // A row of cells; where its memory comes from does not show in its use.
+  using Row = std::vector<double, TableAllocator<double>>;
+
   CBaseSeries() = default;
   // Throws std::invalid_argument for a negative dimension and std::bad_alloc
-  // when the cells cannot be had.
-  CBaseSeries(int rows, int columns, std::string name);
+  // when the cells cannot be had. New rows take their memory from `memory`.
+  CBaseSeries(int rows, int columns, std::string name, const TableAllocator<double>& memory = {});
 
   // Sizes the table and clears `loaded`. Cells that existed and still fit keep
   // their values; new cells are 0.0. May be called again on a filled table.
-  void Init(std::uint32_t rows, std::uint32_t columns, std::string name);
+  void Init(std::uint32_t rows, std::uint32_t columns, std::string name, const TableAllocator<double>& memory = {});
 
-  std::vector<std::vector<double>> values;  // values[row][column]
+  std::vector<Row> values;  // values[row][column]
   std::uint32_t columnCount = 0;
   std::uint32_t rowCount = 0;
   std::string name;

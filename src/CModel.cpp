@@ -106,7 +106,7 @@ const CBaseSeries* TableOf(const CSeriesFile* file, const std::string& reachId) 
 bool Covers(const CBaseSeries* table, unsigned rows, int days) {
   return table->values.size() >= rows && table->rowCount >= rows &&
          std::all_of(table->values.begin(), table->values.begin() + rows,
-                     [days](const std::vector<double>& row) { return row.size() >= static_cast<size_t>(days); });
+                     [days](const CBaseSeries::Row& row) { return row.size() >= static_cast<size_t>(days); });
 }
 
 [[noreturn]] void Refuse(const std::string& text) { throw RunRefused(text); }
@@ -623,7 +623,7 @@ void CModel::RunInstreamPhase(LandPhase& land, const RunInputs& inputs, const Ru
 void CModel::StoreLandTotals(CResultsSet* results) {
   const int last = Days() - 1;
   for (int u = 0; u < landscapeUnitCount; ++u) {
-    std::vector<double>& totals = results->landTotals.values[u];
+    CBaseSeries::Row& totals = results->landTotals.values[u];
     const auto& states = results->landStateDaily[u].values;
     for (int j = 0; j < kLandTotalsCleared; ++j) totals[j] = 0.0;
     for (int j = 0; j < kLandVolumeCount; ++j) totals[j] = states[kLandVolumeState + j][last];

@@ -33,8 +33,9 @@ CResultsSet::CResultsSet(int days, const CParSet& parSet, const std::vector<int>
 
 double CResultsSet::BytesNeeded(unsigned days, unsigned landscapeUnitCount) {
   using namespace results;
-  // A row is a vector of its own: its handle and the allocator's header.
-  constexpr double kRowOverheadBytes = sizeof(std::vector<double>) + 2 * sizeof(void*);
+  // A row is a vector of its own: its handle, and its start rounded up in
+  // the block that holds the rows.
+  constexpr double kRowOverheadBytes = sizeof(CBaseSeries::Row) + TableArena::kAlignment;
   constexpr int kUnitTables = 3 + kDirectRunoffTables + 2 * kSoilLayerTables;
   constexpr int kReachRows = static_cast<int>(kReachDailyRows) + kReachBalanceRows;
   const double d = days;
@@ -58,10 +59,18 @@ void CResultsSet::Allocate(int days, int landscapeUnitCount, int lastBlock) {
   fitNashSutcliffe.resize(kFitEntries);
   fitPairCount.resize(kFitEntries);
 
+  // Every daily row in one block: one request for the memory, and huge
+  // pages where the system has them.
+  const std::size_t dailyRows =
+      static_cast<std::size_t>(units) * (3 + kDirectRunoffTables + 2 * kSoilLayerTables + 2 * kLandStateRows) +
+      kReachDailyRows + kReachBalanceRows;
+  const TableAllocator<double> memory(std::make_shared<TableArena>(dailyRows * TableArena::RowBytes(d)));
+
   landTotals.Init(units, kLandTotalColumns, "");
-  soilTemperatureDaily.Init(units, d, "");
-  snowDepthDaily.Init(units, d, "");
-  snowPackDaily.Init(units, d, "");
+  for (CBaseSeries* table : {&soilTemperatureDaily, &snowDepthDaily, &snowPackDaily}) {
+    *table = CBaseSeries();
+    table->Init(units, d, "", memory);
+  }
   initialReachMasses.assign(kInitialMasses, 0.0);
 
   landDailyFluxes.clear();
@@ -69,14 +78,14 @@ void CResultsSet::Allocate(int days, int landscapeUnitCount, int lastBlock) {
   landDailyFluxes.reserve(units);
   landStateDaily.reserve(units);
   for (unsigned u = 0; u < units; ++u) {
-    landDailyFluxes.emplace_back(kLandStateRows, days, "");
-    landStateDaily.emplace_back(kLandStateRows, days, "");
+    landDailyFluxes.emplace_back(kLandStateRows, days, "", memory);
+    landStateDaily.emplace_back(kLandStateRows, days, "", memory);
   }
 
   auto sizeTables = [&](std::vector<CBaseSeries>& list, int count) {
     list.clear();
     list.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) list.emplace_back(landscapeUnitCount, days, "");
+    for (int i = 0; i < count; ++i) list.emplace_back(landscapeUnitCount, days, "", memory);
   };
   sizeTables(directRunoffDaily, kDirectRunoffTables);
   sizeTables(organicLayerDaily, kSoilLayerTables);
@@ -89,8 +98,8 @@ void CResultsSet::Allocate(int days, int landscapeUnitCount, int lastBlock) {
   reachDaily.clear();
   reachBalanceDaily.resize(static_cast<std::size_t>(lastBlock) + 1);
   reachDaily.resize(static_cast<std::size_t>(lastBlock) + 1);
-  reachBalanceDaily[kWrittenBlock].Init(kReachBalanceRows, d, "");
-  reachDaily[kWrittenBlock].Init(kReachDailyRows, d, "");
+  reachBalanceDaily[kWrittenBlock].Init(kReachBalanceRows, d, "", memory);
+  reachDaily[kWrittenBlock].Init(kReachDailyRows, d, "", memory);
 
   ResetFitStatistics();
 
@@ -174,7 +183,8 @@ void CResultsSet::CalcPercentiles() {
   if (days <= 0) return;
   const CBaseSeries& reach = reachDaily[results::kWrittenBlock];
   for (int v = 0; v < statVariableCount; ++v) {
-    std::vector<double> sorted(reach.values[static_cast<std::size_t>(v)]);
+    const CBaseSeries::Row& row = reach.values[static_cast<std::size_t>(v)];
+    std::vector<double> sorted(row.begin(), row.end());
     std::sort(sorted.begin(), sorted.end());
     for (std::size_t j = 0; j < percentileLevels.size(); ++j) {
       statPercentile[j][static_cast<std::size_t>(v)] =

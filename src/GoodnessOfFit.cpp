@@ -89,7 +89,7 @@ const ScoredVariable* FindScored(int code) {
 long WholeDay(const dateCl::Date& date) { return static_cast<long>(date.julianDay); }
 
 // Positive observations inside the run, each with the modelled value of its day.
-void PairUp(const CObsItem& item, const std::vector<double>& modelled, long startDay, std::vector<fit::Pair>& pairs) {
+void PairUp(const CObsItem& item, const CBaseSeries::Row& modelled, long startDay, std::vector<fit::Pair>& pairs) {
   pairs.clear();
   const std::size_t n = std::min(item.dates.size(), item.values.size());
   for (std::size_t i = 0; i < n; ++i) {

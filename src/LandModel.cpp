@@ -441,7 +441,7 @@ void LandModel::StoreDay(int u, int d) {
     CResultsSet& r = *results;
     const double VO = y[land::OrganicVolume] + inputs[land::OrganicRetention];
     const double VM = y[land::MineralVolume] + inputs[land::MineralRetention];
-    std::vector<std::vector<double>>& rows = r.landStateDaily[u].values;
+    auto& rows = r.landStateDaily[u].values;
     for (int i = 0; i < land::StateCount; ++i) rows[i][d] = y[i];
 
     auto cell = [&](std::vector<CBaseSeries>& tables, int table) -> double& {
@@ -469,12 +469,12 @@ void LandModel::StoreDay(int u, int d) {
 }
 
 void LandModel::DailyFluxes(int u, int d) {
-    std::vector<std::vector<double>>& states = results->landStateDaily[u].values;
-    std::vector<std::vector<double>>& fluxes = results->landDailyFluxes[u].values;
+    auto& states = results->landStateDaily[u].values;
+    auto& fluxes = results->landDailyFluxes[u].values;
     // The previous values are those of the unit's last active day.
     const int previous = carry_.empty() ? d - 1 : carry_[u].lastActiveDay;
     for (int r = 0; r < kFluxRows; ++r) {
-        const std::vector<double>& X = states[kFluxFirstState + r];
+        const CBaseSeries::Row& X = states[kFluxFirstState + r];
         fluxes[r][d] = previous >= 0 ? kKgPerKm2ToKgPerHa * X[d] - kKgPerKm2ToKgPerHa * X[previous]
                                      : kKgPerKm2ToKgPerHa * X[d];
     }
@@ -487,7 +487,7 @@ void LandModel::AddOutflows(int u, int d, double share, const Outflows& out) {
     const double w = share * kPercent;
     const double F = threshold >= y[land::OrganicFlow] ? y[land::OrganicFlow] : threshold;
     const int previous = carry_[u].lastActiveDay;
-    const std::vector<std::vector<double>>& states = results->landStateDaily[u].values;
+    const auto& states = results->landStateDaily[u].values;
     const double docBefore = previous >= 0 ? states[land::TotalDOCOut][previous] : 0.0;
     const double dicBefore = previous >= 0 ? states[land::TotalDICOut][previous] : 0.0;
     (*out.flow)[d] += area * ((1 - baseFlowIndex) * F + y[land::MineralFlow] + y[land::DirectRunoffFlow]) * w;

@@ -14,7 +14,10 @@ namespace {
 
 constexpr int kDays = 3;
 
-std::vector<double> Row(const CBaseSeries& t, int row) { return t.values.at(row); }
+std::vector<double> Row(const CBaseSeries& t, int row) {
+  const CBaseSeries::Row& r = t.values.at(row);
+  return {r.begin(), r.end()};
+}
 
 }  // namespace
 
