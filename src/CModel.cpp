@@ -409,6 +409,7 @@ struct CModel::LandPhase {
   // Twice the days done, plus 1 once the phase has ended, done or failed.
   std::atomic<int> progress{0};
   std::exception_ptr failure;
+  long long rhsEvaluations = 0;
 };
 
 int CModel::HardwareThreads() {
@@ -457,7 +458,9 @@ void CModel::RunLandPhase(LandPhase& phase, const ModelSwitches& switches,
   outflows.flow = &phase.flow;
   outflows.docLoad = &phase.docLoad;
   outflows.dicLoad = &phase.dicLoad;
+  phase.rhsEvaluations = 0;
   land.Run(landInputs, options, outflows, stepDay);
+  phase.rhsEvaluations = land.rhsEvaluations;
 }
 
 namespace {
@@ -515,6 +518,7 @@ bool CModel::Run(CResultsGroup* results, const RunInputs& inputs, CStructure* st
   // The sets are about to be overwritten: until the run completes, what they
   // hold is no run's results.
   results->resultsAvailable = false;
+  landRhsEvaluations = 0;
 
   // The reaches in run order; the checks have made sure that none appears
   // twice, so no two phases write one set.
@@ -574,6 +578,7 @@ bool CModel::Run(CResultsGroup* results, const RunInputs& inputs, CStructure* st
           PrepareLandPhase(land, stream.reaches[i], results, inputs, switches);
           RunLandPhase(land, switches, progress.stepLandProgress);
         }
+        landRhsEvaluations += land.rhsEvaluations;
         if (progress.Stopped()) return false;
         RunInstreamPhase(land, inputs, progress, switches, messages, results, firstReachOfStream);
       } catch (EqnException& e) {

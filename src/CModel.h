@@ -131,6 +131,8 @@ class CModel {
   // progress call; 1 runs everything on the calling thread. The results are
   // the same bits either way.
   int threadCount = HardwareThreads();
+  // Evaluations of the land-phase equations by the last run, for the benchmarks.
+  long long landRhsEvaluations = 0;
 
  private:
   // The streams in run order, copied at the start so that code reached

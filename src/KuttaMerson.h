@@ -13,8 +13,8 @@
 //   work[n .. 2n-1]   state at the start of the current step
 //   work[2n .. 3n-1]  stage accumulator A
 //   work[3n .. 4n-1]  stage accumulator B
-// Nothing is allocated. An exception thrown by rhs passes through unchanged;
-// y then holds partly updated values.
+// y must lie outside the work space. Nothing is allocated. An exception
+// thrown by rhs passes through unchanged; y then holds partly updated values.
 //
 // With k_j = h * f_j the step is
 //   y_new = y + k1/6 + 2 k4/3 + k5/6
@@ -58,7 +58,8 @@ inline bool StepReachesEnd(double t, double h, double t1) {
 // Tolerance of one component at its new value.
 inline double Tolerance(double y) {
   const double a = std::fabs(y);
-  return a < kSmallValue ? kAbsoluteTolerance : kRelativeTolerance * a;
+  const double relative = kRelativeTolerance * a;
+  return a < kSmallValue ? kAbsoluteTolerance : relative;
 }
 
 }  // namespace kutta_merson
@@ -77,10 +78,15 @@ void KuttaMerson(Rhs&& rhs, int t0, int t1, double h0, int n, double* y, double*
   if (!(std::fabs(h0) > 0.0) || !std::isfinite(h0))
     throw std::invalid_argument("KuttaMerson: initial step must be finite and non-zero");
 
-  double* const f = work;
-  double* const start = work + n;
-  double* const A = work + 2 * n;
-  double* const B = work + 3 * n;
+  // The four parts of the work space do not overlap, and y lies outside it:
+  // said so, the element-wise loops below are vectorised. Each element is
+  // formed by the same operations in the same order as one at a time, so the
+  // bits do not change.
+  double* __restrict const f = work;
+  double* __restrict const start = work + n;
+  double* __restrict const A = work + 2 * n;
+  double* __restrict const B = work + 3 * n;
+  double* __restrict const x = y;
 
   const double end = t1;
   const double hmin = kMinStepFraction * std::fabs(h0);
@@ -92,13 +98,11 @@ void KuttaMerson(Rhs&& rhs, int t0, int t1, double h0, int n, double* y, double*
 
   for (;;) {
     const double tStart = t;
-    for (int i = 0; i < n; ++i) start[i] = y[i];
+    for (int i = 0; i < n; ++i) start[i] = x[i];
 
     bool small;
     bool rejected;
     do {
-      small = true;
-      rejected = false;
       if (StepReachesEnd(t, h, end)) {
         h = end - t;
         last = true;
@@ -106,62 +110,67 @@ void KuttaMerson(Rhs&& rhs, int t0, int t1, double h0, int n, double* y, double*
       const double K = h / kStageDivisor;
 
       // Stage 1: on y.
-      rhs(static_cast<const double*>(y), f);
+      rhs(static_cast<const double*>(x), f);
       for (int i = 0; i < n; ++i) {
         const double k = K * f[i];
         A[i] = k;
-        y[i] = start[i] + k;
+        x[i] = start[i] + k;
       }
       t += K;
 
       // Stage 2: on y + k1/3.
-      rhs(static_cast<const double*>(y), f);
+      rhs(static_cast<const double*>(x), f);
       for (int i = 0; i < n; ++i) {
         const double k = K * f[i];
-        y[i] = start[i] + (k + A[i]) * kStage2Mix;
+        x[i] = start[i] + (k + A[i]) * kStage2Mix;
       }
 
       // Stage 3: on y + k1/6 + k2/6.
-      rhs(static_cast<const double*>(y), f);
+      rhs(static_cast<const double*>(x), f);
       for (int i = 0; i < n; ++i) {
         const double k = K * f[i];
         B[i] = kStage3B * k;
-        y[i] = start[i] + (B[i] + A[i]) * kStage3Mix;
+        x[i] = start[i] + (B[i] + A[i]) * kStage3Mix;
       }
       t += K * 0.5;
 
       // Stage 4: on y + k1/8 + 3 k3/8.
-      rhs(static_cast<const double*>(y), f);
+      rhs(static_cast<const double*>(x), f);
       for (int i = 0; i < n; ++i) {
         const double k = K * f[i];
         A[i] = kStage4A * k + A[i];
-        y[i] = start[i] + (A[i] - B[i]) * kStage4Mix;
+        x[i] = start[i] + (A[i] - B[i]) * kStage4Mix;
       }
       t += h * 0.5;
 
-      // Stage 5: on y + k1/2 - 3 k3/2 + 2 k4; new value and error test,
-      // component by component so that a failing one ends the attempt.
-      rhs(static_cast<const double*>(y), f);
+      // Stage 5: on y + k1/2 - 3 k3/2 + 2 k4; the new value and the error
+      // test of every component. A component over its tolerance rejects the
+      // step (while halving is allowed) whichever it is, so all are formed
+      // and the outcome is taken once.
+      rhs(static_cast<const double*>(x), f);
+      int over = 0;      // components at or over their tolerance
+      int notSmall = 0;  // components too close to it to double the step
       for (int i = 0; i < n; ++i) {
         const double k = K * f[i];
         const double d = (k + A[i]) * kStage5Mix;
         const double err = std::fabs(2.0 * d - kErrorB * (k + B[i]));
-        y[i] = start[i] + d;
-        const double tol = Tolerance(y[i]);
-        if (err >= tol && halvingAllowed) {
-          last = false;
-          clean = false;
-          h = h * 0.5;
-          if (std::fabs(h) < hmin) {
-            h = (h >= 0.0) ? hmin : -hmin;
-            halvingAllowed = false;
-          }
-          for (int j = 0; j < n; ++j) y[j] = start[j];
-          t = tStart;
-          rejected = true;
-          break;
+        x[i] = start[i] + d;
+        const double tol = Tolerance(x[i]);
+        over += err >= tol;
+        notSmall += !(tol * kDoublingShare > err);
+      }
+      small = notSmall == 0;
+      rejected = over > 0 && halvingAllowed;
+      if (rejected) {
+        last = false;
+        clean = false;
+        h = h * 0.5;
+        if (std::fabs(h) < hmin) {
+          h = (h >= 0.0) ? hmin : -hmin;
+          halvingAllowed = false;
         }
-        if (!(tol * kDoublingShare > err)) small = false;
+        for (int j = 0; j < n; ++j) x[j] = start[j];
+        t = tStart;
       }
     } while (rejected);
 

@@ -27,9 +27,8 @@ PeriodSummary Summarise(const std::vector<double>& values) {
   s.stdError = s.stdDev / std::sqrt(count);
   s.upper95 = kUpper95Factor * s.stdDev + s.mean;
 
-  std::vector<double> sorted(values);
-  std::sort(sorted.begin(), sorted.end());
-  s.median = MedianOfSorted(sorted);
+  std::vector<double> scratch(values);
+  s.median = MedianOf(scratch);
   return s;
 }
 
@@ -54,6 +53,19 @@ double MedianOfSorted(const std::vector<double>& sorted) {
   const std::size_t h = n / 2;
   if (n % 2 == 1) return sorted[h];
   return (sorted[h - 1] + sorted[h]) * 0.5;
+}
+
+double MedianOf(std::vector<double>& values) {
+  const std::size_t n = values.size();
+  if (n == 0) return 0.0;
+  // The values that a sort would put at h and just below it; the median is
+  // formed from them exactly as from a sorted list.
+  const std::size_t h = n / 2;
+  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(h);
+  std::nth_element(values.begin(), middle, values.end());
+  if (n % 2 == 1) return *middle;
+  const double below = *std::max_element(values.begin(), middle);
+  return (below + *middle) * 0.5;
 }
 
 double PercentileOfSorted(const std::vector<double>& sorted, unsigned level) {

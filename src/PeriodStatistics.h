@@ -32,7 +32,7 @@ struct PeriodSummary {
 };
 
 // Statistics of the values in the order given. The list is copied for the
-// median, never sorted in place.
+// median, never reordered in place.
 PeriodSummary Summarise(const std::vector<double>& values);
 
 // Sample variance around the mean, from centred sums so that large values of
@@ -43,6 +43,9 @@ double CentredVariance(const std::vector<double>& values, double mean);
 // count is even); 0.0 for an empty list.
 double MedianOfSorted(const std::vector<double>& sorted);
 
+// The same median of a list in any order, found without sorting it all;
+// reorders the list.
+double MedianOf(std::vector<double>& values);
 // Value at `level` percent of an ascending list, interpolating between
 // neighbours only when the position's fraction is 0.1 or more; 0.0 for an
 // empty list.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <vector>
 
@@ -116,3 +118,30 @@ TEST(Summarise, LeavesTheCallersOrderUntouched) {
 }
 
 }  // namespace
+
+TEST(MedianOf, SameBitsAsTheMedianOfTheSortedList) {
+  // Odd and even counts, ties, negatives and values that differ in the last bit.
+  std::vector<std::vector<double>> lists = {
+      {3.0},
+      {2.0, 1.0},
+      {5.0, 1.0, 4.0, 2.0, 3.0},
+      {0.1, 0.7, 0.1, 0.3, 0.7, 0.2},
+      {-1.5, 2.25, -1.5, 1e-300, 0.0, -0.0, 7.0, 1.0 / 3.0},
+      {1.0, std::nextafter(1.0, 2.0), std::nextafter(1.0, 0.0), 1.0},
+  };
+  std::vector<double> longer;
+  for (int i = 0; i < 1001; ++i) longer.push_back(std::sin(i * 0.37) * 100.0);
+  lists.push_back(longer);
+  longer.pop_back();
+  lists.push_back(longer);
+  for (const std::vector<double>& list : lists) {
+    std::vector<double> sorted = list;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<double> scratch = list;
+    const double expected = periodstats::MedianOfSorted(sorted);
+    const double median = periodstats::MedianOf(scratch);
+    EXPECT_EQ(std::memcmp(&median, &expected, sizeof median), 0) << list.size() << " values";
+  }
+  std::vector<double> none;
+  EXPECT_EQ(periodstats::MedianOf(none), 0.0);
+}
