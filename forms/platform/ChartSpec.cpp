@@ -5,7 +5,7 @@
 namespace platform {
 
 SeriesSpec SeriesSpec::Daily(SeriesKind kind, const QString& title, const QColor& colour,
-                             const std::vector<double>& values, double firstX) {
+                             std::span<const double> values, double firstX) {
   SeriesSpec s;
   s.kind = kind;
   s.title = title;

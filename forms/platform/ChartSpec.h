@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace platform {
@@ -71,7 +72,7 @@ struct SeriesSpec {
 
   // A daily series: point i at (firstX + i, values[i]).
   static SeriesSpec Daily(SeriesKind kind, const QString& title, const QColor& colour,
-                          const std::vector<double>& values, double firstX);
+                          std::span<const double> values, double firstX);
   // The value of point i as text (thousands grouped, up to valueDecimals).
   QString ValueText(double value) const;
 };

@@ -188,7 +188,8 @@ std::unique_ptr<QWidget> ChartKinds(shots::Context& context) {
   area.left.title = QStringLiteral("°C");
   area.bottom.title = "Day of the run";
   const CResultsSet& first = *sets.begin()->second;
-  std::vector<double> temperature = first.reachDaily[results::kWrittenBlock].values[results::kReachWaterTemperature];
+  const auto& row = first.reachDaily[results::kWrittenBlock].values[results::kReachWaterTemperature];
+  std::vector<double> temperature(row.begin(), row.end());
   temperature.resize(std::min<std::size_t>(temperature.size(), 365));
   area.series.push_back(SeriesSpec::Daily(SeriesKind::Area, "Temperature", QColor(255, 170, 60), temperature, 1));
   SeriesSpec monthly;
