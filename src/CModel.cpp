@@ -588,10 +588,10 @@ bool CModel::Run(CResultsGroup* results, const RunInputs& inputs, CStructure* st
         e.SetReach(currentReach);
         throw;
       }
+      CResultsSet* set = land.set;
       // Its slot is free again.
       if (pool && k + window < order.size()) startLandPhase(k + window);
 
-      CResultsSet* set = land.set;
       const auto& daily = set->reachDaily[kWrittenBlock].values;
       nextInitialValues[kNextPdc] = static_cast<float>(daily[kReachPDC][0]);
       nextInitialValues[kNextDoc] = static_cast<float>(daily[kReachDOC][0]);
