@@ -88,7 +88,7 @@ int CountChildren(Tosko98form& main, QWidget* window) {
 
 std::vector<QWidget*> Listed(Tosko98form& main) {
   std::vector<QWidget*> listed;
-  for (const auto& w : main.workspace.networkTool->forms) listed.push_back(w.data());
+  for (const auto& w : main.workspace.networkTool->registeredForms) listed.push_back(w.data());
   return listed;
 }
 
