@@ -238,15 +238,11 @@ bool CParSet::WriteXml(const std::string& path, const CStructure& network, std::
                                         parxml::kStreamName);
   network.WriteXml(streamGroup);
 
-  // Printed to memory and written here, so that a failed write is noticed.
+  // Printed to memory and written here, so that a failed write is noticed
+  // and leaves the old file as it was.
   tinyxml2::XMLPrinter printer(nullptr, false);
   doc.Print(&printer);
-  std::ofstream out = textio::OpenWrite(path);
-  if (!out.is_open()) return fail("cannot create the file");
-  out.write(printer.CStr(), printer.CStrSize() - 1);
-  out.close();
-  if (out.fail()) return fail("cannot write the file");
-  return true;
+  return textio::ReplaceFile(path, std::string_view(printer.CStr(), printer.CStrSize() - 1), error);
 }
 
 bool CParSet::ReadXml(const std::string& path, std::shared_ptr<CStructure>& network, std::string* error) {

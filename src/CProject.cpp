@@ -140,18 +140,14 @@ bool CProject::CheckFileVersion(const std::string& file) const {
 bool CProject::Save(const ProjectOptions& options, std::string* error) { return SaveAs(path, options, error); }
 
 bool CProject::SaveAs(const std::string& file, const ProjectOptions& options, std::string* error) {
-  std::ofstream out = textio::OpenWrite(file);
-  if (!out.is_open()) {
-    if (error) *error = textio::FileError(file, 0, "cannot create the file").what();
-    return false;
-  }
-  Write(out);
-  WriteProjectOptions(out, options);
-  out.close();
-  if (out.fail()) {
-    if (error) *error = textio::FileError(file, 0, "cannot write the file").what();
-    return false;
-  }
+  const bool written = textio::ReplaceFile(
+      file,
+      [&](std::ostream& out) {
+        Write(out);
+        WriteProjectOptions(out, options);
+      },
+      error);
+  if (!written) return false;
   saved = true;
   return true;
 }

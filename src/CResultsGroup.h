@@ -63,6 +63,9 @@ class CResultsGroup {
   bool SaveResults(const std::string& fileName, const CParSet& parameters, const resultfile::SaveOptions& options,
                    std::string* error = nullptr);
   // Names the file, opens `out` on it and writes the file header when headers are on.
+  // SaveResults writes every file of a family into a temporary first and
+  // renames the temporaries only when all are written, so a failed save
+  // leaves the previous family whole and no temporary behind.
   bool OpenResultFile(const std::string& fileName, const std::string& title, const std::string& extension,
                       const std::string& titleDetail, const std::string& streamId, const std::string& reachId,
                       int unitNumber, std::string* error = nullptr);
@@ -91,4 +94,9 @@ class CResultsGroup {
   std::string createdLine;
   int writeHeaders = 0;
   std::vector<int> simulatedYears;
+
+ private:
+  // Opens `out` on `path` and writes the header; a failure names the file `named`.
+  bool OpenResultPath(const std::string& path, const std::string& named, const std::string& title,
+                      const std::string& titleDetail, std::string* error);
 };

@@ -484,10 +484,15 @@ bool CResultsGroup::OpenResultFile(const std::string& fileName, const std::strin
                                    const std::string& streamId, const std::string& reachId, int unitNumber,
                                    std::string* error) {
   const std::string path = rf::FileName(fileName, extension, streamId, reachId, unitNumber);
+  return OpenResultPath(path, path, title, titleDetail, error);
+}
+
+bool CResultsGroup::OpenResultPath(const std::string& path, const std::string& named, const std::string& title,
+                                   const std::string& titleDetail, std::string* error) {
   if (out.is_open()) out.close();
   out = textio::OpenWrite(path);
   if (!out.is_open()) {
-    if (error) *error = textio::FileError(path, 0, "the result file cannot be created").what();
+    if (error) *error = textio::FileError(named, 0, "the result file cannot be created").what();
     return false;
   }
   if (writeHeaders != 0) {
@@ -556,11 +561,15 @@ bool CResultsGroup::SaveResults(const std::string& fileName, const CParSet& para
   const std::vector<std::string> labels = PeriodLabels(*this, walk);
   const BlockContext context{*this, parameters, options, labels};
 
+  // The whole family goes into temporaries, renamed over the files only once
+  // every one is written: a failed save leaves the previous family whole.
+  textio::FileReplacement family;
   std::string path;
   auto open = [&](const rf::KindInfo& info, const std::string& detail, const std::string& streamId,
                   const std::string& reachId, int unit) {
     path = rf::FileName(fileName, info.extension, streamId, reachId, unit);
-    return OpenResultFile(fileName, info.title, info.extension, detail, streamId, reachId, unit, error);
+    const std::string temporary = family.Add(path, error);
+    return !temporary.empty() && OpenResultPath(temporary, path, info.title, detail, error);
   };
   auto close = [&] {
     out.close();
@@ -571,6 +580,12 @@ bool CResultsGroup::SaveResults(const std::string& fileName, const CParSet& para
     }
     return true;
   };
+  // A failure leaves no open temporary behind.
+  auto fail = [&] {
+    if (out.is_open()) out.close();
+    out.clear();
+    return false;
+  };
 
   for (rf::Kind kind : rf::KindsWritten(options)) {
     const rf::KindInfo& info = rf::Info(kind);
@@ -578,21 +593,21 @@ bool CResultsGroup::SaveResults(const std::string& fileName, const CParSet& para
     for (int k = 0; k < unitFiles; ++k) {
       const int unit = info.perUnit ? k : -1;
       const std::string detail = info.perUnit ? NameAt(parameters.landscapeLongNames, k) : std::string();
-      if (options.grouping == rf::kSingleFile && !open(info, detail, "", "", unit)) return false;
+      if (options.grouping == rf::kSingleFile && !open(info, detail, "", "", unit)) return fail();
       for (const WalkStream& stream : walk) {
-        if (options.grouping == rf::kByStream && !open(info, detail, stream.id, "", unit)) return false;
+        if (options.grouping == rf::kByStream && !open(info, detail, stream.id, "", unit)) return fail();
         for (const std::string& reachId : stream.reachIds) {
-          if (options.grouping == rf::kByReach && !open(info, detail, "", reachId, unit)) return false;
+          if (options.grouping == rf::kByReach && !open(info, detail, "", reachId, unit)) return fail();
           const auto it = sets.find(reachId);
           if (it != sets.end() && it->second) WriteBlock(out, context, kind, reachId, *it->second, k);
-          if (options.grouping == rf::kByReach && !close()) return false;
+          if (options.grouping == rf::kByReach && !close()) return fail();
         }
-        if (options.grouping == rf::kByStream && !close()) return false;
+        if (options.grouping == rf::kByStream && !close()) return fail();
       }
-      if (options.grouping == rf::kSingleFile && !close()) return false;
+      if (options.grouping == rf::kSingleFile && !close()) return fail();
     }
   }
-  return true;
+  return family.Commit(error);
 }
 
 // ---------------------------------------------------------------------------

@@ -256,17 +256,5 @@ bool CParSet::WriteText(const std::string& path, const CStructure& network, std:
         return false;
     }
 
-    std::ofstream out = textio::OpenWrite(path);
-    if (!out.is_open()) {
-        if (error) *error = textio::FileError(path, 0, "cannot create the file").what();
-        return false;
-    }
-    const std::string bytes = text.str();
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        if (error) *error = textio::FileError(path, 0, "cannot write the file").what();
-        return false;
-    }
-    return true;
+    return textio::ReplaceFile(path, text.str(), error);
 }

@@ -277,16 +277,5 @@ std::ostream& operator<<(std::ostream& out, const CStructure& network) {
 }
 
 bool CStructure::WriteFile(const std::string& path, std::string* error) const {
-    std::ofstream out = textio::OpenWrite(path);
-    if (!out.is_open()) {
-        if (error) *error = textio::FileError(path, 0, "cannot create the file").what();
-        return false;
-    }
-    out << *this;
-    out.close();
-    if (!out) {
-        if (error) *error = textio::FileError(path, 0, "cannot write the file").what();
-        return false;
-    }
-    return true;
+    return textio::ReplaceFile(path, [this](std::ostream& out) { out << *this; }, error);
 }

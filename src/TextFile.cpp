@@ -1,11 +1,18 @@
 #include "TextFile.h"
 
+#include <fcntl.h>
+#include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <locale.h>
+#include <cstring>
 
 namespace textio {
 
@@ -125,11 +132,151 @@ bool ParseInt(std::string_view text, int& value) {
   return true;
 }
 
+std::string NotARegularFile(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return "the file does not exist";
+    return std::string("the file cannot be opened (") + std::strerror(errno) + ")";
+  }
+  if (S_ISREG(st.st_mode)) return std::string();
+  if (S_ISDIR(st.st_mode)) return "the path is a folder, not a file";
+  if (S_ISFIFO(st.st_mode)) return "the path is a pipe, not a file";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "the path is a device, not a file";
+  return "the path is not a regular file";
+}
+
+std::string Quote(std::string_view text) {
+  constexpr std::size_t kMaxQuoted = 80;
+  if (text.size() <= kMaxQuoted) return "\"" + std::string(text) + "\"";
+  return "\"" + std::string(text.substr(0, kMaxQuoted)) + "...\"";
+}
+
 std::ifstream OpenRead(const std::string& path) {
   std::ifstream in;
   in.imbue(std::locale::classic());
+  if (!NotARegularFile(path).empty()) return in;
   in.open(path, std::ios::in | std::ios::binary);
   return in;
+}
+
+namespace {
+
+// The failure with the system's reason, when it gave one.
+std::string Reason(const std::string& path, const std::string& what) {
+  const int code = errno;
+  return FileError(path, 0, code != 0 ? what + " (" + std::strerror(code) + ")" : what).what();
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool SyncPath(const std::string& path, int flags) {
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  return ::close(fd) == 0 && ok;
+}
+
+}  // namespace
+
+FileReplacement::~FileReplacement() {
+  for (const Entry& e : entries_) ::unlink(e.temporary.c_str());
+}
+
+std::string FileReplacement::Add(const std::string& target, std::string* error) {
+  static std::atomic<unsigned> counter{0};
+  // A link is followed: the file it names is the one replaced.
+  std::string file = target;
+  struct stat st {};
+  if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (char* resolved = ::realpath(target.c_str(), nullptr)) {
+      file = resolved;
+      std::free(resolved);
+    }
+  }
+  const bool exists = ::stat(file.c_str(), &st) == 0;
+  // Only a regular file is replaced: a folder, pipe or device stays as it is.
+  if (exists && !S_ISREG(st.st_mode)) {
+    if (error)
+      *error = FileError(target, 0, S_ISDIR(st.st_mode) ? "a folder of that name is in the way"
+                                                         : "the path is not a regular file")
+                   .what();
+    return std::string();
+  }
+  const std::size_t slash = file.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? file : file.substr(slash + 1);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string temporary = folder + "." + base + "." + std::to_string(::getpid()) + "." +
+                                  std::to_string(counter.fetch_add(1)) + ".tmp";
+    // The mode a new file would get; a file replaced keeps its own.
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      if (error) *error = Reason(target, "the file cannot be created");
+      return std::string();
+    }
+    if (exists) ::fchmod(fd, st.st_mode & 07777);
+    ::close(fd);
+    entries_.push_back({file, temporary});
+    return temporary;
+  }
+  if (error) *error = FileError(target, 0, "no temporary file can be created beside it").what();
+  return std::string();
+}
+
+bool FileReplacement::Commit(std::string* error) {
+  for (const Entry& e : entries_) {
+    if (!SyncPath(e.temporary, O_RDONLY)) {
+      if (error) *error = Reason(e.target, "the file cannot be written");
+      return false;
+    }
+  }
+  std::vector<std::string> folders;
+  while (!entries_.empty()) {
+    const Entry& e = entries_.front();
+    if (::rename(e.temporary.c_str(), e.target.c_str()) != 0) {
+      if (error) *error = Reason(e.target, "the file cannot be replaced");
+      return false;
+    }
+    const std::string folder = FolderOf(e.target);
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    entries_.erase(entries_.begin());
+  }
+  // The renames themselves reach the disk with their folders.
+  for (const std::string& folder : folders) SyncPath(folder, O_RDONLY | O_DIRECTORY);
+  return true;
+}
+
+bool ReplaceFile(const std::string& path, const std::function<void(std::ostream&)>& write, std::string* error) {
+  FileReplacement replacement;
+  const std::string temporary = replacement.Add(path, error);
+  if (temporary.empty()) return false;
+  {
+    std::ofstream out = OpenWrite(temporary);
+    if (!out.is_open()) {
+      if (error) *error = Reason(path, "the file cannot be created");
+      return false;
+    }
+    errno = 0;
+    write(out);
+    out.flush();
+    out.close();
+    if (!out) {
+      if (error) *error = Reason(path, "the file cannot be written");
+      return false;
+    }
+  }
+  return replacement.Commit(error);
+}
+
+bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* error) {
+  return ReplaceFile(
+      path, [bytes](std::ostream& out) { out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())); },
+      error);
 }
 
 std::ofstream OpenWrite(const std::string& path, bool append) {
@@ -149,7 +296,10 @@ static std::string Describe(const std::string& file, int line, const std::string
 FileError::FileError(const std::string& file, int line, const std::string& what)
     : std::runtime_error(Describe(file, line, what)), file_(file), line_(line), reason_(what) {}
 
-LineReader::LineReader(const std::string& path) : path_(path), in_(OpenRead(path)) {
+LineReader::LineReader(const std::string& path) : path_(path) {
+  const std::string why = NotARegularFile(path);
+  if (!why.empty()) throw FileError(path_, 0, why);
+  in_ = OpenRead(path);
   if (!in_.is_open()) throw FileError(path_, 0, "cannot open the file");
 }
 

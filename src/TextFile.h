@@ -7,6 +7,7 @@
 
 #include <cstdarg>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -50,11 +51,58 @@ bool ParseFloat(std::string_view text, float& value);
 bool ParseInt(std::string_view text, int& value);
 bool ParseLong(std::string_view text, long& value);
 
+// Why the path cannot be read as a file ("the path is a folder", ...), or
+// empty when it names a regular file. Tested before a file is opened, since
+// opening a FIFO blocks until someone writes to it.
+std::string NotARegularFile(const std::string& path);
+
+// The offending text of a refused line as a reader quotes it: at most 80
+// characters, then "...".
+std::string Quote(std::string_view text);
+
 // Streams opened in binary mode (line ends are written explicitly) and
 // imbued with the classic locale, so stream extraction and insertion of
-// numbers never follow the process locale.
+// numbers never follow the process locale. OpenRead leaves the stream
+// closed for anything but a regular file.
 std::ifstream OpenRead(const std::string& path);
 std::ofstream OpenWrite(const std::string& path, bool append = false);
+
+// Replacing a user's file. The new text goes into a temporary file in the
+// same folder, which is renamed over the target only after a complete,
+// flushed and checked write: a full disk, a file-size limit or a folder in
+// the way leaves the old file untouched and no temporary behind.
+//
+// Several files that belong together are replaced together: each is written
+// to its own temporary, and the renames start only when all are written.
+class FileReplacement {
+ public:
+  FileReplacement() = default;
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+  // Removes every temporary not yet renamed.
+  ~FileReplacement();
+
+  // Creates the empty temporary that will replace `target` and returns its
+  // path; empty, with the reason naming the target, when it cannot.
+  std::string Add(const std::string& target, std::string* error);
+  // Syncs every temporary to the disk and renames each over its target.
+  // False, with the reason, when one fails; the temporaries left are removed.
+  bool Commit(std::string* error);
+
+ private:
+  struct Entry {
+    std::string target;
+    std::string temporary;
+  };
+  std::vector<Entry> entries_;
+};
+
+// Replaces the file at `path` with `bytes` as above. False, with the reason
+// naming the file, when it cannot.
+bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* error);
+// The same with the text that `write` puts into a stream (C locale, binary);
+// a stream left failed counts as a failed write.
+bool ReplaceFile(const std::string& path, const std::function<void(std::ostream&)>& write, std::string* error);
 
 // Makes a string stream safe for numbers in the same way.
 template <class Stream>

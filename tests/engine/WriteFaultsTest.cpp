@@ -1,0 +1,168 @@
+// Every writer that replaces a user's file, under the faults a user meets:
+// a file system that fills part way, a file-size limit and a folder in the
+// way. The old file or family must stay byte for byte, no temporary may be
+// left, and the writer must return false with the reason.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "CParSet.h"
+#include "CProject.h"
+#include "CResultsGroup.h"
+#include "CResultsSet.h"
+#include "CStructure.h"
+#include "ProjectOptions.h"
+#include "TextFile.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kExample = std::string(OSKO_TEST_DATA) + "/../../examples/catchment/catchment";
+
+// Every file and folder under the root, with the bytes of each file.
+std::map<std::string, std::string> Snapshot(const fs::path& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const std::string name = fs::relative(entry.path(), root).string();
+    files[name] = entry.is_directory() ? "<folder>" : test::ReadBytes(entry.path().string());
+  }
+  return files;
+}
+
+// What the example catchment gives the writers.
+struct Example {
+  std::shared_ptr<CStructure> network = std::make_shared<CStructure>();
+  CParSet parameters;
+  CProject project;
+  std::unique_ptr<CResultsGroup> results;
+
+  Example() {
+    std::string error;
+    EXPECT_TRUE(network->ReadFile(kExample + ".ssf", &error)) << error;
+    EXPECT_TRUE(parameters.ReadText(kExample + ".par", network, &error)) << error;
+    project.SetFile(0, kExample + ".par");
+    // A few days are enough for a family of files.
+    results = std::make_unique<CResultsGroup>(20, parameters.reachCount, parameters, network,
+                                              parameters.landscapeUnitCount);
+  }
+};
+
+// One writer: the file it is asked to write ("run.dsd" for the result
+// family, whose other members sit beside it) and the call.
+struct Writer {
+  const char* name;
+  const char* target;
+  std::function<bool(Example&, const std::string&, std::string*)> write;
+};
+
+const Writer kWriters[] = {
+    {"parameters .par", "set.par",
+     [](Example& e, const std::string& p, std::string* err) { return e.parameters.WriteText(p, *e.network, err); }},
+    {"parameters XML", "set.xml",
+     [](Example& e, const std::string& p, std::string* err) { return e.parameters.WriteXml(p, *e.network, err); }},
+    {"structure .ssf", "net.ssf",
+     [](Example& e, const std::string& p, std::string* err) { return e.network->WriteFile(p, err); }},
+    {"project .prj", "catchment.prj",
+     [](Example& e, const std::string& p, std::string* err) { return e.project.SaveAs(p, ProjectOptions{}, err); }},
+    {"result family", "run.dsd",
+     [](Example& e, const std::string& p, std::string* err) {
+       // Every kind in one file each: the aquatic results, the statistics,
+       // the annual loads and a file of each kind per landscape unit.
+       return e.results->SaveResults(p, &e.parameters, 7, 1, 0, false, false, false, false, false, false, false,
+                                     err);
+     }},
+};
+
+// The call in a child process whose files may grow to `limit` bytes; the
+// exit status says what the writer returned: 0 false with a reason naming
+// the target, 1 true, 2 false without it.
+int WriteWithSizeLimit(const Writer& w, Example& e, const std::string& path, rlim_t limit) {
+  const pid_t child = fork();
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+    rlimit r{limit, limit};
+    setrlimit(RLIMIT_FSIZE, &r);
+    std::string error;
+    const bool ok = w.write(e, path, &error);
+    const std::string stem = fs::path(path).stem().string();
+    _exit(ok ? 1 : error.find(stem) != std::string::npos ? 0 : 2);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+enum class Fault { kFillsPartWay, kNothingFits, kFolderInTheWay, kNoFolder };
+
+TEST(WriteFaults, OldFileOrFamilyStaysWholeAndNoTemporaryIsLeft) {
+  const struct {
+    const char* name;
+    Fault fault;
+  } faults[] = {{"fills part way", Fault::kFillsPartWay},
+                {"nothing fits", Fault::kNothingFits},
+                {"folder in the way", Fault::kFolderInTheWay},
+                {"folder missing", Fault::kNoFolder}};
+  for (const Writer& w : kWriters) {
+    for (const auto& f : faults) {
+      SCOPED_TRACE(std::string(w.name) + ", " + f.name);
+      Example e;
+      test::TempDir dir;
+      std::string target = dir.Path(w.target);
+      // The user's old file or family, written by a first save; the new one
+      // differs from it.
+      std::string error;
+      ASSERT_TRUE(w.write(e, target, &error)) << error;
+      const std::map<std::string, std::string> written = Snapshot(dir.root());
+      std::size_t largest = 0;
+      for (const auto& [name, bytes] : written) largest = std::max(largest, bytes.size());
+      e.parameters.description += " (changed)";
+      e.network->systemName += " (changed)";
+      e.project.SetFile(0, kExample + "-changed.par");
+      e.results->sets.begin()->second->reachDaily[0].values[0][0] = 42.0;
+
+      if (f.fault == Fault::kFolderInTheWay) {
+        // For the family, a member's name is taken by a folder.
+        const std::string blocked = w.target == std::string("run.dsd") ? dir.Path("run.stats") : target;
+        fs::remove(blocked);
+        fs::create_directory(blocked);
+      }
+      if (f.fault == Fault::kNoFolder) target = dir.Path("gone/") + w.target;
+      const std::map<std::string, std::string> before = Snapshot(dir.root());
+
+      if (f.fault == Fault::kFillsPartWay || f.fault == Fault::kNothingFits) {
+        // Part way: the largest file of the family (or the one file) does not fit.
+        const rlim_t limit = f.fault == Fault::kNothingFits ? 0 : largest - 1;
+        EXPECT_EQ(WriteWithSizeLimit(w, e, target, limit), 0);
+      } else {
+        error.clear();
+        EXPECT_FALSE(w.write(e, target, &error));
+        EXPECT_FALSE(error.empty());
+      }
+      EXPECT_EQ(Snapshot(dir.root()), before);
+    }
+  }
+}
+
+TEST(WriteFaults, ASuccessfulReplacementKeepsTheFilesPermissions) {
+  test::TempDir dir;
+  const std::string path = dir.Write("kept.txt", "old");
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  std::string error;
+  ASSERT_TRUE(textio::ReplaceFile(path, std::string("new"), &error)) << error;
+  EXPECT_EQ(test::ReadBytes(path), "new");
+  EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(Snapshot(dir.root()).size(), 1u);
+}
+
+}  // namespace
