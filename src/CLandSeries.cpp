@@ -62,6 +62,8 @@ bool CLandSeries::Load(const std::string& path, int landscapeUnitCount, std::str
 }
 
 std::map<std::string, std::vector<CLandItem>> CLandSeries::Read(const std::string& path, int landscapeUnitCount) {
+  const std::string notAFile = textio::NotARegularFile(path);
+  if (!notAFile.empty()) throw textio::FileError(path, 0, notAFile);
   std::ifstream file = textio::OpenRead(path);
   if (!file.is_open()) throw textio::FileError(path, 0, "cannot open the file");
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

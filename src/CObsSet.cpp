@@ -48,6 +48,11 @@ void CObsSet::Assign(const CObsSet& other) {
 }
 
 bool CObsSet::Load(const std::string& path, std::string* error) {
+  const std::string notAFile = textio::NotARegularFile(path);
+  if (!notAFile.empty()) {
+    if (error) *error = textio::FileError(path, 0, notAFile).what();
+    return false;
+  }
   std::ifstream in = textio::OpenRead(path);
   if (!in.is_open()) {
     if (error) *error = textio::FileError(path, 0, "cannot open the file").what();

@@ -165,6 +165,7 @@ void CParSet::ReadStartDateXml(const XMLElement& record) {
   char separator1 = 0, separator2 = 0;
   if (!(in >> day >> separator1 >> month >> separator2 >> year))
     parxml::Fail(value, "the start date \"" + parxml::Text(value) + "\" is not day/month/year");
+  if (!dateCl::IsFileYear(year)) parxml::Fail(value, "the start date: year out of range");
   try {
     startDate = dateCl::Date(month, day, year);
   } catch (const std::invalid_argument& e) {
@@ -246,6 +247,12 @@ bool CParSet::WriteXml(const std::string& path, const CStructure& network, std::
 }
 
 bool CParSet::ReadXml(const std::string& path, std::shared_ptr<CStructure>& network, std::string* error) {
+  // Opening a pipe would block, and a folder opens on some systems.
+  const std::string notAFile = textio::NotARegularFile(path);
+  if (!notAFile.empty()) {
+    if (error) *error = textio::FileError(path, 0, notAFile).what();
+    return false;
+  }
   XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
   if (doc.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS) {
     if (error) *error = textio::FileError(path, doc.ErrorLineNum(), LoadError(doc)).what();

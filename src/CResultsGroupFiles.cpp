@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <string_view>
 
 #include "CParSet.h"
@@ -636,8 +637,12 @@ class ResultFileText {
  public:
   explicit ResultFileText(std::string path) : path_(std::move(path)) {}
 
-  // False when the file cannot be opened.
+  // False when there is no such file; a folder, pipe or device under its
+  // name is refused, never opened.
   bool Read() {
+    const std::string notAFile = textio::NotARegularFile(path_);
+    if (!notAFile.empty() && std::filesystem::symlink_status(path_).type() != std::filesystem::file_type::not_found)
+      throw textio::FileError(path_, 0, notAFile);
     std::ifstream in = textio::OpenRead(path_);
     if (!in.is_open()) return false;
     std::string line;

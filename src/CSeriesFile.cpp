@@ -38,15 +38,20 @@ bool CSeriesFile::Load(const std::string& path, std::string* error) {
     std::map<std::string, CBaseSeries> fresh;
     for (long n = 0; n < count; ++n) {
       const std::string key = std::string(textio::Trim(reader.Require("series name"), kNameBlanks));
-      CBaseSeries table(valuesPerDay, days, "");
+      // The rows grow day by day with the lines the file holds, so a run
+      // longer than the file ends at its end, not in a huge allocation.
+      CBaseSeries table(valuesPerDay, 0, "");
       for (int d = 0; d < days; ++d) {
         std::istringstream line(reader.Require("day values"));
         textio::Classic(line);
         for (int row = 0; row < valuesPerDay; ++row) {
-          if (!(line >> table.values[row][d]))
+          double value = 0.0;
+          if (!(line >> value))
             reader.Fail("expected " + std::to_string(valuesPerDay) + " values, found " + std::to_string(row));
+          table.values[row].push_back(value);
         }
       }
+      table.columnCount = static_cast<std::uint32_t>(days);
       table.loaded = marksLoaded_;
       fresh.insert_or_assign(key, std::move(table));
     }

@@ -80,6 +80,10 @@ class Date {
   static inline std::atomic<int> printFormat{kFormatMonthDayYear};
 };
 
+// A year that a date holds and a file can carry back: not 0 (a date with
+// year 0 prints as no date), within 16 bits. Every reader of dates asks this.
+inline bool IsFileYear(int year) { return year != 0 && year >= INT16_MIN && year <= INT16_MAX; }
+
 // 31 December of the date's year, at 00:00.
 Date LastDayOfYear(const Date& date);
 

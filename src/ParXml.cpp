@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <string_view>
 
 #include "TextFile.h"
@@ -81,6 +82,8 @@ double DoubleText(const XMLElement& element) {
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
   if (s.empty() || ec != std::errc() || end != s.data() + s.size())
     Fail(element, "the text of " + Quoted(element.Name()) + " is not a number");
+  // No model value may be infinite or undefined; the text readers agree.
+  if (!std::isfinite(value)) Fail(element, "the text of " + Quoted(element.Name()) + " is not a finite number");
   return value;
 }
 

@@ -173,6 +173,9 @@ bool CParSet::ReadText(const std::string& path, std::shared_ptr<CStructure>& net
         for (int r = 0; r < set.reachCount; ++r) {
             ReachAsRead asRead;
             asRead.id = reader.Text("reach id");
+            // A second block of the same id would be dropped, and its reach with it.
+            if (set.reachPars.count(asRead.id) != 0)
+                reader.Fail("reach id " + textio::Quote(asRead.id) + " appears twice");
             asRead.rawName = reader.Raw("reach name");
             CReachPar reach;
             reach.name = Trim(asRead.rawName);
@@ -188,14 +191,14 @@ bool CParSet::ReadText(const std::string& path, std::shared_ptr<CStructure>& net
 
             asRead.latitude = static_cast<float>(reach.parameters.GetValue(CReachPar::Param::Latitude));
             asRead.longitude = static_cast<float>(reach.parameters.GetValue(CReachPar::Param::Longitude));
-            // An id given twice keeps its first blocks.
             set.reachPars.emplace(asRead.id, std::move(reach));
             set.subPars.emplace(asRead.id, std::move(sub));
             reaches.push_back(std::move(asRead));
         }
 
         std::shared_ptr<CStructure> built;
-        if (!network) {
+        // An empty network is no network loaded.
+        if (!network || network->streams.empty()) {
             // One stream, reaches in file order, each flowing into the next.
             CStream stream;
             stream.name = set.description;

@@ -40,7 +40,7 @@ bool ParseValues(std::string_view line, std::size_t count, std::vector<double>& 
     values.resize(count);
     for (std::size_t k = 0; k < count; ++k) {
         if (!ParseNumber(tokens[k], values[k])) {
-            why = "\"" + std::string(tokens[k]) + "\" is not a number";
+            why = textio::Quote(tokens[k]) + " is not a number";
             return false;
         }
     }
@@ -81,10 +81,7 @@ dateCl::Date ParReader::Date(const char* what) {
     char separator1 = 0, separator2 = 0;
     if (!(in >> day >> separator1 >> month >> separator2 >> year))
         lines_.Fail(std::string(what) + ": expected day, month and year");
-    // Year 0 cannot be written back, and the date holds 16-bit years.
-    if (year == 0 || year < std::numeric_limits<std::int16_t>::min() ||
-        year > std::numeric_limits<std::int16_t>::max())
-        lines_.Fail(std::string(what) + ": year out of range");
+    if (!dateCl::IsFileYear(year)) lines_.Fail(std::string(what) + ": year out of range");
     try {
         return dateCl::Date(month, day, year);
     } catch (const std::invalid_argument& e) {

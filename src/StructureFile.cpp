@@ -5,6 +5,7 @@
 #include <istream>
 #include <limits>
 #include <ostream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -65,6 +66,14 @@ public:
     }
     int lineNumber() const { return line_; }
 
+    // A reach id met a second time in this read fails at its line.
+    void NoteReachId(const std::string& id) {
+        auto [it, added] = reachIdLines_.emplace(id, line_);
+        if (!added)
+            Fail("reach id " + textio::Quote(id) + " appears twice (first on line " + std::to_string(it->second) +
+                 ")");
+    }
+
 private:
     // A line past the end is not counted, so the end of file is reported at
     // the first missing line.
@@ -80,6 +89,7 @@ private:
     std::istream& in_;
     std::string source_;
     int line_ = 0;
+    std::map<std::string, int> reachIdLines_;
 };
 
 std::istringstream NumberStream(const std::string& text) {
@@ -99,10 +109,17 @@ bool ExtractCount(const std::string& text, long long max, long long& value) {
     return true;
 }
 
-// An order that is not a number (or not a 16-bit one) leaves the member as it was.
-void ExtractOrder(const std::string& text, std::uint16_t& order) {
+// An order that is not a number leaves the member as it was; a number outside
+// 0 to 65535 is refused, since it would silently become another order.
+void ExtractOrder(LineInput& input, const std::string& text, std::uint16_t& order) {
+    std::istringstream s = NumberStream(text);
     long long v = 0;
-    if (ExtractCount(text, std::numeric_limits<std::uint16_t>::max(), v)) order = static_cast<std::uint16_t>(v);
+    // Not a number: the extraction fails with 0; beyond long long it fails
+    // holding the limit, which the range test below refuses.
+    if (!(s >> v) && v == 0) return;
+    if (v < 0 || v > std::numeric_limits<std::uint16_t>::max())
+        input.Fail("the order " + textio::Quote(textio::Trim(text)) + " is outside 0 to 65535");
+    order = static_cast<std::uint16_t>(v);
 }
 
 void ExtractCoordinate(const std::string& text, float& coordinate) {
@@ -124,6 +141,7 @@ void ExtractValues(LineInput& input, const std::string& text, CParContainer& con
 void ReadReach(LineInput& input, CReach& reach) {
     input.Skip();
     reach.id = input.Value(label::kReachId);
+    input.NoteReachId(reach.id);
     input.Skip();
     reach.name = input.Value(label::kName);
     ExtractCoordinate(input.Value(label::kUpLatitude), reach.upstreamLatitude);
@@ -132,6 +150,8 @@ void ReadReach(LineInput& input, CReach& reach) {
     ExtractCoordinate(input.Value(label::kDownLongitude), reach.downstreamLongitude);
     std::istringstream words = NumberStream(input.Value(label::kInputs));
     for (std::string word; words >> word;) reach.AddInput(word);
+    // Its own water would flow back into it.
+    if (reach.HasInput(reach.id)) input.Fail("reach " + textio::Quote(reach.id) + " lists itself as its input");
 }
 
 void ReadStream(LineInput& input, CStream& stream, int* idLine = nullptr) {
@@ -141,7 +161,7 @@ void ReadStream(LineInput& input, CStream& stream, int* idLine = nullptr) {
     if (idLine) *idLine = input.lineNumber();
     input.Skip();
     stream.name = input.Value(label::kName);
-    ExtractOrder(input.Value(label::kOrder), stream.order);
+    ExtractOrder(input, input.Value(label::kOrder), stream.order);
     ExtractValues(input, input.Value(label::kInitialValues), stream.riverPar.initialValues);
     ExtractValues(input, input.Value(label::kParameters), stream.riverPar.parameters);
     long long count = 0;
@@ -219,6 +239,8 @@ std::istream& operator>>(std::istream& in, CStructure& network) {
 
 bool CStructure::ReadFile(const std::string& path, std::string* error) {
     try {
+        const std::string notAFile = textio::NotARegularFile(path);
+        if (!notAFile.empty()) throw textio::FileError(path, 0, notAFile);
         std::ifstream in = textio::OpenRead(path);
         if (!in.is_open()) throw textio::FileError(path, 0, "cannot open the file");
         CStructure fresh;

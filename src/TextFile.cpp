@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <climits>
 #include <clocale>
 #include <cstdio>
@@ -113,12 +114,21 @@ bool ParseWhole(std::string_view text, T& value, Convert convert) {
   return true;
 }
 
+// Infinity and NaN are refused like any other text that is no number.
 bool ParseDouble(std::string_view text, double& value) {
-  return ParseWhole(text, value, [](const char* s, char** end) { return std::strtod(s, end); });
+  double v = 0.0;
+  if (!ParseWhole(text, v, [](const char* s, char** end) { return std::strtod(s, end); }) || !std::isfinite(v))
+    return false;
+  value = v;
+  return true;
 }
 
 bool ParseFloat(std::string_view text, float& value) {
-  return ParseWhole(text, value, [](const char* s, char** end) { return std::strtof(s, end); });
+  float v = 0.0f;
+  if (!ParseWhole(text, v, [](const char* s, char** end) { return std::strtof(s, end); }) || !std::isfinite(v))
+    return false;
+  value = v;
+  return true;
 }
 
 bool ParseLong(std::string_view text, long& value) {

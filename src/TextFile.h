@@ -45,7 +45,8 @@ std::string FormatV(const char* fmt, va_list args);
 int Scan(const char* text, const char* fmt, ...) __attribute__((format(scanf, 2, 3)));
 
 // Whole-token parses in the C locale (leading and trailing blanks allowed,
-// nothing else). False when the text is not a number or is out of range.
+// nothing else). False when the text is not a number or is out of range;
+// infinity and NaN count as no number.
 bool ParseDouble(std::string_view text, double& value);
 bool ParseFloat(std::string_view text, float& value);
 bool ParseInt(std::string_view text, int& value);

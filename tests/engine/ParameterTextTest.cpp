@@ -278,21 +278,40 @@ TEST(ParameterTextTest, ValueLinesStartDateAndSwitch) {
     EXPECT_EQ(single.set.riverPar.initialValues.GetValue(0), 8.5);
 }
 
-TEST(ParameterTextTest, ReachBlocksUnderOneIdAndNamesWithBlanks) {
+TEST(ParameterTextTest, NamesWithBlanksKeepThemInTheNetwork) {
     test::TempDir dir;
     std::vector<std::string> lines = FixtureLines();
-    lines[kFirstReachLine - 1 + 7] = "R1";         // second block under the first block's id
     lines[kFirstReachLine - 1 + 1] = "  Upper  ";  // name line of the first block
     Loaded loaded = ReadOk(dir, Joined(lines));
-    EXPECT_EQ(loaded.set.reachPars.size(), 2u);
     EXPECT_EQ(loaded.set.reachPars.at("R1").name, "Upper");
-    EXPECT_EQ(loaded.set.subPars.at("R1").parameters.GetValue(CSubPar::Param::Area), 12.5);
-    const CStream& stream = loaded.network->GetStream("1");
-    ASSERT_EQ(stream.reaches.size(), 3u);
-    EXPECT_EQ(stream.reaches[0].name, "  Upper  ");
-    EXPECT_EQ(stream.reaches[1].id, "R1");
-    EXPECT_EQ(stream.reaches[1].downstreamLatitude, 57.05f);  // the second block's own coordinates
-    EXPECT_EQ(stream.reaches[1].inputs, std::vector<std::string>{"R1"});
+    EXPECT_EQ(loaded.network->GetStream("1").reaches[0].name, "  Upper  ");
+}
+
+// A second block under one id would be dropped, and its reach's water with it.
+TEST(ParameterTextTest, ReachIdTwiceIsRefusedAtItsLine) {
+    test::TempDir dir;
+    std::vector<std::string> lines = FixtureLines();
+    lines[kFirstReachLine - 1 + 7] = "R1";
+    CParSet set;
+    std::shared_ptr<CStructure> network;
+    std::string error;
+    EXPECT_FALSE(set.ReadText(dir.Write("in.par", Joined(lines)), network, &error));
+    EXPECT_NE(error.find("line " + std::to_string(kFirstReachLine + 7) + ": reach id \"R1\" appears twice"),
+              std::string::npos)
+        << error;
+    EXPECT_FALSE(network);
+}
+
+// An empty network is no network loaded: the reader builds its one stream.
+TEST(ParameterTextTest, EmptyNetworkGetsTheBuiltStream) {
+    test::TempDir dir;
+    CParSet set;
+    auto network = std::make_shared<CStructure>();
+    std::string error;
+    ASSERT_TRUE(set.ReadText(dir.Write("in.par", Joined(FixtureLines())), network, &error)) << error;
+    ASSERT_EQ(network->streams.size(), 1u);
+    EXPECT_TRUE(network->generated);
+    EXPECT_EQ(network->GetStream("1").reaches.size(), static_cast<std::size_t>(set.reachCount));
 }
 
 TEST(ParameterTextTest, BrokenFilesFailAndLeaveWhatWasLoaded) {

@@ -179,7 +179,54 @@ TEST(StructureFileTest, ValueLinesFillWhatTheyHold) {
     EXPECT_EQ(b.riverPar.initialValues.GetValue(0), 1.0);
     EXPECT_EQ(b.riverPar.initialValues.GetValue(2), 0.0);
     EXPECT_EQ(b.order, 0);  // not a number: unchanged
-    EXPECT_EQ(streamWith("", "70000").order, 0);
+    // A number outside the order's range would silently become another order.
+    for (const char* order : {"70000", "-1", "99999999999999999999"}) {
+        try {
+            streamWith("", order);
+            ADD_FAILURE() << order << " accepted";
+        } catch (const textio::FileError& e) {
+            EXPECT_EQ(e.line(), 6) << order;
+            EXPECT_NE(e.reason().find("outside 0 to 65535"), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(StructureFileTest, ReachIdTwiceOrItsOwnInputIsRefusedAtItsLine) {
+    const std::string reach = "Reach ID: %s\n-\nName: n\nUpstream boundary latitude: 0\nUpstream boundary longitude: 0\n"
+                              "Downstream boundary latitude: 0\nDownstream boundary longitude: 0\nInputs: %s\n\n";
+    auto reachText = [&](const std::string& id, const std::string& inputs) {
+        std::string t = reach;
+        t.replace(t.find("%s"), 2, id);
+        t.replace(t.find("%s"), 2, inputs);
+        return t;
+    };
+    auto stream = [](const std::string& id, int reaches) {
+        return "=\nSTREAM ID: " + id + "\n=\nName: N\nOrder: 1\nInitial values: 1 1 1 1 1\nParameters: 0 3\n"
+               "Reach count: " + std::to_string(reaches) + "\nLake count: 0\n\n";
+    };
+    const std::string head = "System name: S\nStream count: 2\n\n";
+    struct Case {
+        std::string text;
+        int line;
+        const char* reason;
+    } cases[] = {
+        // Across streams: the second stream's reach repeats the first one's id.
+        {head + stream("A", 1) + reachText("R1", "") + stream("B", 1) + reachText("R1", ""), 33,
+         "reach id \"R1\" appears twice (first on line 14)"},
+        // Within one stream.
+        {head + stream("A", 2) + reachText("R1", "") + reachText("R1", ""), 23,
+         "reach id \"R1\" appears twice (first on line 14)"},
+        {head + stream("A", 1) + reachText("R1", "R0 R1"), 21, "reach \"R1\" lists itself as its input"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ReadText(c.text);
+            ADD_FAILURE() << c.reason << ": accepted";
+        } catch (const textio::FileError& e) {
+            EXPECT_EQ(e.line(), c.line) << e.what();
+            EXPECT_EQ(e.reason(), c.reason);
+        }
+    }
 }
 
 TEST(StructureFileTest, ZeroStreamsGivesNamedEmptyNetwork) {
