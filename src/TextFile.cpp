@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -177,19 +176,6 @@ std::string Reason(const std::string& path, const std::string& what) {
   return FileError(path, 0, code != 0 ? what + " (" + std::strerror(code) + ")" : what).what();
 }
 
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-bool SyncPath(const std::string& path, int flags) {
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  return ::close(fd) == 0 && ok;
-}
-
 }  // namespace
 
 FileReplacement::~FileReplacement() {
@@ -238,26 +224,18 @@ std::string FileReplacement::Add(const std::string& target, std::string* error) 
   return std::string();
 }
 
+// The temporaries were closed and checked by their writers. No fsync: a
+// results save writes hundreds of files, and the close reports a full disk
+// or a size limit on the file systems the program runs on.
 bool FileReplacement::Commit(std::string* error) {
-  for (const Entry& e : entries_) {
-    if (!SyncPath(e.temporary, O_RDONLY)) {
-      if (error) *error = Reason(e.target, "the file cannot be written");
-      return false;
-    }
-  }
-  std::vector<std::string> folders;
   while (!entries_.empty()) {
     const Entry& e = entries_.front();
     if (::rename(e.temporary.c_str(), e.target.c_str()) != 0) {
       if (error) *error = Reason(e.target, "the file cannot be replaced");
       return false;
     }
-    const std::string folder = FolderOf(e.target);
-    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
     entries_.erase(entries_.begin());
   }
-  // The renames themselves reach the disk with their folders.
-  for (const std::string& folder : folders) SyncPath(folder, O_RDONLY | O_DIRECTORY);
   return true;
 }
 

@@ -86,8 +86,9 @@ class FileReplacement {
   // Creates the empty temporary that will replace `target` and returns its
   // path; empty, with the reason naming the target, when it cannot.
   std::string Add(const std::string& target, std::string* error);
-  // Syncs every temporary to the disk and renames each over its target.
-  // False, with the reason, when one fails; the temporaries left are removed.
+  // Renames each temporary, written and closed by the caller, over its
+  // target. False, with the reason, when one fails; the temporaries left are
+  // removed.
   bool Commit(std::string* error);
 
  private:
