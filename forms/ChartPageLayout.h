@@ -18,6 +18,7 @@ struct PageMargins {
   float right = 0.02f;
   float horizontal = 0.02f;  // between columns, fraction of the width
   float vertical = 0.02f;    // above each row, fraction of the height
+  bool operator==(const PageMargins&) const = default;
 };
 
 // Edges as drawn: right = left + width, bottom = top + height.
