@@ -65,12 +65,15 @@ void SetRange(QAbstractAxis* axis, double lo, double hi) {
     d->setRange(QDateTime::fromMSecsSinceEpoch(qint64(std::llround(lo))),
                 QDateTime::fromMSecsSinceEpoch(qint64(std::llround(hi))));
   } else if (auto* v = qobject_cast<QValueAxis*>(axis); v && !qobject_cast<QCategoryAxis*>(axis)) {
+    // Labels at round values inside the exact range. Range and step change
+    // under fixed ticks: a wide range under the last narrow range's step (or
+    // the reverse) would lay out a tick item for every step in between.
+    v->setTickType(QValueAxis::TicksFixed);
     v->setRange(lo, hi);
-    // Labels at round values inside the exact range.
     if (std::isfinite(hi - lo) && hi > lo) {
-      v->setTickType(QValueAxis::TicksDynamic);
       v->setTickAnchor(0.0);
       v->setTickInterval(NiceStep(hi - lo, 5));
+      v->setTickType(QValueAxis::TicksDynamic);
     }
   } else if (axis) {
     axis->setRange(lo, hi);
