@@ -1,16 +1,92 @@
-// Stand-in until the window is built: an empty child window with its
-// caption and print tag.
+// The time series window: for one reach, the daily in-stream results of the
+// calibration and, when there is one, the scenario, with the observed data of
+// that reach, on three stacked charts whose tab pages choose the variables.
 #pragma once
 
-#include "UpdatingForm.h"
-#include "WindowTag.h"
+#include <QString>
 
-class TTimeSeriesForm : public TUpdatingForm {
+#include <memory>
+#include <vector>
+
+#include "AxisLimits.h"
+#include "ChartConventions.h"
+#include "UpdatingForm.h"
+
+class CResultsGroup;
+class ChartStack;
+class QLabel;
+class ReachSelector;
+
+namespace platform {
+class ChartView;
+}
+
+class TTimeSeriesForm : public TUpdatingForm, public AxisLimitWindow {
   Q_OBJECT
  public:
-  explicit TTimeSeriesForm(Workspace& workspace, QWidget* parent = nullptr) : TUpdatingForm(workspace, parent) {
-    setWindowTitle("Time Series");
-    windowtag::Set(*this, windowtag::TimeSeries);
-  }
-  void PrintCharts() {}
+  struct Variable {
+    QString name;
+    QString unit;
+  };
+  // By chart tag - 1; the tag's results row is tag - 1.
+  static const std::vector<Variable>& Variables();
+  // Chart tags of the tab pages "Dissolved carbon" and "Miscellaneous".
+  static constexpr int kPageTags[2][3] = {{1, 4, 5}, {2, 3, 6}};
+  static inline const QString kCaption = QStringLiteral("Time Series");
+  static inline const QString kDocumentName = QStringLiteral("Zudidered OSKO-C Time Series");
+  static inline const QString kZoomedDocumentName = QStringLiteral("Zudidered OSKO-C Time Series (Zoomed)");
+
+  explicit TTimeSeriesForm(Workspace& workspace, QWidget* parent = nullptr);
+  ~TTimeSeriesForm() override;
+
+  // The network tool's reach: the window shows it and tells the tool back.
+  void UpdateReach(const CReach& reach) override;
+
+  // Rebuilds the charts from the results, the observed data, the selection
+  // and the options as they are now (DrawSeries).
+  void Redraw() override;
+  void DrawSeries();
+
+  // Prints the title band and the visible charts on one page.
+  void PrintCharts();
+
+  // The charts' variables and current left-axis limits, for the user's axis limits.
+  std::vector<Chart> LimitCharts() const override;
+
+  // The tag (variable number, from 1) of chart k (0, 1, 2).
+  int ChartTag(int k) const { return tags_[static_cast<std::size_t>(k)]; }
+  void SelectPage(int page);
+
+  QLabel* TimeTitle1;
+  QLabel* TimeTitle2;
+  ReachSelector* selector;
+  ChartStack* TabControl1;
+  platform::ChartView* Chart1;
+  platform::ChartView* Chart2;
+  platform::ChartView* Chart3;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  // Everything a rebuild reads; when none of it changed, a paint keeps the charts.
+  struct Shown {
+    const CResultsGroup* calibration = nullptr;
+    const CResultsGroup* scenario = nullptr;
+    bool calibrationAvailable = false;
+    bool scenarioAvailable = false;
+    std::vector<const void*> observed;
+    ChartSettings settings;
+    bool operator==(const Shown&) const = default;
+  };
+  Shown Current() const;
+  void FollowResultsNetwork();
+  void BuildChart(int k, const ChartSettings& settings, int days);
+
+  std::vector<int> tags_{1, 4, 5};
+  Shown shown_;
+  bool drawn_ = false;
+  std::shared_ptr<const CResultsGroup> calibration_;  // kept alive while shown
+  std::shared_ptr<const CResultsGroup> scenario_;
 };

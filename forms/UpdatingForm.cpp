@@ -10,6 +10,12 @@ TUpdatingForm::TUpdatingForm(Workspace& workspace_, QWidget* parent) : QWidget(p
 
 void TUpdatingForm::UpdateReach(const CReach&) {}
 
+void TUpdatingForm::Redraw() { update(); }
+
+void TUpdatingForm::ReportReach(const CReach& reach) {
+  if (workspace.networkTool) workspace.networkTool->SetReach(reach);
+}
+
 void TUpdatingForm::closeEvent(QCloseEvent* event) {
   if (Tosko98form* main = workspace.forms.osko98form) main->ChildWindowClosing();
   if (workspace.networkTool) workspace.networkTool->UnregisterForm(this);

@@ -1,4 +1,11 @@
 // Base of the child windows that follow the reach chosen on the network tool.
+//
+// The protocol with the network tool (workspace.networkTool, null while the
+// tool is closed): the main window registers a window with the tool when it
+// opens it; the tool calls UpdateReach on every registered window when the
+// user clicks a reach on its plan; a window whose own selection changes, and
+// a window answering UpdateReach, reports its reach with ReportReach (the
+// tool redraws and notifies nobody); closing a window unregisters it.
 #pragma once
 
 #include <QWidget>
@@ -16,10 +23,19 @@ class TUpdatingForm : public QWidget {
   // keep what is needed, never the reference).
   virtual void UpdateReach(const CReach& reach);
 
+  // Rebuilds what the window shows from the workspace and the options as
+  // they are now. The main window calls it after a run or a load; chart
+  // windows also call it on their own selection, tab and show, and when a
+  // paint finds the results, observed data or chart options changed.
+  virtual void Redraw();
+
  protected:
   // Leaves the network tool's list and, when it was the last child window
   // but this one, disables the main window's Window menu.
   void closeEvent(QCloseEvent* event) override;
+
+  // Tells the network tool, when it is open, that this window now shows `reach`.
+  void ReportReach(const CReach& reach);
 
   Workspace& workspace;
 };

@@ -1,0 +1,91 @@
+#include "ChartConventions.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QLineEdit>
+#include <QLocale>
+#include <QRadioButton>
+
+#include <cmath>
+
+#include "Options.h"
+#include "Workspace.h"
+#include "platform/ChartDates.h"
+#include "platform/ChartSpec.h"
+#include "platform/NumberFormat.h"
+
+ChartSettings ReadChartSettings(const TOptionsForm* o) {
+  ChartSettings s;
+  if (!o) return s;
+  s.backgrounds = o->BGCheck->isChecked();
+  s.grids = o->GridCheck->isChecked();
+  s.colour = o->ColourCheck->isChecked();
+  s.gradientBars = o->GradientCheck->isChecked();
+  s.bars3D = o->ThreeCheck->isChecked();
+  s.plotObserved = o->ObsCheck->isChecked();
+  s.dates = o->DateCheck->isChecked();
+  s.zoomAll = o->ZoomCheck->isChecked();
+  s.showHER = o->HERCheck->isChecked();
+  s.absoluteMaximums = o->AxisMaxRadio->isChecked();
+  s.margins = PageMargins{o->topMargin, o->bottomMargin, o->leftMargin,
+                          o->rightMargin, o->horizMargin, o->vertMargin};
+  s.chartFrame = o->ChartBoundCheck->isChecked();
+  s.titleFrame = o->TitleBoundCheck->isChecked();
+  s.printFooter = o->PrintFooterCheck->isChecked();
+  s.footerText = o->FooterEdit->text();
+  s.justify = o->LeftJustRadio->isChecked()     ? FooterJustify::Left
+              : o->CentreJustRadio->isChecked() ? FooterJustify::Centre
+              : o->RightJustRadio->isChecked()  ? FooterJustify::Right
+                                                : FooterJustify::None;
+  return s;
+}
+
+ChartSettings ReadChartSettings(const Workspace& workspace) {
+  return ReadChartSettings(workspace.forms.OptionsForm.data());
+}
+
+namespace chartconv {
+
+void ApplyAppearance(platform::ChartSpec& spec, const ChartSettings& settings, const QString& name,
+                     const QString& unit) {
+  spec.title = QStringList{name};
+  spec.backgroundGradient = settings.backgrounds;
+  spec.left.title = unit;
+  spec.left.grid = settings.grids;
+  spec.bottom.grid = settings.grids;
+}
+
+void ApplyDailyAxis(platform::ChartSpec& spec, const ChartSettings& settings, const dateCl::Date& start, int days) {
+  platform::AxisSpec& x = spec.bottom;
+  x.dateLabels = settings.dates;
+  x.dateFormat = kDateLabels;
+  x.minimum = DailyFirstX(settings.dates, start);
+  x.maximum = settings.dates ? platform::ChartDay(start) + days : static_cast<double>(days);
+}
+
+double DailyFirstX(bool dates, const dateCl::Date& start) { return dates ? platform::ChartDay(start) : 1.0; }
+
+QList<QPointF> DailyPoints(std::span<const double> values, double firstX, int days) {
+  const std::size_t n = std::min(values.size(), static_cast<std::size_t>(std::max(days, 0)));
+  QList<QPointF> points;
+  points.reserve(static_cast<qsizetype>(n));
+  for (std::size_t i = 0; i < n; ++i) points.append(QPointF(firstX + static_cast<double>(i), values[i]));
+  return points;
+}
+
+double DailyX(bool dates, const dateCl::Date& start, const dateCl::Date& date) {
+  const double day = platform::ChartDay(date);
+  return dates ? day : day - platform::ChartDay(start) + 1.0;
+}
+
+QString ReadoutCaption(bool dates, double x, double y) {
+  QString xText;
+  if (dates) {
+    xText = platform::ShortDate(x);
+  } else {
+    xText = QString::number(static_cast<long long>(std::trunc(x)));
+  }
+  return kReadoutPrefix + xText + QStringLiteral(", y: ") + platform::FormatGeneral(y, 3) + QStringLiteral("]");
+}
+
+}  // namespace chartconv

@@ -1,0 +1,81 @@
+#include "ChartPrinting.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include "platform/ChartView.h"
+#include "platform/Printer.h"
+
+namespace {
+
+int Trunc(double v) { return static_cast<int>(v); }
+
+// The title font: Arial with a character height of half the band.
+QFont TitleFont(double band) {
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(std::max(1, Trunc(band * 0.5)));
+  return font;
+}
+
+// Text placed by its top-left corner, as the layout measures it.
+void DrawTextAt(QPainter& painter, QPoint topLeft, const QString& text) {
+  painter.drawText(topLeft + QPoint(0, painter.fontMetrics().ascent()), text);
+}
+
+}  // namespace
+
+ChartPageLayout DrawChartPage(QPainter& painter, int width, int height, const ChartPage& page,
+                              const ChartSettings& settings) {
+  const ChartPageLayout p = LayoutChartPage(width, height, settings.margins, page.rows, page.columns);
+
+  painter.save();
+  painter.setFont(TitleFont(p.band));
+  const QFontMetrics title = painter.fontMetrics();
+  const int letterW = title.horizontalAdvance(QStringLiteral("W"));
+  const int x1 = p.left + letterW;
+  const int x2 = Trunc(p.W - p.right - title.horizontalAdvance(page.rightTitle) - letterW);
+  const int y = p.top + Trunc(p.band * 0.5 - title.height() / 2);
+
+  for (std::size_t i = 0; i < page.charts.size() && i < p.charts.size(); ++i) {
+    const PageRect& r = p.charts[i];
+    // Each chart draws in its own painter state, so what follows is in page pixels again.
+    painter.save();
+    page.charts[i]->Print(painter, QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)));
+    painter.restore();
+  }
+
+  painter.setPen(QPen(Qt::black, 0));
+  painter.setBrush(Qt::NoBrush);
+  if (settings.titleFrame) painter.drawPolyline(RectPoints(p.titleBand));
+  if (settings.chartFrame)
+    for (std::size_t i = 0; i < page.charts.size() && i < p.charts.size(); ++i)
+      painter.drawPolyline(RectPoints(p.charts[i]));
+
+  painter.setFont(TitleFont(p.band));
+  DrawTextAt(painter, QPoint(x1, y), page.leftTitle);
+  DrawTextAt(painter, QPoint(x2, y), page.rightTitle);
+
+  if (settings.printFooter && !settings.footerText.isEmpty()) {
+    // Placed with the title font's measures, drawn at 10 points.
+    const int footerWidth = title.horizontalAdvance(settings.footerText);
+    int fx = p.left + 1;
+    if (settings.justify == FooterJustify::Centre) fx = Trunc(p.W * 0.5 - footerWidth / 2);
+    if (settings.justify == FooterJustify::Right) fx = Trunc(p.W - p.right - footerWidth);
+    const int fy = Trunc(p.H - title.height());
+    QFont footer = painter.font();
+    footer.setPointSize(10);
+    painter.setFont(footer);
+    DrawTextAt(painter, QPoint(fx, fy), settings.footerText);
+  }
+  painter.restore();
+  return p;
+}
+
+bool PrintChartPage(platform::Printer& printer, const ChartPage& page, const ChartSettings& settings) {
+  printer.SetTitle(page.documentName);
+  if (!printer.BeginDoc()) return false;
+  const QRect area = printer.PageRect();
+  DrawChartPage(printer.Canvas(), area.width(), area.height(), page, settings);
+  return printer.EndDoc();
+}

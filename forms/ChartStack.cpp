@@ -1,0 +1,170 @@
+#include "ChartStack.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include <cstdlib>
+
+#include "platform/ChartView.h"
+
+namespace {
+
+// Space around and between the stacked charts, in pixels.
+constexpr int kGap = 7;
+constexpr int kSide = 8;
+
+}  // namespace
+
+ChartStack::ChartStack(const QStringList& tabs, int chartCount, QWidget* window, const QString& caption)
+    : QWidget(window), form_(window), caption_(caption), tabs_(new QTabBar(this)), area_(new QFrame(this)) {
+  setObjectName(QStringLiteral("TabControl1"));
+  for (const QString& tab : tabs) tabs_->addTab(tab);
+  tabs_->setDrawBase(false);
+  tabs_->setExpanding(false);
+  tabs_->setVisible(!tabs.isEmpty());
+  auto* frame = static_cast<QFrame*>(area_);
+  frame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(tabs_);
+  layout->addWidget(area_, 1);
+
+  for (int k = 0; k < chartCount; ++k) {
+    auto* chart = new platform::ChartView(area_);
+    chart->setObjectName(QStringLiteral("Chart%1").arg(k + 1));
+    chart->setToolTip(QStringLiteral("Double-click chart to enlarge / reduce"));
+    chart->setMouseTracking(true);
+    chart->viewport()->setMouseTracking(true);
+    chart->viewport()->installEventFilter(this);
+    charts_.push_back(chart);
+    connect(chart, &platform::ChartView::MousePressed, this,
+            [this, chart](const QPoint& pos, Qt::MouseButton button) { Pressed(chart, pos, button); });
+    connect(chart, &platform::ChartView::MouseMoved, this, [this, chart](const QPoint& pos) { Moved(chart, pos); });
+    connect(chart, &platform::ChartView::MouseReleased, this,
+            [this, chart](const QPoint& pos, Qt::MouseButton button) { Released(chart, pos, button); });
+    connect(chart, &platform::ChartView::DoubleClicked, this, [this, chart] { ToggleEnlarged(chart); });
+  }
+  connect(tabs_, &QTabBar::currentChanged, this, &ChartStack::TabChanged);
+  setMinimumSize(200, 200);
+}
+
+int ChartStack::Page() const { return tabs_->currentIndex() < 0 ? 0 : tabs_->currentIndex(); }
+
+ChartSettings ChartStack::Settings() const { return settings_ ? settings_() : ChartSettings{}; }
+
+std::vector<platform::ChartView*> ChartStack::PrintedCharts() const {
+  if (enlarged_) return {enlarged_};
+  return charts_;
+}
+
+void ChartStack::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayOut();
+}
+
+void ChartStack::LayOut() {
+  const int width = area_->width() - 2 * kSide;
+  if (enlarged_) {
+    enlarged_->setGeometry(kSide, kGap, width, area_->height() - 2 * kGap);
+    return;
+  }
+  const int n = std::max(ChartCount(), 1);
+  const int h = (area_->height() - (n + 1) * kGap) / n;
+  for (int k = 0; k < ChartCount(); ++k)
+    charts_[static_cast<std::size_t>(k)]->setGeometry(kSide, kGap + k * (h + kGap), width, h);
+}
+
+void ChartStack::ToggleEnlarged(platform::ChartView* chart) {
+  dragging_ = nullptr;
+  chart->SetBand(QRect());
+  if (!enlarged_) {
+    for (platform::ChartView* c : charts_) c->hide();
+    enlarged_ = chart;
+    LayOut();
+    chart->show();
+  } else {
+    enlarged_ = nullptr;
+    LayOut();
+    for (platform::ChartView* c : charts_) c->show();
+  }
+}
+
+bool ChartStack::ZoomAllowed() const {
+  // Only in the window the user works in, and never on an enlarged chart.
+  if (enlarged_) return false;
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(form_->parentWidget()))
+    return !frame->mdiArea() || frame->mdiArea()->activeSubWindow() == frame;
+  const QWidget* active = QApplication::activeWindow();
+  return !active || active == form_->window();
+}
+
+bool ChartStack::eventFilter(QObject* watched, QEvent* event) {
+  // Leaving a chart is leaving its plot area.
+  if (event->type() == QEvent::Leave) form_->setWindowTitle(caption_);
+  return QWidget::eventFilter(watched, event);
+}
+
+void ChartStack::ZoomBand(platform::ChartView* chart, QPoint press, QPoint release) {
+  if (std::abs(release.x() - press.x()) <= kMinimumBandWidth ||
+      std::abs(release.y() - press.y()) <= kMinimumBandHeight)
+    return;
+  const bool zoomAll = Settings().zoomAll;
+  if (press.x() > release.x() || press.y() > release.y()) {
+    if (zoomAll)
+      for (platform::ChartView* other : charts_)
+        if (other != chart) other->UndoZoom();
+    chart->UndoZoom();
+    return;
+  }
+  // The other charts take the band's x values on their own axis and the band's
+  // own y pixels.
+  const double x1 = chart->PixelToValue(platform::AxisSide::Bottom, press.x());
+  const double x2 = chart->PixelToValue(platform::AxisSide::Bottom, release.x());
+  chart->ZoomTo(QRect(press, release));
+  if (!zoomAll) return;
+  for (platform::ChartView* other : charts_) {
+    if (other == chart) continue;
+    const int left = static_cast<int>(other->ValueToPixel(platform::AxisSide::Bottom, x1));
+    const int right = static_cast<int>(other->ValueToPixel(platform::AxisSide::Bottom, x2));
+    other->ZoomTo(QRect(QPoint(left, press.y()), QPoint(right, release.y())));
+  }
+}
+
+void ChartStack::ShowReadout(platform::ChartView* chart, QPoint pos) {
+  const QRect plot = chart->PlotRect();
+  // Strictly inside the plot area.
+  if (pos.x() <= plot.left() || pos.x() >= plot.right() || pos.y() <= plot.top() || pos.y() >= plot.bottom()) {
+    form_->setWindowTitle(caption_);
+    return;
+  }
+  const double x = chart->PixelToValue(platform::AxisSide::Bottom, pos.x());
+  const double y = chart->PixelToValue(platform::AxisSide::Left, pos.y());
+  form_->setWindowTitle(chartconv::ReadoutCaption(Settings().dates, x, y));
+}
+
+void ChartStack::Pressed(platform::ChartView* chart, QPoint pos, Qt::MouseButton button) {
+  if (button != Qt::LeftButton || !ZoomAllowed()) return;
+  dragging_ = chart;
+  press_ = current_ = pos;
+}
+
+void ChartStack::Moved(platform::ChartView* chart, QPoint pos) {
+  ShowReadout(chart, pos);
+  if (dragging_ != chart) return;
+  current_ = pos;
+  chart->SetBand(QRect(press_, current_).normalized());
+}
+
+void ChartStack::Released(platform::ChartView* chart, QPoint pos, Qt::MouseButton button) {
+  if (dragging_ != chart || button != Qt::LeftButton) return;
+  dragging_ = nullptr;
+  chart->SetBand(QRect());
+  current_ = pos;
+  ZoomBand(chart, press_, current_);
+}

@@ -1,0 +1,267 @@
+#include "TimeSeries.h"
+
+#include <QComboBox>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QShowEvent>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "CObsContainer.h"
+#include "CParSet.h"
+#include "CResultsGroup.h"
+#include "CResultsSet.h"
+#include "ChartPrinting.h"
+#include "ChartStack.h"
+#include "Options.h"
+#include "ReachSelector.h"
+#include "ResultsLookup.h"
+#include "WindowTag.h"
+#include "Workspace.h"
+#include "mainmenu.h"
+#include "platform/ChartSpec.h"
+#include "platform/ChartView.h"
+#include "platform/Services.h"
+
+namespace {
+
+const QString kSimulated = QStringLiteral("Simulated");
+const QString kScenario = QStringLiteral("Scenario");
+const QString kHerTitle = QStringLiteral("HER (mm)");
+const QString kResultsFor = QStringLiteral("Results for Reach ");
+const QString kNoResultsFor = QStringLiteral("No results for Reach ");
+const QColor kScenarioGreen(0, 128, 0);
+
+QLabel* TitleLabel(QWidget* parent, const char* name) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QString::fromLatin1(name));
+  QFont font = label->font();
+  font.setBold(true);
+  font.setPixelSize(16);
+  label->setFont(font);
+  return label;
+}
+
+}  // namespace
+
+const std::vector<TTimeSeriesForm::Variable>& TTimeSeriesForm::Variables() {
+  static const std::vector<Variable> variables = {
+      {QStringLiteral("Discharge"), QStringLiteral("m³ / s")},
+      {QStringLiteral("Volume"), QStringLiteral("m³")},
+      {QStringLiteral("PDC"), QStringLiteral("mg C / l")},
+      {QStringLiteral("DOC"), QStringLiteral("mg C / l")},
+      {QStringLiteral("DIC"), QStringLiteral("mg C / l")},
+      {QStringLiteral("Water temperature"), QStringLiteral("°C")},
+  };
+  return variables;
+}
+
+TTimeSeriesForm::TTimeSeriesForm(Workspace& workspace, QWidget* parent) : TUpdatingForm(workspace, parent) {
+  setWindowTitle(kCaption);
+  windowtag::Set(*this, windowtag::TimeSeries);
+  setMinimumSize(650, 500);
+  resize(731, 505);
+
+  TimeTitle1 = TitleLabel(this, "TimeTitle1");
+  TimeTitle2 = TitleLabel(this, "TimeTitle2");
+  TimeTitle2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  selector = new ReachSelector(this);
+  TabControl1 = new ChartStack({QStringLiteral("Dissolved carbon"), QStringLiteral("Miscellaneous")}, 3, this,
+                               kCaption);
+  TabControl1->SetSettingsSource([this] { return ReadChartSettings(this->workspace); });
+  Chart1 = TabControl1->Chart(0);
+  Chart2 = TabControl1->Chart(1);
+  Chart3 = TabControl1->Chart(2);
+
+  auto* titles = new QHBoxLayout;
+  titles->addWidget(TimeTitle1, 1);
+  titles->addWidget(selector->streamBox);
+  titles->addWidget(TimeTitle2, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(8, 8, 8, 4);
+  layout->setSpacing(6);
+  layout->addLayout(titles);
+  layout->addWidget(TabControl1, 1);
+  layout->addWidget(selector->BuildBottomBar());
+
+  selector->SetReportReach([this](const CReach& reach) { ReportReach(reach); });
+  connect(selector, &ReachSelector::SelectionChanged, this, &TTimeSeriesForm::Redraw);
+  connect(TabControl1, &ChartStack::TabChanged, this, &TTimeSeriesForm::SelectPage);
+
+  FollowResultsNetwork();
+  DrawSeries();
+}
+
+TTimeSeriesForm::~TTimeSeriesForm() = default;
+
+void TTimeSeriesForm::SelectPage(int page) {
+  if (page < 0 || page > 1) return;
+  if (TabControl1->Page() != page) {
+    QSignalBlocker block(TabControl1->Tabs());
+    TabControl1->Tabs()->setCurrentIndex(page);
+  }
+  tags_.assign(std::begin(kPageTags[page]), std::end(kPageTags[page]));
+  Redraw();
+}
+
+void TTimeSeriesForm::UpdateReach(const CReach& reach) {
+  FollowResultsNetwork();
+  selector->FollowReach(reach);
+}
+
+void TTimeSeriesForm::FollowResultsNetwork() {
+  // The reaches to choose from are those the results were computed for; a
+  // network loaded since the run does not change them.
+  const CResultsGroup* group = workspace.calibrationResults.get();
+  if (group == calibration_.get() && drawn_) return;
+  calibration_ = workspace.calibrationResults;
+  std::shared_ptr<const CStructure> network = calibration_ ? calibration_->structure : nullptr;
+  if (!network) network = workspace.systemStructure;
+  selector->SetNetwork(std::move(network));
+}
+
+TTimeSeriesForm::Shown TTimeSeriesForm::Current() const {
+  Shown s;
+  s.calibration = workspace.calibrationResults.get();
+  s.scenario = workspace.scenarioResults.get();
+  s.calibrationAvailable = s.calibration && s.calibration->resultsAvailable;
+  s.scenarioAvailable = s.scenario && s.scenario->resultsAvailable;
+  for (const auto& [name, set] : workspace.observedData.sets) {
+    s.observed.push_back(&set);
+    for (const auto& item : set.items) s.observed.push_back(item.get());
+  }
+  s.settings = ReadChartSettings(workspace);
+  return s;
+}
+
+void TTimeSeriesForm::showEvent(QShowEvent* event) {
+  TUpdatingForm::showEvent(event);
+  if (Tosko98form* main = workspace.forms.osko98form) main->ChildWindowShown();
+  Redraw();
+}
+
+void TTimeSeriesForm::paintEvent(QPaintEvent* event) {
+  // A paint after a run, a load or new options rebuilds; any other paint
+  // only draws what is there.
+  if (!(Current() == shown_)) Redraw();
+  TUpdatingForm::paintEvent(event);
+}
+
+void TTimeSeriesForm::Redraw() { DrawSeries(); }
+
+void TTimeSeriesForm::DrawSeries() {
+  FollowResultsNetwork();
+  drawn_ = true;
+  shown_ = Current();
+  scenario_ = workspace.scenarioResults;
+  const ChartSettings& settings = shown_.settings;
+
+  TimeTitle1->setText(selector->StreamTitle());
+  const CResultsSet* set = resultslookup::FindSet(calibration_.get(), selector->Reach().id);
+  if (selector->HasReach())
+    TimeTitle2->setText((set ? kResultsFor : kNoResultsFor) + QString::fromStdString(selector->Reach().id));
+  else
+    TimeTitle2->clear();
+
+  // Days from the results shown, never from a parameter set loaded since.
+  const int days = resultslookup::Days(calibration_.get());
+  for (int k = 0; k < 3; ++k) BuildChart(k, settings, days);
+}
+
+void TTimeSeriesForm::BuildChart(int k, const ChartSettings& settings, int days) {
+  const int tag = tags_[static_cast<std::size_t>(k)];
+  const int row = tag - 1;
+  const Variable& variable = Variables()[static_cast<std::size_t>(row)];
+  const std::string& reachId = selector->Reach().id;
+  const CResultsSet* calibration =
+      selector->HasReach() ? resultslookup::FindSet(calibration_.get(), reachId) : nullptr;
+  const CResultsSet* scenario = selector->HasReach() && shown_.scenarioAvailable
+                                    ? resultslookup::FindSet(scenario_.get(), reachId)
+                                    : nullptr;
+  const dateCl::Date start = calibration ? calibration->startDate
+                                         : (workspace.parSet ? workspace.parSet->startDate : dateCl::Date());
+
+  platform::ChartSpec spec;
+  chartconv::ApplyAppearance(spec, settings, variable.name, variable.unit);
+  chartconv::ApplyDailyAxis(spec, settings, start, days);
+  spec.gradientEnd = settings.colour ? chartconv::kLightBlue : chartconv::kGray;
+  spec.panelColour = k == 0 ? QColor(192, 192, 192) : QColor(Qt::white);
+
+  if (settings.absoluteMaximums) {
+    float m = resultslookup::LargestReachDailyValue(calibration_.get(), row, 0.0f);
+    if (shown_.scenarioAvailable) m = resultslookup::LargestReachDailyValue(scenario_.get(), row, m);
+    spec.left.maximum = m;
+  }
+  if (const TOptionsForm* options = workspace.forms.OptionsForm.data()) {
+    if (std::optional<double> user = options->UserAxisMaximum(this, variable.name)) {
+        spec.left.maximum = *user;
+    }
+  }
+  if (k == 0) {
+    spec.right.visible = settings.showHER;
+    spec.right.title = kHerTitle;
+  }
+
+  // Each run on its own days: a scenario may have been run over other dates.
+  auto daily = [&](const QString& title, const QColor& colour, const CResultsSet* source, int sourceDays) {
+    platform::SeriesSpec s;
+    s.kind = platform::SeriesKind::FastLine;
+    s.title = title;
+    s.colour = colour;
+    if (source)
+      s.points = chartconv::DailyPoints(resultslookup::ReachDailyRow(source, row),
+                                        chartconv::DailyFirstX(settings.dates, source->startDate), sourceDays);
+    return s;
+  };
+  spec.series.push_back(daily(kSimulated, Qt::blue, calibration, days));
+  spec.series.push_back(daily(kScenario, kScenarioGreen, scenario, resultslookup::Days(scenario_.get())));
+
+  // One series per observation set, in name order, on every chart; empty
+  // unless the set observed this variable at this reach.
+  for (const auto& [name, obs] : workspace.observedData.sets) {
+    platform::SeriesSpec s;
+    s.kind = k == 0 ? platform::SeriesKind::FastLine : platform::SeriesKind::Point;
+    s.title = QString::fromStdString(name);
+    s.colour = QColor(obs.red, obs.green, obs.blue);
+    s.markerSize = 2;
+    if (settings.plotObserved && selector->HasReach()) {
+      for (const auto& item : obs.items) {
+        if (item->GetName() != reachId || item->GetType() != tag) continue;
+        const std::size_t n = std::min(item->dates.size(), item->values.size());
+        for (std::size_t i = 0; i < n; ++i) {
+          s.points.append(QPointF(chartconv::DailyX(settings.dates, start, item->dates[i]), item->values[i]));
+        }
+      }
+    }
+    spec.series.push_back(std::move(s));
+  }
+  for (platform::SeriesSpec& s : spec.series) s.showInLegend = !s.points.isEmpty();
+  spec.legend = true;
+  TabControl1->Chart(k)->SetSpec(spec);
+}
+
+std::vector<AxisLimitWindow::Chart> TTimeSeriesForm::LimitCharts() const {
+  std::vector<Chart> charts;
+  for (int k = 0; k < 3; ++k) {
+    const platform::ChartView* view = TabControl1->Chart(k);
+    const Variable& variable = Variables()[static_cast<std::size_t>(ChartTag(k) - 1)];
+    const auto [minimum, maximum] = view->AxisRange(platform::AxisSide::Left);
+    charts.push_back({variable.name, view->Spec().title.value(0), minimum, maximum});
+  }
+  return charts;
+}
+
+void TTimeSeriesForm::PrintCharts() {
+  ChartPage page;
+  page.charts = TabControl1->PrintedCharts();
+  page.rows = static_cast<int>(page.charts.size());
+  page.columns = 1;
+  page.leftTitle = TimeTitle1->text();
+  page.rightTitle = TimeTitle2->text();
+  page.documentName = TabControl1->Enlarged() ? kZoomedDocumentName : kDocumentName;
+  PrintChartPage(*platform::services().printer, page, ReadChartSettings(workspace));
+}
