@@ -4,9 +4,9 @@
 // questions. Each editor supplies its blocks through ParEditHost and builds
 // its pages from a table of boxes with BuildPages.
 //
-// One path from a box to the working copy (Commit) and one from the working
-// copy to the boxes (ShowValues), which fills them with their signals'
-// user-edit flag untouched, so filling never commits or marks anything.
+// One path from a box to the working copy (BoxLeft) and one from the working
+// copy to the boxes (ShowValues). Text set by code is no user edit, so
+// filling the boxes never commits a value or marks the editor modified.
 #pragma once
 
 #include <QComboBox>
@@ -71,16 +71,9 @@ class ParEditHost {
   // The change line up to " changed from ".
   virtual QString LinePrefix(int block, int tag) const = 0;
   // Significant digits a box shows.
-  virtual int Digits(int tag) const {
-    (void)tag;
-    return 5;
-  }
+  virtual int Digits(int /*tag*/) const { return 5; }
   // A message when the value may not be stored at `tag`.
-  virtual std::optional<QString> Check(int tag, double value) const {
-    (void)tag;
-    (void)value;
-    return std::nullopt;
-  }
+  virtual std::optional<QString> Check(int /*tag*/, double /*value*/) const { return std::nullopt; }
   // Checks of the whole working copy before Apply or OK write it back; a
   // message when it must not be written.
   virtual std::optional<QString> CheckBeforeWrite() { return std::nullopt; }

@@ -98,7 +98,11 @@ TReachParEditForm::TReachParEditForm(Workspace& workspace, QWidget* parent) : TU
                                core_->ButtonRow());
   setFixedSize(QSize(606, 407).expandedTo(sizeHint()));
 
-  if (chooser_->UsesTree()) chooser_->tvStructure->setFocus();
+  if (chooser_->UsesTree()) {
+    // The opening reach is chosen in the tree, which the open tool hears of.
+    chooser_->tvStructure->setFocus();
+    if (workspace.networkTool) workspace.networkTool->SetReach(chooser_->currentReach);
+  }
   switchReady_ = true;
   ShowValues();
   core_->DisableApply();

@@ -135,7 +135,11 @@ TSubParEditForm::TSubParEditForm(Workspace& workspace, QWidget* parent) : TUpdat
 
   const int columns = std::max(1, (unitCount_ + rowsPerColumn - 1) / rowsPerColumn);
   setFixedSize(QSize(std::max(144 * columns + 25, 313) + 287, 388).expandedTo(sizeHint()));
-  if (chooser_->UsesTree()) chooser_->tvStructure->setFocus();
+  if (chooser_->UsesTree()) {
+    // The opening reach is chosen in the tree, which the open tool hears of.
+    chooser_->tvStructure->setFocus();
+    if (workspace.networkTool) workspace.networkTool->SetReach(chooser_->currentReach);
+  }
   core_->ShowValues();
   core_->DisableApply();
   core_->modified = false;
