@@ -40,7 +40,7 @@ void FillWorkspace(Workspace& w) {
   auto results = std::make_shared<CResultsGroup>(kDays, 1, *w.parSet, network, 1);
   for (auto& [id, set] : results->sets)
     for (std::size_t row = 0; row < set->reachDaily[0].values.size(); ++row) {
-      std::vector<double>& values = set->reachDaily[0].values[row];
+      auto& values = set->reachDaily[0].values[row];
       for (int d = 0; d < kDays; ++d)
         values[d] = 2 + std::sin(d / (30.0 + row)) + 0.5 * std::sin(d * 0.7 + row) + 0.01 * (d % 97);
     }

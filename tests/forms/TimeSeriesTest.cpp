@@ -62,6 +62,11 @@ struct TimeSeriesFixture : testing::Test {
     return y;
   }
   void ShowReach(const std::string& id) { form->UpdateReach(CReach(id, "")); }
+  // A results row as a plain list, whatever the table's allocator.
+  template <class Row>
+  static std::vector<double> Values(const Row& row) {
+    return std::vector<double>(row.begin(), row.end());
+  }
 };
 
 TEST_F(TimeSeriesFixture, SimulatedSeriesAreTheReachsResultsAndObservationsFollowInTheSetsColour) {
@@ -81,7 +86,7 @@ TEST_F(TimeSeriesFixture, SimulatedSeriesAreTheReachsResultsAndObservationsFollo
     ASSERT_EQ(spec.series.size(), 3u);  // Simulated, Scenario, one observation set
     const platform::SeriesSpec& simulated = spec.series[0];
     EXPECT_EQ(simulated.title, "Simulated");
-    EXPECT_EQ(Ys(simulated), results.reachDaily[0].values[static_cast<std::size_t>(tags[k] - 1)]);
+    EXPECT_EQ(Ys(simulated), Values(results.reachDaily[0].values[static_cast<std::size_t>(tags[k] - 1)]));
     ASSERT_EQ(static_cast<std::size_t>(simulated.points.size()), days);
     EXPECT_EQ(simulated.points.front().x(), start);
     EXPECT_EQ(simulated.points.back().x(), start + static_cast<double>(days - 1));
@@ -112,7 +117,7 @@ TEST_F(TimeSeriesFixture, SimulatedSeriesAreTheReachsResultsAndObservationsFollo
   // Another reach has no observations.
   ShowReach("201");
   EXPECT_TRUE(Series(form->Chart1, 2).points.isEmpty());
-  EXPECT_EQ(Ys(Series(form->Chart1, 0)), Set("201").reachDaily[0].values[0]);
+  EXPECT_EQ(Ys(Series(form->Chart1, 0)), Values(Set("201").reachDaily[0].values[0]));
 }
 
 TEST_F(TimeSeriesFixture, TabPagesChooseTheVariablesAndScenarioAppearsWhenRun) {
@@ -130,7 +135,7 @@ TEST_F(TimeSeriesFixture, TabPagesChooseTheVariablesAndScenarioAppearsWhenRun) {
     EXPECT_TRUE(Series(charts[k], 1).showInLegend);
   }
   EXPECT_EQ(Series(form->Chart1, 1).points[0].y(), 12345.0);
-  EXPECT_EQ(Ys(Series(form->Chart3, 1)), workspace.scenarioResults->sets.at("102")->reachDaily[0].values[5]);
+  EXPECT_EQ(Ys(Series(form->Chart3, 1)), Values(workspace.scenarioResults->sets.at("102")->reachDaily[0].values[5]));
 }
 
 TEST_F(TimeSeriesFixture, WithoutDatesTheAxisRunsFromOneToTheDays) {
