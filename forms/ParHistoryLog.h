@@ -1,12 +1,15 @@
-// Stand-in until the window is built: an empty dialog with its caption.
+// The change log of a stored parameter set, read-only.
 #pragma once
 
 #include <QDialog>
 
+class QTextEdit;
 class Workspace;
 
 class TfrmParHistoryLog : public QDialog {
   Q_OBJECT
  public:
-  explicit TfrmParHistoryLog(Workspace&, QWidget* parent = nullptr) : QDialog(parent) { setWindowTitle("Parameter History Log"); }
+  explicit TfrmParHistoryLog(Workspace& workspace, QWidget* parent = nullptr);
+
+  QTextEdit* reLog;
 };

@@ -1,14 +1,72 @@
-// Stand-in until the window is built: an empty dialog with its caption.
+// The spatial time-series dialog: assigns the reaches of the network to the
+// loaded driving-data series. Every move is written at once into the chosen
+// series' list of assigned reaches; OK only ends the show.
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
+class CInputSeries;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QToolButton;
 class Workspace;
 
 class TSpatialTimeForm : public QDialog {
   Q_OBJECT
  public:
-  explicit TSpatialTimeForm(Workspace&, QWidget* parent = nullptr) : QDialog(parent) { setWindowTitle("Spatial Time Series"); }
-  // Puts every reach of the parameter set back in the unassigned list.
-  void FillUnassigned() {}
+  explicit TSpatialTimeForm(Workspace& workspace, QWidget* parent = nullptr);
+
+  // Prepares the dialog (FormShow) and shows it modally through the dialog
+  // runner; the result of the show.
+  int ShowModal();
+  void FormShow();
+
+  // The unassigned list made again: every reach of the parameter set that
+  // no loaded series has in its list, in reach-id order.
+  void FillUnassigned();
+
+  void SpatialComboChange();
+  void IncludeBtnClick();
+  void IncAllBtnClick();
+  void ExcludeBtnClick();
+  void ExcAllBtnClick();
+
+  // Whole-number ids ascending, then the ids that are not whole numbers by text.
+  static void SortReachNames(QStringList& ids);
+  static bool ReachIdLess(const QString& a, const QString& b);
+
+  // The entries of a list box, top to bottom.
+  static QStringList Entries(const QListWidget* list);
+
+  QLabel* Label3;
+  QComboBox* SpatialCombo;
+  QLabel* SrcLabel;
+  QListWidget* SrcList;
+  QLabel* DstLabel;
+  QListWidget* DstList;
+  QToolButton* IncludeBtn;
+  QToolButton* IncAllBtn;
+  QToolButton* ExcludeBtn;
+  QToolButton* ExAllBtn;
+  QPushButton* OKBtn;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  // The series the right-hand list mirrors; null when none is loaded.
+  CInputSeries* ChosenSeries() const;
+  void MoveSelected(QListWidget* source, QListWidget* target);
+  void MoveAll(QListWidget* source, QListWidget* target);
+  void SetItem(QListWidget* list, int index);
+  void SetButtons();
+  void CopyList();
+
+  Workspace& workspace_;
+  // The chosen series by name, looked up at each use: a load may replace it.
+  std::string chosen_;
+  bool prepared_ = false;
 };

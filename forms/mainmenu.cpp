@@ -340,11 +340,11 @@ void Tosko98form::Show1Click() {
 void Tosko98form::ExitClick() { close(); }
 
 void Tosko98form::Parametersetname1Click() {
-  if (workspace.forms.ParNameForm) platform::services().dialogs->Exec(*workspace.forms.ParNameForm);
+  if (workspace.forms.ParNameForm) workspace.forms.ParNameForm->ShowModal();
 }
 
 void Tosko98form::Spatial1Click() {
-  if (workspace.forms.SpatialTimeForm) platform::services().dialogs->Exec(*workspace.forms.SpatialTimeForm);
+  if (workspace.forms.SpatialTimeForm) workspace.forms.SpatialTimeForm->ShowModal();
   spatialSeriesSaved = false;
 }
 

@@ -312,6 +312,16 @@ class Tosko98form : public QMainWindow {
   void miSaveProjectClick();
   virtual bool miSaveProjectAsClick();
   virtual bool SaveSpatialClick();
+  // Writes the loaded series' files and assigned reaches; false (and
+  // reported) when the file could not be written.
+  bool WriteSpatialTimeSeriesFile(const QString& name);
+  // Reads the project file and loads its files in a fixed order, without
+  // the loaders' questions.
+  void ApplyProject(const QString& name);
+  // Replaces the driving data by the files the spatial file names, each
+  // series with its assigned reaches; false when the file was refused or
+  // could not be read.
+  bool ReadSpatialTimeSeriesFile(const QString& name);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

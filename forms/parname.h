@@ -1,12 +1,54 @@
-// Stand-in until the window is built: an empty dialog with its caption.
+// The general parameters dialog: the name, run period and reach count of
+// the current parameter set. OK stores the values only when all of them are
+// acceptable; Cancel stores nothing.
 #pragma once
 
 #include <QDialog>
 
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 class Workspace;
+
+namespace platform {
+class UpDown;
+}
 
 class TParNameForm : public QDialog {
   Q_OBJECT
  public:
-  explicit TParNameForm(Workspace&, QWidget* parent = nullptr) : QDialog(parent) { setWindowTitle("General Parameters"); }
+  explicit TParNameForm(Workspace& workspace, QWidget* parent = nullptr);
+
+  // Prepares the dialog (FormShow) and shows it modally through the dialog
+  // runner; the result of the show.
+  int ShowModal();
+  void FormShow();
+  // OK: checks every value, then stores them and closes; a refused value is
+  // explained and the dialog stays open.
+  void Button1Click();
+
+  static constexpr const char* kCaption = "General parameters";
+
+  QGroupBox* NameGroup;
+  QLineEdit* Edit1;
+  QGroupBox* RunPeriodGroup;
+  QLabel* Label1;
+  QDateEdit* DateTimePicker1;
+  QLabel* Label2;
+  QLineEdit* Edit2;
+  platform::UpDown* UpDown1;
+  QLabel* Label3;
+  QLineEdit* Edit3;
+  platform::UpDown* UpDown2;
+  QPushButton* Button1;
+  QPushButton* Button2;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  Workspace& workspace_;
+  bool prepared_ = false;
 };

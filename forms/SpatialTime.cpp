@@ -1,0 +1,215 @@
+#include "SpatialTime.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QToolButton>
+#include <algorithm>
+#include <set>
+
+#include "Workspace.h"
+#include "platform/DialogRunner.h"
+#include "platform/Services.h"
+
+namespace {
+
+// Reach ids and series names are 8-bit texts of the files.
+QString FileText(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
+std::string FileBytes(const QString& text) { return text.toLatin1().toStdString(); }
+
+}  // namespace
+
+TSpatialTimeForm::TSpatialTimeForm(Workspace& workspace, QWidget* parent)
+    : QDialog(parent), workspace_(workspace) {
+  setObjectName("SpatialTimeForm");
+  setWindowTitle("Spatially distributed time series");
+  setFixedSize(441, 333);
+  Label3 = new QLabel("Time series:", this);
+  Label3->setGeometry(8, 12, 80, 16);
+  SpatialCombo = new QComboBox(this);
+  SpatialCombo->setObjectName("SpatialCombo");
+  SpatialCombo->setGeometry(92, 8, 341, 22);
+  SrcLabel = new QLabel("Unassigned:", this);
+  SrcLabel->setGeometry(8, 40, 150, 16);
+  SrcList = new QListWidget(this);
+  SrcList->setObjectName("SrcList");
+  SrcList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  SrcList->setGeometry(8, 58, 180, 230);
+  DstLabel = new QLabel("Assigned to this:", this);
+  DstLabel->setGeometry(252, 40, 150, 16);
+  DstList = new QListWidget(this);
+  DstList->setObjectName("DstList");
+  DstList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  DstList->setGeometry(252, 58, 180, 230);
+  auto button = [this](const char* name, const QString& caption, int top) {
+    auto* b = new QToolButton(this);
+    b->setObjectName(name);
+    b->setText(caption);
+    b->setGeometry(204, top, 32, 24);
+    return b;
+  };
+  IncludeBtn = button("IncludeBtn", ">", 80);
+  IncAllBtn = button("IncAllBtn", ">>", 112);
+  ExcludeBtn = button("ExcludeBtn", "<", 144);
+  ExAllBtn = button("ExAllBtn", "<<", 176);
+  ExcludeBtn->setEnabled(false);
+  ExAllBtn->setEnabled(false);
+  OKBtn = new QPushButton("OK", this);
+  OKBtn->setObjectName("OKBtn");
+  OKBtn->setDefault(true);
+  OKBtn->setGeometry(357, 298, 75, 25);
+
+  connect(SpatialCombo, &QComboBox::currentIndexChanged, this, [this] { SpatialComboChange(); });
+  connect(IncludeBtn, &QToolButton::clicked, this, &TSpatialTimeForm::IncludeBtnClick);
+  connect(IncAllBtn, &QToolButton::clicked, this, &TSpatialTimeForm::IncAllBtnClick);
+  connect(ExcludeBtn, &QToolButton::clicked, this, &TSpatialTimeForm::ExcludeBtnClick);
+  connect(ExAllBtn, &QToolButton::clicked, this, &TSpatialTimeForm::ExcAllBtnClick);
+  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+int TSpatialTimeForm::ShowModal() {
+  FormShow();
+  prepared_ = true;
+  const int result = platform::services().dialogs->Exec(*this);
+  prepared_ = false;
+  return result;
+}
+
+void TSpatialTimeForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!prepared_ && !event->spontaneous()) FormShow();
+  prepared_ = false;
+}
+
+void TSpatialTimeForm::FormShow() {
+  SpatialCombo->clear();
+  for (int i = 0; const CInputSeries* series = workspace_.inputSeries.GetByIndex(i); ++i)
+    SpatialCombo->addItem(QFileInfo(FileText(series->name)).fileName());
+  // The unassigned list follows the series' lists as they stand now, which
+  // loads and reads of a spatial file may have replaced since the last show.
+  FillUnassigned();
+  SpatialCombo->setCurrentIndex(SpatialCombo->count() > 0 ? 0 : -1);
+  SpatialComboChange();
+}
+
+void TSpatialTimeForm::FillUnassigned() {
+  std::set<std::string> assigned;
+  for (const auto& [name, series] : workspace_.inputSeries.series)
+    assigned.insert(series.columnNames.begin(), series.columnNames.end());
+  QStringList ids;
+  if (workspace_.parSet)
+    for (const auto& [id, reach] : workspace_.parSet->reachPars)
+      if (!assigned.count(id)) ids << FileText(id);
+  SortReachNames(ids);
+  SrcList->clear();
+  SrcList->addItems(ids);
+  SetButtons();
+}
+
+CInputSeries* TSpatialTimeForm::ChosenSeries() const {
+  if (chosen_.empty()) return nullptr;
+  return workspace_.inputSeries.Get(chosen_);
+}
+
+void TSpatialTimeForm::SpatialComboChange() {
+  chosen_.clear();
+  DstList->clear();
+  if (const CInputSeries* series = workspace_.inputSeries.GetByIndex(SpatialCombo->currentIndex())) {
+    chosen_ = series->name;
+    for (const std::string& id : series->columnNames) DstList->addItem(FileText(id));
+  }
+  SetButtons();
+}
+
+void TSpatialTimeForm::IncludeBtnClick() {
+  if (!ChosenSeries()) return;
+  const int first = SrcList->selectedItems().isEmpty() ? -1 : SrcList->row(SrcList->selectedItems().first());
+  MoveSelected(SrcList, DstList);
+  SetItem(SrcList, first);
+}
+
+void TSpatialTimeForm::ExcludeBtnClick() {
+  if (!ChosenSeries()) return;
+  const int first = DstList->selectedItems().isEmpty() ? -1 : DstList->row(DstList->selectedItems().first());
+  MoveSelected(DstList, SrcList);
+  SetItem(DstList, first);
+}
+
+void TSpatialTimeForm::IncAllBtnClick() {
+  if (!ChosenSeries()) return;
+  MoveAll(SrcList, DstList);
+  SetItem(SrcList, 0);
+}
+
+void TSpatialTimeForm::ExcAllBtnClick() {
+  if (!ChosenSeries()) return;
+  MoveAll(DstList, SrcList);
+  SetItem(DstList, 0);
+}
+
+void TSpatialTimeForm::MoveSelected(QListWidget* source, QListWidget* target) {
+  QStringList moved;
+  for (int i = source->count() - 1; i >= 0; --i) {
+    if (!source->item(i)->isSelected()) continue;
+    moved << source->item(i)->text();
+    delete source->takeItem(i);
+  }
+  QStringList all = Entries(target) + moved;
+  SortReachNames(all);
+  target->clear();
+  target->addItems(all);
+}
+
+void TSpatialTimeForm::MoveAll(QListWidget* source, QListWidget* target) {
+  target->addItems(Entries(source));
+  source->clear();
+}
+
+void TSpatialTimeForm::SetItem(QListWidget* list, int index) {
+  list->setFocus();
+  list->clearSelection();
+  if (list->count() > 0) {
+    index = std::clamp(index, 0, list->count() - 1);
+    list->setCurrentRow(index);
+    list->item(index)->setSelected(true);
+  }
+  SetButtons();
+  CopyList();
+}
+
+void TSpatialTimeForm::SetButtons() {
+  // Nothing can be moved while no series is there to take the reaches.
+  const bool series = ChosenSeries() != nullptr;
+  IncludeBtn->setEnabled(series && SrcList->count() > 0);
+  IncAllBtn->setEnabled(series && SrcList->count() > 0);
+  ExcludeBtn->setEnabled(series && DstList->count() > 0);
+  ExAllBtn->setEnabled(series && DstList->count() > 0);
+}
+
+void TSpatialTimeForm::CopyList() {
+  CInputSeries* series = ChosenSeries();
+  if (!series) return;
+  series->columnNames.clear();
+  for (const QString& id : Entries(DstList)) series->columnNames.push_back(FileBytes(id));
+}
+
+QStringList TSpatialTimeForm::Entries(const QListWidget* list) {
+  QStringList entries;
+  for (int i = 0; i < list->count(); ++i) entries << list->item(i)->text();
+  return entries;
+}
+
+bool TSpatialTimeForm::ReachIdLess(const QString& a, const QString& b) {
+  bool aNumber = false;
+  bool bNumber = false;
+  const qlonglong x = a.trimmed().toLongLong(&aNumber);
+  const qlonglong y = b.trimmed().toLongLong(&bNumber);
+  if (aNumber != bNumber) return aNumber;
+  if (aNumber && x != y) return x < y;
+  return a < b;
+}
+
+void TSpatialTimeForm::SortReachNames(QStringList& ids) { std::stable_sort(ids.begin(), ids.end(), ReachIdLess); }

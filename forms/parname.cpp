@@ -1,0 +1,150 @@
+#include "parname.h"
+
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QShowEvent>
+#include <optional>
+
+#include "Workspace.h"
+#include "platform/DialogRunner.h"
+#include "platform/Messages.h"
+#include "platform/Services.h"
+#include "platform/UpDown.h"
+
+namespace {
+
+QString FileText(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
+
+// A whole number above 0 typed into the edit, if it holds one.
+std::optional<int> PositiveWhole(const QLineEdit* edit) {
+  bool ok = false;
+  const int value = edit->text().trimmed().toInt(&ok);
+  if (!ok || value <= 0) return std::nullopt;
+  return value;
+}
+
+void Refuse(const QString& text) {
+  platform::services().messages->Show(TParNameForm::kCaption, text, platform::MsgIcon::Error,
+                                      platform::MsgButtons::Ok);
+}
+
+}  // namespace
+
+TParNameForm::TParNameForm(Workspace& workspace, QWidget* parent) : QDialog(parent), workspace_(workspace) {
+  setObjectName("ParNameForm");
+  setWindowTitle(kCaption);
+  setFixedSize(281, 216);
+
+  NameGroup = new QGroupBox("Name", this);
+  NameGroup->setGeometry(8, 4, 265, 53);
+  Edit1 = new QLineEdit(NameGroup);
+  Edit1->setObjectName("Edit1");
+  Edit1->setGeometry(12, 20, 241, 22);
+
+  RunPeriodGroup = new QGroupBox("Run period", this);
+  RunPeriodGroup->setGeometry(8, 62, 265, 110);
+  Label1 = new QLabel("Start date", RunPeriodGroup);
+  Label1->setGeometry(12, 24, 80, 16);
+  DateTimePicker1 = new QDateEdit(RunPeriodGroup);
+  DateTimePicker1->setObjectName("DateTimePicker1");
+  DateTimePicker1->setCalendarPopup(true);
+  DateTimePicker1->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+  DateTimePicker1->setGeometry(100, 20, 153, 22);
+  Label2 = new QLabel("Timesteps", RunPeriodGroup);
+  Label2->setGeometry(12, 54, 80, 16);
+  Edit2 = new QLineEdit(RunPeriodGroup);
+  Edit2->setObjectName("Edit2");
+  Edit2->setGeometry(100, 50, 64, 22);
+  UpDown1 = new platform::UpDown(Edit2, 1, 10000, RunPeriodGroup);
+  UpDown1->setGeometry(165, 50, 16, 22);
+  Label3 = new QLabel("Reaches", RunPeriodGroup);
+  Label3->setGeometry(12, 84, 80, 16);
+  Edit3 = new QLineEdit(RunPeriodGroup);
+  Edit3->setObjectName("Edit3");
+  Edit3->setGeometry(100, 80, 64, 22);
+  UpDown2 = new platform::UpDown(Edit3, 1, 100, RunPeriodGroup);
+  UpDown2->setGeometry(165, 80, 16, 22);
+
+  Button1 = new QPushButton("OK", this);
+  Button1->setObjectName("Button1");
+  Button1->setDefault(true);
+  Button1->setGeometry(116, 182, 75, 25);
+  Button2 = new QPushButton("Cancel", this);
+  Button2->setObjectName("Button2");
+  Button2->setGeometry(198, 182, 75, 25);
+  connect(Button1, &QPushButton::clicked, this, &TParNameForm::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+int TParNameForm::ShowModal() {
+  FormShow();
+  prepared_ = true;
+  const int result = platform::services().dialogs->Exec(*this);
+  prepared_ = false;
+  return result;
+}
+
+void TParNameForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!prepared_ && !event->spontaneous()) FormShow();
+  prepared_ = false;
+}
+
+void TParNameForm::FormShow() {
+  const CParSet* set = workspace_.parSet.get();
+  if (!set) return;
+  Edit1->setText(FileText(set->description));
+  // Shown as stored, even beyond the ranges the arrows step through.
+  Edit2->setText(QString::number(set->timeSteps));
+  Edit3->setText(QString::number(set->reachCount));
+  DateTimePicker1->setDate(QDate(set->startDate.year, set->startDate.month, set->startDate.day));
+}
+
+void TParNameForm::Button1Click() {
+  CParSet* set = workspace_.parSet.get();
+  if (!set) {
+    reject();
+    return;
+  }
+  const std::optional<int> timeSteps = PositiveWhole(Edit2);
+  if (!timeSteps) {
+    Refuse("'" + Edit2->text() + "' is not a number of time steps: give a whole number above 0.");
+    return;
+  }
+  const std::optional<int> reaches = PositiveWhole(Edit3);
+  if (!reaches) {
+    Refuse("'" + Edit3->text() + "' is not a number of reaches: give a whole number above 0.");
+    return;
+  }
+  const QDate picked = DateTimePicker1->date();
+  if (!picked.isValid()) {
+    Refuse("The start date is not a valid date.");
+    return;
+  }
+  const bool inputsLoaded = !workspace_.inputSeries.series.empty();
+  const bool resultsLoaded = workspace_.calibrationResults || workspace_.scenarioResults;
+  if (*timeSteps != set->timeSteps && (inputsLoaded || resultsLoaded)) {
+    Refuse(QString("The number of time steps cannot be changed while %1 loaded: they are sized for %2 time steps.")
+               .arg(inputsLoaded && resultsLoaded ? "driving data and results are"
+                    : inputsLoaded                ? "driving data are"
+                                                  : "results are")
+               .arg(set->timeSteps));
+    return;
+  }
+
+  const std::string description = Edit1->text().toLatin1().toStdString();
+  const dateCl::Date start(picked.month(), picked.day(), picked.year());
+  const bool edited = description != set->description || *timeSteps != set->timeSteps ||
+                      *reaches != set->reachCount || start.year != set->startDate.year ||
+                      start.month != set->startDate.month || start.day != set->startDate.day;
+  set->description = description;
+  set->timeSteps = *timeSteps;
+  set->reachCount = *reaches;
+  set->startDate = start;
+  if (edited) set->changed = true;
+  accept();
+}

@@ -1,0 +1,113 @@
+#include "SpatialSeriesFile.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "CInputSeriesContainer.h"
+#include "TextFile.h"
+
+namespace spatialseries {
+
+namespace {
+
+// Blanks and control characters, as trimmed from a path line.
+std::string_view TrimPath(std::string_view text) {
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  while (begin < end && blank(text[begin])) ++begin;
+  while (end > begin && blank(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
+
+}  // namespace
+
+bool Write(const std::string& path, const CInputSeriesContainer& container, std::string* error) {
+  const std::string partial = path + ".partial";
+  {
+    std::ofstream out = textio::OpenWrite(partial);
+    if (!out.is_open()) {
+      if (error) *error = textio::FileError(path, 0, "cannot create the file").what();
+      return false;
+    }
+    for (const auto& [name, series] : container.series) {
+      textio::PutLine(out, series.fileName);
+      textio::PutLine(out, series.GetColumnNames());
+    }
+    out.close();
+    if (out.fail()) {
+      std::remove(partial.c_str());
+      if (error) *error = textio::FileError(path, 0, "cannot write the file").what();
+      return false;
+    }
+  }
+  std::error_code failed;
+  std::filesystem::rename(partial, path, failed);
+  if (failed) {
+    std::remove(partial.c_str());
+    if (error) *error = textio::FileError(path, 0, "cannot replace the file: " + failed.message()).what();
+    return false;
+  }
+  return true;
+}
+
+bool Read(const std::string& path, std::vector<Pair>& pairs, std::string* error) {
+  std::ifstream in = textio::OpenRead(path);
+  if (!in.is_open()) {
+    if (error) *error = textio::FileError(path, 0, "cannot open the file").what();
+    return false;
+  }
+  std::vector<Pair> read;
+  std::string line;
+  while (textio::GetLine(in, line)) {
+    const std::string_view file = TrimPath(line);
+    if (file.empty()) continue;
+    Pair pair;
+    pair.file = std::string(file);
+    if (textio::GetLine(in, line) && !textio::Trim(line).empty()) {
+      CInputSeries scratch;
+      scratch.SetColumnNames(line);
+      pair.reaches = std::move(scratch.columnNames);
+    }
+    read.push_back(std::move(pair));
+  }
+  if (in.bad()) {
+    if (error) *error = textio::FileError(path, 0, "cannot read the file").what();
+    return false;
+  }
+  pairs = std::move(read);
+  return true;
+}
+
+std::vector<std::string> Files(const std::vector<Pair>& pairs) {
+  std::vector<std::string> files;
+  std::set<std::string> seen;
+  for (const Pair& pair : pairs)
+    if (seen.insert(pair.file).second) files.push_back(pair.file);
+  return files;
+}
+
+int Assign(const std::vector<Pair>& pairs, CInputSeriesContainer& container) {
+  // Each file's series in name order (the map's order), handed out in turn.
+  std::map<std::string, std::vector<CInputSeries*>> byFile;
+  for (auto& [name, series] : container.series) {
+    series.columnNames.clear();
+    byFile[series.fileName].push_back(&series);
+  }
+  std::map<std::string, std::size_t> used;
+  int unmatched = 0;
+  for (const Pair& pair : pairs) {
+    auto found = byFile.find(pair.file);
+    std::size_t& next = used[pair.file];
+    if (found == byFile.end() || next >= found->second.size()) {
+      ++unmatched;
+      continue;
+    }
+    found->second[next++]->columnNames = pair.reaches;
+  }
+  return unmatched;
+}
+
+}  // namespace spatialseries

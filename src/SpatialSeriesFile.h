@@ -1,0 +1,38 @@
+// The spatial time-series file (".sts"): for each driving-data series, the
+// path of the file it was read from and the reaches assigned to it, one pair
+// of lines per series in name order.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class CInputSeriesContainer;
+
+namespace spatialseries {
+
+struct Pair {
+  std::string file;                 // driving-data file, blanks trimmed
+  std::vector<std::string> reaches;  // as CInputSeries::SetColumnNames splits them
+};
+
+// Writes one pair per series (its fileName, its assigned reaches joined with
+// commas), CR LF line ends. The file is written beside the target and moved
+// over it only when complete, so a failed write leaves the old file. False,
+// with the reason in *error, when it cannot be written.
+bool Write(const std::string& path, const CInputSeriesContainer& series, std::string* error = nullptr);
+
+// Reads the pairs. A last line 1 without its reach line gets an empty list;
+// blank lines 1 are skipped. False, with "<path>: <reason>", when the file
+// cannot be opened.
+bool Read(const std::string& path, std::vector<Pair>& pairs, std::string* error = nullptr);
+
+// The driving-data files of the pairs, each once, in first-use order.
+std::vector<std::string> Files(const std::vector<Pair>& pairs);
+
+// Hands each pair's reach list to a series its file loaded: the pairs of one
+// file go, in order, to that file's series in name order (the order the
+// writer wrote them). Lists of series that get no pair are emptied. Returns
+// the number of pairs that found no series.
+int Assign(const std::vector<Pair>& pairs, CInputSeriesContainer& series);
+
+}  // namespace spatialseries

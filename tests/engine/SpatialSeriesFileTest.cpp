@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CInputSeriesContainer.h"
+#include "CParSet.h"
+#include "CReachPar.h"
+#include "SpatialSeriesFile.h"
+#include "support/TempDir.h"
+
+namespace {
+
+CParSet TwoDaySet() {
+  CParSet set;
+  set.timeSteps = 2;
+  set.startDate = dateCl::Date(1, 1, 2001);
+  return set;
+}
+
+const char* kTwoBlocks = "2\r\n2\r\nA1\r\n1 2 3 4 5\r\n1 2 3 4 5\r\nA2\r\n1 2 3 4 5\r\n1 2 3 4 5\r\n";
+const char* kOneBlock = "2\n1\nB\n1 2 3 4 5\n1 2 3 4 5\n";
+
+}  // namespace
+
+// Series of two files (one with two blocks): written, read back into a fresh
+// container loaded from the same files, every series gets its own list back.
+TEST(SpatialSeriesFileTest, RoundTripGivesEachSeriesItsReaches) {
+  test::TempDir dir;
+  const std::string a = dir.Write("a.dat", kTwoBlocks);
+  const std::string b = dir.Write("b.dat", kOneBlock);
+  const CParSet set = TwoDaySet();
+  CInputSeriesContainer loaded;
+  ASSERT_TRUE(loaded.Load(a, set));
+  ASSERT_TRUE(loaded.Load(b, set));
+  loaded.series["A1"].columnNames = {"3", "7", "12"};
+  loaded.series["A2"].columnNames = {};
+  loaded.series["B"].columnNames = {"101", "R 2"};
+
+  const std::string sts = dir.Path("x.sts");
+  std::string error;
+  ASSERT_TRUE(spatialseries::Write(sts, loaded, &error)) << error;
+  EXPECT_EQ(test::ReadBytes(sts), a + "\r\n3,7,12\r\n" + a + "\r\n\r\n" + b + "\r\n101,R 2\r\n");
+
+  std::vector<spatialseries::Pair> pairs;
+  ASSERT_TRUE(spatialseries::Read(sts, pairs, &error)) << error;
+  EXPECT_EQ(spatialseries::Files(pairs), (std::vector<std::string>{a, b}));
+
+  CInputSeriesContainer fresh;
+  for (const std::string& file : spatialseries::Files(pairs)) ASSERT_TRUE(fresh.Load(file, set));
+  EXPECT_EQ(spatialseries::Assign(pairs, fresh), 0);
+  ASSERT_EQ(fresh.series.size(), 3u);
+  for (const auto& [name, series] : loaded.series) EXPECT_EQ(fresh.series[name].columnNames, series.columnNames) << name;
+}
+
+TEST(SpatialSeriesFileTest, ReadTrimsPathsAndToleratesLfAndShortEnd) {
+  test::TempDir dir;
+  const std::string sts = dir.Write("x.sts", "  \t/data/a.dat \r\n\"1,2\",3\n\n/data/b.dat");
+  std::vector<spatialseries::Pair> pairs;
+  ASSERT_TRUE(spatialseries::Read(sts, pairs));
+  ASSERT_EQ(pairs.size(), 2u);
+  EXPECT_EQ(pairs[0].file, "/data/a.dat");
+  EXPECT_EQ(pairs[0].reaches, (std::vector<std::string>{"1,2", "3"}));
+  EXPECT_EQ(pairs[1].file, "/data/b.dat");
+  EXPECT_TRUE(pairs[1].reaches.empty());
+
+  // A pair naming a file that loaded no series is counted, not applied.
+  CInputSeriesContainer none;
+  EXPECT_EQ(spatialseries::Assign(pairs, none), 2);
+}
+
+TEST(SpatialSeriesFileTest, FailuresAreReportedAndKeepTheOldFile) {
+  test::TempDir dir;
+  std::string error;
+  std::vector<spatialseries::Pair> pairs;
+  EXPECT_FALSE(spatialseries::Read(dir.Path("missing.sts"), pairs, &error));
+  EXPECT_NE(error.find("missing.sts"), std::string::npos);
+
+  CInputSeriesContainer empty;
+  EXPECT_FALSE(spatialseries::Write(dir.Path("no/such/folder/x.sts"), empty, &error));
+  EXPECT_NE(error.find("x.sts"), std::string::npos);
+
+  // A folder in the way of the move: the write fails and leaves no partial file.
+  const std::string blocked = dir.Path("blocked.sts");
+  std::filesystem::create_directory(blocked);
+  std::filesystem::create_directory(blocked + "/keep");
+  EXPECT_FALSE(spatialseries::Write(blocked, empty, &error));
+  EXPECT_FALSE(std::filesystem::exists(blocked + ".partial"));
+}

@@ -1,0 +1,236 @@
+// Loading a project through File, Open: the load order of every kind, the
+// version check, failures on the way, loading twice, the round trip through
+// Save Project As, spatial time-series files and the example project.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <sstream>
+
+#include "CModel.h"
+#include "OpenFixture.h"
+#include "Options.h"
+#include "SpatialTime.h"
+
+using formstest::ExampleFile;
+using formstest::Fakes;
+using formstest::SeriesFile;
+using platform::MsgAnswer;
+
+namespace {
+
+std::string Local(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+std::string RecordText(const CProject& project) {
+  std::ostringstream out;
+  project.Write(out);
+  return out.str();
+}
+
+class ProjectLoadTest : public formstest::MainWindowTest {
+ protected:
+  // A project naming a file of every kind (two of each list kind but the
+  // driving data), written by the project writer.
+  QString WriteFullProject(const QString& name) {
+    const int days = 730;
+    CProject p;
+    p.SetFile(ProjectFileKind::Parameter, Local(ExampleFile(".par")));
+    p.SetFile(ProjectFileKind::Structure, Local(ExampleFile(".ssf")));
+    p.AddFile(ProjectFileKind::InputSeries, Local(ExampleFile(".dat")));
+    p.AddFile(ProjectFileKind::Observed, Local(ExampleFile(".obs")));
+    p.AddFile(ProjectFileKind::Observed, Local(Write("b.obs", "REACH 102\r\nAquatic flow (m3/s)\r\n4/10/2003 0.3\r\n")));
+    p.AddFile(ProjectFileKind::Effluent, Local(Write("a.ets", SeriesFile({"101"}, days, 4))));
+    p.AddFile(ProjectFileKind::Effluent, Local(Write("b.ets", SeriesFile({"102"}, days, 4))));
+    p.AddFile(ProjectFileKind::Abstraction, Local(Write("a.abs", SeriesFile({"101"}, days, 1))));
+    p.AddFile(ProjectFileKind::Abstraction, Local(Write("b.abs", SeriesFile({"103"}, days, 1))));
+    p.SetFile(ProjectFileKind::Fertiliser, Local(Write("f.ofd", SeriesFile({"101"}, days, 3))));
+    p.SetFile(ProjectFileKind::TerrestrialPDC, Local(Write("t.tpi", SeriesFile({"101"}, days, 3))));
+    p.SetFile(ProjectFileKind::AquaticPDC, Local(Write("q.api", SeriesFile({"101"}, days, 1))));
+    p.SetFile(ProjectFileKind::Deposition, Local(Write("d.dts", SeriesFile({"101"}, days, 4))));
+    p.SetFile(ProjectFileKind::LandUse, Local(Write("l.lup", "101 1 1/10/2003 30/9/2005 50 30 20\r\n")));
+    ProjectOptions options;
+    options.snowModel = true;
+    options.dailyLoads = true;
+    const QString file = Path(name);
+    std::string error;
+    EXPECT_TRUE(p.SaveAs(Local(file), options, &error)) << error;
+    return file;
+  }
+
+  // The read steps' log lines, in the order they were written.
+  QStringList Loads() const {
+    QStringList loads;
+    for (const QString& line : Log())
+      if (line.endsWith("' loaded")) loads << line.left(line.indexOf('\''));
+    return loads;
+  }
+};
+
+TEST_F(ProjectLoadTest, LoadsEveryKindInOrderWithoutQuestions) {
+  const QString file = WriteFullProject("full.prj");
+  Open(file);
+  EXPECT_TRUE(messages().shown.empty());
+  EXPECT_EQ(Loads(), (QStringList{"Parameter file ", "Data file ", "Observed data file ", "Observed data file ",
+                                  "System control file ", "Organic Fertiliser data file ", "Organic PDC data file ",
+                                  "Aquatic PDC data file ", "Deposition data file ", "Land use period data file ",
+                                  "Effluent data file ", "Effluent data file ", "Abstraction data file ",
+                                  "Abstraction data file "}));
+  EXPECT_FALSE(main->projectLoading);
+  EXPECT_EQ(main->project.path, Local(file));
+  EXPECT_TRUE(main->project.saved);
+  EXPECT_TRUE(main->miSaveProjectAs->isEnabled());
+  EXPECT_TRUE(ws().forms.OptionsForm->SnowCheck->isChecked());
+  EXPECT_TRUE(ws().forms.OptionsForm->DailyCheck->isChecked());
+  EXPECT_EQ(ws().inputSeries.series.size(), 1u);
+  EXPECT_EQ(ws().observedData.sets.size(), 2u);
+  EXPECT_EQ(ws().effluentSeries.size(), 2u);
+  EXPECT_EQ(ws().abstractionSeries.size(), 2u);
+  EXPECT_EQ(ws().aquaticPDCSeries.size(), 1u);
+  EXPECT_TRUE(ws().fertiliserSeries && ws().terrestrialPDCSeries && ws().depositionSeries && ws().landUseSeries);
+  EXPECT_FALSE(ws().systemStructure->generated);
+}
+
+// Loaded again (after the question), every list holds one copy; saved as a
+// new project, the file is the one the load read.
+TEST_F(ProjectLoadTest, LoadingTwiceAndSavingGiveTheSameProject) {
+  const QString file = WriteFullProject("full.prj");
+  Open(file);
+  const std::string record = RecordText(main->project);
+  messages().Answer(MsgAnswer::Yes);
+  Open(file);
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_EQ(messages().shown[0].caption, "Load Project File");
+  EXPECT_EQ(RecordText(main->project), record);
+  EXPECT_EQ(ws().inputSeries.series.size(), 1u);
+  EXPECT_EQ(ws().observedData.sets.size(), 2u);
+  EXPECT_EQ(ws().effluentSeries.size(), 2u);
+  EXPECT_EQ(ws().abstractionSeries.size(), 2u);
+  EXPECT_EQ(ws().aquaticPDCSeries.size(), 1u);
+
+  Fakes().fileDialogs.Choose({Path("copy.prj")});
+  ASSERT_TRUE(main->miSaveProjectAsClick());
+  QFile original(file), copy(Path("copy.prj"));
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
+  EXPECT_EQ(copy.readAll(), original.readAll());
+
+  // No to the question keeps everything.
+  messages().Answer(MsgAnswer::No);
+  Open(Path("copy.prj"));
+  EXPECT_EQ(main->project.path, Local(Path("copy.prj")));
+  EXPECT_FALSE(main->projectLoading);
+}
+
+TEST_F(ProjectLoadTest, OtherVersionsAndUnreadableFilesAreRefused) {
+  std::string text = "Project version: 0.9.0\r\n";
+  Open(Write("old.prj", text));
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_EQ(messages().shown[0].caption, "Load Project File");
+  EXPECT_EQ(messages().shown[0].text,
+            "The project file you are trying to load does not have the correct version for this software.\r\n\r\n"
+            "Project file will not be loaded.");
+  EXPECT_EQ(messages().shown[0].icon, platform::MsgIcon::Error);
+
+  // Right version, cut short: reported, nothing changes.
+  Open(Write("short.prj", "Project version: 1.0.0\r\n" + Local(ExampleFile(".par")) + "\r\n"));
+  ASSERT_EQ(messages().shown.size(), 2u);
+  EXPECT_TRUE(messages().shown[1].text.contains("short.prj"));
+  EXPECT_FALSE(ws().parSet);
+  EXPECT_TRUE(main->project.path.empty());
+  EXPECT_FALSE(main->projectLoading);
+}
+
+// A file that cannot be read is reported and the load goes on with the next.
+TEST_F(ProjectLoadTest, AFailingFileIsReportedAndTheLoadGoesOn) {
+  CProject p;
+  p.SetFile(ProjectFileKind::Parameter, Local(ExampleFile(".par")));
+  p.AddFile(ProjectFileKind::InputSeries, Local(Path("missing.dat")));
+  p.AddFile(ProjectFileKind::InputSeries, Local(ExampleFile(".dat")));
+  p.AddFile(ProjectFileKind::Effluent, Local(Write("bad.ets", "1\r\n101\r\n1 2\r\n")));
+  p.AddFile(ProjectFileKind::Effluent, Local(Write("good.ets", SeriesFile({"101"}, 730, 4))));
+  ASSERT_TRUE(p.SaveAs(Local(Path("p.prj")), ProjectOptions{}));
+  Open(Path("p.prj"));
+  ASSERT_EQ(messages().shown.size(), 2u);
+  EXPECT_TRUE(messages().shown[0].text.contains("missing.dat"));
+  EXPECT_TRUE(messages().shown[1].text.contains("bad.ets"));
+  EXPECT_EQ(ws().inputSeries.series.size(), 1u);
+  EXPECT_EQ(ws().effluentSeries.size(), 1u);
+  EXPECT_FALSE(main->projectLoading);
+  EXPECT_EQ(main->project.FileCount(ProjectFileKind::InputSeries), 2u);  // the record stays as read
+}
+
+// Two driving-data series from two files, reaches assigned in the dialog,
+// saved to a spatial file; opened again, each reach runs on its series.
+TEST_F(ProjectLoadTest, SpatialFileRoundTripAndRun) {
+  Open(ExampleFile(".par"));
+  Open(ExampleFile(".ssf"));
+  const QString north = Write("north.dat", formstest::DrivingFile("north", 730));
+  const QString south = Write("south.dat", formstest::DrivingFile("south", 730));
+  Open(north);
+  messages().Answer(MsgAnswer::Yes);
+  Open(south);
+  ASSERT_EQ(ws().inputSeries.series.size(), 2u);
+  ASSERT_TRUE(main->Spatial1->isEnabled());
+
+  TSpatialTimeForm* dialog = ws().forms.SpatialTimeForm;
+  Fakes().dialogs.Add([dialog](QDialog&) {
+    dialog->SpatialCombo->setCurrentIndex(0);  // north
+    for (int i = 0; i < dialog->SrcList->count(); ++i)
+      dialog->SrcList->item(i)->setSelected(dialog->SrcList->item(i)->text().startsWith("1"));
+    dialog->IncludeBtnClick();
+    dialog->SpatialCombo->setCurrentIndex(1);  // south
+    dialog->IncAllBtnClick();
+    return int(QDialog::Accepted);
+  });
+  main->Spatial1Click();
+  EXPECT_EQ(ws().inputSeries.series["north"].columnNames, (std::vector<std::string>{"101", "102", "103"}));
+  EXPECT_EQ(ws().inputSeries.series["south"].columnNames, (std::vector<std::string>{"201", "202"}));
+  Fakes().fileDialogs.Choose({Path("split")});
+  ASSERT_TRUE(main->SaveSpatialClick());
+
+  ws().inputSeries = CInputSeriesContainer();
+  Open(Path("split.sts"));
+  EXPECT_TRUE(messages().shown.size() == 0u || messages().shown.size() == 1u);  // only the add question above
+  ASSERT_EQ(ws().inputSeries.series.size(), 2u);
+  EXPECT_EQ(ws().inputSeries.series["north"].columnNames, (std::vector<std::string>{"101", "102", "103"}));
+  EXPECT_EQ(ws().inputSeries.series["south"].columnNames, (std::vector<std::string>{"201", "202"}));
+  EXPECT_EQ(main->project.inputSeriesFiles, (std::vector<std::string>{Local(north), Local(south)}));
+  EXPECT_EQ(main->project.GetFile(ProjectFileKind::SpatialSeries), Local(Path("split.sts")));
+  EXPECT_TRUE(main->spatialSeriesSaved);
+  for (const char* reach : {"101", "102", "103"})
+    EXPECT_EQ(CModel::DrivingDataOf(ws().inputSeries, reach), &ws().inputSeries.series["north"]) << reach;
+  for (const char* reach : {"201", "202"})
+    EXPECT_EQ(CModel::DrivingDataOf(ws().inputSeries, reach), &ws().inputSeries.series["south"]) << reach;
+
+  main->RunCalBtn->trigger();
+  EXPECT_TRUE(Logged("** Calibration run 1 successful **"));
+
+  // Saved as a project and loaded again, the driving data come through the
+  // spatial file with their assignments.
+  Fakes().fileDialogs.Choose({Path("split.prj")});
+  ASSERT_TRUE(main->miSaveProjectAsClick());
+  messages().Answer(MsgAnswer::Yes);
+  Open(Path("split.prj"));
+  EXPECT_EQ(ws().inputSeries.series["south"].columnNames, (std::vector<std::string>{"201", "202"}));
+  EXPECT_TRUE(main->project.saved);
+}
+
+// The newcomer's first step: File, Open the example project from the
+// repository's folder, then run it.
+TEST_F(ProjectLoadTest, ExampleProjectOpensAndRuns) {
+  const QString saved = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(QStringLiteral(OSKO_EXAMPLE_DIR "/../..")));
+  Open("examples/catchment/catchment.prj");
+  QDir::setCurrent(saved);
+  EXPECT_TRUE(messages().shown.empty());
+  ASSERT_TRUE(ws().parSet);
+  EXPECT_EQ(ws().inputSeries.series.size(), 1u);
+  EXPECT_EQ(ws().observedData.sets.size(), 1u);
+  EXPECT_FALSE(ws().systemStructure->generated);
+  ASSERT_TRUE(main->RunCalBtn->isEnabled());
+  main->RunCalBtn->trigger();
+  EXPECT_TRUE(Logged("** Calibration run 1 successful **"));
+  ASSERT_TRUE(ws().calibrationResults);
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+// The spatial time-series dialog: reach ids moved between the unassigned
+// list and the chosen series by scripted clicks.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTest>
+
+#include "SpatialTime.h"
+#include "StartUp.h"
+#include "mainmenu.h"
+#include "support/FormsTest.h"
+
+using formstest::Fakes;
+
+namespace {
+
+class SpatialTimeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    main = std::make_unique<Tosko98form>();
+    CreateSharedWindows(*main);
+    auto set = std::make_unique<CParSet>();
+    for (const char* id : {"7", "3", "12", "101", "20", "R9"}) set->reachPars[id] = CReachPar();
+    set->reachCount = 6;
+    ws().parSet = std::move(set);
+    form = ws().forms.SpatialTimeForm;
+  }
+
+  Workspace& ws() { return main->workspace; }
+  void AddSeries(const std::string& name, std::vector<std::string> assigned = {}) {
+    CInputSeries& s = ws().inputSeries.series[name];
+    s.name = name;
+    s.fileName = "/data/" + name;
+    s.columnNames = std::move(assigned);
+  }
+  std::vector<std::string> Assigned(const std::string& name) { return ws().inputSeries.series[name].columnNames; }
+  QStringList Src() const { return TSpatialTimeForm::Entries(form->SrcList); }
+  QStringList Dst() const { return TSpatialTimeForm::Entries(form->DstList); }
+  void Select(QListWidget* list, const QStringList& ids) {
+    list->clearSelection();
+    for (int i = 0; i < list->count(); ++i)
+      if (ids.contains(list->item(i)->text())) list->item(i)->setSelected(true);
+  }
+
+  std::unique_ptr<Tosko98form> main;
+  TSpatialTimeForm* form = nullptr;
+};
+
+TEST_F(SpatialTimeTest, ShowingListsTheSeriesAndEveryUnassignedReachInIdOrder) {
+  AddSeries("/data/north.dat", {"101"});
+  AddSeries("/data/south.dat");
+  form->FormShow();
+  EXPECT_EQ(form->windowTitle(), "Spatially distributed time series");
+  ASSERT_EQ(form->SpatialCombo->count(), 2);
+  EXPECT_EQ(form->SpatialCombo->itemText(0), "north.dat");
+  EXPECT_EQ(form->SpatialCombo->itemText(1), "south.dat");
+  // Whole numbers by value (20 before 101), the one that is no number last;
+  // 101 is assigned already and so not offered.
+  EXPECT_EQ(Src(), (QStringList{"3", "7", "12", "20", "R9"}));
+  EXPECT_EQ(Dst(), QStringList{"101"});
+  EXPECT_TRUE(form->IncludeBtn->isEnabled());
+  EXPECT_TRUE(form->ExcludeBtn->isEnabled());
+}
+
+// Moves both ways by clicks; the chosen series' list follows the right-hand
+// list after every move, and the other series keeps its own.
+TEST_F(SpatialTimeTest, MovesBothWaysWriteTheChosenSeries) {
+  AddSeries("a", {"20"});
+  AddSeries("b", {"101"});
+  form->FormShow();
+
+  Select(form->SrcList, {"12", "3", "7"});
+  QTest::mouseClick(form->IncludeBtn, Qt::LeftButton);
+  EXPECT_EQ(Dst(), (QStringList{"3", "7", "12", "20"}));
+  EXPECT_EQ(Assigned("a"), (std::vector<std::string>{"3", "7", "12", "20"}));
+  EXPECT_EQ(Src(), QStringList{"R9"});
+  EXPECT_TRUE(form->SrcList->item(0)->isSelected());
+
+  Select(form->DstList, {"7", "20"});
+  QTest::mouseClick(form->ExcludeBtn, Qt::LeftButton);
+  EXPECT_EQ(Src(), (QStringList{"7", "20", "R9"}));
+  EXPECT_EQ(Assigned("a"), (std::vector<std::string>{"3", "12"}));
+
+  // The other series shows its own list in stored order; the left list stays.
+  form->SpatialCombo->setCurrentIndex(1);
+  EXPECT_EQ(Dst(), QStringList{"101"});
+  EXPECT_EQ(Src(), (QStringList{"7", "20", "R9"}));
+  QTest::mouseClick(form->IncAllBtn, Qt::LeftButton);
+  EXPECT_EQ(Dst(), (QStringList{"101", "7", "20", "R9"}));  // appended, not sorted
+  EXPECT_TRUE(Src().isEmpty());
+  EXPECT_FALSE(form->IncludeBtn->isEnabled());
+  EXPECT_FALSE(form->IncAllBtn->isEnabled());
+  EXPECT_EQ(Assigned("b"), (std::vector<std::string>{"101", "7", "20", "R9"}));
+
+  QTest::mouseClick(form->ExAllBtn, Qt::LeftButton);
+  EXPECT_TRUE(Assigned("b").empty());
+  EXPECT_FALSE(form->ExcludeBtn->isEnabled());
+  EXPECT_EQ(Assigned("a"), (std::vector<std::string>{"3", "12"}));
+
+  // Shown again, the left list is made from the series' lists as they stand.
+  form->FormShow();
+  EXPECT_EQ(Src(), (QStringList{"7", "20", "101", "R9"}));
+}
+
+TEST_F(SpatialTimeTest, NothingCanBeMovedWithoutSeries) {
+  form->FormShow();
+  EXPECT_EQ(form->SpatialCombo->count(), 0);
+  EXPECT_EQ(Src().size(), 6);
+  for (QToolButton* b : {form->IncludeBtn, form->IncAllBtn, form->ExcludeBtn, form->ExAllBtn})
+    EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+  form->IncAllBtnClick();  // even called directly, nothing moves
+  EXPECT_EQ(Src().size(), 6);
+  EXPECT_TRUE(Dst().isEmpty());
+}
+
+TEST_F(SpatialTimeTest, MenuCommandShowsTheDialogAndMarksAssignmentsUnsaved) {
+  AddSeries("a");
+  AddSeries("b");
+  Fakes().dialogs.Add([this](QDialog& dialog) {
+    EXPECT_EQ(&dialog, form);
+    Select(form->SrcList, {"3"});
+    QTest::mouseClick(form->IncludeBtn, Qt::LeftButton);
+    QTest::mouseClick(form->OKBtn, Qt::LeftButton);
+    return dialog.result();
+  });
+  main->Spatial1Click();
+  EXPECT_EQ(Assigned("a"), std::vector<std::string>{"3"});
+  EXPECT_FALSE(main->spatialSeriesSaved);
+}
+
+TEST(SpatialTimeOrder, ReachIdsSortByWholeNumberThenText) {
+  QStringList ids{"R2", "105", "10", "7", "007x", "R10", "3"};
+  TSpatialTimeForm::SortReachNames(ids);
+  EXPECT_EQ(ids, (QStringList{"3", "7", "10", "105", "007x", "R10", "R2"}));
+}
+
+}  // namespace
