@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
 #include <QDir>
 #include <QFile>
 #include <sstream>
@@ -82,7 +84,7 @@ TEST_F(ProjectLoadTest, LoadsEveryKindInOrderWithoutQuestions) {
   EXPECT_TRUE(main->miSaveProjectAs->isEnabled());
   EXPECT_TRUE(ws().forms.OptionsForm->SnowCheck->isChecked());
   EXPECT_TRUE(ws().forms.OptionsForm->DailyCheck->isChecked());
-  EXPECT_EQ(ws().inputSeries.series.size(), 1u);
+  EXPECT_EQ(ws().inputSeries.series.size(), 5u);  // one block per reach
   EXPECT_EQ(ws().observedData.sets.size(), 2u);
   EXPECT_EQ(ws().effluentSeries.size(), 2u);
   EXPECT_EQ(ws().abstractionSeries.size(), 2u);
@@ -102,7 +104,7 @@ TEST_F(ProjectLoadTest, LoadingTwiceAndSavingGiveTheSameProject) {
   ASSERT_EQ(messages().shown.size(), 1u);
   EXPECT_EQ(messages().shown[0].caption, "Load Project File");
   EXPECT_EQ(RecordText(main->project), record);
-  EXPECT_EQ(ws().inputSeries.series.size(), 1u);
+  EXPECT_EQ(ws().inputSeries.series.size(), 5u);  // one block per reach
   EXPECT_EQ(ws().observedData.sets.size(), 2u);
   EXPECT_EQ(ws().effluentSeries.size(), 2u);
   EXPECT_EQ(ws().abstractionSeries.size(), 2u);
@@ -110,9 +112,11 @@ TEST_F(ProjectLoadTest, LoadingTwiceAndSavingGiveTheSameProject) {
 
   Fakes().fileDialogs.Choose({Path("copy.prj")});
   ASSERT_TRUE(main->miSaveProjectAsClick());
-  QFile original(file), copy(Path("copy.prj"));
-  ASSERT_TRUE(original.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
-  EXPECT_EQ(copy.readAll(), original.readAll());
+  // The record is the one read (the option block has the inputs' boxes checked by the loads).
+  CProject copy;
+  ProjectOptions options;
+  ASSERT_TRUE(copy.ReadFile(Local(Path("copy.prj")), options));
+  EXPECT_EQ(RecordText(copy), record);
 
   // No to the question keeps everything.
   messages().Answer(MsgAnswer::No);
@@ -153,7 +157,7 @@ TEST_F(ProjectLoadTest, AFailingFileIsReportedAndTheLoadGoesOn) {
   ASSERT_EQ(messages().shown.size(), 2u);
   EXPECT_TRUE(messages().shown[0].text.contains("missing.dat"));
   EXPECT_TRUE(messages().shown[1].text.contains("bad.ets"));
-  EXPECT_EQ(ws().inputSeries.series.size(), 1u);
+  EXPECT_EQ(ws().inputSeries.series.size(), 5u);  // one block per reach
   EXPECT_EQ(ws().effluentSeries.size(), 1u);
   EXPECT_FALSE(main->projectLoading);
   EXPECT_EQ(main->project.FileCount(ProjectFileKind::InputSeries), 2u);  // the record stays as read
@@ -224,7 +228,7 @@ TEST_F(ProjectLoadTest, ExampleProjectOpensAndRuns) {
   QDir::setCurrent(saved);
   EXPECT_TRUE(messages().shown.empty());
   ASSERT_TRUE(ws().parSet);
-  EXPECT_EQ(ws().inputSeries.series.size(), 1u);
+  EXPECT_EQ(ws().inputSeries.series.size(), 5u);  // one block per reach
   EXPECT_EQ(ws().observedData.sets.size(), 1u);
   EXPECT_FALSE(ws().systemStructure->generated);
   ASSERT_TRUE(main->RunCalBtn->isEnabled());
