@@ -1,15 +1,51 @@
-// Stand-in until the window is built: an empty child window with its
-// caption and print tag.
+// Period statistics and percentiles of the last calibration's daily reach
+// series, one grid per statistic, for the reach chosen. Computes nothing.
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+#include "CResultsSet.h"
 #include "UpdatingForm.h"
 #include "WindowTag.h"
+
+class QTabWidget;
+class QTableWidget;
+class QLabel;
+class ReachSelector;
 
 class TfrmStats : public TUpdatingForm {
   Q_OBJECT
  public:
-  explicit TfrmStats(Workspace& workspace, QWidget* parent = nullptr) : TUpdatingForm(workspace, parent) {
-    setWindowTitle("Simple statistics");
-    windowtag::Set(*this, windowtag::TimeSeries);
-  }
+  explicit TfrmStats(Workspace& workspace, QWidget* parent = nullptr);
+
+  void UpdateReach(const CReach& reach) override;
+
+  void FormShow();
+  void ShowCurrentReach();
+
+  // Statistics number format: 5 significant digits, 4 decimals.
+  static QString FormatStat(double value);
+
+  QTabWidget* PageControl1;
+  // StringGrid1..StringGrid9: mean, minimum, maximum, median, range,
+  // variance, standard deviation, standard error, percentile.
+  std::vector<QTableWidget*> grids;
+  QLabel* Label1;
+  ReachSelector* selector;
+
+  // One header per value column: the grids show these variables only.
+  const QStringList columnNames{"Discharge", "Volume", "PDC", "DOC", "DIC"};
+  bool shown = false;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void FillStatGrid(const CResultsSet::StatTable* table, QTableWidget& grid);
+  void FillPercentileGrid(const CResultsSet::StatTable* table, QTableWidget& grid);
+  void SetColumnHeaders();
 };

@@ -1,0 +1,159 @@
+#include "stats.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSlider>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <iterator>
+
+#include "CResultsGroup.h"
+#include "Network.h"
+#include "ReachSelector.h"
+#include "ResultsLookup.h"
+#include "Workspace.h"
+#include "platform/NumberFormat.h"
+
+namespace {
+
+const char* const kPageNames[] = {"Mean",     "Minimum",  "Maximum",            "Median",         "Range",
+                                  "Variance", "Standard deviation", "Standard error", "Percentile"};
+const char* const kPeriodNames[] = {"Whole Period", "Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                    "Jul",          "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr int kPercentileRows = static_cast<int>(std::size(results::kPercentileLevels)) + 1;
+
+void SetCell(QTableWidget& grid, int column, int row, const QString& text) {
+  if (column >= grid.columnCount() || row >= grid.rowCount()) return;
+  auto* item = grid.item(row, column);
+  if (!item) {
+    item = new QTableWidgetItem;
+    item->setFlags(Qt::ItemIsEnabled);
+    if (row == 0 || column == 0) item->setBackground(grid.palette().button());
+    grid.setItem(row, column, item);
+  }
+  item->setText(text);
+  item->setTextAlignment(column == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+}
+
+// Entry [row][v] of a table; empty text when the table does not hold it.
+QString Value(const CResultsSet::StatTable* table, int row, int v) {
+  if (!table || row < 0 || row >= static_cast<int>(table->size())) return {};
+  const auto& line = (*table)[row];
+  if (v < 0 || v >= static_cast<int>(line.size())) return {};
+  return TfrmStats::FormatStat(line[v]);
+}
+
+}  // namespace
+
+TfrmStats::TfrmStats(Workspace& workspace, QWidget* parent) : TUpdatingForm(workspace, parent) {
+  setWindowTitle("Simple statistics");
+  windowtag::Set(*this, windowtag::TimeSeries);
+  setFixedSize(688, 560);
+
+  selector = new ReachSelector(this);
+  PageControl1 = new QTabWidget(this);
+  const int valueColumns = static_cast<int>(columnNames.size());
+  for (int g = 0; g < 9; ++g) {
+    auto* grid = new QTableWidget(kPercentileRows, valueColumns + 1);
+    grid->setObjectName(QString("StringGrid%1").arg(g + 1));
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionMode(QAbstractItemView::NoSelection);
+    grid->verticalHeader()->setDefaultSectionSize(20);
+    grid->setColumnWidth(0, 105);
+    for (int c = 1; c <= valueColumns; ++c) grid->setColumnWidth(c, 105);
+    PageControl1->addTab(grid, kPageNames[g]);
+    grids.push_back(grid);
+  }
+  Label1 = new QLabel("NOTE: Statistics are not calculated when sample size is < 5", this);
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(selector->streamBox);
+  top->addStretch();
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(PageControl1, 1);
+  layout->addWidget(Label1);
+  layout->addWidget(selector->BuildBottomBar());
+  selector->numberCaption->setText("Select reach by number");
+  selector->nameCaption->setText("Select reach by name");
+
+  selector->SetReportReach([this](const CReach& r) {
+    if (this->workspace.networkTool) this->workspace.networkTool->SetReach(r);
+  });
+  connect(selector, &ReachSelector::SelectionChanged, this, [this] {
+    if (shown) ShowCurrentReach();
+  });
+}
+
+void TfrmStats::showEvent(QShowEvent* event) {
+  TUpdatingForm::showEvent(event);
+  FormShow();
+}
+
+void TfrmStats::closeEvent(QCloseEvent* event) {
+  shown = false;
+  TUpdatingForm::closeEvent(event);
+}
+
+void TfrmStats::FormShow() {
+  const auto& group = workspace.calibrationResults;
+  selector->SetNetwork(group && group->structure ? group->structure
+                                                 : std::shared_ptr<const CStructure>(workspace.systemStructure));
+  // Listed even for a single stream.
+  selector->streamBox->setVisible(selector->streamBox->count() > 0);
+  ShowCurrentReach();
+  SetColumnHeaders();
+  shown = true;
+}
+
+void TfrmStats::UpdateReach(const CReach& reach) {
+  selector->FollowReach(reach);
+  ShowCurrentReach();
+}
+
+void TfrmStats::ShowCurrentReach() {
+  const CResultsSet* set =
+      selector->HasReach() ? resultslookup::FindSet(workspace.calibrationResults.get(), selector->Reach().id)
+                           : nullptr;
+  const CResultsSet::StatTable CResultsSet::*tables[] = {
+      &CResultsSet::statMean,     &CResultsSet::statMinimum, &CResultsSet::statMaximum, &CResultsSet::statMedian,
+      &CResultsSet::statRange,    &CResultsSet::statVariance, &CResultsSet::statStdDev, &CResultsSet::statStdError};
+  for (int g = 0; g < 8; ++g) FillStatGrid(set ? &(set->*tables[g]) : nullptr, *grids[g]);
+  FillPercentileGrid(set ? &set->statPercentile : nullptr, *grids[8]);
+}
+
+void TfrmStats::FillStatGrid(const CResultsSet::StatTable* table, QTableWidget& grid) {
+  QStringList labels;
+  for (const char* name : kPeriodNames) labels << name;
+  // Every set of a group holds the group's year list.
+  if (const CResultsGroup* group = workspace.calibrationResults.get())
+    for (int year : group->simulatedYears) labels << QString::number(year);
+  grid.setRowCount(static_cast<int>(labels.size()) + 1);
+  for (int k = 0; k < labels.size(); ++k) {
+    SetCell(grid, 0, k + 1, labels[k]);
+    for (int v = 0; v + 1 < grid.columnCount(); ++v) SetCell(grid, v + 1, k + 1, Value(table, k, v));
+  }
+}
+
+void TfrmStats::FillPercentileGrid(const CResultsSet::StatTable* table, QTableWidget& grid) {
+  for (int i = 0; i < static_cast<int>(std::size(results::kPercentileLevels)); ++i) {
+    SetCell(grid, 0, i + 1, platform::FormatFixed(results::kPercentileLevels[i] * 0.01, 5, 2));
+    for (int v = 0; v + 1 < grid.columnCount(); ++v) SetCell(grid, v + 1, i + 1, Value(table, i, v));
+  }
+}
+
+void TfrmStats::SetColumnHeaders() {
+  for (QTableWidget* grid : grids) {
+    SetCell(*grid, 0, 0, QString());
+    for (int c = 0; c < columnNames.size(); ++c) SetCell(*grid, c + 1, 0, columnNames[c]);
+  }
+}
+
+QString TfrmStats::FormatStat(double value) { return platform::FormatFixed(value, 5, 4); }
