@@ -1,16 +1,55 @@
-// Stand-in until the window is built: an empty child window with its
-// caption and print tag.
+// The distributions window: for three in-stream variables of the chosen
+// reach, the frequency distribution of their daily calibration results (bars)
+// with the cumulative share drawn over it, and a grid of their whole-run
+// statistics. The scenario results are never shown.
 #pragma once
+
+#include <array>
+#include <memory>
 
 #include "UpdatingForm.h"
 #include "WindowTag.h"
+#include "platform/ChartSpec.h"
+
+class CStructure;
+class QLabel;
+class QTabBar;
+class QTableWidget;
+class ReachSelector;
+namespace platform { class ChartView; }
 
 class TDistForm : public TUpdatingForm {
   Q_OBJECT
  public:
-  explicit TDistForm(Workspace& workspace, QWidget* parent = nullptr) : TUpdatingForm(workspace, parent) {
-    setWindowTitle("Distributions");
-    windowtag::Set(*this, windowtag::Distributions);
-  }
+  explicit TDistForm(Workspace& workspace, QWidget* parent = nullptr);
+
+  void UpdateReach(const CReach& reach) override;
+  // Rebuilds titles, charts and grid from the current selection.
+  void DrawDistributions();
+  // Printing of this window is not built yet: the command does nothing.
   void PrintCharts() {}
+
+  // Variable index (row of the daily in-stream table) each chart shows.
+  int ChartVariable(int chart) const { return chartVariables_[chart]; }
+
+  QLabel* DistTitle1;
+  QLabel* DistTitle2;
+  QTabBar* TabControl1;
+  platform::ChartView* Chart1;
+  platform::ChartView* Chart2;
+  platform::ChartView* Chart3;
+  QTableWidget* StatsTable;
+  ReachSelector* selector;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void TabControl1Change(int tab);
+  // The chart of one variable, empty of data when the reach has no results.
+  platform::ChartSpec DistributionChart(int variable, const class CResultsSet* set) const;
+  void FillStatistics(int column, int variable, const class CResultsSet* set);
+
+  std::array<int, 3> chartVariables_{0, 3, 4};
+  std::shared_ptr<const CStructure> shownNetwork_;
 };

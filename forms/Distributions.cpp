@@ -1,0 +1,262 @@
+#include "Distributions.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <QCheckBox>
+#include <QComboBox>
+
+#include "CResultsGroup.h"
+#include "CResultsSet.h"
+#include "Histogram.h"
+#include "Network.h"
+#include "Options.h"
+#include "ReachSelector.h"
+#include "ResultsLookup.h"
+#include "Workspace.h"
+#include "platform/ChartView.h"
+#include "platform/NumberFormat.h"
+
+namespace {
+
+// Per variable (row of the daily in-stream table): chart title, unit (the
+// chart's foot) and grid heading.
+struct VariableTitles {
+  const char* chart;
+  const char* unit;
+  const char* column;
+};
+const VariableTitles kVariables[results::kStatVariables] = {
+    {"Discharge", "m³ / s", "Discharge"}, {"Volume", "m³", "Volume"},
+    {"PDC", "mg C / l", "PDC"},           {"DOC", "mg C / l", "DOC"},
+    {"DIC", "mg C / l", "DIC"},           {"Water temperature", "°C", "Water temperature"}};
+
+// Variables of the charts on each tab: "Dissolved carbon", "Miscellaneous".
+constexpr std::array<int, 3> kTabVariables[2] = {{0, 3, 4}, {1, 2, 5}};
+
+const char* const kStatRows[] = {"Mean",  "Maximum",  "Minimum",            "Median",         "Range",
+                                 "Variance", "Standard Deviation", "Standard Error", "95%"};
+
+// Chart options as the options window has them; its defaults when it is gone.
+struct ChartLook {
+  bool backgrounds = true, grids = true, colour = true, gradientBars = false, threeD = false;
+};
+
+ChartLook ReadLook(const Workspace& workspace) {
+  ChartLook look;
+  if (const TOptionsForm* o = workspace.forms.OptionsForm) {
+    look.backgrounds = o->BGCheck->isChecked();
+    look.grids = o->GridCheck->isChecked();
+    look.colour = o->ColourCheck->isChecked();
+    look.gradientBars = o->GradientCheck->isChecked();
+    look.threeD = o->ThreeCheck->isChecked();
+  }
+  return look;
+}
+
+// Whole-run value of one statistic, if the table has it.
+const double* WholeRun(const CResultsSet::StatTable& table, int variable) {
+  if (table.size() <= static_cast<std::size_t>(results::kWholeRunPeriod)) return nullptr;
+  const auto& row = table[results::kWholeRunPeriod];
+  return static_cast<std::size_t>(variable) < row.size() ? &row[static_cast<std::size_t>(variable)] : nullptr;
+}
+
+}  // namespace
+
+TDistForm::TDistForm(Workspace& workspace, QWidget* parent) : TUpdatingForm(workspace, parent) {
+  setWindowTitle("Distributions");
+  setToolTip("Click series for more information");
+  windowtag::Set(*this, windowtag::Distributions);
+  resize(730, 552);
+  setMinimumSize(720, 552);
+
+  DistTitle1 = new QLabel(this);
+  DistTitle1->setObjectName("DistTitle1");
+  DistTitle2 = new QLabel(this);
+  DistTitle2->setObjectName("DistTitle2");
+  DistTitle2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  for (QLabel* title : {DistTitle1, DistTitle2}) {
+    QFont f = title->font();
+    f.setBold(true);
+    f.setPixelSize(16);
+    title->setFont(f);
+  }
+
+  selector = new ReachSelector(this);
+  selector->reachBox->setObjectName("DistReachCombo");
+  selector->SetReportReach([this](const CReach& reach) {
+    if (this->workspace.networkTool) this->workspace.networkTool->SetReach(reach);
+  });
+  connect(selector, &ReachSelector::SelectionChanged, this, &TDistForm::DrawDistributions);
+
+  TabControl1 = new QTabBar(this);
+  TabControl1->setObjectName("TabControl1");
+  TabControl1->addTab("Dissolved carbon");
+  TabControl1->addTab("Miscellaneous");
+  connect(TabControl1, &QTabBar::currentChanged, this, &TDistForm::TabControl1Change);
+
+  Chart1 = new platform::ChartView(this);
+  Chart2 = new platform::ChartView(this);
+  Chart3 = new platform::ChartView(this);
+  Chart1->setObjectName("Chart1");
+  Chart2->setObjectName("Chart2");
+  Chart3->setObjectName("Chart3");
+
+  StatsTable = new QTableWidget(10, 4, this);
+  StatsTable->setObjectName("StatsTable");
+  StatsTable->horizontalHeader()->hide();
+  StatsTable->verticalHeader()->hide();
+  StatsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  StatsTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  StatsTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  StatsTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  StatsTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+  StatsTable->setColumnWidth(0, 150);
+  StatsTable->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  for (int row = 0; row < 10; ++row)
+    for (int column = 0; column < 4; ++column) {
+      auto* cell = new QTableWidgetItem;
+      const bool heading = row == 0 || column == 0;
+      cell->setTextAlignment(heading && column == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+      if (heading) {
+        QFont f = cell->font();
+        f.setBold(true);
+        cell->setFont(f);
+        cell->setBackground(palette().button());
+      }
+      StatsTable->setItem(row, column, cell);
+    }
+  for (int row = 1; row < 10; ++row) StatsTable->item(row, 0)->setText(kStatRows[row - 1]);
+
+  auto* titles = new QHBoxLayout;
+  titles->addWidget(DistTitle1, 1);
+  titles->addWidget(selector->streamBox);
+  titles->addWidget(DistTitle2, 1);
+
+  auto* grid = new QGridLayout;
+  grid->setSpacing(7);
+  grid->addWidget(Chart1, 0, 0);
+  grid->addWidget(Chart2, 0, 1);
+  grid->addWidget(Chart3, 1, 0);
+  grid->addWidget(StatsTable, 1, 1);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(titles);
+  layout->addWidget(TabControl1);
+  layout->addLayout(grid, 1);
+  layout->addWidget(selector->BuildBottomBar());
+
+  DrawDistributions();
+}
+
+void TDistForm::UpdateReach(const CReach& reach) { selector->FollowReach(reach); }
+
+void TDistForm::showEvent(QShowEvent* event) {
+  TUpdatingForm::showEvent(event);
+  DrawDistributions();
+}
+
+void TDistForm::TabControl1Change(int tab) {
+  chartVariables_ = kTabVariables[tab == 1 ? 1 : 0];
+  DrawDistributions();
+}
+
+void TDistForm::DrawDistributions() {
+  const std::shared_ptr<CResultsGroup> results = workspace.calibrationResults;
+  // The reaches offered are those of the network the results were made on.
+  std::shared_ptr<const CStructure> network = results ? results->structure : nullptr;
+  if (network != shownNetwork_) {
+    shownNetwork_ = network;
+    selector->SetNetwork(network);
+  }
+
+  DistTitle1->setText(selector->StreamTitle());
+  const CResultsSet* set = nullptr;
+  if (selector->HasReach()) {
+    DistTitle2->setText(QString("Results for Reach ") + QString::fromStdString(selector->Reach().id));
+    set = resultslookup::FindSet(results.get(), selector->Reach().id);
+  } else {
+    DistTitle2->clear();
+  }
+
+  platform::ChartView* charts[3] = {Chart1, Chart2, Chart3};
+  for (int c = 0; c < 3; ++c) {
+    charts[c]->SetSpec(DistributionChart(chartVariables_[c], set));
+    FillStatistics(c + 1, chartVariables_[c], set);
+  }
+}
+
+platform::ChartSpec TDistForm::DistributionChart(int variable, const CResultsSet* set) const {
+  const ChartLook look = ReadLook(workspace);
+  platform::ChartSpec spec;
+  spec.title = QStringList{QString::fromUtf8(kVariables[variable].chart)};
+  spec.foot = QString::fromUtf8(kVariables[variable].unit);
+  spec.legend = false;
+  spec.backgroundGradient = look.backgrounds;
+  spec.gradientEnd = look.colour ? QColor(128, 128, 255) : QColor(128, 128, 128);
+  spec.threeD = look.threeD;
+  if (look.threeD) spec.plotColour = look.colour ? QColor(255, 255, 128) : QColor(Qt::white);
+
+  spec.left.title = "Relative Frequency";
+  spec.left.minimum = 0.0;
+  spec.left.labelFormat = "%.2f";
+  spec.left.grid = look.grids;
+  spec.bottom.grid = look.grids;
+  spec.bottom.labelFormat = "%.3g";
+  spec.right.title = "Cumulative Frequency";
+  spec.right.minimum = 0.0;
+  spec.right.maximum = 1.0;
+  spec.right.tickCount = 11;
+  spec.right.labelFormat = "%.1f";
+  spec.right.grid = false;
+
+  platform::SeriesSpec bars;
+  bars.kind = platform::SeriesKind::Bar;
+  bars.title = "Relative frequency";
+  bars.colour = look.colour ? QColor(Qt::red) : QColor(128, 128, 128);
+  bars.gradientBars = look.gradientBars;
+  bars.barWidth = 1.0;
+  bars.showInLegend = false;
+  platform::SeriesSpec line;
+  line.kind = platform::SeriesKind::FastLine;
+  line.title = "Cumulative frequency";
+  line.colour = look.colour ? QColor(Qt::blue) : QColor(Qt::black);
+  line.verticalAxis = platform::AxisSide::Right;
+  line.showInLegend = false;
+
+  const auto days = resultslookup::ReachDailyRow(set, variable);
+  const histogram::Histogram h = histogram::Distribution(days);
+  if (!days.empty()) {
+    // Each bar spans its bin; the cumulative line climbs from the minimum
+    // to each bin's upper edge. A constant series is one bar at its value.
+    const int used = h.width > 0 ? histogram::kDistributionBins : 1;
+    line.points.append(QPointF(h.minimum, 0.0));
+    for (int k = 0; k < used; ++k) {
+      bars.points.append(QPointF(h.Bound(k) + h.width / 2, h.shares[k]));
+      line.points.append(QPointF(h.Bound(k + 1), h.cumulative[k]));
+    }
+  }
+  spec.series.push_back(std::move(bars));
+  spec.series.push_back(std::move(line));
+  return spec;
+}
+
+void TDistForm::FillStatistics(int column, int variable, const CResultsSet* set) {
+  StatsTable->item(0, column)->setText(QString::fromUtf8(kVariables[variable].column));
+  if (!set) {
+    for (int row = 1; row < 10; ++row) StatsTable->item(row, column)->setText(QString());
+    return;
+  }
+  const CResultsSet::StatTable* tables[9] = {&set->statMean,     &set->statMaximum, &set->statMinimum,
+                                             &set->statMedian,   &set->statRange,   &set->statVariance,
+                                             &set->statStdDev,   &set->statStdError, &set->statUpper95};
+  for (int row = 1; row < 10; ++row) {
+    const double* value = WholeRun(*tables[row - 1], variable);
+    StatsTable->item(row, column)->setText(value ? platform::FormatGeneral(*value, 3) : QString());
+  }
+}
