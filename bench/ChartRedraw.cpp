@@ -20,23 +20,23 @@ constexpr int kDays = 11000;
 constexpr double kStart = 36892;  // 1 January 2001
 const QSize kSize(960, 480);
 
-ChartSpec ThreeDailySeries(int variant) {
-  ChartSpec spec;
-  spec.title = {"Discharge"};
-  spec.left.title = QStringLiteral("m³ / s");
-  spec.bottom.dateLabels = true;
-  spec.bottom.minimum = kStart;
-  spec.bottom.maximum = kStart + kDays;
-  spec.backgroundGradient = true;
+ChartDescription ThreeDailySeries(int variant) {
+  ChartDescription description;
+  description.title = {"Discharge"};
+  description.left.title = QStringLiteral("m³ / s");
+  description.bottom.dateLabels = true;
+  description.bottom.minimum = kStart;
+  description.bottom.maximum = kStart + kDays;
+  description.backgroundGradient = true;
   const QColor colours[] = {Qt::blue, Qt::green, Qt::red};
   for (int s = 0; s < 3; ++s) {
     std::vector<double> values(kDays);
     for (int d = 0; d < kDays; ++d)
       values[d] = 2 + std::sin(d / (30.0 + s + variant)) + 0.5 * std::sin(d * 0.7 + s) + 0.01 * (d % 97);
-    spec.series.push_back(SeriesSpec::Daily(SeriesKind::FastLine, QStringLiteral("Series %1").arg(s + 1), colours[s],
+    description.series.push_back(SeriesDescription::Daily(SeriesKind::FastLine, QStringLiteral("Series %1").arg(s + 1), colours[s],
                                             values, kStart));
   }
-  return spec;
+  return description;
 }
 
 void Signature(ChartView& view, const QImage& image, const char* label) {
@@ -52,17 +52,17 @@ void Signature(ChartView& view, const QImage& image, const char* label) {
 
 // A new description (all three series replaced) and a full drawing.
 void BM_HandOverAndRedraw(benchmark::State& state) {
-  const ChartSpec specs[] = {ThreeDailySeries(0), ThreeDailySeries(1)};
+  const ChartDescription descriptions[] = {ThreeDailySeries(0), ThreeDailySeries(1)};
   ChartView view;
   view.resize(kSize);
   QImage image;
   int i = 0;
   for (auto _ : state) {
-    view.SetSpec(specs[i++ % 2]);
+    view.SetDescription(descriptions[i++ % 2]);
     image = view.Render(kSize);
     benchmark::DoNotOptimize(image.constBits());
   }
-  view.SetSpec(specs[0]);
+  view.SetDescription(descriptions[0]);
   Signature(view, view.Render(kSize), "hand over and redraw");
 }
 
@@ -70,7 +70,7 @@ void BM_HandOverAndRedraw(benchmark::State& state) {
 void BM_Repaint(benchmark::State& state) {
   ChartView view;
   view.resize(kSize);
-  view.SetSpec(ThreeDailySeries(0));
+  view.SetDescription(ThreeDailySeries(0));
   QImage image;
   for (auto _ : state) {
     image = view.Render(kSize);
@@ -81,11 +81,11 @@ void BM_Repaint(benchmark::State& state) {
 
 // Handing the series over without drawing.
 void BM_HandOver(benchmark::State& state) {
-  const ChartSpec specs[] = {ThreeDailySeries(0), ThreeDailySeries(1)};
+  const ChartDescription descriptions[] = {ThreeDailySeries(0), ThreeDailySeries(1)};
   ChartView view;
   view.resize(kSize);
   int i = 0;
-  for (auto _ : state) view.SetSpec(specs[i++ % 2]);
+  for (auto _ : state) view.SetDescription(descriptions[i++ % 2]);
 }
 
 }  // namespace

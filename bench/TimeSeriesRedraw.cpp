@@ -51,7 +51,7 @@ void FillWorkspace(Workspace& w) {
 void Signature(TTimeSeriesForm& form, const QImage& image) {
   double points = 0;
   for (const platform::ChartView* chart : {form.Chart1, form.Chart2, form.Chart3})
-    for (const auto& series : chart->Spec().series)
+    for (const auto& series : chart->Description().series)
       for (const QPointF& p : series.points) points += p.y();
   unsigned long long pixels = 0;
   for (int y = 0; y < image.height(); ++y)

@@ -21,8 +21,8 @@ constexpr int kHydrologyTag = CCellPar::Param::Count;
 constexpr int kInitialTag = kHydrologyTag + CCellPar::Hydro::Count;
 constexpr int kTagCount = kInitialTag + CCellPar::Initial::Count;
 
-const std::vector<pareditor::BoxSpec>& Boxes() {
-  static const std::vector<pareditor::BoxSpec> boxes = {
+const std::vector<pareditor::BoxDescription>& Boxes() {
+  static const std::vector<pareditor::BoxDescription> boxes = {
       {"Processes", "SOC", "", 3, "Organic layer SOC to DOC", "/ day", KeyFilter::SignedNumber},
       {"Processes", "SOC", "", 4, "Organic layer SOC to DIC", "/ day", KeyFilter::SignedNumber},
       {"Processes", "SOC", "", 7, "Mineral layer SOC to DOC", "/ day", KeyFilter::SignedNumber},

@@ -11,7 +11,7 @@
 #include "Options.h"
 #include "Workspace.h"
 #include "platform/ChartDates.h"
-#include "platform/ChartSpec.h"
+#include "platform/ChartDescription.h"
 #include "platform/NumberFormat.h"
 
 ChartSettings ReadChartSettings(const TOptionsForm* o) {
@@ -46,17 +46,17 @@ ChartSettings ReadChartSettings(const Workspace& workspace) {
 
 namespace chartconv {
 
-void ApplyAppearance(platform::ChartSpec& spec, const ChartSettings& settings, const QString& name,
+void ApplyAppearance(platform::ChartDescription& description, const ChartSettings& settings, const QString& name,
                      const QString& unit) {
-  spec.title = QStringList{name};
-  spec.backgroundGradient = settings.backgrounds;
-  spec.left.title = unit;
-  spec.left.grid = settings.grids;
-  spec.bottom.grid = settings.grids;
+  description.title = QStringList{name};
+  description.backgroundGradient = settings.backgrounds;
+  description.left.title = unit;
+  description.left.grid = settings.grids;
+  description.bottom.grid = settings.grids;
 }
 
-void ApplyDailyAxis(platform::ChartSpec& spec, const ChartSettings& settings, const dateCl::Date& start, int days) {
-  platform::AxisSpec& x = spec.bottom;
+void ApplyDailyAxis(platform::ChartDescription& description, const ChartSettings& settings, const dateCl::Date& start, int days) {
+  platform::AxisDescription& x = description.bottom;
   x.dateLabels = settings.dates;
   x.dateFormat = kDateLabels;
   x.minimum = DailyFirstX(settings.dates, start);

@@ -4,11 +4,11 @@
 //
 // How a chart window uses it, at each rebuild of its charts:
 //   const ChartSettings settings = ReadChartSettings(workspace);
-//   platform::ChartSpec spec;
-//   ApplyAppearance(spec, settings, name, unit);           // background, grids, titles
-//   ApplyDailyAxis(spec, settings, start, days);           // x range and labels
+//   platform::ChartDescription description;
+//   ApplyAppearance(description, settings, name, unit);           // background, grids, titles
+//   ApplyDailyAxis(description, settings, start, days);           // x range and labels
 //   series.points = DailyPoints(row, DailyFirstX(settings.dates, start), days);
-//   ... add the series, then chart->SetSpec(spec);
+//   ... add the series, then chart->SetDescription(description);
 // The readout (ReadoutCaption) and the zoom and enlarge behaviour live in
 // ChartStack, which holds the charts of a window.
 #pragma once
@@ -27,7 +27,7 @@ class TOptionsForm;
 class Workspace;
 
 namespace platform {
-struct ChartSpec;
+struct ChartDescription;
 }
 
 enum class FooterJustify { None, Left, Centre, Right };
@@ -71,13 +71,13 @@ inline const QString kReadoutPrefix = QStringLiteral("Time Series [x: ");
 
 // Background gradient, axis grids, the chart's title (the variable's name)
 // and its left-axis title (the unit).
-void ApplyAppearance(platform::ChartSpec& spec, const ChartSettings& settings, const QString& name,
+void ApplyAppearance(platform::ChartDescription& description, const ChartSettings& settings, const QString& name,
                      const QString& unit);
 
 // The x axis of a daily chart: with dates, from the start date to start +
 // days, labelled "dd/mm/yyyy"; without, from 1 to days. Fixed limits, so a
 // rebuild replaces whatever range a zoom had set.
-void ApplyDailyAxis(platform::ChartSpec& spec, const ChartSettings& settings, const dateCl::Date& start, int days);
+void ApplyDailyAxis(platform::ChartDescription& description, const ChartSettings& settings, const dateCl::Date& start, int days);
 
 // The x value of day 0: the start date's date value, or 1.
 double DailyFirstX(bool dates, const dateCl::Date& start);

@@ -68,13 +68,13 @@ void TChartValueLog::ShowPoint(const platform::ChartView& chart, int series, int
   ChartLabel->clear();
   ValueLabelLabel->clear();
   ValueLabel->clear();
-  const platform::ChartSpec& spec = chart.Spec();
-  ChartLabel->setText(spec.title.value(0));
-  if (series < 0 || static_cast<std::size_t>(series) >= spec.series.size()) return;
-  const platform::SeriesSpec& s = spec.series[static_cast<std::size_t>(series)];
+  const platform::ChartDescription& description = chart.Description();
+  ChartLabel->setText(description.title.value(0));
+  if (series < 0 || static_cast<std::size_t>(series) >= description.series.size()) return;
+  const platform::SeriesDescription& s = description.series[static_cast<std::size_t>(series)];
   if (point < 0 || point >= s.points.size()) return;
   // A horizontal bar carries its value along the bottom axis.
-  const bool horizontal = s.kind == platform::SeriesKind::HorizontalBar || spec.left.inverted;
+  const bool horizontal = s.kind == platform::SeriesKind::HorizontalBar || description.left.inverted;
   const QPointF& p = s.points[point];
   ValueLabel->setText(s.ValueText(horizontal ? p.x() : p.y()));
   ValueLabelLabel->setText(s.labels.value(point));

@@ -186,43 +186,43 @@ void TDistForm::DrawDistributions() {
 
   platform::ChartView* charts[3] = {Chart1, Chart2, Chart3};
   for (int c = 0; c < 3; ++c) {
-    charts[c]->SetSpec(DistributionChart(chartVariables_[c], set));
+    charts[c]->SetDescription(DistributionChart(chartVariables_[c], set));
     FillStatistics(c + 1, chartVariables_[c], set);
   }
 }
 
-platform::ChartSpec TDistForm::DistributionChart(int variable, const CResultsSet* set) const {
+platform::ChartDescription TDistForm::DistributionChart(int variable, const CResultsSet* set) const {
   const ChartLook look = ReadLook(workspace);
-  platform::ChartSpec spec;
-  spec.title = QStringList{QString::fromUtf8(kVariables[variable].chart)};
-  spec.foot = QString::fromUtf8(kVariables[variable].unit);
-  spec.legend = false;
-  spec.backgroundGradient = look.backgrounds;
-  spec.gradientEnd = look.colour ? QColor(128, 128, 255) : QColor(128, 128, 128);
-  spec.threeD = look.threeD;
-  if (look.threeD) spec.plotColour = look.colour ? QColor(255, 255, 128) : QColor(Qt::white);
+  platform::ChartDescription description;
+  description.title = QStringList{QString::fromUtf8(kVariables[variable].chart)};
+  description.foot = QString::fromUtf8(kVariables[variable].unit);
+  description.legend = false;
+  description.backgroundGradient = look.backgrounds;
+  description.gradientEnd = look.colour ? QColor(128, 128, 255) : QColor(128, 128, 128);
+  description.threeD = look.threeD;
+  if (look.threeD) description.plotColour = look.colour ? QColor(255, 255, 128) : QColor(Qt::white);
 
-  spec.left.title = "Relative Frequency";
-  spec.left.minimum = 0.0;
-  spec.left.labelFormat = "%.2f";
-  spec.left.grid = look.grids;
-  spec.bottom.grid = look.grids;
-  spec.bottom.labelFormat = "%.3g";
-  spec.right.title = "Cumulative Frequency";
-  spec.right.minimum = 0.0;
-  spec.right.maximum = 1.0;
-  spec.right.tickCount = 11;
-  spec.right.labelFormat = "%.1f";
-  spec.right.grid = false;
+  description.left.title = "Relative Frequency";
+  description.left.minimum = 0.0;
+  description.left.labelFormat = "%.2f";
+  description.left.grid = look.grids;
+  description.bottom.grid = look.grids;
+  description.bottom.labelFormat = "%.3g";
+  description.right.title = "Cumulative Frequency";
+  description.right.minimum = 0.0;
+  description.right.maximum = 1.0;
+  description.right.tickCount = 11;
+  description.right.labelFormat = "%.1f";
+  description.right.grid = false;
 
-  platform::SeriesSpec bars;
+  platform::SeriesDescription bars;
   bars.kind = platform::SeriesKind::Bar;
   bars.title = "Relative frequency";
   bars.colour = look.colour ? QColor(Qt::red) : QColor(128, 128, 128);
   bars.gradientBars = look.gradientBars;
   bars.barWidth = 1.0;
   bars.showInLegend = false;
-  platform::SeriesSpec line;
+  platform::SeriesDescription line;
   line.kind = platform::SeriesKind::FastLine;
   line.title = "Cumulative frequency";
   line.colour = look.colour ? QColor(Qt::blue) : QColor(Qt::black);
@@ -241,9 +241,9 @@ platform::ChartSpec TDistForm::DistributionChart(int variable, const CResultsSet
       line.points.append(QPointF(h.Bound(k + 1), h.cumulative[k]));
     }
   }
-  spec.series.push_back(std::move(bars));
-  spec.series.push_back(std::move(line));
-  return spec;
+  description.series.push_back(std::move(bars));
+  description.series.push_back(std::move(line));
+  return description;
 }
 
 void TDistForm::FillStatistics(int column, int variable, const CResultsSet* set) {

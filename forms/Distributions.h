@@ -9,7 +9,7 @@
 
 #include "UpdatingForm.h"
 #include "WindowTag.h"
-#include "platform/ChartSpec.h"
+#include "platform/ChartDescription.h"
 
 class CStructure;
 class QLabel;
@@ -47,7 +47,7 @@ class TDistForm : public TUpdatingForm {
  private:
   void TabControl1Change(int tab);
   // The chart of one variable, empty of data when the reach has no results.
-  platform::ChartSpec DistributionChart(int variable, const class CResultsSet* set) const;
+  platform::ChartDescription DistributionChart(int variable, const class CResultsSet* set) const;
   void FillStatistics(int column, int variable, const class CResultsSet* set);
 
   std::array<int, 3> chartVariables_{0, 3, 4};

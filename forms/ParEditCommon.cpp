@@ -181,7 +181,7 @@ bool ParEditCore::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-void ParEditCore::BuildPages(QTabWidget* pages, const std::vector<BoxSpec>& specs) {
+void ParEditCore::BuildPages(QTabWidget* pages, const std::vector<BoxDescription>& descriptions) {
   struct Area {
     QVBoxLayout* column;
     std::map<QString, QGridLayout*> grids;  // by group title ("" for no group)
@@ -212,9 +212,9 @@ void ParEditCore::BuildPages(QTabWidget* pages, const std::vector<BoxSpec>& spec
     return areas.emplace(key, Area{column, {}, nullptr, {}}).first->second;
   };
 
-  for (const BoxSpec& spec : specs) {
-    Area& area = areaOf(QString::fromUtf8(spec.page), QString::fromUtf8(spec.subPage));
-    const QString group = QString::fromUtf8(spec.group);
+  for (const BoxDescription& description : descriptions) {
+    Area& area = areaOf(QString::fromUtf8(description.page), QString::fromUtf8(description.subPage));
+    const QString group = QString::fromUtf8(description.group);
     QGridLayout*& grid = area.grids[group];
     if (!grid) {
       grid = new QGridLayout;
@@ -229,17 +229,17 @@ void ParEditCore::BuildPages(QTabWidget* pages, const std::vector<BoxSpec>& spec
       }
     }
     const int row = grid->rowCount();
-    auto* caption = new QLabel(QString::fromUtf8(spec.label));
+    auto* caption = new QLabel(QString::fromUtf8(description.label));
     auto* box = new QLineEdit;
-    box->setObjectName(QStringLiteral("Edit_%1").arg(spec.tag));
+    box->setObjectName(QStringLiteral("Edit_%1").arg(description.tag));
     box->setFixedWidth(kBoxWidth);
     box->setAlignment(Qt::AlignRight);
     caption->setBuddy(box);
     grid->addWidget(caption, row, 0);
     grid->addWidget(box, row, 1);
-    grid->addWidget(new QLabel(QString::fromUtf8(spec.unit)), row, 2);
+    grid->addWidget(new QLabel(QString::fromUtf8(description.unit)), row, 2);
     area.captions.push_back(caption);
-    Bind(box, spec.tag, spec.filter);
+    Bind(box, description.tag, description.filter);
   }
   // Boxes line up across the groups of a page.
   for (auto& [key, area] : areas) {

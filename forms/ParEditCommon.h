@@ -44,7 +44,7 @@ enum class KeyFilter {
 
 // One box of an editor's page tables. Empty `subPage` or `group` put the
 // box straight on the page or sub-page.
-struct BoxSpec {
+struct BoxDescription {
   const char* page;
   const char* subPage;
   const char* group;
@@ -105,7 +105,7 @@ class ParEditCore : public QObject {
   void Bind(QLineEdit* box, int tag, KeyFilter filter);
   // Builds a page control from a table of boxes: pages and sub-pages as
   // tabs, groups as frames, each row caption, box and unit label aligned.
-  void BuildPages(QTabWidget* pages, const std::vector<BoxSpec>& boxes);
+  void BuildPages(QTabWidget* pages, const std::vector<BoxDescription>& boxes);
 
   // Every bound box shows the shown block's value; Apply is enabled as
   // by any change of text.

@@ -19,8 +19,8 @@ using Idx = CReachPar::Param;
 constexpr int kEditedCount = Idx::EffluentSwitch;  // parameter 23 has no box and is never written back
 const char* const kSwitchPage = "Effluent / Abstractions";
 
-const std::vector<pareditor::BoxSpec>& Boxes() {
-  static const std::vector<pareditor::BoxSpec> boxes = {
+const std::vector<pareditor::BoxDescription>& Boxes() {
+  static const std::vector<pareditor::BoxDescription> boxes = {
       {"Dimensions", "", "Dimensions", Idx::Length, "Length", "metres", KeyFilter::WholeNumber},
       {"Dimensions", "", "Dimensions", Idx::Area, "Area", "km²", KeyFilter::Number},
       {"Dimensions", "", "Dimensions", Idx::Latitude, "Latitude", "degrees", KeyFilter::SignedNumber},

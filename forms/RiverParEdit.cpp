@@ -18,8 +18,8 @@ using pareditor::KeyFilter;
 
 constexpr int kInitialCount = 5;  // tags 0..4 are the initial values, 5 and 6 the parameters
 
-const std::vector<pareditor::BoxSpec>& Boxes() {
-  static const std::vector<pareditor::BoxSpec> boxes = {
+const std::vector<pareditor::BoxDescription>& Boxes() {
+  static const std::vector<pareditor::BoxDescription> boxes = {
       {"Parameters", "", "", 5, "Minimum water temperature", "oC", KeyFilter::Number},
       {"Parameters", "", "", 6, "Water temperature lag factor", "", KeyFilter::Number},
       {"Initial Values", "River dynamics", "", 0, "Flow", "m³/s", KeyFilter::Number},

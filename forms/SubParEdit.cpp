@@ -25,8 +25,8 @@ constexpr int kParameterCount = Idx::Count;  // tags 0..7
 constexpr int kDepositionTag = 8;            // 8 dry, 9 wet
 constexpr int kShownDigits = 15;
 
-const std::vector<pareditor::BoxSpec>& Boxes() {
-  static const std::vector<pareditor::BoxSpec> boxes = {
+const std::vector<pareditor::BoxDescription>& Boxes() {
+  static const std::vector<pareditor::BoxDescription> boxes = {
       {"Area", "", "Phyisical attributes", Idx::Area, "Area (km²)", "", KeyFilter::Number},
       {"Area", "", "Phyisical attributes", Idx::BaseFlowIndex, "Base Flow Index", "", KeyFilter::Number},
       {"Direct runoff", "", "Saturation excess control", Idx::ThresholdSoilZoneFlow, "Threshold soil zone flow", "",

@@ -23,7 +23,7 @@
 #include "WindowTag.h"
 #include "Workspace.h"
 #include "mainmenu.h"
-#include "platform/ChartSpec.h"
+#include "platform/ChartDescription.h"
 #include "platform/ChartView.h"
 #include "platform/Services.h"
 
@@ -185,30 +185,30 @@ void TTimeSeriesForm::BuildChart(int k, const ChartSettings& settings, int days)
   const dateCl::Date start = calibration ? calibration->startDate
                                          : (workspace.parSet ? workspace.parSet->startDate : dateCl::Date());
 
-  platform::ChartSpec spec;
-  chartconv::ApplyAppearance(spec, settings, variable.name, variable.unit);
-  chartconv::ApplyDailyAxis(spec, settings, start, days);
-  spec.gradientEnd = settings.colour ? chartconv::kLightBlue : chartconv::kGray;
-  spec.panelColour = k == 0 ? QColor(192, 192, 192) : QColor(Qt::white);
+  platform::ChartDescription description;
+  chartconv::ApplyAppearance(description, settings, variable.name, variable.unit);
+  chartconv::ApplyDailyAxis(description, settings, start, days);
+  description.gradientEnd = settings.colour ? chartconv::kLightBlue : chartconv::kGray;
+  description.panelColour = k == 0 ? QColor(192, 192, 192) : QColor(Qt::white);
 
   if (settings.absoluteMaximums) {
     float m = resultslookup::LargestReachDailyValue(calibration_.get(), row, 0.0f);
     if (shown_.scenarioAvailable) m = resultslookup::LargestReachDailyValue(scenario_.get(), row, m);
-    spec.left.maximum = m;
+    description.left.maximum = m;
   }
   if (const TOptionsForm* options = workspace.forms.OptionsForm.data()) {
     if (std::optional<double> user = options->UserAxisMaximum(this, variable.name)) {
-        spec.left.maximum = *user;
+        description.left.maximum = *user;
     }
   }
   if (k == 0) {
-    spec.right.visible = settings.showHER;
-    spec.right.title = kHerTitle;
+    description.right.visible = settings.showHER;
+    description.right.title = kHerTitle;
   }
 
   // Each run on its own days: a scenario may have been run over other dates.
   auto daily = [&](const QString& title, const QColor& colour, const CResultsSet* source, int sourceDays) {
-    platform::SeriesSpec s;
+    platform::SeriesDescription s;
     s.kind = platform::SeriesKind::FastLine;
     s.title = title;
     s.colour = colour;
@@ -217,13 +217,13 @@ void TTimeSeriesForm::BuildChart(int k, const ChartSettings& settings, int days)
                                         chartconv::DailyFirstX(settings.dates, source->startDate), sourceDays);
     return s;
   };
-  spec.series.push_back(daily(kSimulated, Qt::blue, calibration, days));
-  spec.series.push_back(daily(kScenario, kScenarioGreen, scenario, resultslookup::Days(scenario_.get())));
+  description.series.push_back(daily(kSimulated, Qt::blue, calibration, days));
+  description.series.push_back(daily(kScenario, kScenarioGreen, scenario, resultslookup::Days(scenario_.get())));
 
   // One series per observation set, in name order, on every chart; empty
   // unless the set observed this variable at this reach.
   for (const auto& [name, obs] : workspace.observedData.sets) {
-    platform::SeriesSpec s;
+    platform::SeriesDescription s;
     s.kind = k == 0 ? platform::SeriesKind::FastLine : platform::SeriesKind::Point;
     s.title = QString::fromStdString(name);
     s.colour = QColor(obs.red, obs.green, obs.blue);
@@ -237,11 +237,11 @@ void TTimeSeriesForm::BuildChart(int k, const ChartSettings& settings, int days)
         }
       }
     }
-    spec.series.push_back(std::move(s));
+    description.series.push_back(std::move(s));
   }
-  for (platform::SeriesSpec& s : spec.series) s.showInLegend = !s.points.isEmpty();
-  spec.legend = true;
-  TabControl1->Chart(k)->SetSpec(spec);
+  for (platform::SeriesDescription& s : description.series) s.showInLegend = !s.points.isEmpty();
+  description.legend = true;
+  TabControl1->Chart(k)->SetDescription(description);
 }
 
 std::vector<AxisLimitWindow::Chart> TTimeSeriesForm::LimitCharts() const {
@@ -250,7 +250,7 @@ std::vector<AxisLimitWindow::Chart> TTimeSeriesForm::LimitCharts() const {
     const platform::ChartView* view = TabControl1->Chart(k);
     const Variable& variable = Variables()[static_cast<std::size_t>(ChartTag(k) - 1)];
     const auto [minimum, maximum] = view->AxisRange(platform::AxisSide::Left);
-    charts.push_back({variable.name, view->Spec().title.value(0), minimum, maximum});
+    charts.push_back({variable.name, view->Description().title.value(0), minimum, maximum});
   }
   return charts;
 }

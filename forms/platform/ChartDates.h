@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "DATECL.h"
-#include "platform/ChartSpec.h"
+#include "platform/ChartDescription.h"
 
 namespace platform {
 

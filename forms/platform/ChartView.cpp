@@ -81,7 +81,7 @@ void SetRange(QAbstractAxis* axis, double lo, double hi) {
 }
 
 // Per-point colours.
-QHash<int, QHash<QXYSeries::PointConfiguration, QVariant>> PointSettings(const SeriesSpec& s) {
+QHash<int, QHash<QXYSeries::PointConfiguration, QVariant>> PointSettings(const SeriesDescription& s) {
   QHash<int, QHash<QXYSeries::PointConfiguration, QVariant>> settings;
   for (std::size_t k = 0; k < s.pointColours.size() && k < std::size_t(s.points.size()); ++k)
     if (s.pointColours[k].isValid()) settings[int(k)][QXYSeries::PointConfiguration::Color] = s.pointColours[k];
@@ -122,13 +122,13 @@ ChartView::ChartView(QWidget* parent) : QChartView(new QChart, parent) {
 
 ChartView::~ChartView() = default;
 
-void ChartView::SetSpec(const ChartSpec& spec) {
-  spec_ = spec;
+void ChartView::SetDescription(const ChartDescription& description) {
+  description_ = description;
   zoomed_ = false;
   // Day numbers are shown in local time; one offset for the whole chart.
   dateOffsetMs_ = 0;
   for (AxisSide side : {AxisSide::Left, AxisSide::Bottom, AxisSide::Right, AxisSide::Top})
-    if (spec_.Axis(side).dateLabels) {
+    if (description_.Axis(side).dateLabels) {
       const QDateTime epoch(QDate(1970, 1, 1), QTime(0, 0));
       dateOffsetMs_ = -1000.0 * epoch.offsetFromUtc();
     }
@@ -139,9 +139,9 @@ void ChartView::SetSpec(const ChartSpec& spec) {
 }
 
 ChartView::AxisType ChartView::TypeFor(AxisSide side) const {
-  const AxisSpec& axis = spec_.Axis(side);
-  bool used = false, pieOnly = !spec_.series.empty();
-  for (const SeriesSpec& s : spec_.series) {
+  const AxisDescription& axis = description_.Axis(side);
+  bool used = false, pieOnly = !description_.series.empty();
+  for (const SeriesDescription& s : description_.series) {
     if (s.kind == SeriesKind::Pie) continue;
     pieOnly = false;
     if (s.horizontalAxis == side || s.verticalAxis == side) used = true;
@@ -184,11 +184,11 @@ void ChartView::BuildAxes() {
 }
 
 void ChartView::BuildSeries() {
-  const std::size_t count = spec_.series.size();
+  const std::size_t count = description_.series.size();
   // Keep a series object where the kind at that place is unchanged; bars are
   // one area per bar and are always made afresh.
   for (std::size_t i = 0; i < drawn_.size(); ++i) {
-    if (i < count && drawn_[i]->kind == spec_.series[i].kind && !IsBar(drawn_[i]->kind)) continue;
+    if (i < count && drawn_[i]->kind == description_.series[i].kind && !IsBar(drawn_[i]->kind)) continue;
     if (drawn_[i]) {
       for (QAbstractSeries* series : drawn_[i]->All()) {
         chart()->removeSeries(series);
@@ -200,11 +200,11 @@ void ChartView::BuildSeries() {
   drawn_.resize(count);
 
   for (std::size_t i = 0; i < count; ++i) {
-    const SeriesSpec& s = spec_.series[i];
+    const SeriesDescription& s = description_.series[i];
     const int index = static_cast<int>(i);
     const AxisSide hs = s.horizontalAxis, vs = s.verticalAxis;
     auto convert = [&](const QList<QPointF>& in) {
-      if (!spec_.Axis(hs).dateLabels && !spec_.Axis(vs).dateLabels) return in;
+      if (!description_.Axis(hs).dateLabels && !description_.Axis(vs).dateLabels) return in;
       QList<QPointF> out;
       out.reserve(in.size());
       for (const QPointF& p : in) out.append(QPointF(ToQt(hs, p.x()), ToQt(vs, p.y())));
@@ -328,8 +328,8 @@ std::pair<double, double> ChartView::DataRange(AxisSide side) const {
     lo = std::min(lo, v);
     hi = std::max(hi, v);
   };
-  for (std::size_t i = 0; i < spec_.series.size(); ++i) {
-    const SeriesSpec& s = spec_.series[i];
+  for (std::size_t i = 0; i < description_.series.size(); ++i) {
+    const SeriesDescription& s = description_.series[i];
     if (s.kind == SeriesKind::Pie) continue;
     const bool onH = s.horizontalAxis == side, onV = s.verticalAxis == side;
     if (!onH && !onV) continue;
@@ -352,9 +352,9 @@ std::pair<double, double> ChartView::DataRange(AxisSide side) const {
   if (!std::isfinite(lo)) return {0.0, 1.0};
   // Room above the tallest value for its mark and for the top of a block.
   bool headroom = false;
-  for (const SeriesSpec& s : spec_.series) {
+  for (const SeriesDescription& s : description_.series) {
     const AxisSide lengthAxis = s.kind == SeriesKind::HorizontalBar ? s.horizontalAxis : s.verticalAxis;
-    if (s.kind != SeriesKind::Pie && lengthAxis == side && (s.marks || (spec_.threeD && IsBar(s.kind))))
+    if (s.kind != SeriesKind::Pie && lengthAxis == side && (s.marks || (description_.threeD && IsBar(s.kind))))
       headroom = true;
   }
   if (headroom && hi > lo) hi += (hi - lo) * 0.1;
@@ -364,7 +364,7 @@ std::pair<double, double> ChartView::DataRange(AxisSide side) const {
 void ChartView::ApplyRanges() {
   for (AxisSide side : {AxisSide::Left, AxisSide::Bottom, AxisSide::Right, AxisSide::Top}) {
     const int i = Index(side);
-    const AxisSpec& axis = spec_.Axis(side);
+    const AxisDescription& axis = description_.Axis(side);
     auto [lo, hi] = DataRange(side);
     if (axis.minimum) lo = *axis.minimum;
     if (axis.maximum) hi = *axis.maximum;
@@ -383,7 +383,7 @@ void ChartView::ApplyLook() {
   QChart& c = *chart();
   c.setLocale(QLocale());
   QString title;
-  for (const QString& line : spec_.title)
+  for (const QString& line : description_.title)
     title += (title.isEmpty() ? QString() : QStringLiteral("<br>")) + line.toHtmlEscaped();
   c.setTitle(title);
   QFont titleFont = c.titleFont();
@@ -391,30 +391,30 @@ void ChartView::ApplyLook() {
   c.setTitleFont(titleFont);
   c.setTitleBrush(Qt::black);
 
-  if (spec_.backgroundGradient) {
+  if (description_.backgroundGradient) {
     QLinearGradient g;
-    switch (spec_.gradientDirection) {
+    switch (description_.gradientDirection) {
       case GradientDirection::TopBottom: g = QLinearGradient(0, 0, 0, 1); break;
       case GradientDirection::BottomTop: g = QLinearGradient(0, 1, 0, 0); break;
       case GradientDirection::LeftRight: g = QLinearGradient(0, 0, 1, 0); break;
       case GradientDirection::RightLeft: g = QLinearGradient(1, 0, 0, 0); break;
     }
     g.setCoordinateMode(QGradient::ObjectBoundingMode);
-    g.setColorAt(0, spec_.gradientStart);
-    g.setColorAt(1, spec_.gradientEnd);
+    g.setColorAt(0, description_.gradientStart);
+    g.setColorAt(1, description_.gradientEnd);
     c.setBackgroundBrush(g);
   } else {
-    c.setBackgroundBrush(spec_.panelColour);
+    c.setBackgroundBrush(description_.panelColour);
   }
   c.setBackgroundRoundness(0);
-  c.setPlotAreaBackgroundVisible(spec_.plotColour.isValid());
-  if (spec_.plotColour.isValid()) c.setPlotAreaBackgroundBrush(spec_.plotColour);
+  c.setPlotAreaBackgroundVisible(description_.plotColour.isValid());
+  if (description_.plotColour.isValid()) c.setPlotAreaBackgroundBrush(description_.plotColour);
   c.setDropShadowEnabled(false);
 
   for (AxisSide side : {AxisSide::Left, AxisSide::Bottom, AxisSide::Right, AxisSide::Top}) {
     QAbstractAxis* a = axes_[Index(side)];
     if (!a) continue;
-    const AxisSpec& s = spec_.Axis(side);
+    const AxisDescription& s = description_.Axis(side);
     a->setVisible(s.visible);
     a->setTitleText(s.title);
     a->setTitleVisible(!s.title.isEmpty());
@@ -441,7 +441,7 @@ void ChartView::ApplyLook() {
   }
 
   for (std::size_t i = 0; i < drawn_.size(); ++i) {
-    const SeriesSpec& s = spec_.series[i];
+    const SeriesDescription& s = description_.series[i];
     Drawn& d = *drawn_[i];
     QPen pen(s.colour);
     pen.setWidthF(s.lineWidth);
@@ -491,25 +491,25 @@ void ChartView::ApplyLook() {
   }
 
   QLegend* legend = c.legend();
-  legend->setVisible(spec_.legend);
-  switch (spec_.legendPlace) {
+  legend->setVisible(description_.legend);
+  switch (description_.legendPlace) {
     case LegendPlace::Top: legend->setAlignment(Qt::AlignTop); break;
     case LegendPlace::Bottom: legend->setAlignment(Qt::AlignBottom); break;
     case LegendPlace::Left: legend->setAlignment(Qt::AlignLeft); break;
     case LegendPlace::Right: legend->setAlignment(Qt::AlignRight); break;
   }
-  legend->setReverseMarkers(spec_.legendReversed);
-  legend->setBackgroundVisible(!spec_.legendTransparent);
-  if (spec_.legendRect.isEmpty()) {
+  legend->setReverseMarkers(description_.legendReversed);
+  legend->setBackgroundVisible(!description_.legendTransparent);
+  if (description_.legendRect.isEmpty()) {
     legend->attachToChart();
   } else {
     legend->detachFromChart();
-    legend->setGeometry(QRectF(spec_.legendRect));
+    legend->setGeometry(QRectF(description_.legendRect));
   }
   legend->setLabelColor(Qt::black);
   for (std::size_t i = 0; i < drawn_.size(); ++i) {
     // One entry per described series: a series of bars shows its first bar.
-    const bool show = spec_.series[i].showInLegend;
+    const bool show = description_.series[i].showInLegend;
     const auto all = drawn_[i]->All();
     for (std::size_t k = 0; k < all.size(); ++k)
       for (QLegendMarker* m : legend->markers(all[k])) m->setVisible(show && k == 0);
@@ -520,8 +520,8 @@ void ChartView::ApplyLook() {
   for (QGraphicsSimpleTextItem* mark : marks_) delete mark;
   marks_.clear();
   markPoints_.clear();
-  for (std::size_t i = 0; i < spec_.series.size(); ++i) {
-    const SeriesSpec& s = spec_.series[i];
+  for (std::size_t i = 0; i < description_.series.size(); ++i) {
+    const SeriesDescription& s = description_.series[i];
     if (!s.marks || s.kind == SeriesKind::Pie) continue;
     for (const QPointF& p : s.points) {
       const double value = s.kind == SeriesKind::HorizontalBar ? p.x() : p.y();
@@ -534,9 +534,9 @@ void ChartView::ApplyLook() {
   for (QGraphicsPolygonItem* face : faces_) delete face;
   faces_.clear();
   faceBars_.clear();
-  if (spec_.threeD)
-    for (std::size_t i = 0; i < spec_.series.size(); ++i) {
-      const SeriesSpec& s = spec_.series[i];
+  if (description_.threeD)
+    for (std::size_t i = 0; i < description_.series.size(); ++i) {
+      const SeriesDescription& s = description_.series[i];
       if (!IsBar(s.kind)) continue;
       for (qsizetype k = 0; k < s.points.size(); ++k)
         for (int face = 0; face < 2; ++face) {  // the side, then the top
@@ -549,10 +549,10 @@ void ChartView::ApplyLook() {
     }
   PlaceMarks();
 
-  const int foot = spec_.foot.isEmpty() ? 0 : QFontMetrics(foot_->font()).height() + 2;
-  c.setMargins(QMargins(spec_.margin, spec_.margin, spec_.margin, spec_.margin + foot));
-  foot_->setText(spec_.foot);
-  foot_->setVisible(!spec_.foot.isEmpty());
+  const int foot = description_.foot.isEmpty() ? 0 : QFontMetrics(foot_->font()).height() + 2;
+  c.setMargins(QMargins(description_.margin, description_.margin, description_.margin, description_.margin + foot));
+  foot_->setText(description_.foot);
+  foot_->setVisible(!description_.foot.isEmpty());
   PlaceFoot();
 }
 
@@ -566,7 +566,7 @@ void ChartView::PlaceMarks() {
   // pixels up and to the right.
   for (std::size_t k = 0; k < faces_.size(); k += 2) {
     const auto [series, point] = faceBars_[k];
-    const SeriesSpec& s = spec_.series[series];
+    const SeriesDescription& s = description_.series[series];
     const QPointF& p = s.points[point];
     const double half = drawn_[series]->barWidth / 2;
     const bool horizontal = s.kind == SeriesKind::HorizontalBar;
@@ -576,7 +576,7 @@ void ChartView::PlaceMarks() {
     const QPointF b = horizontal ? toChart(s.horizontalAxis, s.verticalAxis, {p.x(), p.y() + half})
                                  : toChart(s.horizontalAxis, s.verticalAxis, {p.x() + half, p.y()});
     const QRectF front = QRectF(a, b).normalized();
-    const QPointF d(spec_.depth, -spec_.depth);
+    const QPointF d(description_.depth, -description_.depth);
     faces_[k]->setPolygon(QPolygonF({front.topRight(), front.topRight() + d, front.bottomRight() + d, front.bottomRight()}));
     faces_[k + 1]->setPolygon(QPolygonF({front.topLeft(), front.topLeft() + d, front.topRight() + d, front.topRight()}));
     const bool inside = plot.adjusted(-1, -1, 1, 1).contains(front.center());
@@ -585,12 +585,12 @@ void ChartView::PlaceMarks() {
   }
   for (std::size_t k = 0; k < marks_.size(); ++k) {
     const auto& [series, p] = markPoints_[k];
-    const SeriesSpec& s = spec_.series[series];
+    const SeriesDescription& s = description_.series[series];
     // Beside the point: above it, right of a horizontal bar's end.
     const QPointF at(ValueToPixel(s.horizontalAxis, p.x()), ValueToPixel(s.verticalAxis, p.y()));
     const QPointF inChart = chart()->mapFromScene(mapToScene(at.toPoint()));
     const QRectF box = marks_[k]->boundingRect();
-    const double lift = spec_.threeD && IsBar(s.kind) ? spec_.depth : 0;
+    const double lift = description_.threeD && IsBar(s.kind) ? description_.depth : 0;
     const QPointF corner = s.kind == SeriesKind::HorizontalBar
                                ? QPointF(inChart.x() + 3 + lift, inChart.y() - box.height() / 2 - lift)
                                : QPointF(inChart.x() - box.width() / 2 + lift / 2, inChart.y() - box.height() - 3 - lift);
@@ -600,18 +600,18 @@ void ChartView::PlaceMarks() {
 }
 
 void ChartView::PlaceFoot() {
-  if (!foot_ || spec_.foot.isEmpty()) return;
+  if (!foot_ || description_.foot.isEmpty()) return;
   const QRectF box = foot_->boundingRect();
   const QRectF area = chart()->rect();
-  foot_->setPos(area.center().x() - box.width() / 2, area.bottom() - box.height() - spec_.margin);
+  foot_->setPos(area.center().x() - box.width() / 2, area.bottom() - box.height() - description_.margin);
 }
 
 double ChartView::ToQt(AxisSide side, double value) const {
-  return spec_.Axis(side).dateLabels ? (value - kDayOfUnixEpoch) * kMsPerDay + dateOffsetMs_ : value;
+  return description_.Axis(side).dateLabels ? (value - kDayOfUnixEpoch) * kMsPerDay + dateOffsetMs_ : value;
 }
 
 double ChartView::FromQt(AxisSide side, double value) const {
-  return spec_.Axis(side).dateLabels ? (value - dateOffsetMs_) / kMsPerDay + kDayOfUnixEpoch : value;
+  return description_.Axis(side).dateLabels ? (value - dateOffsetMs_) / kMsPerDay + kDayOfUnixEpoch : value;
 }
 
 QRect ChartView::PlotRect() const {
@@ -623,7 +623,7 @@ double ChartView::PixelToValue(AxisSide side, double pixel) const {
   const QRectF plot = chart()->mapRectToScene(chart()->plotArea());
   const QPointF origin = mapFromScene(plot.topLeft());
   const auto [lo, hi] = shown_[Index(side)];
-  const bool inverted = spec_.Axis(side).inverted;
+  const bool inverted = description_.Axis(side).inverted;
   double t = IsHorizontal(side) ? (pixel - origin.x()) / plot.width() : (origin.y() + plot.height() - pixel) / plot.height();
   if (inverted) t = 1 - t;
   return lo + t * (hi - lo);
@@ -634,7 +634,7 @@ double ChartView::ValueToPixel(AxisSide side, double value) const {
   const QPointF origin = mapFromScene(plot.topLeft());
   const auto [lo, hi] = shown_[Index(side)];
   double t = (value - lo) / (hi - lo);
-  if (spec_.Axis(side).inverted) t = 1 - t;
+  if (description_.Axis(side).inverted) t = 1 - t;
   return IsHorizontal(side) ? origin.x() + t * plot.width() : origin.y() + plot.height() - t * plot.height();
 }
 
@@ -713,7 +713,7 @@ QImage ChartView::Render(const QSize& size) {
 QList<QPointF> ChartView::DrawnPoints(int series) const {
   if (series < 0 || series >= int(drawn_.size())) return {};
   const Drawn& d = *drawn_[series];
-  const SeriesSpec& s = spec_.series[series];
+  const SeriesDescription& s = description_.series[series];
   QList<QPointF> out;
   if (auto* xy = qobject_cast<QXYSeries*>(d.series)) {
     out = xy->points();
@@ -738,7 +738,7 @@ QList<QPointF> ChartView::DrawnPoints(int series) const {
 }
 
 void ChartView::OnSeriesClicked(int series, const QPointF& value) {
-  const SeriesSpec& s = spec_.series[series];
+  const SeriesDescription& s = description_.series[series];
   const Drawn& d = *drawn_[series];
   const double x = FromQt(s.horizontalAxis, value.x()), y = FromQt(s.verticalAxis, value.y());
   int best = -1;

@@ -1,5 +1,5 @@
-// Draws a ChartSpec with Qt Charts. The view keeps the last description it
-// was given (Spec()) and the zoom the user made; a new description replaces
+// Draws a ChartDescription with Qt Charts. The view keeps the last description it
+// was given (Description()) and the zoom the user made; a new description replaces
 // both. Mouse actions are reported as signals in widget pixels; the window
 // decides what they mean (rubber band, readout, enlarge).
 #pragma once
@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ChartSpec.h"
+#include "platform/ChartDescription.h"
 
 class QAbstractAxis;
 class QAbstractSeries;
@@ -30,8 +30,8 @@ class ChartView : public QChartView {
 
   // Draws the description; series whose kind is unchanged keep their Qt
   // objects and get their points as one whole list.
-  void SetSpec(const ChartSpec& spec);
-  const ChartSpec& Spec() const { return spec_; }
+  void SetDescription(const ChartDescription& description);
+  const ChartDescription& Description() const { return description_; }
 
   // The rectangle inside the axes, in widget pixels.
   QRect PlotRect() const;
@@ -68,7 +68,7 @@ class ChartView : public QChartView {
   void MouseMoved(const QPoint& pos);
   void MouseReleased(const QPoint& pos, Qt::MouseButton button);
   void DoubleClicked(const QPoint& pos);
-  // A click on point `point` of series `series` (indexes into Spec().series).
+  // A click on point `point` of series `series` (indexes into Description().series).
   void SeriesClicked(int series, int point);
 
  protected:
@@ -94,7 +94,7 @@ class ChartView : public QChartView {
   double FromQt(AxisSide side, double value) const;
   void OnSeriesClicked(int series, const QPointF& value);
 
-  ChartSpec spec_;
+  ChartDescription description_;
   std::vector<std::unique_ptr<Drawn>> drawn_;
   std::array<QAbstractAxis*, 4> axes_{};
   std::array<AxisType, 4> axisTypes_{};

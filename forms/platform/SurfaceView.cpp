@@ -12,16 +12,16 @@
 
 namespace platform {
 
-QSurfaceDataArray* BuildSurfaceArray(const SurfaceSpec& spec) {
+QSurfaceDataArray* BuildSurfaceArray(const SurfaceDescription& description) {
   auto* array = new QSurfaceDataArray;
-  array->reserve(static_cast<qsizetype>(spec.rows.size()));
-  for (std::size_t r = 0; r < spec.rows.size(); ++r) {
-    auto* row = new QSurfaceDataRow(static_cast<qsizetype>(spec.columns.size()));
-    for (std::size_t c = 0; c < spec.columns.size(); ++c) {
+  array->reserve(static_cast<qsizetype>(description.rows.size()));
+  for (std::size_t r = 0; r < description.rows.size(); ++r) {
+    auto* row = new QSurfaceDataRow(static_cast<qsizetype>(description.columns.size()));
+    for (std::size_t c = 0; c < description.columns.size(); ++c) {
       double y = 0;
-      if (r < spec.values.size() && c < spec.values[r].size() && std::isfinite(spec.values[r][c]))
-        y = spec.values[r][c];
-      (*row)[c].setPosition(QVector3D(float(spec.columns[c]), float(y), float(spec.rows[r])));
+      if (r < description.values.size() && c < description.values[r].size() && std::isfinite(description.values[r][c]))
+        y = description.values[r][c];
+      (*row)[c].setPosition(QVector3D(float(description.columns[c]), float(y), float(description.rows[r])));
     }
     array->append(row);
   }
@@ -63,23 +63,23 @@ SurfaceView::SurfaceView(QWidget* parent, bool openGL) : QWidget(parent) {
 
 QString SurfaceView::Notice() const { return notice_ ? notice_->text() : QString(); }
 
-void SurfaceView::SetSpec(const SurfaceSpec& spec) {
-  spec_ = spec;
+void SurfaceView::SetDescription(const SurfaceDescription& description) {
+  description_ = description;
   if (!graph_) return;
-  series_->dataProxy()->resetArray(BuildSurfaceArray(spec_));
+  series_->dataProxy()->resetArray(BuildSurfaceArray(description_));
   QLinearGradient ramp;
-  ramp.setColorAt(0, spec_.low);
-  ramp.setColorAt(1, spec_.high);
+  ramp.setColorAt(0, description_.low);
+  ramp.setColorAt(1, description_.high);
   series_->setBaseGradient(ramp);
   series_->setColorStyle(Q3DTheme::ColorStyleRangeGradient);
-  graph_->axisX()->setTitle(spec_.xTitle);
-  graph_->axisY()->setTitle(spec_.yTitle);
-  graph_->axisZ()->setTitle(spec_.zTitle);
+  graph_->axisX()->setTitle(description_.xTitle);
+  graph_->axisY()->setTitle(description_.yTitle);
+  graph_->axisZ()->setTitle(description_.zTitle);
   for (QAbstract3DAxis* a : {static_cast<QAbstract3DAxis*>(graph_->axisX()), static_cast<QAbstract3DAxis*>(graph_->axisY()),
                              static_cast<QAbstract3DAxis*>(graph_->axisZ())})
     a->setTitleVisible(!a->title().isEmpty());
-  graph_->setTitle(spec_.title);
-  graph_->scene()->activeCamera()->setCameraPosition(spec_.rotation, spec_.elevation, spec_.zoom);
+  graph_->setTitle(description_.title);
+  graph_->scene()->activeCamera()->setCameraPosition(description_.rotation, description_.elevation, description_.zoom);
 }
 
 QImage SurfaceView::RenderImage(const QSize& size) {

@@ -16,7 +16,7 @@ class QSurface3DSeries;
 
 namespace platform {
 
-struct SurfaceSpec {
+struct SurfaceDescription {
   QString title;
   QString xTitle, yTitle, zTitle;
   std::vector<double> columns;             // x of each column
@@ -30,15 +30,15 @@ struct SurfaceSpec {
 // The data the surface is drawn from: one row per entry of `rows`, item (r, c) at
 // (columns[c], values[r][c], rows[r]); every row as wide as `columns`
 // (missing and non-finite values 0). The caller owns the array.
-QSurfaceDataArray* BuildSurfaceArray(const SurfaceSpec& spec);
+QSurfaceDataArray* BuildSurfaceArray(const SurfaceDescription& description);
 
 class SurfaceView : public QWidget {
  public:
   // `openGL` false: only the notice, whatever the platform offers.
   explicit SurfaceView(QWidget* parent = nullptr, bool openGL = OpenGLAvailable());
 
-  void SetSpec(const SurfaceSpec& spec);
-  const SurfaceSpec& Spec() const { return spec_; }
+  void SetDescription(const SurfaceDescription& description);
+  const SurfaceDescription& Description() const { return description_; }
   // True when the surface is drawn, false when the notice stands in for it.
   bool HasGraph() const { return graph_ != nullptr; }
   QString Notice() const;
@@ -52,7 +52,7 @@ class SurfaceView : public QWidget {
       "The 3D surface cannot be drawn: this display offers no OpenGL.";
 
  private:
-  SurfaceSpec spec_;
+  SurfaceDescription description_;
   Q3DSurface* graph_ = nullptr;
   QSurface3DSeries* series_ = nullptr;
   QLabel* notice_ = nullptr;

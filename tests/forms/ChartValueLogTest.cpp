@@ -11,15 +11,15 @@
 
 namespace {
 
-platform::ChartSpec Bars(platform::SeriesKind kind) {
-  platform::ChartSpec spec;
-  spec.title = QStringList{"Total loads", "second line"};
-  platform::SeriesSpec s;
+platform::ChartDescription Bars(platform::SeriesKind kind) {
+  platform::ChartDescription description;
+  description.title = QStringList{"Total loads", "second line"};
+  platform::SeriesDescription s;
   s.kind = kind;
   s.points = {QPointF(1, 2.5), QPointF(1234.5678, 2)};
   s.labels = QStringList{"Forest"};
-  spec.series.push_back(s);
-  return spec;
+  description.series.push_back(s);
+  return description;
 }
 
 TEST(ChartValueLog, ShowsTheClickedPointsValueAlongItsBarAndItsLabel) {
@@ -36,7 +36,7 @@ TEST(ChartValueLog, ShowsTheClickedPointsValueAlongItsBarAndItsLabel) {
                         Case{platform::SeriesKind::HorizontalBar, 0, "1", "Forest"},
                         Case{platform::SeriesKind::HorizontalBar, 1, "1,234.568", ""},
                         Case{platform::SeriesKind::Bar, 1, "2", ""}}) {
-    chart.SetSpec(Bars(c.kind));
+    chart.SetDescription(Bars(c.kind));
     log.ShowPoint(chart, 0, c.point);
     EXPECT_EQ(log.ChartLabel->text(), "Total loads");
     EXPECT_EQ(log.ValueLabel->text(), c.value);

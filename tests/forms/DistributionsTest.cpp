@@ -111,17 +111,17 @@ TEST(DistributionsWindow, ChartsAndGridOfTheExampleCalibration) {
       SCOPED_TRACE(c);
       const Expected& e = tabs[tab][c];
       EXPECT_EQ(form.ChartVariable(c), e.variable);
-      const platform::ChartSpec& spec = charts[c]->Spec();
-      EXPECT_EQ(spec.title, QStringList{QString::fromUtf8(e.title)});
-      EXPECT_EQ(spec.foot, QString::fromUtf8(e.foot));
-      EXPECT_EQ(spec.left.title, "Relative Frequency");
-      EXPECT_EQ(spec.right.title, "Cumulative Frequency");
-      EXPECT_EQ(spec.right.minimum, 0.0);
-      EXPECT_EQ(spec.right.maximum, 1.0);
-      EXPECT_FALSE(spec.legend);
-      ASSERT_EQ(spec.series.size(), 2u);
-      const platform::SeriesSpec& bars = spec.series[0];
-      const platform::SeriesSpec& line = spec.series[1];
+      const platform::ChartDescription& description = charts[c]->Description();
+      EXPECT_EQ(description.title, QStringList{QString::fromUtf8(e.title)});
+      EXPECT_EQ(description.foot, QString::fromUtf8(e.foot));
+      EXPECT_EQ(description.left.title, "Relative Frequency");
+      EXPECT_EQ(description.right.title, "Cumulative Frequency");
+      EXPECT_EQ(description.right.minimum, 0.0);
+      EXPECT_EQ(description.right.maximum, 1.0);
+      EXPECT_FALSE(description.legend);
+      ASSERT_EQ(description.series.size(), 2u);
+      const platform::SeriesDescription& bars = description.series[0];
+      const platform::SeriesDescription& line = description.series[1];
       EXPECT_EQ(bars.kind, platform::SeriesKind::Bar);
       EXPECT_EQ(line.kind, platform::SeriesKind::FastLine);
       EXPECT_EQ(line.verticalAxis, platform::AxisSide::Right);
@@ -191,7 +191,7 @@ TEST(DistributionsWindow, KnownSeriesMaximumInLastBinConstantInOneBar) {
   known.group->CalcStatistics();
   form.DrawDistributions();
 
-  const platform::ChartSpec& q = form.Chart1->Spec();
+  const platform::ChartDescription& q = form.Chart1->Description();
   ASSERT_EQ(q.series[0].points.size(), 20);
   // Bins 0.5 wide from 1: bars stand over their bins' middles.
   EXPECT_EQ(q.series[0].points[0], QPointF(1.25, 1 / n));
@@ -204,7 +204,7 @@ TEST(DistributionsWindow, KnownSeriesMaximumInLastBinConstantInOneBar) {
   EXPECT_EQ(form.StatsTable->item(3, 1)->text(), "1");   // Minimum
   EXPECT_EQ(form.StatsTable->item(5, 1)->text(), "10");  // Range
 
-  const platform::ChartSpec& doc = form.Chart2->Spec();
+  const platform::ChartDescription& doc = form.Chart2->Description();
   ASSERT_EQ(doc.series[0].points.size(), 1);
   EXPECT_EQ(doc.series[0].points[0], QPointF(0.0, 1.0));
   EXPECT_EQ(doc.series[1].points.back(), QPointF(0.0, 1.0));
@@ -219,9 +219,9 @@ TEST(DistributionsWindow, ReachWithoutResultsShowsNothing) {
   form.UpdateReach(other);
   EXPECT_EQ(form.DistTitle2->text(), QString::fromStdString("Results for Reach " + other.id));
   for (platform::ChartView* chart : {form.Chart1, form.Chart2, form.Chart3}) {
-    ASSERT_EQ(chart->Spec().series.size(), 2u);
-    EXPECT_TRUE(chart->Spec().series[0].points.isEmpty());
-    EXPECT_TRUE(chart->Spec().series[1].points.isEmpty());
+    ASSERT_EQ(chart->Description().series.size(), 2u);
+    EXPECT_TRUE(chart->Description().series[0].points.isEmpty());
+    EXPECT_TRUE(chart->Description().series[1].points.isEmpty());
   }
   for (int row = 1; row < 10; ++row) EXPECT_TRUE(form.StatsTable->item(row, 1)->text().isEmpty()) << row;
   EXPECT_EQ(form.StatsTable->item(0, 1)->text(), "Discharge");
@@ -230,7 +230,7 @@ TEST(DistributionsWindow, ReachWithoutResultsShowsNothing) {
   known.workspace.calibrationResults.reset();
   form.DrawDistributions();
   EXPECT_FALSE(form.selector->HasReach());
-  EXPECT_TRUE(form.Chart1->Spec().series[0].points.isEmpty());
+  EXPECT_TRUE(form.Chart1->Description().series[0].points.isEmpty());
 }
 
 }  // namespace

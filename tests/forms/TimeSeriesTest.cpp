@@ -55,8 +55,8 @@ struct TimeSeriesFixture : testing::Test {
   }
 
   const CResultsSet& Set(const std::string& id) const { return *workspace.calibrationResults->sets.at(id); }
-  static const platform::SeriesSpec& Series(const ChartView* chart, std::size_t i) { return chart->Spec().series.at(i); }
-  static std::vector<double> Ys(const platform::SeriesSpec& s) {
+  static const platform::SeriesDescription& Series(const ChartView* chart, std::size_t i) { return chart->Description().series.at(i); }
+  static std::vector<double> Ys(const platform::SeriesDescription& s) {
     std::vector<double> y;
     for (const QPointF& p : s.points) y.push_back(p.y());
     return y;
@@ -81,10 +81,10 @@ TEST_F(TimeSeriesFixture, SimulatedSeriesAreTheReachsResultsAndObservationsFollo
   const int tags[] = {1, 4, 5};
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE(k);
-    const platform::ChartSpec& spec = charts[k]->Spec();
-    EXPECT_EQ(spec.title.value(0), TTimeSeriesForm::Variables()[tags[k] - 1].name);
-    ASSERT_EQ(spec.series.size(), 3u);  // Simulated, Scenario, one observation set
-    const platform::SeriesSpec& simulated = spec.series[0];
+    const platform::ChartDescription& description = charts[k]->Description();
+    EXPECT_EQ(description.title.value(0), TTimeSeriesForm::Variables()[tags[k] - 1].name);
+    ASSERT_EQ(description.series.size(), 3u);  // Simulated, Scenario, one observation set
+    const platform::SeriesDescription& simulated = description.series[0];
     EXPECT_EQ(simulated.title, "Simulated");
     EXPECT_EQ(Ys(simulated), Values(results.reachDaily[0].values[static_cast<std::size_t>(tags[k] - 1)]));
     ASSERT_EQ(static_cast<std::size_t>(simulated.points.size()), days);
@@ -92,16 +92,16 @@ TEST_F(TimeSeriesFixture, SimulatedSeriesAreTheReachsResultsAndObservationsFollo
     EXPECT_EQ(simulated.points.back().x(), start + static_cast<double>(days - 1));
     EXPECT_TRUE(simulated.showInLegend);
     // No scenario run: empty and out of the legend.
-    EXPECT_EQ(spec.series[1].title, "Scenario");
-    EXPECT_TRUE(spec.series[1].points.isEmpty());
-    EXPECT_FALSE(spec.series[1].showInLegend);
-    EXPECT_EQ(spec.bottom.minimum, start);
-    EXPECT_EQ(spec.bottom.maximum, start + static_cast<double>(days));
-    EXPECT_TRUE(spec.bottom.dateLabels);
+    EXPECT_EQ(description.series[1].title, "Scenario");
+    EXPECT_TRUE(description.series[1].points.isEmpty());
+    EXPECT_FALSE(description.series[1].showInLegend);
+    EXPECT_EQ(description.bottom.minimum, start);
+    EXPECT_EQ(description.bottom.maximum, start + static_cast<double>(days));
+    EXPECT_TRUE(description.bottom.dateLabels);
   }
   // The example observed discharge and DOC at reach 103, no DIC.
   const CObsSet& observed = workspace.observedData.sets.begin()->second;
-  const platform::SeriesSpec& flow = Series(form->Chart1, 2);
+  const platform::SeriesDescription& flow = Series(form->Chart1, 2);
   EXPECT_EQ(flow.title, "catchment.obs");
   EXPECT_EQ(flow.colour, QColor(observed.red, observed.green, observed.blue));
   EXPECT_EQ(flow.kind, platform::SeriesKind::FastLine);
@@ -130,8 +130,8 @@ TEST_F(TimeSeriesFixture, TabPagesChooseTheVariablesAndScenarioAppearsWhenRun) {
   const char* units[] = {"m³", "mg C / l", "°C"};
   const ChartView* charts[] = {form->Chart1, form->Chart2, form->Chart3};
   for (int k = 0; k < 3; ++k) {
-    EXPECT_EQ(charts[k]->Spec().title.value(0), names[k]);
-    EXPECT_EQ(charts[k]->Spec().left.title, units[k]);
+    EXPECT_EQ(charts[k]->Description().title.value(0), names[k]);
+    EXPECT_EQ(charts[k]->Description().left.title, units[k]);
     EXPECT_TRUE(Series(charts[k], 1).showInLegend);
   }
   EXPECT_EQ(Series(form->Chart1, 1).points[0].y(), 12345.0);
@@ -142,13 +142,13 @@ TEST_F(TimeSeriesFixture, WithoutDatesTheAxisRunsFromOneToTheDays) {
   options->DateCheck->setChecked(false);
   Open();
   ShowReach("101");
-  const platform::ChartSpec& spec = form->Chart2->Spec();
+  const platform::ChartDescription& description = form->Chart2->Description();
   const double days = workspace.calibrationResults->days;
-  EXPECT_FALSE(spec.bottom.dateLabels);
-  EXPECT_EQ(spec.bottom.minimum, 1.0);
-  EXPECT_EQ(spec.bottom.maximum, days);
-  EXPECT_EQ(spec.series[0].points.front().x(), 1.0);
-  EXPECT_EQ(spec.series[0].points.back().x(), days);
+  EXPECT_FALSE(description.bottom.dateLabels);
+  EXPECT_EQ(description.bottom.minimum, 1.0);
+  EXPECT_EQ(description.bottom.maximum, days);
+  EXPECT_EQ(description.series[0].points.front().x(), 1.0);
+  EXPECT_EQ(description.series[0].points.back().x(), days);
 }
 
 TEST_F(TimeSeriesFixture, AbsoluteMaximumsGiveEveryReachTheLargestValueOfAnyReach) {
@@ -162,11 +162,11 @@ TEST_F(TimeSeriesFixture, AbsoluteMaximumsGiveEveryReachTheLargestValueOfAnyReac
     for (double v : set->reachDaily[0].values[0]) largest = std::max(largest, static_cast<float>(v));
   for (const char* id : {"101", "201", "103"}) {
     ShowReach(id);
-    EXPECT_EQ(form->Chart1->Spec().left.maximum, static_cast<double>(largest)) << id;
-    EXPECT_FALSE(form->Chart1->Spec().left.minimum.has_value());
+    EXPECT_EQ(form->Chart1->Description().left.maximum, static_cast<double>(largest)) << id;
+    EXPECT_FALSE(form->Chart1->Description().left.minimum.has_value());
   }
   form->SelectPage(1);
-  EXPECT_EQ(form->Chart2->Spec().left.maximum, 0.0);
+  EXPECT_EQ(form->Chart2->Description().left.maximum, 0.0);
 }
 
 // A parameter set or network loaded after the run must not make the window
@@ -185,26 +185,26 @@ TEST_F(TimeSeriesFixture, ParameterSetOrNetworkLoadedSinceTheRunNeverReadsPastTh
   EXPECT_EQ(form->selector->Stream().id, "1");  // still the results' network
   ShowReach("901");                              // not in the results: the stream's first reach
   EXPECT_EQ(form->selector->Reach().id, "101");
-  EXPECT_EQ(form->Chart1->Spec().series[0].points.size(), workspace.calibrationResults->days);
+  EXPECT_EQ(form->Chart1->Description().series[0].points.size(), workspace.calibrationResults->days);
 
   // Results whose set of a reach is gone and whose table is short.
   workspace.calibrationResults->sets.erase("102");
   workspace.calibrationResults->sets.at("101")->reachDaily[0].values[0].resize(10);
   ShowReach("102");
   EXPECT_EQ(form->TimeTitle2->text(), "No results for Reach 102");
-  EXPECT_TRUE(form->Chart1->Spec().series[0].points.isEmpty());
+  EXPECT_TRUE(form->Chart1->Description().series[0].points.isEmpty());
   ShowReach("101");
-  EXPECT_EQ(form->Chart1->Spec().series[0].points.size(), 10);
+  EXPECT_EQ(form->Chart1->Description().series[0].points.size(), 10);
 }
 
 TEST_F(TimeSeriesFixture, NoResultsShowsEmptyChartsWithoutFailing) {
   workspace.calibrationResults.reset();
   Open();
-  EXPECT_TRUE(form->Chart1->Spec().series[0].points.isEmpty());
+  EXPECT_TRUE(form->Chart1->Description().series[0].points.isEmpty());
   ShowReach("101");
   workspace.calibrationResults = formstest::RunExample(workspace);
   form->Redraw();
-  EXPECT_FALSE(form->Chart1->Spec().series[0].points.isEmpty());
+  EXPECT_FALSE(form->Chart1->Description().series[0].points.isEmpty());
 }
 
 // The charts are rebuilt when what they show changes, not on every paint: a
@@ -220,7 +220,7 @@ TEST_F(TimeSeriesFixture, PaintKeepsTheChartsUntilResultsOrOptionsChange) {
   options->GridCheck->setChecked(false);
   form->repaint();
   EXPECT_FALSE(form->Chart1->IsZoomed());
-  EXPECT_FALSE(form->Chart1->Spec().left.grid);
+  EXPECT_FALSE(form->Chart1->Description().left.grid);
 
   form->Chart1->ZoomTo(QRect(form->Chart1->PlotRect().center(), form->Chart1->PlotRect().bottomRight()));
   workspace.calibrationResults = formstest::RunExample(workspace);

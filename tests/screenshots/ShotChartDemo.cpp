@@ -18,24 +18,24 @@ namespace {
 
 using namespace platform;
 
-ChartSpec DischargeSpec(shots::Context& context) {
+ChartDescription DischargeChart(shots::Context& context) {
   const shots::ExampleCatchment& example = context.Example();
   const CParSet& p = example.parameters;
   const double start = ChartDay(p.startDate);
 
-  ChartSpec spec;
-  spec.title = {"Discharge"};
-  spec.left.title = QStringLiteral("m³ / s");
-  spec.left.minorTicks = 4;
-  spec.bottom.dateLabels = true;
-  spec.bottom.minimum = start;
-  spec.bottom.maximum = start + p.timeSteps;
-  spec.bottom.tickCount = 7;
-  spec.backgroundGradient = true;
-  spec.gradientEnd = QColor(128, 128, 255);
-  spec.plotColour = Qt::white;
-  spec.legend = true;
-  spec.legendPlace = LegendPlace::Bottom;
+  ChartDescription description;
+  description.title = {"Discharge"};
+  description.left.title = QStringLiteral("m³ / s");
+  description.left.minorTicks = 4;
+  description.bottom.dateLabels = true;
+  description.bottom.minimum = start;
+  description.bottom.maximum = start + p.timeSteps;
+  description.bottom.tickCount = 7;
+  description.backgroundGradient = true;
+  description.gradientEnd = QColor(128, 128, 255);
+  description.plotColour = Qt::white;
+  description.legend = true;
+  description.legendPlace = LegendPlace::Bottom;
 
   // The outlet (the largest mean discharge) and the reach that was observed.
   const auto& sets = example.results->sets;
@@ -61,25 +61,25 @@ ChartSpec DischargeSpec(shots::Context& context) {
     if (k == 1 && id == outlet) continue;
     const auto& flow = sets.at(id)->reachDaily[results::kWrittenBlock].values[results::kReachOutflow];
     const QString name = QString::fromStdString(p.reachPars.at(id).name);
-    spec.series.push_back(SeriesSpec::Daily(SeriesKind::FastLine,
+    description.series.push_back(SeriesDescription::Daily(SeriesKind::FastLine,
                                             QStringLiteral("Reach %1 %2").arg(QString::fromStdString(id), name),
                                             colours[k++], flow, start));
   }
   for (const CObsItem* item : observations) {
-    SeriesSpec observed;
+    SeriesDescription observed;
     observed.kind = SeriesKind::Point;
     observed.title = QStringLiteral("Observed at reach %1").arg(QString::fromStdString(item->GetName()));
     observed.colour = Qt::red;
     observed.markerSize = 5;
     for (int i = 0; i < item->GetCount(); ++i) observed.points.append({ChartDay(item->dates[i]), item->values[i]});
-    spec.series.push_back(observed);
+    description.series.push_back(observed);
   }
 
-  return spec;
+  return description;
 }
 
 std::unique_ptr<QWidget> ChartDemo(shots::Context& context) {
-  const ChartSpec spec = DischargeSpec(context);
+  const ChartDescription description = DischargeChart(context);
   const CParSet& p = context.Example().parameters;
   auto window = std::make_unique<QWidget>();
   window->setWindowTitle(QStringLiteral("Chart layer"));
@@ -90,7 +90,7 @@ std::unique_ptr<QWidget> ChartDemo(shots::Context& context) {
   caption->setFont(bold);
   layout->addWidget(caption);
   auto* chart = new ChartView;
-  chart->SetSpec(spec);
+  chart->SetDescription(description);
   layout->addWidget(chart);
   window->resize(960, 480);
   return window;
@@ -104,7 +104,7 @@ REGISTER_SHOT("ChartView", ChartDemo);
 std::unique_ptr<QWidget> PrintedPage(shots::Context& context) {
   ChartView chart;
   chart.resize(700, 220);
-  chart.SetSpec(DischargeSpec(context));
+  chart.SetDescription(DischargeChart(context));
   QImage page(1169, 827, QImage::Format_RGB32);
   page.fill(Qt::white);
   {
@@ -141,12 +141,12 @@ std::unique_ptr<QWidget> ChartKinds(shots::Context& context) {
   auto* grid = new QGridLayout(window.get());
 
   // Mean discharge per reach as gradient bars with marks, reach ids below.
-  ChartSpec bars;
+  ChartDescription bars;
   bars.title = {"Mean discharge", "whole run"};
   bars.left.title = QStringLiteral("m³ / s");
   bars.backgroundGradient = true;
   bars.gradientDirection = GradientDirection::RightLeft;
-  SeriesSpec mean;
+  SeriesDescription mean;
   mean.kind = SeriesKind::Bar;
   mean.title = "Mean";
   mean.colour = QColor(200, 30, 30);
@@ -164,12 +164,12 @@ std::unique_ptr<QWidget> ChartKinds(shots::Context& context) {
   bars.series.push_back(mean);
 
   // The same as horizontal bars on an inverted axis, maximum on top.
-  ChartSpec horizontal;
+  ChartDescription horizontal;
   horizontal.title = {"Maximum discharge"};
   horizontal.bottom.title = QStringLiteral("m³ / s");
   horizontal.left.inverted = true;
   horizontal.left.grid = false;
-  SeriesSpec maximum;
+  SeriesDescription maximum;
   maximum.kind = SeriesKind::HorizontalBar;
   maximum.title = "Maximum";
   maximum.colour = QColor(40, 90, 200);
@@ -183,7 +183,7 @@ std::unique_ptr<QWidget> ChartKinds(shots::Context& context) {
 
   // Water temperature of the first reach over its first year as an area,
   // every 30th day as a point with its value.
-  ChartSpec area;
+  ChartDescription area;
   area.title = {"Water temperature"};
   area.left.title = QStringLiteral("°C");
   area.bottom.title = "Day of the run";
@@ -191,8 +191,8 @@ std::unique_ptr<QWidget> ChartKinds(shots::Context& context) {
   const auto& row = first.reachDaily[results::kWrittenBlock].values[results::kReachWaterTemperature];
   std::vector<double> temperature(row.begin(), row.end());
   temperature.resize(std::min<std::size_t>(temperature.size(), 365));
-  area.series.push_back(SeriesSpec::Daily(SeriesKind::Area, "Temperature", QColor(255, 170, 60), temperature, 1));
-  SeriesSpec monthly;
+  area.series.push_back(SeriesDescription::Daily(SeriesKind::Area, "Temperature", QColor(255, 170, 60), temperature, 1));
+  SeriesDescription monthly;
   monthly.kind = SeriesKind::Point;
   monthly.title = "Every 30th day";
   monthly.marks = true;
@@ -203,10 +203,10 @@ std::unique_ptr<QWidget> ChartKinds(shots::Context& context) {
   area.series.push_back(monthly);
 
   // A pie of the landscape units' shares of the first reach's catchment.
-  ChartSpec pie;
+  ChartDescription pie;
   pie.title = {"Landscape units"};
   pie.legend = true;
-  SeriesSpec slices;
+  SeriesDescription slices;
   slices.kind = SeriesKind::Pie;
   slices.marks = true;
   slices.patterns = true;
@@ -220,9 +220,9 @@ std::unique_ptr<QWidget> ChartKinds(shots::Context& context) {
   pie.series.push_back(slices);
 
   int cell = 0;
-  for (const ChartSpec* spec : {&bars, &horizontal, &area, &pie}) {
+  for (const ChartDescription* description : {&bars, &horizontal, &area, &pie}) {
     auto* view = new ChartView;
-    view->SetSpec(*spec);
+    view->SetDescription(*description);
     grid->addWidget(view, cell / 2, cell % 2);
     ++cell;
   }

@@ -14,55 +14,55 @@
 #include "support/FormsTest.h"
 
 using platform::AxisSide;
-using platform::ChartSpec;
+using platform::ChartDescription;
 using platform::ChartView;
 using platform::SeriesKind;
-using platform::SeriesSpec;
+using platform::SeriesDescription;
 
 namespace {
 
 // Two daily series on a date axis and one on the right axis, 30 days from
 // 1 March 2001 (day number 36951).
-ChartSpec DailyChart() {
-  ChartSpec spec;
-  spec.title = {"Discharge"};
-  spec.left.title = "m³ / s";
-  spec.bottom.dateLabels = true;
-  spec.bottom.minimum = 36951;
-  spec.bottom.maximum = 36951 + 30;
+ChartDescription DailyChart() {
+  ChartDescription description;
+  description.title = {"Discharge"};
+  description.left.title = "m³ / s";
+  description.bottom.dateLabels = true;
+  description.bottom.minimum = 36951;
+  description.bottom.maximum = 36951 + 30;
   std::vector<double> flow, scenario, her;
   for (int d = 0; d < 30; ++d) {
     flow.push_back(2 + std::sin(d / 4.0));
     scenario.push_back(1.5 + std::cos(d / 5.0));
     her.push_back(d % 7);
   }
-  spec.series.push_back(SeriesSpec::Daily(SeriesKind::FastLine, "Simulated", Qt::blue, flow, 36951));
-  spec.series.push_back(SeriesSpec::Daily(SeriesKind::FastLine, "Scenario", Qt::green, scenario, 36951));
-  SeriesSpec h = SeriesSpec::Daily(SeriesKind::Line, "HER", Qt::red, her, 36951);
+  description.series.push_back(SeriesDescription::Daily(SeriesKind::FastLine, "Simulated", Qt::blue, flow, 36951));
+  description.series.push_back(SeriesDescription::Daily(SeriesKind::FastLine, "Scenario", Qt::green, scenario, 36951));
+  SeriesDescription h = SeriesDescription::Daily(SeriesKind::Line, "HER", Qt::red, her, 36951);
   h.verticalAxis = AxisSide::Right;
-  spec.right.title = "HER (mm)";
-  spec.series.push_back(h);
-  return spec;
+  description.right.title = "HER (mm)";
+  description.series.push_back(h);
+  return description;
 }
 
-ChartSpec BarChart() {
-  ChartSpec spec;
-  spec.title = {"Loads"};
-  SeriesSpec bars;
+ChartDescription BarChart() {
+  ChartDescription description;
+  description.title = {"Loads"};
+  SeriesDescription bars;
   bars.kind = SeriesKind::Bar;
   bars.title = "Load";
   bars.colour = Qt::red;
   bars.points = {{0, 4}, {1, 10}, {2, 6}};
   bars.labels = {"A", "B", "C"};
-  spec.series.push_back(bars);
-  spec.bottom.categories = {{0, "A"}, {1, "B"}, {2, "C"}};
-  return spec;
+  description.series.push_back(bars);
+  description.bottom.categories = {{0, "A"}, {1, "B"}, {2, "C"}};
+  return description;
 }
 
 struct ShownChart {
-  explicit ShownChart(const ChartSpec& spec, QSize size = {500, 300}) {
+  explicit ShownChart(const ChartDescription& description, QSize size = {500, 300}) {
     view.resize(size);
-    view.SetSpec(spec);
+    view.SetDescription(description);
     view.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
     QCoreApplication::processEvents();
@@ -73,14 +73,14 @@ struct ShownChart {
 TEST(ChartViewTest, DrawsTheDescriptionAndHoldsItsPointsAsGiven) {
   ShownChart shown(DailyChart());
   ChartView& view = shown.view;
-  const ChartSpec& spec = view.Spec();
-  ASSERT_EQ(spec.series.size(), 3u);
+  const ChartDescription& description = view.Description();
+  ASSERT_EQ(description.series.size(), 3u);
   for (int s = 0; s < 3; ++s) {
     const QList<QPointF> drawn = view.DrawnPoints(s);
     ASSERT_EQ(drawn.size(), 30) << s;
     for (int d = 0; d < 30; ++d) {
       EXPECT_NEAR(drawn[d].x(), 36951 + d, 1e-6) << s;  // date axis and back
-      EXPECT_DOUBLE_EQ(drawn[d].y(), spec.series[s].points[d].y());
+      EXPECT_DOUBLE_EQ(drawn[d].y(), description.series[s].points[d].y());
     }
   }
   const QImage image = view.Render(QSize(640, 360));
@@ -99,9 +99,9 @@ TEST(ChartViewTest, DrawsTheDescriptionAndHoldsItsPointsAsGiven) {
 }
 
 TEST(ChartViewTest, FixedAndAutomaticRanges) {
-  ChartSpec spec = DailyChart();
-  spec.left.maximum = 10;  // minimum stays automatic
-  ShownChart shown(spec);
+  ChartDescription description = DailyChart();
+  description.left.maximum = 10;  // minimum stays automatic
+  ShownChart shown(description);
   EXPECT_EQ(shown.view.AxisRange(AxisSide::Bottom), std::make_pair(36951.0, 36981.0));
   const auto [lo, hi] = shown.view.AxisRange(AxisSide::Left);
   EXPECT_EQ(hi, 10);
@@ -111,11 +111,11 @@ TEST(ChartViewTest, FixedAndAutomaticRanges) {
 
 TEST(ChartViewTest, PixelsAndValuesConvertBothWaysOnPlainAndInvertedAxes) {
   for (bool inverted : {false, true}) {
-    ChartSpec spec = DailyChart();
-    spec.left.inverted = inverted;
-    spec.left.minimum = 0;
-    spec.left.maximum = 4;
-    ShownChart shown(spec);
+    ChartDescription description = DailyChart();
+    description.left.inverted = inverted;
+    description.left.minimum = 0;
+    description.left.maximum = 4;
+    ShownChart shown(description);
     ChartView& view = shown.view;
     const QRect plot = view.PlotRect();
     ASSERT_GT(plot.width(), 100);
@@ -127,10 +127,10 @@ TEST(ChartViewTest, PixelsAndValuesConvertBothWaysOnPlainAndInvertedAxes) {
 }
 
 TEST(ChartViewTest, ZoomToARectangleAndUndoIt) {
-  ChartSpec spec = DailyChart();
-  spec.left.minimum = 0;
-  spec.left.maximum = 4;
-  ShownChart shown(spec);
+  ChartDescription description = DailyChart();
+  description.left.minimum = 0;
+  description.left.maximum = 4;
+  ShownChart shown(description);
   ChartView& view = shown.view;
   const QRect plot = view.PlotRect();
   const QRect leftHalf(plot.left(), plot.top(), plot.width() / 2, plot.height() / 2);
@@ -143,7 +143,7 @@ TEST(ChartViewTest, ZoomToARectangleAndUndoIt) {
   EXPECT_NEAR(y0, 2, 0.05);
   EXPECT_NEAR(y1, 4, 0.05);
   // The description is untouched by the zoom.
-  EXPECT_EQ(*view.Spec().bottom.maximum, 36981);
+  EXPECT_EQ(*view.Description().bottom.maximum, 36981);
 
   view.UndoZoom();
   EXPECT_FALSE(view.IsZoomed());
@@ -151,7 +151,7 @@ TEST(ChartViewTest, ZoomToARectangleAndUndoIt) {
 
   // A new description replaces a zoom.
   view.ZoomTo(leftHalf);
-  view.SetSpec(spec);
+  view.SetDescription(description);
   EXPECT_FALSE(view.IsZoomed());
   EXPECT_EQ(view.AxisRange(AxisSide::Left), std::make_pair(0.0, 4.0));
 }
@@ -191,16 +191,16 @@ TEST(ChartViewTest, MouseActionsAreReportedInWidgetPixels) {
 
 TEST(ChartViewTest, ANewDescriptionOfOtherKindsReplacesTheSeries) {
   ShownChart shown(DailyChart());
-  shown.view.SetSpec(BarChart());
+  shown.view.SetDescription(BarChart());
   EXPECT_EQ(shown.view.DrawnPoints(0).size(), 3);
   EXPECT_TRUE(shown.view.DrawnPoints(1).isEmpty());
-  ChartSpec pie;
-  SeriesSpec slices;
+  ChartDescription pie;
+  SeriesDescription slices;
   slices.kind = SeriesKind::Pie;
   slices.points = {{0, 30}, {0, 70}};
   slices.labels = {"Forest", "Moor"};
   pie.series.push_back(slices);
-  shown.view.SetSpec(pie);
+  shown.view.SetDescription(pie);
   EXPECT_EQ(shown.view.DrawnPoints(0), QList<QPointF>({{0, 30}, {1, 70}}));
 }
 
@@ -234,7 +234,7 @@ TEST(ChartViewTest, PrintsIntoARectangleOfAOnePagePdf) {
 
 namespace {
 
-TEST(ChartSpecTest, ValueTextGroupsThousandsAndDropsTrailingZeros) {
+TEST(ChartDescriptionTest, ValueTextGroupsThousandsAndDropsTrailingZeros) {
   struct Case {
     double value;
     int decimals;
@@ -243,17 +243,17 @@ TEST(ChartSpecTest, ValueTextGroupsThousandsAndDropsTrailingZeros) {
   const Case cases[] = {{1234.5, 3, "1,234.5"}, {0.12345, 3, "0.123"}, {2, 3, "2"},
                         {-0.0004, 3, "0"},      {1e6, 0, "1,000,000"}, {-12.3456, 2, "-12.35"}};
   for (const Case& c : cases) {
-    SeriesSpec s;
+    SeriesDescription s;
     s.valueDecimals = c.decimals;
     EXPECT_EQ(s.ValueText(c.value).toStdString(), c.text) << c.value;
   }
 }
 
 TEST(ChartViewTest, MarksShowEachValueInTheSeriesOwnText) {
-  ChartSpec spec = BarChart();
-  spec.series[0].marks = true;
-  spec.series[0].points[1].setY(10.25);
-  ShownChart shown(spec);
+  ChartDescription description = BarChart();
+  description.series[0].marks = true;
+  description.series[0].points[1].setY(10.25);
+  ShownChart shown(description);
   QStringList texts;
   for (QGraphicsItem* item : shown.view.chart()->childItems())
     if (auto* text = dynamic_cast<QGraphicsSimpleTextItem*>(item); text && text->isVisible())
@@ -272,19 +272,19 @@ namespace {
 TEST(ChartViewTest, DailySeriesAreHandedOverWholeToTheSameSeriesObjects) {
   std::vector<double> values(11000);
   for (std::size_t d = 0; d < values.size(); ++d) values[d] = std::sin(d / 50.0);
-  ChartSpec spec;
-  for (int s = 0; s < 3; ++s) spec.series.push_back(SeriesSpec::Daily(SeriesKind::FastLine, "s", Qt::blue, values, 1));
+  ChartDescription description;
+  for (int s = 0; s < 3; ++s) description.series.push_back(SeriesDescription::Daily(SeriesKind::FastLine, "s", Qt::blue, values, 1));
   ChartView view;
   view.resize(400, 200);
-  view.SetSpec(spec);
+  view.SetDescription(description);
   const QList<QAbstractSeries*> before = view.chart()->series();
   ASSERT_EQ(before.size(), 3);
   auto* first = qobject_cast<QXYSeries*>(before[0]);
   ASSERT_NE(first, nullptr);
   QSignalSpy replaced(first, &QXYSeries::pointsReplaced);
   QSignalSpy added(first, &QXYSeries::pointAdded);
-  spec.series[0].points[5000].setY(7);
-  view.SetSpec(spec);
+  description.series[0].points[5000].setY(7);
+  view.SetDescription(description);
   EXPECT_EQ(view.chart()->series(), before);
   EXPECT_EQ(replaced.count(), 1);
   EXPECT_EQ(added.count(), 0);

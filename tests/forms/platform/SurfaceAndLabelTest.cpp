@@ -11,11 +11,11 @@
 namespace {
 
 TEST(SurfaceViewTest, DataRowsHoldColumnsValuesAndRowsAsXYZ) {
-  platform::SurfaceSpec spec;
-  spec.columns = {1, 2, 3};
-  spec.rows = {10, 20};
-  spec.values = {{1.5, 2.5, 3.5}, {4.5, std::numeric_limits<double>::quiet_NaN()}};  // short row, NaN
-  std::unique_ptr<QSurfaceDataArray> array(platform::BuildSurfaceArray(spec));
+  platform::SurfaceDescription description;
+  description.columns = {1, 2, 3};
+  description.rows = {10, 20};
+  description.values = {{1.5, 2.5, 3.5}, {4.5, std::numeric_limits<double>::quiet_NaN()}};  // short row, NaN
+  std::unique_ptr<QSurfaceDataArray> array(platform::BuildSurfaceArray(description));
   ASSERT_EQ(array->size(), 2);
   for (QSurfaceDataRow* row : *array) ASSERT_EQ(row->size(), 3);
   EXPECT_EQ(array->at(0)->at(2).position(), QVector3D(3, 3.5f, 10));
@@ -29,21 +29,21 @@ TEST(SurfaceViewTest, ShowsANoticeWithoutOpenGL) {
   // The offscreen platform of the tests has no OpenGL; asking must not crash.
   const bool available = platform::SurfaceView::OpenGLAvailable();
   platform::SurfaceView view(nullptr, available);
-  platform::SurfaceSpec spec;
-  spec.columns = {1, 2};
-  spec.rows = {1, 2};
-  spec.values = {{1, 2}, {3, 4}};
-  view.SetSpec(spec);
+  platform::SurfaceDescription description;
+  description.columns = {1, 2};
+  description.rows = {1, 2};
+  description.values = {{1, 2}, {3, 4}};
+  view.SetDescription(description);
   view.resize(300, 200);
   view.show();
-  EXPECT_EQ(view.Spec().values.size(), 2u);
+  EXPECT_EQ(view.Description().values.size(), 2u);
   if (!available) {
     EXPECT_FALSE(view.HasGraph());
     EXPECT_EQ(view.Notice(), QString::fromLatin1(platform::SurfaceView::kNoOpenGLNotice));
     EXPECT_FALSE(view.grab().isNull());
   }
   platform::SurfaceView forced(nullptr, false);
-  forced.SetSpec(spec);
+  forced.SetDescription(description);
   EXPECT_FALSE(forced.HasGraph());
   EXPECT_TRUE(forced.RenderImage(QSize(100, 100)).isNull());
 }

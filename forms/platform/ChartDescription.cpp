@@ -1,12 +1,12 @@
-#include "platform/ChartSpec.h"
+#include "platform/ChartDescription.h"
 
 #include <QLocale>
 
 namespace platform {
 
-SeriesSpec SeriesSpec::Daily(SeriesKind kind, const QString& title, const QColor& colour,
+SeriesDescription SeriesDescription::Daily(SeriesKind kind, const QString& title, const QColor& colour,
                              std::span<const double> values, double firstX) {
-  SeriesSpec s;
+  SeriesDescription s;
   s.kind = kind;
   s.title = title;
   s.colour = colour;
@@ -15,7 +15,7 @@ SeriesSpec SeriesSpec::Daily(SeriesKind kind, const QString& title, const QColor
   return s;
 }
 
-QString SeriesSpec::ValueText(double value) const {
+QString SeriesDescription::ValueText(double value) const {
   QString text = QLocale().toString(value, 'f', valueDecimals);
   const QString point = QLocale().decimalPoint();
   if (valueDecimals > 0 && text.contains(point)) {
@@ -26,7 +26,7 @@ QString SeriesSpec::ValueText(double value) const {
   return text;
 }
 
-AxisSpec& ChartSpec::Axis(AxisSide side) {
+AxisDescription& ChartDescription::Axis(AxisSide side) {
   switch (side) {
     case AxisSide::Left: return left;
     case AxisSide::Bottom: return bottom;
@@ -36,6 +36,6 @@ AxisSpec& ChartSpec::Axis(AxisSide side) {
   return left;
 }
 
-const AxisSpec& ChartSpec::Axis(AxisSide side) const { return const_cast<ChartSpec*>(this)->Axis(side); }
+const AxisDescription& ChartDescription::Axis(AxisSide side) const { return const_cast<ChartDescription*>(this)->Axis(side); }
 
 }  // namespace platform

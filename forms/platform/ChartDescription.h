@@ -24,7 +24,7 @@ enum class MarkerShape { Square, Circle, Diamond };
 // so day d of a run that starts on day number s is plotted at s + d.
 inline constexpr double kDayOfUnixEpoch = 25569.0;  // 1 January 1970
 
-struct AxisSpec {
+struct AxisDescription {
   bool visible = true;
   // Each end scales itself to the data unless fixed.
   std::optional<double> minimum;
@@ -46,7 +46,7 @@ struct AxisSpec {
   int tickCount = 0;  // 0: the chart's default
 };
 
-struct SeriesSpec {
+struct SeriesDescription {
   SeriesKind kind = SeriesKind::Line;
   QString title;
   QColor colour = Qt::blue;
@@ -71,17 +71,17 @@ struct SeriesSpec {
   int valueDecimals = 3;      // value-to-text: up to this many decimals
 
   // A daily series: point i at (firstX + i, values[i]).
-  static SeriesSpec Daily(SeriesKind kind, const QString& title, const QColor& colour,
+  static SeriesDescription Daily(SeriesKind kind, const QString& title, const QColor& colour,
                           std::span<const double> values, double firstX);
   // The value of point i as text (thousands grouped, up to valueDecimals).
   QString ValueText(double value) const;
 };
 
-struct ChartSpec {
+struct ChartDescription {
   QStringList title;  // lines of the title; empty: none
   QString foot;       // line under the chart
-  AxisSpec left, bottom, right, top;
-  std::vector<SeriesSpec> series;
+  AxisDescription left, bottom, right, top;
+  std::vector<SeriesDescription> series;
   bool legend = false;
   LegendPlace legendPlace = LegendPlace::Right;
   bool legendReversed = false;     // last series first
@@ -97,8 +97,8 @@ struct ChartSpec {
   int depth = 8;                   // of those blocks, in pixels
   int margin = 4;                  // pixels around the plot
 
-  AxisSpec& Axis(AxisSide side);
-  const AxisSpec& Axis(AxisSide side) const;
+  AxisDescription& Axis(AxisSide side);
+  const AxisDescription& Axis(AxisSide side) const;
 };
 
 }  // namespace platform
