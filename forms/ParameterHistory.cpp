@@ -14,7 +14,9 @@
 #include "CellParEdit.h"
 #include "Log.h"
 #include "ParHistoryLog.h"
+#include "ReachParEdit.h"
 #include "RiverParEdit.h"
+#include "SubParEdit.h"
 #include "Workspace.h"
 #include "mainmenu.h"
 #include "platform/DialogRunner.h"
@@ -181,6 +183,14 @@ void TfrmParameterHistory::ReloadEditors() {
   if (main->riverParEditForm) {
     main->riverParEditForm->LoadFromParSet();
     main->riverParEditForm->ShowValues();
+  }
+  if (main->reachParEditForm) {
+    main->reachParEditForm->LoadFromParSet();
+    main->reachParEditForm->ShowValues();
+  }
+  if (main->subParEditForm) {
+    main->subParEditForm->LoadFromParSet();
+    main->subParEditForm->ShowValues();
   }
 }
 

@@ -67,12 +67,8 @@ TReachParEditForm::TReachParEditForm(Workspace& workspace, QWidget* parent) : TU
 
   const CStructure* network = workspace.systemStructure.get();
   if (network) reachIds_ = network->OrderedReachIds(CStructure::kDescending);
-  for (const std::string& id : reachIds_) {
-    CReachPar& entry = workingPars[id];
-    if (workspace.parSet)
-      if (const auto found = workspace.parSet->reachPars.find(id); found != workspace.parSet->reachPars.end())
-        entry = found->second;
-  }
+  for (const std::string& id : reachIds_) workingPars[id];
+  LoadFromParSet();
 
   chooser_ = new pareditor::ReachChooser(this, network);
   chooser_->SetBeforeChange([this] { return core_->CommitPending(); });
@@ -133,6 +129,14 @@ void TReachParEditForm::SwitchClicked(bool on) {
   ShowSwitchPage(on);
   core_->modified = true;
   core_->ApplyBtn->setEnabled(true);
+}
+
+void TReachParEditForm::LoadFromParSet() {
+  if (workspace.parSet)
+    for (auto& [id, entry] : workingPars)
+      if (const auto found = workspace.parSet->reachPars.find(id); found != workspace.parSet->reachPars.end())
+        entry = found->second;
+  core_->modified = false;
 }
 
 void TReachParEditForm::UpdateReach(const CReach& reach) { chooser_->Follow(reach); }

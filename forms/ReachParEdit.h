@@ -21,6 +21,8 @@ class TReachParEditForm : public TUpdatingForm, private pareditor::ParEditHost {
   // The opener's call after creating the editor.
   void ClearModified() { core_->modified = false; }
   void ShowValues();
+  // Takes the values of the workspace's set again (after a revert).
+  void LoadFromParSet();
   void UpdateReach(const CReach& reach) override;
 
   pareditor::ParEditCore& Core() { return *core_; }

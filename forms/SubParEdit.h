@@ -26,6 +26,8 @@ class TSubParEditForm : public TUpdatingForm, private pareditor::ParEditHost {
   explicit TSubParEditForm(Workspace& workspace, QWidget* parent = nullptr);
 
   void ShowValues() { core_->ShowValues(); }
+  // Takes the values of the workspace's set again (after a revert).
+  void LoadFromParSet();
   void UpdateReach(const CReach& reach) override;
   // The focus left the land-use group: the shown sub-catchment's total is
   // checked; false (and the message shown) when it is not 100.
@@ -55,7 +57,6 @@ class TSubParEditForm : public TUpdatingForm, private pareditor::ParEditHost {
   void WriteBack() override;
 
   void BuildLandUseEdits();
-  void LoadFromParSet();
   const CSubPar* StoredBlock(int block) const;
 
   std::vector<std::string> reachIds_;  // walk order

@@ -1,7 +1,5 @@
 #include "SpatialSeriesFile.h"
 
-#include <cstdio>
-#include <filesystem>
 #include <map>
 #include <set>
 
@@ -25,32 +23,15 @@ std::string_view TrimPath(std::string_view text) {
 }  // namespace
 
 bool Write(const std::string& path, const CInputSeriesContainer& container, std::string* error) {
-  const std::string partial = path + ".partial";
-  {
-    std::ofstream out = textio::OpenWrite(partial);
-    if (!out.is_open()) {
-      if (error) *error = textio::FileError(path, 0, "cannot create the file").what();
-      return false;
-    }
-    for (const auto& [name, series] : container.series) {
-      textio::PutLine(out, series.fileName);
-      textio::PutLine(out, series.GetColumnNames());
-    }
-    out.close();
-    if (out.fail()) {
-      std::remove(partial.c_str());
-      if (error) *error = textio::FileError(path, 0, "cannot write the file").what();
-      return false;
-    }
-  }
-  std::error_code failed;
-  std::filesystem::rename(partial, path, failed);
-  if (failed) {
-    std::remove(partial.c_str());
-    if (error) *error = textio::FileError(path, 0, "cannot replace the file: " + failed.message()).what();
-    return false;
-  }
-  return true;
+  return textio::ReplaceFile(
+      path,
+      [&container](std::ostream& out) {
+        for (const auto& [name, series] : container.series) {
+          textio::PutLine(out, series.fileName);
+          textio::PutLine(out, series.GetColumnNames());
+        }
+      },
+      error);
 }
 
 bool Read(const std::string& path, std::vector<Pair>& pairs, std::string* error) {

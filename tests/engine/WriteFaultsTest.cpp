@@ -15,12 +15,14 @@
 #include <memory>
 #include <string>
 
+#include "CInputSeriesContainer.h"
 #include "CParSet.h"
 #include "CProject.h"
 #include "CResultsGroup.h"
 #include "CResultsSet.h"
 #include "CStructure.h"
 #include "ProjectOptions.h"
+#include "SpatialSeriesFile.h"
 #include "TextFile.h"
 #include "support/TempDir.h"
 
@@ -45,6 +47,7 @@ struct Example {
   std::shared_ptr<CStructure> network = std::make_shared<CStructure>();
   CParSet parameters;
   CProject project;
+  CInputSeriesContainer series;
   std::unique_ptr<CResultsGroup> results;
 
   Example() {
@@ -52,6 +55,7 @@ struct Example {
     EXPECT_TRUE(network->ReadFile(kExample + ".ssf", &error)) << error;
     EXPECT_TRUE(parameters.ReadText(kExample + ".par", network, &error)) << error;
     project.SetFile(0, kExample + ".par");
+    EXPECT_TRUE(series.Load(kExample + ".dat", parameters, &error)) << error;
     // A few days are enough for a family of files.
     results = std::make_unique<CResultsGroup>(20, parameters.reachCount, parameters, network,
                                               parameters.landscapeUnitCount);
@@ -75,6 +79,8 @@ const Writer kWriters[] = {
      [](Example& e, const std::string& p, std::string* err) { return e.network->WriteFile(p, err); }},
     {"project .prj", "catchment.prj",
      [](Example& e, const std::string& p, std::string* err) { return e.project.SaveAs(p, ProjectOptions{}, err); }},
+    {"spatial series .sts", "driving.sts",
+     [](Example& e, const std::string& p, std::string* err) { return spatialseries::Write(p, e.series, err); }},
     {"result family", "run.dsd",
      [](Example& e, const std::string& p, std::string* err) {
        // Every kind in one file each: the aquatic results, the statistics,
@@ -129,6 +135,7 @@ TEST(WriteFaults, OldFileOrFamilyStaysWholeAndNoTemporaryIsLeft) {
       e.parameters.description += " (changed)";
       e.network->systemName += " (changed)";
       e.project.SetFile(0, kExample + "-changed.par");
+      e.series.series.begin()->second.fileName += "-changed";
       e.results->sets.begin()->second->reachDaily[0].values[0][0] = 42.0;
 
       if (f.fault == Fault::kFolderInTheWay) {

@@ -98,8 +98,10 @@ TEST(ParEditConventions, OkAndCancelPaths) {
     (c.ok ? o.core().OkBtn : o.core().CancelBtn)->click();
     formstest::Settle();
     EXPECT_EQ(Fakes().messages.shown.size(), c.answers.size());
-    if (!c.ok) EXPECT_EQ(Fakes().messages.shown[0].text, "Parameters have been changed.  Are you sure?");
-    if (!c.ok) EXPECT_EQ(Fakes().messages.shown[0].caption, "Reach Parameter Edit Message");
+    if (!c.ok) {
+      EXPECT_EQ(Fakes().messages.shown[0].text, "Parameters have been changed.  Are you sure?");
+      EXPECT_EQ(Fakes().messages.shown[0].caption, "Reach Parameter Edit Message");
+    }
     EXPECT_EQ(bool(o.main->reachParEditForm), c.staysOpen);
     EXPECT_EQ(o.Stored("101", kWidth), c.written ? 12.5 : 2.5);
     EXPECT_EQ(o.set().changeLog.size(), c.written ? 1u : 0u);

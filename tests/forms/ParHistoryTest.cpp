@@ -8,6 +8,9 @@
 #include <QTextEdit>
 
 #include "Log.h"
+#include "ParEditTestFixture.h"
+#include "ReachParEdit.h"
+#include "SubParEdit.h"
 #include "ParHistoryLog.h"
 #include "ParameterHistory.h"
 #include "StartUp.h"
@@ -151,6 +154,40 @@ TEST_F(ParHistoryTest, RevertToASetOfAnotherNetworkIsRefused) {
     EXPECT_EQ(ws().parSet->description, "Current");
     EXPECT_TRUE(history->isVisible());
   }
+}
+
+// The open reach and sub-catchment editors show the reverted set at once:
+// an edit made after the revert must start from its values, not the old ones.
+TEST(ParHistoryRevert, OpenReachAndSubCatchmentEditorsShowTheRevertedValues) {
+  auto main = formstest::MainWithExample();
+  Workspace& ws = main->workspace;
+  main->EditParReachClick();
+  main->EditParSubClick();
+  TReachParEditForm& reaches = *main->reachParEditForm;
+  TSubParEditForm& subs = *main->subParEditForm;
+  const std::string reachShown = reaches.Chooser().currentReach.id;
+  const std::string subShown = subs.Chooser().currentReach.id;
+  constexpr int kWidth = CReachPar::Param::Width;
+  constexpr int kArea = CSubPar::Param::Area;
+
+  CParSet stored = *ws.parSet;
+  stored.reachPars.at(reachShown).parameters.Value(kWidth) = 12.5;
+  stored.subPars.at(subShown).parameters.Value(kArea) = 987.0;
+  ws.parHistory.Add(stored, "Calibration");
+  EXPECT_NE(reaches.Core().Box(kWidth)->text(), "12.5");
+
+  main->Parameterhistory1Click();
+  TfrmParameterHistory* history = ws.forms.frmParameterHistory;
+  history->sgParHistory->selectRow(0);
+  QTest::mouseClick(history->Button1, Qt::LeftButton);
+  ASSERT_EQ(ws.parSet->reachPars.at(reachShown).parameters.GetValue(kWidth), 12.5);
+
+  EXPECT_EQ(reaches.workingPars.at(reachShown).parameters.GetValue(kWidth), 12.5);
+  EXPECT_EQ(reaches.Core().Box(kWidth)->text(), "12.5");
+  EXPECT_EQ(subs.workingPars.at(subShown).parameters.GetValue(kArea), 987.0);
+  EXPECT_EQ(subs.Core().Box(kArea)->text(), "987");
+  EXPECT_FALSE(reaches.Core().modified);
+  EXPECT_FALSE(subs.Core().modified);
 }
 
 }  // namespace

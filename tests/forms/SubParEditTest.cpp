@@ -38,7 +38,7 @@ TEST(SubParEdit, OpensOnTheFirstReachUnmodifiedWithChangeLinesNamingTheReach) {
   EXPECT_EQ(o.core().Box(kArea)->text(), "12");
   EXPECT_EQ(o.core().Box(kFirstPercent + 1)->text(), "70");
   ASSERT_TRUE(formstest::TypeAndLeave(o.core(), kBfi, "0.45"));
-  ASSERT_TRUE(formstest::TypeAndLeave(o.core(), CSubPar::Param::Count + CSubPar::Dep::Wet, "4.5"));
+  ASSERT_TRUE(formstest::TypeAndLeave(o.core(), int(CSubPar::Param::Count) + int(CSubPar::Dep::Wet), "4.5"));
   EXPECT_EQ(o.core().changeList, (QStringList{"Reach Upper Allt Mor base flow index changed from 0.5 to 0.45",
                                               "Reach Upper Allt Mor wet deposition changed from 4 to 4.5"}));
   Fakes().messages.Answer(MsgAnswer::Yes);
