@@ -238,13 +238,7 @@ std::optional<int> TCellParEditForm::ShownBlock() const {
 }
 
 std::vector<int> TCellParEditForm::CommitTargets() const {
-  std::vector<int> targets;
-  if (LockCellParCheck->isChecked()) {
-    for (int i = 0; i < static_cast<int>(workingPars.size()); ++i) targets.push_back(i);
-  } else if (ShownBlock()) {
-    targets.push_back(shownUnit_);
-  }
-  return targets;
+  return pareditor::CommitBlocks(LockCellParCheck->isChecked(), ShownBlock(), static_cast<int>(workingPars.size()));
 }
 
 double& TCellParEditForm::Working(int block, int tag) {

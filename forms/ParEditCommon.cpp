@@ -69,6 +69,23 @@ QWidget* WithTabRows(QTabWidget* pages) {
   return holder;
 }
 
+std::optional<int> ReachChooser::IndexIn(const std::vector<std::string>& ids) const {
+  if (!hasReach_) return std::nullopt;
+  const auto found = std::find(ids.begin(), ids.end(), currentReach.id);
+  if (found == ids.end()) return std::nullopt;
+  return static_cast<int>(found - ids.begin());
+}
+
+std::vector<int> CommitBlocks(bool locked, std::optional<int> shown, int count) {
+  std::vector<int> blocks;
+  if (locked) {
+    for (int i = 0; i < count; ++i) blocks.push_back(i);
+  } else if (shown) {
+    blocks.push_back(*shown);
+  }
+  return blocks;
+}
+
 void LayOutReachEditor(QWidget& window, const QString& groupTitle, ReachChooser& chooser, QWidget* extra,
                        QWidget* lock, QTabWidget* pages, QWidget* buttons) {
   auto* group = new QGroupBox(groupTitle, &window);

@@ -180,6 +180,9 @@ class ReachChooser : public QObject {
   bool UsesTree() const { return treeShown_; }
   // False until a reach is chosen (a network without reaches).
   bool HasReach() const { return hasReach_; }
+  // The chosen reach's place in `ids`; none without a reach or when `ids`
+  // does not hold it.
+  std::optional<int> IndexIn(const std::vector<std::string>& ids) const;
 
   QTreeWidget* tvStructure;
   QComboBox* ReachComboBox;
@@ -201,6 +204,17 @@ class ReachChooser : public QObject {
   bool treeShown_ = false;
   bool hasReach_ = false;
 };
+
+// The block of `id` in one of the set's maps; null when it has none.
+template <class Map>
+const typename Map::mapped_type* StoredIn(const Map& blocks, const std::string& id) {
+  const auto found = blocks.find(id);
+  return found == blocks.end() ? nullptr : &found->second;
+}
+
+// The blocks a commit writes: all `count` of them while the lock box is
+// checked, else the shown one (if any).
+std::vector<int> CommitBlocks(bool locked, std::optional<int> shown, int count);
 
 // The layout of the reach and sub-catchment editors: on the left a group
 // holding the chooser (and `extra` below it) with the lock box under it, on

@@ -141,21 +141,10 @@ void TReachParEditForm::LoadFromParSet() {
 
 void TReachParEditForm::UpdateReach(const CReach& reach) { chooser_->Follow(reach); }
 
-std::optional<int> TReachParEditForm::ShownBlock() const {
-  if (!chooser_->HasReach()) return std::nullopt;
-  const auto found = std::find(reachIds_.begin(), reachIds_.end(), chooser_->currentReach.id);
-  if (found == reachIds_.end()) return std::nullopt;
-  return static_cast<int>(found - reachIds_.begin());
-}
+std::optional<int> TReachParEditForm::ShownBlock() const { return chooser_->IndexIn(reachIds_); }
 
 std::vector<int> TReachParEditForm::CommitTargets() const {
-  std::vector<int> targets;
-  if (LockReaches->isChecked()) {
-    for (int i = 0; i < static_cast<int>(reachIds_.size()); ++i) targets.push_back(i);
-  } else if (const std::optional<int> shown = ShownBlock()) {
-    targets.push_back(*shown);
-  }
-  return targets;
+  return pareditor::CommitBlocks(LockReaches->isChecked(), ShownBlock(), static_cast<int>(reachIds_.size()));
 }
 
 double& TReachParEditForm::Working(int block, int tag) {
@@ -163,9 +152,7 @@ double& TReachParEditForm::Working(int block, int tag) {
 }
 
 const CReachPar* TReachParEditForm::StoredBlock(int block) const {
-  if (!workspace.parSet) return nullptr;
-  const auto found = workspace.parSet->reachPars.find(reachIds_.at(block));
-  return found == workspace.parSet->reachPars.end() ? nullptr : &found->second;
+  return workspace.parSet ? pareditor::StoredIn(workspace.parSet->reachPars, reachIds_.at(block)) : nullptr;
 }
 
 double TReachParEditForm::OldValue(int block, int tag) const {

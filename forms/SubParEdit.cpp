@@ -207,20 +207,11 @@ void TSubParEditForm::paintEvent(QPaintEvent* event) {
 void TSubParEditForm::UpdateReach(const CReach& reach) { chooser_->Follow(reach); }
 
 std::optional<int> TSubParEditForm::ShownBlock() const {
-  if (!chooser_ || !chooser_->HasReach()) return std::nullopt;
-  const auto found = std::find(reachIds_.begin(), reachIds_.end(), chooser_->currentReach.id);
-  if (found == reachIds_.end()) return std::nullopt;
-  return static_cast<int>(found - reachIds_.begin());
+  return chooser_ ? chooser_->IndexIn(reachIds_) : std::nullopt;
 }
 
 std::vector<int> TSubParEditForm::CommitTargets() const {
-  std::vector<int> targets;
-  if (LockSub->isChecked()) {
-    for (int i = 0; i < static_cast<int>(reachIds_.size()); ++i) targets.push_back(i);
-  } else if (const std::optional<int> shown = ShownBlock()) {
-    targets.push_back(*shown);
-  }
-  return targets;
+  return pareditor::CommitBlocks(LockSub->isChecked(), ShownBlock(), static_cast<int>(reachIds_.size()));
 }
 
 double& TSubParEditForm::Working(int block, int tag) {
@@ -230,9 +221,7 @@ double& TSubParEditForm::Working(int block, int tag) {
 }
 
 const CSubPar* TSubParEditForm::StoredBlock(int block) const {
-  if (!workspace.parSet) return nullptr;
-  const auto found = workspace.parSet->subPars.find(reachIds_.at(block));
-  return found == workspace.parSet->subPars.end() ? nullptr : &found->second;
+  return workspace.parSet ? pareditor::StoredIn(workspace.parSet->subPars, reachIds_.at(block)) : nullptr;
 }
 
 double TSubParEditForm::OldValue(int block, int tag) const {

@@ -54,20 +54,19 @@ TParNameForm::TParNameForm(Workspace& workspace, QWidget* parent) : QDialog(pare
   DateTimePicker1->setCalendarPopup(true);
   DateTimePicker1->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
   DateTimePicker1->setGeometry(100, 20, 153, 22);
-  Label2 = new QLabel("Timesteps", RunPeriodGroup);
-  Label2->setGeometry(12, 54, 80, 16);
-  Edit2 = new QLineEdit(RunPeriodGroup);
-  Edit2->setObjectName("Edit2");
-  Edit2->setGeometry(100, 50, 64, 22);
-  UpDown1 = new platform::UpDown(Edit2, 1, 10000, RunPeriodGroup);
-  UpDown1->setGeometry(165, 50, 16, 22);
-  Label3 = new QLabel("Reaches", RunPeriodGroup);
-  Label3->setGeometry(12, 84, 80, 16);
-  Edit3 = new QLineEdit(RunPeriodGroup);
-  Edit3->setObjectName("Edit3");
-  Edit3->setGeometry(100, 80, 64, 22);
-  UpDown2 = new platform::UpDown(Edit3, 1, 100, RunPeriodGroup);
-  UpDown2->setGeometry(165, 80, 16, 22);
+  // A caption, a number box and its arrows on one row of the group.
+  auto countRow = [this](QLabel*& label, const char* caption, QLineEdit*& box, const char* name,
+                         platform::UpDown*& arrows, int top, int most) {
+    label = new QLabel(caption, RunPeriodGroup);
+    label->setGeometry(12, top + 4, 80, 16);
+    box = new QLineEdit(RunPeriodGroup);
+    box->setObjectName(name);
+    box->setGeometry(100, top, 64, 22);
+    arrows = new platform::UpDown(box, 1, most, RunPeriodGroup);
+    arrows->setGeometry(165, top, 16, 22);
+  };
+  countRow(Label2, "Timesteps", Edit2, "Edit2", UpDown1, 50, 10000);
+  countRow(Label3, "Reaches", Edit3, "Edit3", UpDown2, 80, 100);
 
   Button1 = new QPushButton("OK", this);
   Button1->setObjectName("Button1");
