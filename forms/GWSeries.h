@@ -1,15 +1,12 @@
-// Stand-in until the window is built: an empty child window with its
-// caption and print tag.
+// The mineral layer window: the land-store window on the mineral
+// (groundwater) layer of the calibration results.
 #pragma once
 
-#include "UpdatingForm.h"
-#include "WindowTag.h"
+#include "LandStore.h"
 
-class TGroundSeriesForm : public TUpdatingForm {
+class TGroundSeriesForm : public TLandStoreForm {
   Q_OBJECT
  public:
-  explicit TGroundSeriesForm(Workspace& workspace, QWidget* parent = nullptr) : TUpdatingForm(workspace, parent) {
-    setWindowTitle("Mineral layer results");
-    windowtag::Set(*this, windowtag::LandStore);
-  }
+  explicit TGroundSeriesForm(Workspace& workspace, QWidget* parent = nullptr)
+      : TLandStoreForm(TLandStoreForm::MineralLayer(), workspace, parent) {}
 };

@@ -1,15 +1,12 @@
-// Stand-in until the window is built: an empty child window with its
-// caption and print tag.
+// The direct runoff window: the land-store window on the direct-runoff
+// store of the calibration results.
 #pragma once
 
-#include "UpdatingForm.h"
-#include "WindowTag.h"
+#include "LandStore.h"
 
-class TDirectSeriesForm : public TUpdatingForm {
+class TDirectSeriesForm : public TLandStoreForm {
   Q_OBJECT
  public:
-  explicit TDirectSeriesForm(Workspace& workspace, QWidget* parent = nullptr) : TUpdatingForm(workspace, parent) {
-    setWindowTitle("Direct runoff results");
-    windowtag::Set(*this, windowtag::LandStore);
-  }
+  explicit TDirectSeriesForm(Workspace& workspace, QWidget* parent = nullptr)
+      : TLandStoreForm(TLandStoreForm::DirectRunoff(), workspace, parent) {}
 };

@@ -1,15 +1,12 @@
-// Stand-in until the window is built: an empty child window with its
-// caption and print tag.
+// The organic layer window: the land-store window on the organic (soil
+// water) layer of the calibration results.
 #pragma once
 
-#include "UpdatingForm.h"
-#include "WindowTag.h"
+#include "LandStore.h"
 
-class TSoilWaterSeriesForm : public TUpdatingForm {
+class TSoilWaterSeriesForm : public TLandStoreForm {
   Q_OBJECT
  public:
-  explicit TSoilWaterSeriesForm(Workspace& workspace, QWidget* parent = nullptr) : TUpdatingForm(workspace, parent) {
-    setWindowTitle("Organic layer results");
-    windowtag::Set(*this, windowtag::LandStore);
-  }
+  explicit TSoilWaterSeriesForm(Workspace& workspace, QWidget* parent = nullptr)
+      : TLandStoreForm(TLandStoreForm::OrganicLayer(), workspace, parent) {}
 };

@@ -18,7 +18,7 @@ enum class SeriesKind { FastLine, Line, Point, Bar, HorizontalBar, Area, Pie };
 enum class AxisSide { Left, Bottom, Right, Top };
 enum class GradientDirection { TopBottom, BottomTop, LeftRight, RightLeft };
 enum class LegendPlace { Top, Bottom, Left, Right };
-enum class MarkerShape { Square, Circle, Diamond };
+enum class MarkerShape { Square, Circle, Diamond, Triangle, DownTriangle, Cross, DiagonalCross, Star, SmallDot };
 
 // Day numbers of dates on chart axes count whole days from 30 December 1899,
 // so day d of a run that starts on day number s is plotted at s + d.
@@ -59,6 +59,9 @@ struct SeriesDescription {
   AxisSide horizontalAxis = AxisSide::Bottom;
   AxisSide verticalAxis = AxisSide::Left;
   bool showInLegend = true;
+  // A hidden series keeps its points but is neither drawn, listed in the
+  // legend nor counted in the axes' own ranges.
+  bool visible = true;
   bool marks = false;  // each point's value written beside it
   double lineWidth = 1.0;
   double markerSize = 4.0;  // points, in pixels

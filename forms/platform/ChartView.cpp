@@ -9,6 +9,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QRubberBand>
@@ -86,6 +87,46 @@ QHash<int, QHash<QXYSeries::PointConfiguration, QVariant>> PointSettings(const S
   for (std::size_t k = 0; k < s.pointColours.size() && k < std::size_t(s.points.size()); ++k)
     if (s.pointColours[k].isValid()) settings[int(k)][QXYSeries::PointConfiguration::Color] = s.pointColours[k];
   return settings;
+}
+
+QScatterSeries::MarkerShape ScatterShape(MarkerShape shape) {
+  switch (shape) {
+    case MarkerShape::Circle: return QScatterSeries::MarkerShapeCircle;
+    case MarkerShape::Diamond: return QScatterSeries::MarkerShapeRotatedRectangle;
+    case MarkerShape::Triangle: return QScatterSeries::MarkerShapeTriangle;
+    case MarkerShape::Star: return QScatterSeries::MarkerShapeStar;
+    default: return QScatterSeries::MarkerShapeRectangle;
+  }
+}
+
+// The shapes Qt Charts has no marker for, drawn as an image that the series
+// scales to its marker size; a null image for the others.
+QImage DrawnMarker(MarkerShape shape, const QColor& colour) {
+  if (shape != MarkerShape::DownTriangle && shape != MarkerShape::Cross && shape != MarkerShape::DiagonalCross &&
+      shape != MarkerShape::SmallDot)
+    return {};
+  constexpr int kSize = 32;
+  QImage image(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(colour, kSize / 6.0));
+  painter.setBrush(colour);
+  const double a = 3, b = kSize - 3, m = kSize / 2.0;
+  switch (shape) {
+    case MarkerShape::DownTriangle: painter.drawPolygon(QPolygonF({QPointF(a, a), QPointF(b, a), QPointF(m, b)})); break;
+    case MarkerShape::Cross:
+      painter.drawLine(QPointF(m, a), QPointF(m, b));
+      painter.drawLine(QPointF(a, m), QPointF(b, m));
+      break;
+    case MarkerShape::DiagonalCross:
+      painter.drawLine(QPointF(a, a), QPointF(b, b));
+      painter.drawLine(QPointF(a, b), QPointF(b, a));
+      break;
+    case MarkerShape::SmallDot: painter.drawEllipse(QPointF(m, m), kSize / 5.0, kSize / 5.0); break;
+    default: break;
+  }
+  return image;
 }
 
 }  // namespace
@@ -330,7 +371,7 @@ std::pair<double, double> ChartView::DataRange(AxisSide side) const {
   };
   for (std::size_t i = 0; i < description_.series.size(); ++i) {
     const SeriesDescription& s = description_.series[i];
-    if (s.kind == SeriesKind::Pie) continue;
+    if (s.kind == SeriesKind::Pie || !s.visible) continue;
     const bool onH = s.horizontalAxis == side, onV = s.verticalAxis == side;
     if (!onH && !onV) continue;
     // The position of a bar spreads half a bar either side; lengths start at 0.
@@ -443,6 +484,7 @@ void ChartView::ApplyLook() {
   for (std::size_t i = 0; i < drawn_.size(); ++i) {
     const SeriesDescription& s = description_.series[i];
     Drawn& d = *drawn_[i];
+    for (QAbstractSeries* series : d.All()) series->setVisible(s.visible);
     QPen pen(s.colour);
     pen.setWidthF(s.lineWidth);
     switch (s.kind) {
@@ -456,9 +498,8 @@ void ChartView::ApplyLook() {
       case SeriesKind::Point: {
         auto* scatter = static_cast<QScatterSeries*>(d.series);
         scatter->setMarkerSize(s.markerSize);
-        scatter->setMarkerShape(s.marker == MarkerShape::Circle    ? QScatterSeries::MarkerShapeCircle
-                                : s.marker == MarkerShape::Diamond ? QScatterSeries::MarkerShapeRotatedRectangle
-                                                                   : QScatterSeries::MarkerShapeRectangle);
+        scatter->setMarkerShape(ScatterShape(s.marker));
+        scatter->setLightMarker(DrawnMarker(s.marker, s.colour));
         scatter->setColor(s.colour);
         scatter->setBorderColor(s.outlineColour.isValid() ? s.outlineColour : s.colour);
         scatter->setPointsConfiguration(PointSettings(s));
@@ -509,7 +550,7 @@ void ChartView::ApplyLook() {
   legend->setLabelColor(Qt::black);
   for (std::size_t i = 0; i < drawn_.size(); ++i) {
     // One entry per described series: a series of bars shows its first bar.
-    const bool show = description_.series[i].showInLegend;
+    const bool show = description_.series[i].showInLegend && description_.series[i].visible;
     const auto all = drawn_[i]->All();
     for (std::size_t k = 0; k < all.size(); ++k)
       for (QLegendMarker* m : legend->markers(all[k])) m->setVisible(show && k == 0);
