@@ -223,11 +223,12 @@ QStringList TLandStoreForm::UnitNames() const {
   // The results' own units: a parameter set loaded or edited since the run
   // may have others. Names come from the parameter set while it has them.
   const int units = calibration_ && calibration_->resultsAvailable ? std::max(calibration_->landscapeUnitCount, 0) : 0;
+  static const std::vector<std::string> kNone;
+  const std::vector<std::string>& shortNames = workspace.parSet ? workspace.parSet->landscapeShortNames : kNone;
   QStringList names;
   for (int u = 0; u < units; ++u) {
-    const auto& shortNames = workspace.parSet ? workspace.parSet->landscapeShortNames : std::vector<std::string>();
-    names << (static_cast<std::size_t>(u) < shortNames.size() ? QString::fromStdString(shortNames[u])
-                                                               : QString::number(u + 1));
+    const auto i = static_cast<std::size_t>(u);
+    names << (i < shortNames.size() ? QString::fromStdString(shortNames[i]) : QString::number(u + 1));
   }
   return names;
 }
