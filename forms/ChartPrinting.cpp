@@ -4,6 +4,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+
 #include "platform/ChartView.h"
 #include "platform/Printer.h"
 
@@ -25,10 +27,8 @@ void DrawTextAt(QPainter& painter, QPoint topLeft, const QString& text) {
 
 }  // namespace
 
-ChartPageLayout DrawChartPage(QPainter& painter, int width, int height, const ChartPage& page,
-                              const ChartSettings& settings) {
-  const ChartPageLayout p = LayoutChartPage(width, height, settings.margins, page.rows, page.columns);
-
+void DrawPageTitles(QPainter& painter, const ChartPageLayout& p, const ChartPage& page,
+                    const ChartSettings& settings) {
   painter.save();
   painter.setFont(TitleFont(p.band));
   const QFontMetrics title = painter.fontMetrics();
@@ -37,22 +37,10 @@ ChartPageLayout DrawChartPage(QPainter& painter, int width, int height, const Ch
   const int x2 = Trunc(p.W - p.right - title.horizontalAdvance(page.rightTitle) - letterW);
   const int y = p.top + Trunc(p.band * 0.5 - title.height() / 2);
 
-  for (std::size_t i = 0; i < page.charts.size() && i < p.charts.size(); ++i) {
-    const PageRect& r = p.charts[i];
-    // Each chart draws in its own painter state, so what follows is in page pixels again.
-    painter.save();
-    page.charts[i]->Print(painter, QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)));
-    painter.restore();
-  }
-
   painter.setPen(QPen(Qt::black, 0));
   painter.setBrush(Qt::NoBrush);
   if (settings.titleFrame) painter.drawPolyline(RectPoints(p.titleBand));
-  if (settings.chartFrame)
-    for (std::size_t i = 0; i < page.charts.size() && i < p.charts.size(); ++i)
-      painter.drawPolyline(RectPoints(p.charts[i]));
 
-  painter.setFont(TitleFont(p.band));
   DrawTextAt(painter, QPoint(x1, y), page.leftTitle);
   DrawTextAt(painter, QPoint(x2, y), page.rightTitle);
 
@@ -69,6 +57,35 @@ ChartPageLayout DrawChartPage(QPainter& painter, int width, int height, const Ch
     DrawTextAt(painter, QPoint(fx, fy), settings.footerText);
   }
   painter.restore();
+}
+
+ChartPageLayout DrawChartPage(QPainter& painter, int width, int height, const ChartPage& page,
+                              const ChartSettings& settings) {
+  const ChartPageLayout p = LayoutChartPage(width, height, settings.margins, page.rows, page.columns);
+  const std::size_t printed = std::min(page.charts.size() + page.cells.size(), p.charts.size());
+  auto target = [&](std::size_t i) {
+    const PageRect& r = p.charts[i];
+    return QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom));
+  };
+
+  for (std::size_t i = 0; i < printed; ++i) {
+    // Each chart draws in its own painter state, so what follows is in page pixels again.
+    painter.save();
+    if (i < page.charts.size())
+      page.charts[i]->Print(painter, target(i));
+    else
+      page.cells[i - page.charts.size()](painter, target(i));
+    painter.restore();
+  }
+
+  if (settings.chartFrame) {
+    painter.save();
+    painter.setPen(QPen(Qt::black, 0));
+    painter.setBrush(Qt::NoBrush);
+    for (std::size_t i = 0; i < printed; ++i) painter.drawPolyline(RectPoints(p.charts[i]));
+    painter.restore();
+  }
+  DrawPageTitles(painter, p, page, settings);
   return p;
 }
 

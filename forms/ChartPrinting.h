@@ -10,8 +10,10 @@
 //   PrintChartPage(*platform::services().printer, page, ReadChartSettings(workspace));
 #pragma once
 
+#include <QRect>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 #include "ChartConventions.h"
@@ -23,8 +25,14 @@ class ChartView;
 class Printer;
 }  // namespace platform
 
+// Something other than a chart printed into a rectangle of the page (a
+// statistics grid, a 3D surface); the painter is in page pixels and its state
+// is restored afterwards.
+using PageCell = std::function<void(QPainter& painter, const QRect& target)>;
+
 struct ChartPage {
   std::vector<platform::ChartView*> charts;  // row by row
+  std::vector<PageCell> cells;               // in the rectangles after the charts
   int rows = 1;
   int columns = 1;
   QString leftTitle;
@@ -40,6 +48,12 @@ struct PageTexts {
   QPoint footer;       // baseline-free top-left corner as the layout computes it
   bool footerShown = false;
 };
+
+// The title band's titles, its frame and the footer of a page laid out as
+// `layout`; DrawChartPage draws them after the charts. For pages that place
+// their own charts.
+void DrawPageTitles(QPainter& painter, const ChartPageLayout& layout, const ChartPage& page,
+                    const ChartSettings& settings);
 
 // Draws the page on the painter (one page of `width` x `height` device
 // pixels), without starting or ending a job. Returns the layout used.

@@ -82,6 +82,12 @@ void ReachSelector::SetNetwork(std::shared_ptr<const CStructure> network) {
     ShowStream(streamBox->count() > 0 ? streamBox->itemText(0) : QString(), 1);
 }
 
+void ReachSelector::SetStreamsOnly() {
+  streamsOnly_ = true;
+  for (QWidget* w : std::initializer_list<QWidget*>{trackBar, numberBox, reachBox, numberCaption, nameCaption})
+    w->hide();
+}
+
 void ReachSelector::FollowReach(const CReach& reach) {
   if (!network_ || network_->streams.empty()) return;
   const CStream* holder = StreamHolding(*network_, reach.id);
@@ -92,7 +98,7 @@ void ReachSelector::FollowReach(const CReach& reach) {
     // stream shown.
     ShowStream(QString::fromStdString(stream_.id), 1);
   }
-  if (hasReach_ && report_) report_(reach_);
+  if (hasReach_ && report_ && !streamsOnly_) report_(reach_);
   emit SelectionChanged();
 }
 
@@ -170,7 +176,7 @@ void ReachSelector::UserChose(int position) {
 void ReachSelector::StreamChosen(int index) {
   if (index < 0) return;
   // The track bar keeps its position, within the new stream's reaches.
-  ShowStream(streamBox->itemText(index), position_);
+  ShowStream(streamBox->itemText(index), streamsOnly_ ? 1 : position_);
   if (hasReach_ && report_) report_(reach_);
   emit SelectionChanged();
 }

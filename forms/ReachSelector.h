@@ -55,6 +55,12 @@ class ReachSelector : public QObject {
   // reported back and SelectionChanged is emitted.
   void FollowReach(const CReach& reach);
 
+  // For windows that follow streams only (surface, inputs): the reach
+  // controls stay hidden, a stream chosen in the box reports its first
+  // reach, and a reach from the network tool selects its stream without
+  // reporting anything back.
+  void SetStreamsOnly();
+
   // Called with the newly selected reach after every change a user makes and
   // after FollowReach; a window passes it on to the network tool.
   void SetReportReach(std::function<void(const CReach&)> report) { report_ = std::move(report); }
@@ -108,5 +114,6 @@ class ReachSelector : public QObject {
   CReach reach_;
   int position_ = 1;
   bool hasReach_ = false;
+  bool streamsOnly_ = false;
   QWidget* bottomBar_ = nullptr;
 };

@@ -1,16 +1,62 @@
 #include "platform/SurfaceView.h"
 
+#include <QFontMetrics>
 #include <QLabel>
+#include <QPainter>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QVBoxLayout>
 #include <QtDataVisualization/Q3DSurface>
 #include <QtDataVisualization/QSurface3DSeries>
+#include <QtDataVisualization/Q3DTheme>
 #include <QtDataVisualization/QSurfaceDataProxy>
 #include <QtDataVisualization/QValue3DAxis>
+#include <QtDataVisualization/QValue3DAxisFormatter>
+#include <QDateTime>
+#include <algorithm>
 #include <cmath>
 
+#include "platform/ChartDescription.h"
+
 namespace platform {
+
+namespace {
+
+// Labels an axis whose values are day numbers with their dates.
+class DateAxisFormatter : public QValue3DAxisFormatter {
+ public:
+  explicit DateAxisFormatter(QString format) : format_(std::move(format)) {}
+
+ protected:
+  QValue3DAxisFormatter* createNewInstance() const override { return new DateAxisFormatter(format_); }
+  void populateCopy(QValue3DAxisFormatter& copy) const override {
+    QValue3DAxisFormatter::populateCopy(copy);
+    static_cast<DateAxisFormatter&>(copy).format_ = format_;
+  }
+  QString stringForValue(qreal value, const QString&) const override {
+    const qint64 day = static_cast<qint64>(std::floor(value + 1e-6)) - static_cast<qint64>(kDayOfUnixEpoch);
+    return QDate(1970, 1, 1).addDays(day).toString(format_);
+  }
+
+ private:
+  QString format_;
+};
+
+// The camera as Data Visualization takes it. The graph looks at the front at
+// 0 degrees and from above at 90; its natural size is zoom 100; its target
+// shifts the picture by a fraction of the graph (-1..1).
+void PlaceCamera(Q3DCamera& camera, const SurfaceCamera& view) {
+  const float horizontal = static_cast<float>(view.rotation - 360);
+  const float vertical = static_cast<float>(std::clamp(360 - view.elevation, 0, 90));
+  constexpr float kFillingZoom = 90.0f;  // the graph fills its window
+  const float zoom = static_cast<float>(view.zoom) * kFillingZoom / SurfaceCamera::kNaturalZoom;
+  camera.setCameraPosition(horizontal, vertical, zoom);
+  constexpr float kPixelsPerUnit = 250.0f;
+  camera.setTarget(QVector3D(std::clamp(-view.horizontalOffset / kPixelsPerUnit, -1.0f, 1.0f),
+                             std::clamp(view.verticalOffset / kPixelsPerUnit, -1.0f, 1.0f), 0.0f));
+}
+
+}  // namespace
 
 QSurfaceDataArray* BuildSurfaceArray(const SurfaceDescription& description) {
   auto* array = new QSurfaceDataArray;
@@ -43,6 +89,15 @@ bool SurfaceView::OpenGLAvailable() {
 SurfaceView::SurfaceView(QWidget* parent, bool openGL) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+  // The graph draws no title of its own.
+  title_ = new QLabel(this);
+  title_->setAlignment(Qt::AlignCenter);
+  QFont bold = title_->font();
+  bold.setBold(true);
+  title_->setFont(bold);
+  title_->setVisible(false);
+  layout->addWidget(title_);
   if (openGL) {
     graph_ = new Q3DSurface;
     series_ = new QSurface3DSeries;
@@ -52,12 +107,20 @@ SurfaceView::SurfaceView(QWidget* parent, bool openGL) : QWidget(parent) {
     graph_->setAxisX(new QValue3DAxis);
     graph_->setAxisY(new QValue3DAxis);
     graph_->setAxisZ(new QValue3DAxis);
-    layout->addWidget(QWidget::createWindowContainer(graph_, this));
+    for (QValue3DAxis* axis : {graph_->axisX(), graph_->axisY(), graph_->axisZ()}) axis->setLabelAutoRotation(90);
+    graph_->activeTheme()->setType(Q3DTheme::ThemeQt);
+    graph_->activeTheme()->setLabelBorderEnabled(false);
+    QFont labels = graph_->activeTheme()->font();
+    labels.setPointSizeF(labels.pointSizeF() * 2.0);
+    graph_->activeTheme()->setFont(labels);
+    // Days run along a longer side than the reaches, whatever their ranges.
+    graph_->setHorizontalAspectRatio(1.6);
+    layout->addWidget(QWidget::createWindowContainer(graph_, this), 1);
   } else {
     notice_ = new QLabel(QString::fromLatin1(kNoOpenGLNotice), this);
     notice_->setAlignment(Qt::AlignCenter);
     notice_->setWordWrap(true);
-    layout->addWidget(notice_);
+    layout->addWidget(notice_, 1);
   }
 }
 
@@ -65,6 +128,8 @@ QString SurfaceView::Notice() const { return notice_ ? notice_->text() : QString
 
 void SurfaceView::SetDescription(const SurfaceDescription& description) {
   description_ = description;
+  title_->setText(description_.title);
+  title_->setVisible(!description_.title.isEmpty());
   if (!graph_) return;
   series_->dataProxy()->resetArray(BuildSurfaceArray(description_));
   QLinearGradient ramp;
@@ -78,12 +143,35 @@ void SurfaceView::SetDescription(const SurfaceDescription& description) {
   for (QAbstract3DAxis* a : {static_cast<QAbstract3DAxis*>(graph_->axisX()), static_cast<QAbstract3DAxis*>(graph_->axisY()),
                              static_cast<QAbstract3DAxis*>(graph_->axisZ())})
     a->setTitleVisible(!a->title().isEmpty());
-  graph_->setTitle(description_.title);
-  graph_->scene()->activeCamera()->setCameraPosition(description_.rotation, description_.elevation, description_.zoom);
+  graph_->axisX()->setFormatter(description_.xDates ? new DateAxisFormatter(description_.xDateFormat)
+                                                    : new QValue3DAxisFormatter);
+  if (!description_.yLabelFormat.isEmpty()) graph_->axisY()->setLabelFormat(description_.yLabelFormat);
+  graph_->axisZ()->setLabelFormat(description_.rowLines ? QStringLiteral("%.0f") : QStringLiteral("%.2f"));
+  graph_->axisZ()->setSegmentCount(
+      description_.rowLines ? std::max<int>(1, static_cast<int>(description_.rows.size()) - 1) : 5);
+  PlaceCamera(*graph_->scene()->activeCamera(), description_.camera);
+}
+
+void SurfaceView::SetCamera(const SurfaceCamera& camera) {
+  description_.camera = camera;
+  if (graph_) PlaceCamera(*graph_->scene()->activeCamera(), camera);
 }
 
 QImage SurfaceView::RenderImage(const QSize& size) {
-  return graph_ ? graph_->renderToImage(4, size) : QImage();
+  if (!graph_ || size.isEmpty()) return QImage();
+  const QFontMetrics metrics(title_->font());
+  const int band = description_.title.isEmpty() ? 0 : metrics.height() + 6;
+  const QImage surface = graph_->renderToImage(4, QSize(size.width(), std::max(1, size.height() - band)));
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(graph_->activeTheme()->windowColor());
+  QPainter painter(&image);
+  painter.drawImage(0, band, surface);
+  if (band > 0) {
+    painter.setFont(title_->font());
+    painter.setPen(graph_->activeTheme()->labelTextColor());
+    painter.drawText(QRect(0, 0, size.width(), band), Qt::AlignCenter, description_.title);
+  }
+  return image;
 }
 
 }  // namespace platform

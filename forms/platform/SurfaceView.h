@@ -16,15 +16,35 @@ class QSurface3DSeries;
 
 namespace platform {
 
+// The 3D view as a chart window's scroll bars set it: rotation and elevation
+// in degrees (360 looks straight at the front at eye level, 270 from the side
+// or from above), zoom in percent of the chart's natural size at
+// kNaturalZoom, offsets in pixels (-500..500) that shift the picture.
+struct SurfaceCamera {
+  static constexpr int kNaturalZoom = 63;
+  int rotation = 324;
+  int elevation = 336;
+  int zoom = kNaturalZoom;
+  int horizontalOffset = -36;
+  int verticalOffset = 2;
+  bool operator==(const SurfaceCamera&) const = default;
+};
+
 struct SurfaceDescription {
   QString title;
   QString xTitle, yTitle, zTitle;
   std::vector<double> columns;             // x of each column
   std::vector<double> rows;                // z of each row
   std::vector<std::vector<double>> values;  // y, [row][column]
+  // x labels as dates (x in day numbers, see ChartDescription.h).
+  bool xDates = false;
+  QString xDateFormat = QStringLiteral("dd/MM/yyyy");
+  // One grid line and a whole-number label per row (rows 1, 2, 3...).
+  bool rowLines = false;
+  // printf-style labels of the value (y) axis; empty: the graph's default.
+  QString yLabelFormat;
   QColor low = QColor(0, 0, 255), high = QColor(255, 0, 0);  // colour ramp
-  // Camera, in degrees and percent.
-  float rotation = 324, elevation = 24, zoom = 100;
+  SurfaceCamera camera;
 };
 
 // The data the surface is drawn from: one row per entry of `rows`, item (r, c) at
@@ -39,10 +59,12 @@ class SurfaceView : public QWidget {
 
   void SetDescription(const SurfaceDescription& description);
   const SurfaceDescription& Description() const { return description_; }
+  // Moves the view only; the data stay as they are.
+  void SetCamera(const SurfaceCamera& camera);
   // True when the surface is drawn, false when the notice stands in for it.
   bool HasGraph() const { return graph_ != nullptr; }
   QString Notice() const;
-  // The surface drawn to an image (empty without OpenGL).
+  // The title and the surface drawn to an image (empty without OpenGL).
   QImage RenderImage(const QSize& size);
 
   // Whether an OpenGL context can be made on this platform.
@@ -55,6 +77,7 @@ class SurfaceView : public QWidget {
   SurfaceDescription description_;
   Q3DSurface* graph_ = nullptr;
   QSurface3DSeries* series_ = nullptr;
+  QLabel* title_ = nullptr;
   QLabel* notice_ = nullptr;
 };
 

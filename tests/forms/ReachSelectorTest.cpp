@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QSlider>
 #include <QSpinBox>
 #include <QWidget>
@@ -137,6 +138,25 @@ TEST_F(SelectorFixture, ToolReachSelectsItsStreamAndPositionAndIsReportedBack) {
   ExpectShown(2, "2");
   EXPECT_EQ(reported, std::vector<std::string>{"202"});
   EXPECT_EQ(redraws, 1);
+}
+
+// The surface and inputs windows follow streams: another stream reports its
+// first reach, and the tool's reach is not reported back to the tool.
+TEST_F(SelectorFixture, StreamsOnlyReportsTheFirstReachOfAStreamChosenAndNothingBackToTheTool) {
+  selector->SetStreamsOnly();
+  selector->SetNetwork(TwoStreams());
+  for (QWidget* reachControl : std::initializer_list<QWidget*>{selector->trackBar, selector->numberBox,
+                                                               selector->reachBox, selector->numberCaption,
+                                                               selector->nameCaption})
+    EXPECT_TRUE(reachControl->isHidden());
+  selector->FollowReach(CReach("103", "Main 103"));
+  EXPECT_EQ(selector->Stream().id, "1");
+  EXPECT_TRUE(reported.empty());
+  EXPECT_EQ(redraws, 1);
+  UserPicksStream(1);
+  EXPECT_EQ(selector->Stream().id, "2");
+  EXPECT_EQ(reported, std::vector<std::string>{"201"});
+  EXPECT_EQ(redraws, 2);
 }
 
 // FindReachIndex gives -1 for a reach the stream does not hold; the selector
