@@ -74,10 +74,18 @@ void ChartStack::LayOut() {
     enlarged_->setGeometry(kSide, kGap, width, area_->height() - 2 * kGap);
     return;
   }
-  const int n = std::max(ChartCount(), 1);
-  const int h = (area_->height() - (n + 1) * kGap) / n;
+  const int columns = std::max(columns_, 1);
+  const int rows = std::max((ChartCount() + columns - 1) / columns, 1);
+  const int w = (width - (columns - 1) * kGap) / columns;
+  const int h = (area_->height() - (rows + 1) * kGap) / rows;
   for (int k = 0; k < ChartCount(); ++k)
-    charts_[static_cast<std::size_t>(k)]->setGeometry(kSide, kGap + k * (h + kGap), width, h);
+    charts_[static_cast<std::size_t>(k)]->setGeometry(kSide + (k % columns) * (w + kGap),
+                                                      kGap + (k / columns) * (h + kGap), w, h);
+}
+
+void ChartStack::SetColumns(int columns) {
+  columns_ = std::max(columns, 1);
+  LayOut();
 }
 
 void ChartStack::ToggleEnlarged(platform::ChartView* chart) {
@@ -122,14 +130,18 @@ void ChartStack::ZoomBand(platform::ChartView* chart, QPoint press, QPoint relea
     chart->UndoZoom();
     return;
   }
-  // The other charts take the band's x values on their own axis and the band's
-  // own y pixels.
+  // "Zoom all": the other charts take the band's pixels, or its x values on
+  // their own axis with the band's own y pixels.
   const double x1 = chart->PixelToValue(platform::AxisSide::Bottom, press.x());
   const double x2 = chart->PixelToValue(platform::AxisSide::Bottom, release.x());
   chart->ZoomTo(QRect(press, release));
   if (!zoomAll) return;
   for (platform::ChartView* other : charts_) {
     if (other == chart) continue;
+    if (zoomAllRange_ == ZoomAllRange::SamePixels) {
+      other->ZoomTo(QRect(press, release));
+      continue;
+    }
     const int left = static_cast<int>(other->ValueToPixel(platform::AxisSide::Bottom, x1));
     const int right = static_cast<int>(other->ValueToPixel(platform::AxisSide::Bottom, x2));
     other->ZoomTo(QRect(QPoint(left, press.y()), QPoint(right, release.y())));

@@ -11,6 +11,7 @@
 //   connect(stack_, &ChartStack::TabChanged, this, [this](int page) { ...set tags...; Redraw(); });
 //   put stack_ in the layout; stack_->Chart(k) is Chart1, Chart2, ...;
 //   print with stack_->PrintedCharts() (the enlarged chart alone, or all).
+// Without tabs the tab bar is hidden; SetColumns lays the charts out as a grid.
 // The stack never rebuilds a chart: the window does, from its own selection.
 #pragma once
 
@@ -40,6 +41,14 @@ class ChartStack : public QWidget {
   ChartStack(const QStringList& tabs, int chartCount, QWidget* window, const QString& caption);
 
   void SetSettingsSource(std::function<ChartSettings()> source) { settings_ = std::move(source); }
+
+  // Charts in rows of this many, left to right (1, the default: stacked).
+  void SetColumns(int columns);
+  int Columns() const { return columns_; }
+  // What "Zoom all" gives the other charts: the band's x values on their own
+  // axis (the default), or the band's own pixel rectangle.
+  enum class ZoomAllRange { SameValues, SamePixels };
+  void SetZoomAllRange(ZoomAllRange range) { zoomAllRange_ = range; }
 
   int ChartCount() const { return static_cast<int>(charts_.size()); }
   platform::ChartView* Chart(int k) const { return charts_.at(static_cast<std::size_t>(k)); }
@@ -87,6 +96,8 @@ class ChartStack : public QWidget {
   std::vector<platform::ChartView*> charts_;
   platform::ChartView* enlarged_ = nullptr;
   std::function<ChartSettings()> settings_;
+  int columns_ = 1;
+  ZoomAllRange zoomAllRange_ = ZoomAllRange::SameValues;
   // Rubber band state.
   platform::ChartView* dragging_ = nullptr;
   QPoint press_;

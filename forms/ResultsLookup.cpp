@@ -23,6 +23,20 @@ std::span<const double> ReachDailyRow(const CResultsSet* set, int row) {
   return Row(set->reachDaily[results::kWrittenBlock], row);
 }
 
+std::optional<double> LandFluxTotal(const CResultsSet* set, int unit, int flux) {
+  if (!set || flux < 0 || flux >= kLandFluxCount) return std::nullopt;
+  const std::span<const double> row = Row(set->landTotals, unit);
+  const std::size_t entry = static_cast<std::size_t>(kFirstLandFluxTotal + flux);
+  if (entry >= row.size()) return std::nullopt;
+  return row[entry];
+}
+
+std::span<const double> LandDailyFlux(const CResultsSet* set, int unit, int flux) {
+  if (!set || unit < 0 || static_cast<std::size_t>(unit) >= set->landDailyFluxes.size()) return {};
+  if (flux < 0 || flux >= kLandFluxCount) return {};
+  return Row(set->landDailyFluxes[static_cast<std::size_t>(unit)], flux);
+}
+
 int Days(const CResultsGroup* group) { return group ? std::max(group->days, 0) : 0; }
 
 float LargestReachDailyValue(const CResultsGroup* group, int row, float from) {

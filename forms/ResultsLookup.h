@@ -4,6 +4,7 @@
 // gives "nothing" instead of reading past the results.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 
@@ -22,6 +23,17 @@ std::span<const double> Row(const CBaseSeries& table, int row);
 // Row `row` of the reach's daily in-stream table (outflow, volume, PDC, DOC,
 // DIC, temperature...); empty when the set or row is missing.
 std::span<const double> ReachDailyRow(const CResultsSet* set, int row);
+
+// The 21 land-phase carbon fluxes of a landscape unit, by flux index:
+// run totals are entries 3.. of the unit's row of `landTotals` (kg C / ha),
+// daily values rows 0.. of the unit's `landDailyFluxes` table (kg C / ha / day).
+inline constexpr int kLandFluxCount = 21;
+inline constexpr int kFirstLandFluxTotal = 3;
+
+// Run total of flux `flux` of landscape unit `unit`; none when the set does not hold it.
+std::optional<double> LandFluxTotal(const CResultsSet* set, int unit, int flux);
+// Daily values of flux `flux` of landscape unit `unit`; empty when the set does not hold them.
+std::span<const double> LandDailyFlux(const CResultsSet* set, int unit, int flux);
 
 // Days the group's daily tables cover (0 without a group).
 int Days(const CResultsGroup* group);

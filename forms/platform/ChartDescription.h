@@ -44,6 +44,7 @@ struct AxisDescription {
   int minorTicks = 0;
   bool labels = true;
   int tickCount = 0;  // 0: the chart's default
+  int labelSteps = 0;  // number axes: about this many steps between round labels; 0: 5
 };
 
 struct SeriesDescription {

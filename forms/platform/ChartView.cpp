@@ -61,7 +61,8 @@ double NiceStep(double range, int ticks) {
   return 10 * power;
 }
 
-void SetRange(QAbstractAxis* axis, double lo, double hi) {
+// `steps`: about this many steps between the labels of a number axis (0: 5).
+void SetRange(QAbstractAxis* axis, double lo, double hi, int steps) {
   if (auto* d = qobject_cast<QDateTimeAxis*>(axis)) {
     d->setRange(QDateTime::fromMSecsSinceEpoch(qint64(std::llround(lo))),
                 QDateTime::fromMSecsSinceEpoch(qint64(std::llround(hi))));
@@ -73,7 +74,7 @@ void SetRange(QAbstractAxis* axis, double lo, double hi) {
     v->setRange(lo, hi);
     if (std::isfinite(hi - lo) && hi > lo) {
       v->setTickAnchor(0.0);
-      v->setTickInterval(NiceStep(hi - lo, 5));
+      v->setTickInterval(NiceStep(hi - lo, steps > 0 ? steps : 5));
       v->setTickType(QValueAxis::TicksDynamic);
     }
   } else if (axis) {
@@ -416,7 +417,7 @@ void ChartView::ApplyRanges() {
       if (!axis.maximum || !(lo < hi)) hi = lo + 2 * pad;
     }
     ranges_[i] = shown_[i] = {lo, hi};
-    SetRange(axes_[i], ToQt(side, lo), ToQt(side, hi));
+    SetRange(axes_[i], ToQt(side, lo), ToQt(side, hi), axis.labelSteps);
   }
 }
 
@@ -507,26 +508,31 @@ void ChartView::ApplyLook() {
       }
       case SeriesKind::Area:
       case SeriesKind::Bar:
-      case SeriesKind::HorizontalBar:
-        for (QAbstractSeries* series : d.All()) {
-          auto* area = static_cast<QAreaSeries*>(series);
+      case SeriesKind::HorizontalBar: {
+        const auto all = d.All();
+        for (std::size_t k = 0; k < all.size(); ++k) {
+          auto* area = static_cast<QAreaSeries*>(all[k]);
+          // Bar k in its own colour when it has one.
+          const QColor colour =
+              IsBar(s.kind) && k < s.pointColours.size() && s.pointColours[k].isValid() ? s.pointColours[k] : s.colour;
           if (IsBar(s.kind) && s.gradientBars) {
             // Light to dark across each bar.
             QLinearGradient g = s.kind == SeriesKind::Bar ? QLinearGradient(0, 0, 1, 0) : QLinearGradient(0, 0, 0, 1);
             g.setCoordinateMode(QGradient::ObjectBoundingMode);
-            g.setColorAt(0, s.colour.lighter(170));
-            g.setColorAt(0.5, s.colour);
-            g.setColorAt(1, s.colour.darker(140));
+            g.setColorAt(0, colour.lighter(170));
+            g.setColorAt(0.5, colour);
+            g.setColorAt(1, colour.darker(140));
             area->setBrush(g);
           } else {
-            area->setBrush(s.colour);
+            area->setBrush(colour);
           }
-          QPen edge(s.outline ? (s.outlineColour.isValid() ? s.outlineColour : s.colour.darker(150)) : Qt::transparent);
+          QPen edge(s.outline ? (s.outlineColour.isValid() ? s.outlineColour : colour.darker(150)) : Qt::transparent);
           edge.setWidthF(1.0);
           area->setPen(edge);
           area->setPointLabelsVisible(false);
         }
         break;
+      }
       case SeriesKind::Pie: break;
     }
   }
@@ -581,9 +587,12 @@ void ChartView::ApplyLook() {
       if (!IsBar(s.kind)) continue;
       for (qsizetype k = 0; k < s.points.size(); ++k)
         for (int face = 0; face < 2; ++face) {  // the side, then the top
+          const std::size_t bar = static_cast<std::size_t>(k);
+          const QColor colour =
+              bar < s.pointColours.size() && s.pointColours[bar].isValid() ? s.pointColours[bar] : s.colour;
           auto* item = new QGraphicsPolygonItem(chart());
-          item->setBrush(face == 0 ? s.colour.darker(160) : s.colour.lighter(130));
-          item->setPen(QPen(s.colour.darker(200), 0.5));
+          item->setBrush(face == 0 ? colour.darker(160) : colour.lighter(130));
+          item->setPen(QPen(colour.darker(200), 0.5));
           faces_.push_back(item);
           faceBars_.push_back({int(i), int(k)});
         }
@@ -694,14 +703,16 @@ void ChartView::ZoomTo(const QRect& pixels) {
   }
   shown_ = next;
   for (AxisSide side : {AxisSide::Left, AxisSide::Bottom, AxisSide::Right, AxisSide::Top})
-    SetRange(axes_[Index(side)], ToQt(side, shown_[Index(side)].first), ToQt(side, shown_[Index(side)].second));
+    SetRange(axes_[Index(side)], ToQt(side, shown_[Index(side)].first), ToQt(side, shown_[Index(side)].second),
+             description_.Axis(side).labelSteps);
   zoomed_ = true;
 }
 
 void ChartView::UndoZoom() {
   shown_ = ranges_;
   for (AxisSide side : {AxisSide::Left, AxisSide::Bottom, AxisSide::Right, AxisSide::Top})
-    SetRange(axes_[Index(side)], ToQt(side, ranges_[Index(side)].first), ToQt(side, ranges_[Index(side)].second));
+    SetRange(axes_[Index(side)], ToQt(side, ranges_[Index(side)].first), ToQt(side, ranges_[Index(side)].second),
+             description_.Axis(side).labelSteps);
   zoomed_ = false;
   PlaceMarks();
 }

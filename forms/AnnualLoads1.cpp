@@ -1,0 +1,58 @@
+#include "AnnualLoads1.h"
+
+#include <QGridLayout>
+#include <QWidget>
+
+#include "LandscapeLegend.h"
+#include "ResultsLookup.h"
+#include "WindowTag.h"
+#include "platform/ChartDescription.h"
+#include "platform/ChartView.h"
+
+TAnnualLoads1Form::TAnnualLoads1Form(Workspace& workspace, QWidget* parent)
+    : LoadsWindow(workspace, parent, kCaption, windowtag::LoadsByProcess) {
+  setMinimumSize(626, 424);
+  resize(832, 667);
+
+  auto* area = new QWidget(this);
+  area->setObjectName(QStringLiteral("ChartArea"));
+  auto* grid = new QGridLayout(area);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setSpacing(7);
+  for (int t = 0; t < kChartCount; ++t) {
+    auto* chart = new platform::ChartView(area);
+    chart->setObjectName(QStringLiteral("Chart%1").arg(t + 1));
+    chart->setProperty("Tag", t);
+    chart->setToolTip(QStringLiteral("Click series for more information"));
+    chart->setMinimumSize(40, 30);
+    grid->addWidget(chart, t / kGridColumns, t % kGridColumns);
+    ReportClicks(chart);
+    charts_.push_back(chart);
+  }
+  LandLegend = new LandscapeLegend(LandscapeLegend::Kind::Swatches, LandscapeUnits().shortNames,
+                                   LandscapeUnits().colours, this);
+  Arrange(area, LandLegend);
+  Redraw();
+}
+
+void TAnnualLoads1Form::Fill(const CResultsSet* set, const ChartSettings& settings) {
+  const Units& units = LandscapeUnits();
+  for (int t = 0; t < kChartCount; ++t) {
+    platform::ChartDescription description = BarChart(settings, loads::LandFluxNames()[t]);
+    platform::SeriesDescription bars;
+    bars.kind = platform::SeriesKind::Bar;
+    bars.title = loads::LandFluxNames()[t];
+    bars.gradientBars = settings.gradientBars;
+    bars.showInLegend = false;
+    // One bar per unit, in the unit's colour; a unit the results lack has none.
+    for (int i = 0; i < units.count; ++i) {
+      const std::optional<double> total = resultslookup::LandFluxTotal(set, i, t);
+      if (!total) continue;
+      bars.points.append(QPointF(i + 1, *total));
+      bars.labels.append(units.longNames.value(i));
+      bars.pointColours.push_back(units.colours[static_cast<std::size_t>(i)]);
+    }
+    description.series.push_back(std::move(bars));
+    charts_[static_cast<std::size_t>(t)]->SetDescription(description);
+  }
+}

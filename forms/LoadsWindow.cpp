@@ -1,0 +1,179 @@
+#include "LoadsWindow.h"
+
+#include <QComboBox>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "CParSet.h"
+#include "ChartValueLog.h"
+#include "CResultsGroup.h"
+#include "LandscapeLegend.h"
+#include "ReachSelector.h"
+#include "ResultsLookup.h"
+#include "WindowTag.h"
+#include "Workspace.h"
+#include "mainmenu.h"
+#include "platform/ChartDescription.h"
+#include "platform/ChartView.h"
+
+namespace {
+
+const QString kResultsFor = QStringLiteral("Results for Reach ");
+const QString kNoResultsFor = QStringLiteral("No results for Reach ");
+
+QLabel* TitleLabel(QWidget* parent, const char* name) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QString::fromLatin1(name));
+  QFont font = label->font();
+  font.setBold(true);
+  font.setPixelSize(16);
+  label->setFont(font);
+  return label;
+}
+
+QString NameAt(const std::vector<std::string>& names, int i) {
+  return static_cast<std::size_t>(i) < names.size() ? QString::fromStdString(names[static_cast<std::size_t>(i)])
+                                                     : QString();
+}
+
+}  // namespace
+
+namespace loads {
+
+const QStringList& LandFluxNames() {
+  static const QStringList names = {
+      QStringLiteral("Total PDC input"),          QStringLiteral("Total PDC output"),
+      QStringLiteral("Total DOC input"),          QStringLiteral("Total DOC output"),
+      QStringLiteral("Total DIC output"),         QStringLiteral("Organic layer PDC to DOC"),
+      QStringLiteral("Mineral layer DOC input"),  QStringLiteral("Mineral layer DOC output"),
+      QStringLiteral("Organic layer DIC output"), QStringLiteral("Mineral layer DIC input"),
+      QStringLiteral("Mineral layer DIC output"), QStringLiteral("Organic layer DOC to SOC"),
+      QStringLiteral("Organic layer SOC to DOC"), QStringLiteral("Organic layer DOC to DIC"),
+      QStringLiteral("Organic layer SOC to DIC"), QStringLiteral("Organic layer PDC to DIC"),
+      QStringLiteral("Mineral layer DOC to SOC"), QStringLiteral("Mineral layer SOC to DOC"),
+      QStringLiteral("Mineral layer DOC to DIC"), QStringLiteral("Mineral layer SOC to DIC"),
+      QStringLiteral("Organic layer PDC to SOC"),
+  };
+  return names;
+}
+
+}  // namespace loads
+
+LoadsWindow::LoadsWindow(Workspace& workspace, QWidget* parent, const QString& caption, int tag)
+    : TUpdatingForm(workspace, parent) {
+  setWindowTitle(caption);
+  windowtag::Set(*this, tag);
+
+  // The units of the parameter set in use now; without one, those of the results.
+  if (const CParSet* parameters = workspace.parSet.get()) {
+    units_.count = std::max(parameters->landscapeUnitCount, 0);
+    for (int i = 0; i < units_.count; ++i) {
+      units_.shortNames << NameAt(parameters->landscapeShortNames, i);
+      units_.longNames << NameAt(parameters->landscapeLongNames, i);
+    }
+  } else if (workspace.calibrationResults) {
+    units_.count = std::max(workspace.calibrationResults->landscapeUnitCount, 0);
+    for (int i = 0; i < units_.count; ++i) units_.shortNames << QString(), units_.longNames << QString();
+  }
+  units_.colours = landlegend::UnitColours(units_.count);
+
+  Title1 = TitleLabel(this, "Title1");
+  Title2 = TitleLabel(this, "Title2");
+  Title2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  selector = new ReachSelector(this);
+  selector->reachBox->setObjectName(QStringLiteral("LoadsReachCombo"));
+  selector->numberCaption->setText(QStringLiteral("Select sub-catchment by number"));
+  selector->nameCaption->setText(QStringLiteral("Select sub-catchment by name"));
+  selector->SetReportReach([this](const CReach& reach) { ReportReach(reach); });
+  connect(selector, &ReachSelector::SelectionChanged, this, &LoadsWindow::Redraw);
+  FollowResultsNetwork();
+}
+
+void LoadsWindow::Arrange(QWidget* charts, QWidget* legend) {
+  auto* titles = new QHBoxLayout;
+  titles->addWidget(Title1, 1);
+  titles->addWidget(selector->streamBox);
+  titles->addWidget(Title2, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(8, 8, 8, 4);
+  layout->setSpacing(6);
+  layout->addLayout(titles);
+  layout->addWidget(charts, 1);
+  if (legend) layout->addWidget(legend);
+  layout->addWidget(selector->BuildBottomBar());
+}
+
+void LoadsWindow::UpdateReach(const CReach& reach) {
+  FollowResultsNetwork();
+  selector->FollowReach(reach);
+}
+
+void LoadsWindow::FollowResultsNetwork() {
+  // The reaches to choose from are those the results were computed for.
+  if (drawn_ && workspace.calibrationResults.get() == calibration_.get()) return;
+  calibration_ = workspace.calibrationResults;
+  std::shared_ptr<const CStructure> network = calibration_ ? calibration_->structure : nullptr;
+  if (!network) network = workspace.systemStructure;
+  selector->SetNetwork(std::move(network));
+}
+
+LoadsWindow::Shown LoadsWindow::Current() const {
+  Shown s;
+  s.calibration = workspace.calibrationResults.get();
+  s.available = s.calibration && s.calibration->resultsAvailable;
+  s.settings = ReadChartSettings(workspace);
+  return s;
+}
+
+void LoadsWindow::showEvent(QShowEvent* event) {
+  TUpdatingForm::showEvent(event);
+  if (Tosko98form* main = workspace.forms.osko98form) main->ChildWindowShown();
+  Redraw();
+}
+
+void LoadsWindow::paintEvent(QPaintEvent* event) {
+  // A paint after a run, a load or new options rebuilds; any other paint
+  // only draws what is there.
+  if (!(Current() == shown_)) Redraw();
+  TUpdatingForm::paintEvent(event);
+}
+
+void LoadsWindow::Redraw() {
+  FollowResultsNetwork();
+  drawn_ = true;
+  shown_ = Current();
+  Title1->setText(selector->StreamTitle());
+  const CResultsSet* set =
+      selector->HasReach() ? resultslookup::FindSet(calibration_.get(), selector->Reach().id) : nullptr;
+  if (selector->HasReach())
+    Title2->setText((set ? kResultsFor : kNoResultsFor) + QString::fromStdString(selector->Reach().id));
+  else
+    Title2->clear();
+  Fill(set, shown_.settings);
+}
+
+platform::ChartDescription LoadsWindow::BarChart(const ChartSettings& settings, const QString& title) {
+  platform::ChartDescription description;
+  chartconv::ApplyAppearance(description, settings, title, loads::kLoadUnit);
+  description.gradientEnd = chartconv::kLightBlue;
+  description.threeD = settings.bars3D;
+  description.left.minimum = 0.0;
+  // Small charts: few labels, so that none is cut short.
+  description.left.labelSteps = 3;
+  description.bottom.labels = false;
+  description.legend = false;
+  return description;
+}
+
+void LoadsWindow::ReportClicks(platform::ChartView* chart) {
+  connect(chart, &platform::ChartView::SeriesClicked, this, [this, chart](int series, int point) {
+    TChartValueLog* log = workspace.forms.ChartValueLog;
+    if (!log) return;
+    log->ShowPoint(*chart, series, point);
+    log->show();
+  });
+}
