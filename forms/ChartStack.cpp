@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFont>
 #include <QFrame>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabBar>
@@ -52,6 +54,16 @@ ChartStack::ChartStack(const QStringList& tabs, int chartCount, QWidget* window,
   }
   connect(tabs_, &QTabBar::currentChanged, this, &ChartStack::TabChanged);
   setMinimumSize(200, 200);
+}
+
+QLabel* ChartStack::TitleLabel(QWidget* window, const char* name) {
+  auto* label = new QLabel(window);
+  label->setObjectName(QString::fromLatin1(name));
+  QFont font = label->font();
+  font.setBold(true);
+  font.setPixelSize(16);
+  label->setFont(font);
+  return label;
 }
 
 int ChartStack::Page() const { return tabs_->currentIndex() < 0 ? 0 : tabs_->currentIndex(); }
@@ -157,7 +169,7 @@ void ChartStack::ShowReadout(platform::ChartView* chart, QPoint pos) {
   }
   const double x = chart->PixelToValue(platform::AxisSide::Bottom, pos.x());
   const double y = chart->PixelToValue(platform::AxisSide::Left, pos.y());
-  form_->setWindowTitle(chartconv::ReadoutCaption(Settings().dates, x, y));
+  form_->setWindowTitle(chartconv::ReadoutCaption(Settings().dates && !positionReadout_, x, y));
 }
 
 void ChartStack::Pressed(platform::ChartView* chart, QPoint pos, Qt::MouseButton button) {

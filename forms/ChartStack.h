@@ -25,6 +25,7 @@
 
 #include "ChartConventions.h"
 
+class QLabel;
 class QTabBar;
 
 namespace platform {
@@ -74,6 +75,14 @@ class ChartStack : public QWidget {
   // The window's own caption, shown when the mouse leaves a plot area.
   QString Caption() const { return caption_; }
 
+  // Charts whose x is a position (a reach's place in its stream), never a
+  // date: the readout gives the whole number under the mouse even with
+  // "Show dates" checked.
+  void SetPositionReadout(bool positions) { positionReadout_ = positions; }
+
+  // A bold title label of a chart window (TimeTitle1, TimeTitle2).
+  static QLabel* TitleLabel(QWidget* window, const char* name);
+
  signals:
   void TabChanged(int page);
 
@@ -98,6 +107,7 @@ class ChartStack : public QWidget {
   std::function<ChartSettings()> settings_;
   int columns_ = 1;
   ZoomAllRange zoomAllRange_ = ZoomAllRange::SameValues;
+  bool positionReadout_ = false;
   // Rubber band state.
   platform::ChartView* dragging_ = nullptr;
   QPoint press_;

@@ -36,16 +36,6 @@ const QString kResultsFor = QStringLiteral("Results for Reach ");
 const QString kNoResultsFor = QStringLiteral("No results for Reach ");
 const QColor kScenarioGreen(0, 128, 0);
 
-QLabel* TitleLabel(QWidget* parent, const char* name) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(QString::fromLatin1(name));
-  QFont font = label->font();
-  font.setBold(true);
-  font.setPixelSize(16);
-  label->setFont(font);
-  return label;
-}
-
 }  // namespace
 
 const std::vector<TTimeSeriesForm::Variable>& TTimeSeriesForm::Variables() {
@@ -60,14 +50,23 @@ const std::vector<TTimeSeriesForm::Variable>& TTimeSeriesForm::Variables() {
   return variables;
 }
 
+const std::vector<QString>& TTimeSeriesForm::VariableNames() {
+  static const std::vector<QString> names = [] {
+    std::vector<QString> list;
+    for (const Variable& v : Variables()) list.push_back(v.name);
+    return list;
+  }();
+  return names;
+}
+
 TTimeSeriesForm::TTimeSeriesForm(Workspace& workspace, QWidget* parent) : TUpdatingForm(workspace, parent) {
   setWindowTitle(kCaption);
   windowtag::Set(*this, windowtag::TimeSeries);
   setMinimumSize(650, 500);
   resize(731, 505);
 
-  TimeTitle1 = TitleLabel(this, "TimeTitle1");
-  TimeTitle2 = TitleLabel(this, "TimeTitle2");
+  TimeTitle1 = ChartStack::TitleLabel(this, "TimeTitle1");
+  TimeTitle2 = ChartStack::TitleLabel(this, "TimeTitle2");
   TimeTitle2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   selector = new ReachSelector(this);
   TabControl1 = new ChartStack({QStringLiteral("Dissolved carbon"), QStringLiteral("Miscellaneous")}, 3, this,
@@ -124,19 +123,7 @@ void TTimeSeriesForm::FollowResultsNetwork() {
   selector->SetNetwork(std::move(network));
 }
 
-TTimeSeriesForm::Shown TTimeSeriesForm::Current() const {
-  Shown s;
-  s.calibration = workspace.calibrationResults.get();
-  s.scenario = workspace.scenarioResults.get();
-  s.calibrationAvailable = s.calibration && s.calibration->resultsAvailable;
-  s.scenarioAvailable = s.scenario && s.scenario->resultsAvailable;
-  for (const auto& [name, set] : workspace.observedData.sets) {
-    s.observed.push_back(&set);
-    for (const auto& item : set.items) s.observed.push_back(item.get());
-  }
-  s.settings = ReadChartSettings(workspace);
-  return s;
-}
+ChartInputs TTimeSeriesForm::Current() const { return ChartInputs::Now(workspace, this, VariableNames()); }
 
 void TTimeSeriesForm::showEvent(QShowEvent* event) {
   TUpdatingForm::showEvent(event);

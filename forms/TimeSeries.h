@@ -10,6 +10,7 @@
 
 #include "AxisLimits.h"
 #include "ChartConventions.h"
+#include "ChartInputs.h"
 #include "UpdatingForm.h"
 
 class CResultsGroup;
@@ -30,6 +31,8 @@ class TTimeSeriesForm : public TUpdatingForm, public AxisLimitWindow {
   };
   // By chart tag - 1; the tag's results row is tag - 1.
   static const std::vector<Variable>& Variables();
+  // The names alone, as the options window's axis limits know the charts.
+  static const std::vector<QString>& VariableNames();
   // Chart tags of the tab pages "Dissolved carbon" and "Miscellaneous".
   static constexpr int kPageTags[2][3] = {{1, 4, 5}, {2, 3, 6}};
   static inline const QString kCaption = QStringLiteral("Time Series");
@@ -70,22 +73,12 @@ class TTimeSeriesForm : public TUpdatingForm, public AxisLimitWindow {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  // Everything a rebuild reads; when none of it changed, a paint keeps the charts.
-  struct Shown {
-    const CResultsGroup* calibration = nullptr;
-    const CResultsGroup* scenario = nullptr;
-    bool calibrationAvailable = false;
-    bool scenarioAvailable = false;
-    std::vector<const void*> observed;
-    ChartSettings settings;
-    bool operator==(const Shown&) const = default;
-  };
-  Shown Current() const;
+  ChartInputs Current() const;
   void FollowResultsNetwork();
   void BuildChart(int k, const ChartSettings& settings, int days);
 
   std::vector<int> tags_{1, 4, 5};
-  Shown shown_;
+  ChartInputs shown_;  // what the charts were last built from
   bool drawn_ = false;
   std::shared_ptr<const CResultsGroup> calibration_;  // kept alive while shown
   std::shared_ptr<const CResultsGroup> scenario_;

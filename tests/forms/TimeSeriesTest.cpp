@@ -9,6 +9,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QLabel>
 #include <QPainter>
 #include <QRadioButton>
@@ -226,6 +229,30 @@ TEST_F(TimeSeriesFixture, PaintKeepsTheChartsUntilResultsOrOptionsChange) {
   workspace.calibrationResults = formstest::RunExample(workspace);
   form->repaint();
   EXPECT_FALSE(form->Chart1->IsZoomed());
+}
+
+// The options window sets a limit and repaints the window: that paint must
+// rebuild, though results and chart settings are unchanged.
+TEST_F(TimeSeriesFixture, UserAxisLimitRebuildsTheChartsOnTheNextPaint) {
+  QMdiArea area;
+  area.resize(900, 700);
+  auto* window = new TTimeSeriesForm(workspace);  // the area owns it
+  area.addSubWindow(window)->show();
+  area.show();
+  QCoreApplication::processEvents();
+  options->SetMdiArea(&area);
+  options->FormShow();
+  options->AxisUserRadio->click();
+  options->AxisUserCombo->setCurrentIndex(1);
+  emit options->AxisUserCombo->activated(1);
+  ASSERT_EQ(options->AxisUserCombo->itemText(1), "Time Series: DOC");
+  options->AxisUserEdit->selectAll();
+  options->AxisUserEdit->insert("75");
+  emit options->AxisUserEdit->editingFinished();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->Chart2->Description().left.maximum, 75.0);
+  EXPECT_FALSE(window->Chart1->Description().left.maximum.has_value());
+  options->SetMdiArea(nullptr);
 }
 
 TEST_F(TimeSeriesFixture, ReadoutShowsDateAndValueInsideThePlotAndTheCaptionOutside) {

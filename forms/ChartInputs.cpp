@@ -1,0 +1,21 @@
+#include "ChartInputs.h"
+
+#include "CResultsGroup.h"
+#include "Options.h"
+#include "Workspace.h"
+
+ChartInputs ChartInputs::Now(const Workspace& workspace, const QWidget* window, const std::vector<QString>& variables) {
+  ChartInputs s;
+  s.calibration = workspace.calibrationResults.get();
+  s.scenario = workspace.scenarioResults.get();
+  s.calibrationAvailable = s.calibration && s.calibration->resultsAvailable;
+  s.scenarioAvailable = s.scenario && s.scenario->resultsAvailable;
+  for (const auto& [name, set] : workspace.observedData.sets) {
+    s.observed.push_back(&set);
+    for (const auto& item : set.items) s.observed.push_back(item.get());
+  }
+  s.settings = ReadChartSettings(workspace);
+  if (const TOptionsForm* options = workspace.forms.OptionsForm.data())
+    for (const QString& variable : variables) s.userMaxima.push_back(options->UserAxisMaximum(window, variable));
+  return s;
+}
