@@ -66,6 +66,10 @@ struct SeriesDescription {
   bool marks = false;  // each point's value written beside it
   double lineWidth = 1.0;
   double markerSize = 4.0;  // points, in pixels
+  // Lines: a marker of markerSize on every point, with room kept around the
+  // data so no marker is cut at the plot's edge (values at places, such as
+  // reaches, joined only to guide the eye).
+  bool pointMarkers = false;
   MarkerShape marker = MarkerShape::Square;
   bool gradientBars = false;  // bars shaded from the colour to white
   double barWidth = 0.7;      // fraction of the distance between positions

@@ -82,6 +82,9 @@ void SetRange(QAbstractAxis* axis, double lo, double hi, int steps) {
   }
 }
 
+// Share of the data range kept free at each end for point markers.
+constexpr double kMarkerRoom = 0.08;
+
 // Per-point colours.
 QHash<int, QHash<QXYSeries::PointConfiguration, QVariant>> PointSettings(const SeriesDescription& s) {
   QHash<int, QHash<QXYSeries::PointConfiguration, QVariant>> settings;
@@ -400,6 +403,14 @@ std::pair<double, double> ChartView::DataRange(AxisSide side) const {
       headroom = true;
   }
   if (headroom && hi > lo) hi += (hi - lo) * 0.1;
+  // Room for the markers of the data's first and last places.
+  for (const SeriesDescription& s : description_.series)
+    if (s.pointMarkers && (s.horizontalAxis == side || s.verticalAxis == side) && hi > lo) {
+      const double room = (hi - lo) * kMarkerRoom;
+      lo -= room;
+      hi += room;
+      break;
+    }
   return {lo, hi};
 }
 
@@ -493,6 +504,8 @@ void ChartView::ApplyLook() {
       case SeriesKind::Line: {
         auto* line = static_cast<QLineSeries*>(d.series);
         line->setPen(pen);
+        line->setPointsVisible(s.pointMarkers);
+        if (s.pointMarkers) line->setMarkerSize(s.markerSize);
         line->setPointsConfiguration(PointSettings(s));
         break;
       }

@@ -1,0 +1,313 @@
+#include "Profiles.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+#include "CParSet.h"
+#include "CResultsGroup.h"
+#include "CResultsSet.h"
+#include "ChartPrinting.h"
+#include "ChartStack.h"
+#include "Options.h"
+#include "ReachSelector.h"
+#include "ResultsLookup.h"
+#include "TimeSeries.h"
+#include "WindowTag.h"
+#include "Workspace.h"
+#include "mainmenu.h"
+#include "platform/ChartDates.h"
+#include "platform/ChartDescription.h"
+#include "platform/ChartView.h"
+#include "platform/Services.h"
+
+namespace {
+
+const QString kSimulated = QStringLiteral("Simulated");
+const QString kScenario = QStringLiteral("Scenario");
+const QString kProfilesFor = QStringLiteral("Profiles for ");
+const QString kProfilesForDay = QStringLiteral("Profiles for Day ");
+const QColor kScenarioGreen(0, 128, 0);
+const QString kPositionTitle = QStringLiteral("Reach position (upstream first)");
+constexpr int kMostPositionLabels = 12;
+constexpr double kReachMarker = 5.0;
+// The day selector's ticks.
+constexpr int kDayTickInterval = 10;
+
+// The first day of the group's run: every set of a group starts on it.
+dateCl::Date RunStart(const CResultsGroup* group, const CParSet* parSet) {
+  if (group && !group->sets.empty()) return group->sets.begin()->second->startDate;
+  return parSet ? parSet->startDate : dateCl::Date();
+}
+
+}  // namespace
+
+TProfilesForm::TProfilesForm(Workspace& workspace, QWidget* parent) : TUpdatingForm(workspace, parent) {
+  setWindowTitle(kCaption);
+  windowtag::Set(*this, windowtag::Profiles);
+  setMinimumSize(727, 522);
+  resize(729, 505);
+
+  TimeTitle1 = ChartStack::TitleLabel(this, "TimeTitle1");
+  TimeTitle2 = ChartStack::TitleLabel(this, "TimeTitle2");
+  TimeTitle2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+  // The window shows whole streams: of the reach selector it takes the
+  // stream box and the following of the network tool, not the reach controls.
+  selector = new ReachSelector(this);
+  for (QWidget* w : std::initializer_list<QWidget*>{selector->trackBar, selector->numberBox, selector->reachBox,
+                                                    selector->numberCaption, selector->nameCaption})
+    w->hide();
+
+  TabControl1 = new ChartStack({QStringLiteral("Dissolved carbon"), QStringLiteral("Miscellaneous")}, 3, this,
+                               kCaption);
+  TabControl1->SetSettingsSource([this] { return ReadChartSettings(this->workspace); });
+  TabControl1->SetPositionReadout(true);
+  Chart1 = TabControl1->Chart(0);
+  Chart2 = TabControl1->Chart(1);
+  Chart3 = TabControl1->Chart(2);
+
+  ProLabel1 = new QLabel(QStringLiteral("Select day by number"), this);
+  ProLabel1->setObjectName(QStringLiteral("ProLabel1"));
+  ReachTrackBar = new QSlider(Qt::Horizontal, this);
+  ReachTrackBar->setObjectName(QStringLiteral("ReachTrackBar"));
+  ReachTrackBar->setTickPosition(QSlider::TicksBelow);
+  ReachTrackBar->setTickInterval(kDayTickInterval);
+  ReachTrackBar->setPageStep(kDayTickInterval);
+  ReachTrackBar->setMinimumWidth(336);
+  ReachTrackBar->setRange(1, 1);
+  // A spin box takes only digits, so a letter typed into it does nothing.
+  ReachEdit = new QSpinBox(this);
+  ReachEdit->setObjectName(QStringLiteral("ReachEdit"));
+  ReachEdit->setRange(1, 1);
+  ReachEdit->setMinimumWidth(64);
+  ReachEdit->setAlignment(Qt::AlignRight);
+
+  auto* titles = new QHBoxLayout;
+  titles->addWidget(TimeTitle1, 1);
+  titles->addWidget(selector->streamBox);
+  titles->addWidget(TimeTitle2, 1);
+  auto* days = new QGridLayout;
+  days->setContentsMargins(8, 2, 8, 4);
+  days->setHorizontalSpacing(6);
+  days->setVerticalSpacing(2);
+  days->addWidget(ProLabel1, 0, 0, 1, 2, Qt::AlignHCenter);
+  days->addWidget(ReachTrackBar, 1, 0);
+  days->addWidget(ReachEdit, 1, 1);
+  days->setColumnStretch(2, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(8, 8, 8, 4);
+  layout->setSpacing(6);
+  layout->addLayout(titles);
+  layout->addWidget(TabControl1, 1);
+  layout->addLayout(days);
+
+  // Only a user's action reaches these: code sets the controls with their
+  // signals blocked.
+  connect(ReachTrackBar, &QSlider::valueChanged, this, &TProfilesForm::DayChosen);
+  connect(ReachEdit, &QSpinBox::valueChanged, this, &TProfilesForm::DayChosen);
+  selector->SetReportReach([this](const CReach&) { ReportStreamChoice(); });
+  connect(selector, &ReachSelector::SelectionChanged, this, &TProfilesForm::Redraw);
+  connect(TabControl1, &ChartStack::TabChanged, this, &TProfilesForm::SelectPage);
+
+  FollowResultsNetwork();
+  DrawProfiles();
+}
+
+TProfilesForm::~TProfilesForm() = default;
+
+int TProfilesForm::Day() const { return ReachTrackBar->value(); }
+
+void TProfilesForm::SelectPage(int page) {
+  if (page < 0 || page > 1) return;
+  if (TabControl1->Page() != page) {
+    QSignalBlocker block(TabControl1->Tabs());
+    TabControl1->Tabs()->setCurrentIndex(page);
+  }
+  tags_.assign(std::begin(TTimeSeriesForm::kPageTags[page]), std::end(TTimeSeriesForm::kPageTags[page]));
+  Redraw();
+}
+
+void TProfilesForm::UpdateReach(const CReach& reach) {
+  FollowResultsNetwork();
+  following_ = true;
+  selector->FollowReach(reach);
+  following_ = false;
+}
+
+void TProfilesForm::ReportStreamChoice() {
+  // A stream chosen in the stream box: the tool moves to its first reach. Day
+  // changes and the tool's own reach are not passed back.
+  if (following_) return;
+  const CStream& stream = selector->Stream();
+  if (!stream.reaches.empty()) ReportReach(stream.reaches.front());
+}
+
+void TProfilesForm::DayChosen(int day) {
+  {
+    QSignalBlocker blockTrack(ReachTrackBar);
+    QSignalBlocker blockNumber(ReachEdit);
+    ReachTrackBar->setValue(day);
+    ReachEdit->setValue(ReachTrackBar->value());
+  }
+  Redraw();
+}
+
+void TProfilesForm::FollowResultsNetwork() {
+  // The streams to choose from are those the results were computed for; a
+  // network loaded since the run does not change them.
+  const CResultsGroup* group = workspace.calibrationResults.get();
+  if (group == calibration_.get() && drawn_) return;
+  calibration_ = workspace.calibrationResults;
+  std::shared_ptr<const CStructure> network = calibration_ ? calibration_->structure : nullptr;
+  if (!network) network = workspace.systemStructure;
+  selector->SetNetwork(std::move(network));
+}
+
+void TProfilesForm::SetDayRange() {
+  // Days from the results shown, never from a parameter set loaded since.
+  const int days = std::max(1, resultslookup::Days(calibration_.get()));
+  QSignalBlocker blockTrack(ReachTrackBar);
+  QSignalBlocker blockNumber(ReachEdit);
+  ReachTrackBar->setRange(1, days);
+  ReachEdit->setRange(1, days);
+  ReachEdit->setValue(ReachTrackBar->value());
+  const bool any = resultslookup::Days(calibration_.get()) > 0;
+  ReachTrackBar->setEnabled(any);
+  ReachEdit->setEnabled(any);
+}
+
+ChartInputs TProfilesForm::Current() const {
+  return ChartInputs::Now(workspace, this, TTimeSeriesForm::VariableNames());
+}
+
+void TProfilesForm::showEvent(QShowEvent* event) {
+  TUpdatingForm::showEvent(event);
+  if (Tosko98form* main = workspace.forms.osko98form) main->ChildWindowShown();
+  Redraw();
+}
+
+void TProfilesForm::paintEvent(QPaintEvent* event) {
+  // A paint after a run, a load or new options rebuilds; any other paint
+  // only draws what is there.
+  if (!(Current() == shown_)) Redraw();
+  TUpdatingForm::paintEvent(event);
+}
+
+void TProfilesForm::Redraw() { DrawProfiles(); }
+
+void TProfilesForm::DrawProfiles() {
+  FollowResultsNetwork();
+  SetDayRange();
+  drawn_ = true;
+  shown_ = Current();
+  scenario_ = workspace.scenarioResults;
+  const ChartSettings& settings = shown_.settings;
+
+  const int d = Day() - 1;
+  TimeTitle1->setText(selector->StreamTitle());
+  if (settings.dates) {
+    const double date = platform::ChartDay(RunStart(calibration_.get(), workspace.parSet.get())) + d;
+    TimeTitle2->setText(kProfilesFor + platform::ShortDate(date));
+  } else {
+    TimeTitle2->setText(kProfilesForDay + QString::number(d + 1));
+  }
+  for (int k = 0; k < 3; ++k) BuildChart(k, settings, d);
+}
+
+void TProfilesForm::BuildChart(int k, const ChartSettings& settings, int d) {
+  const int tag = tags_[static_cast<std::size_t>(k)];
+  const int row = tag - 1;
+  const TTimeSeriesForm::Variable& variable = TTimeSeriesForm::Variables()[static_cast<std::size_t>(row)];
+  const CStream& stream = selector->Stream();
+
+  platform::ChartDescription description;
+  chartconv::ApplyAppearance(description, settings, variable.name, variable.unit);
+  // The x axis scales itself to the reaches; its labels are the reach
+  // positions, each on its reach (every few when there are many).
+  const int n = static_cast<int>(stream.reaches.size());
+  const int labelStep = std::max(1, (n + kMostPositionLabels - 1) / kMostPositionLabels);
+  for (int position = 1; position <= n; position += labelStep)
+    description.bottom.categories.emplace_back(position, QString::number(position));
+  description.bottom.title = kPositionTitle;
+  // Built from the settings at every rebuild, so colour off and on again
+  // brings the light blue back.
+  description.gradientEnd = settings.colour ? chartconv::kLightBlue : chartconv::kGray;
+  description.panelColour = k == 0 ? QColor(192, 192, 192) : QColor(Qt::white);
+
+  if (settings.absoluteMaximums) {
+    float m = resultslookup::LargestReachDailyValue(calibration_.get(), row, 0.0f);
+    if (shown_.scenarioAvailable) m = resultslookup::LargestReachDailyValue(scenario_.get(), row, m);
+    description.left.maximum = m;
+  }
+  if (const TOptionsForm* options = workspace.forms.OptionsForm.data()) {
+    if (std::optional<double> user = options->UserAxisMaximum(this, variable.name)) description.left.maximum = *user;
+  }
+
+  // Reach k of the stream at x = k + 1, upstream first. A reach the results do
+  // not hold (a network loaded since the run) or a day they do not reach has
+  // no point.
+  auto profile = [&](const QString& title, const QColor& colour, const CResultsGroup* group, int day) {
+    platform::SeriesDescription s;
+    s.kind = platform::SeriesKind::FastLine;
+    s.title = title;
+    s.colour = colour;
+    // A value belongs to a reach: each is marked, and a one-reach stream still shows.
+    s.pointMarkers = true;
+    s.markerSize = kReachMarker;
+    if (!group || day < 0) return s;
+    for (int r = 0; r < n; ++r) {
+      const std::span<const double> values =
+          resultslookup::ReachDailyRow(resultslookup::FindSet(group, stream.reaches[static_cast<std::size_t>(r)].id), row);
+      if (static_cast<std::size_t>(day) < values.size()) s.points.append(QPointF(r + 1, values[static_cast<std::size_t>(day)]));
+    }
+    return s;
+  };
+  description.series.push_back(profile(kSimulated, settings.colour ? QColor(Qt::blue) : QColor(Qt::black),
+                                       calibration_.get(), d));
+  // The scenario on the same date: it may have been run from another start.
+  int scenarioDay = -1;
+  if (shown_.scenarioAvailable) {
+    const dateCl::Date start = RunStart(calibration_.get(), workspace.parSet.get());
+    const dateCl::Date scenarioStart = RunStart(scenario_.get(), workspace.parSet.get());
+    scenarioDay = d + static_cast<int>(std::lround(platform::ChartDay(start) - platform::ChartDay(scenarioStart)));
+  }
+  description.series.push_back(profile(kScenario, kScenarioGreen, shown_.scenarioAvailable ? scenario_.get() : nullptr,
+                                       scenarioDay));
+  for (platform::SeriesDescription& s : description.series) s.showInLegend = !s.points.isEmpty();
+  description.legend = true;
+  TabControl1->Chart(k)->SetDescription(description);
+}
+
+std::vector<AxisLimitWindow::Chart> TProfilesForm::LimitCharts() const {
+  std::vector<Chart> charts;
+  for (int k = 0; k < 3; ++k) {
+    const platform::ChartView* view = TabControl1->Chart(k);
+    const TTimeSeriesForm::Variable& variable = TTimeSeriesForm::Variables()[static_cast<std::size_t>(ChartTag(k) - 1)];
+    const auto [minimum, maximum] = view->AxisRange(platform::AxisSide::Left);
+    charts.push_back({variable.name, view->Description().title.value(0), minimum, maximum});
+  }
+  return charts;
+}
+
+void TProfilesForm::PrintCharts() {
+  ChartPage page;
+  page.charts = TabControl1->PrintedCharts();
+  page.rows = static_cast<int>(page.charts.size());
+  page.columns = 1;
+  page.leftTitle = TimeTitle1->text();
+  page.rightTitle = TimeTitle2->text();
+  page.documentName = TabControl1->Enlarged() ? kZoomedDocumentName : kDocumentName;
+  PrintChartPage(*platform::services().printer, page, ReadChartSettings(workspace));
+}
