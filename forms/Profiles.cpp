@@ -63,12 +63,10 @@ TProfilesForm::TProfilesForm(Workspace& workspace, QWidget* parent) : TUpdatingF
   TimeTitle2 = ChartStack::TitleLabel(this, "TimeTitle2");
   TimeTitle2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-  // The window shows whole streams: of the reach selector it takes the
-  // stream box and the following of the network tool, not the reach controls.
+  // The window shows whole streams: a stream chosen in its box moves the
+  // tool to the stream's first reach, and the tool's reach is not told back.
   selector = new ReachSelector(this);
-  for (QWidget* w : std::initializer_list<QWidget*>{selector->trackBar, selector->numberBox, selector->reachBox,
-                                                    selector->numberCaption, selector->nameCaption})
-    w->hide();
+  selector->SetStreamsOnly();
 
   TabControl1 = new ChartStack({QStringLiteral("Dissolved carbon"), QStringLiteral("Miscellaneous")}, 3, this,
                                kCaption);
@@ -117,7 +115,7 @@ TProfilesForm::TProfilesForm(Workspace& workspace, QWidget* parent) : TUpdatingF
   // signals blocked.
   connect(ReachTrackBar, &QSlider::valueChanged, this, &TProfilesForm::DayChosen);
   connect(ReachEdit, &QSpinBox::valueChanged, this, &TProfilesForm::DayChosen);
-  selector->SetReportReach([this](const CReach&) { ReportStreamChoice(); });
+  selector->SetReportReach([this](const CReach& reach) { ReportReach(reach); });
   connect(selector, &ReachSelector::SelectionChanged, this, &TProfilesForm::Redraw);
   connect(TabControl1, &ChartStack::TabChanged, this, &TProfilesForm::SelectPage);
 
@@ -141,17 +139,7 @@ void TProfilesForm::SelectPage(int page) {
 
 void TProfilesForm::UpdateReach(const CReach& reach) {
   FollowResultsNetwork();
-  following_ = true;
   selector->FollowReach(reach);
-  following_ = false;
-}
-
-void TProfilesForm::ReportStreamChoice() {
-  // A stream chosen in the stream box: the tool moves to its first reach. Day
-  // changes and the tool's own reach are not passed back.
-  if (following_) return;
-  const CStream& stream = selector->Stream();
-  if (!stream.reaches.empty()) ReportReach(stream.reaches.front());
 }
 
 void TProfilesForm::DayChosen(int day) {

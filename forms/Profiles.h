@@ -76,13 +76,11 @@ class TProfilesForm : public TUpdatingForm, public AxisLimitWindow {
   // is within that range.
   void SetDayRange();
   void DayChosen(int day);
-  void ReportStreamChoice();
   void BuildChart(int k, const ChartSettings& settings, int dayIndex);
 
   std::vector<int> tags_{1, 4, 5};
   ChartInputs shown_;  // what the charts were last built from
   bool drawn_ = false;
-  bool following_ = false;  // inside UpdateReach: the tool is not told back
   std::shared_ptr<const CResultsGroup> calibration_;  // kept alive while shown
   std::shared_ptr<const CResultsGroup> scenario_;
 };
