@@ -32,6 +32,18 @@ std::vector<QColor> UnitColours(int count) {
   return colours;
 }
 
+QFrame* MakeSwatch(const QColor& colour, QWidget* parent) {
+  auto* swatch = new QFrame(parent);
+  swatch->setFrameStyle(QFrame::Box | QFrame::Plain);
+  swatch->setAutoFillBackground(true);
+  QPalette palette = swatch->palette();
+  palette.setColor(QPalette::Window, colour);
+  palette.setColor(QPalette::WindowText, Qt::black);
+  swatch->setPalette(palette);
+  swatch->setFixedSize(kSwatchSize, kSwatchSize);
+  return swatch;
+}
+
 Grid Lay(int panelWidth, int itemWidth, int count, int rowStep) {
   Grid grid;
   grid.columns = std::max(1, (panelWidth - kPanelSides) / std::max(itemWidth, 1));
@@ -74,16 +86,9 @@ LandscapeLegend::LandscapeLegend(Kind kind, const QStringList& names, const std:
       connect(box, &QCheckBox::toggled, this, [this, i](bool on) { emit UnitToggled(i, on); });
       boxes_.push_back(box);
     } else {
-      auto* swatch = new QFrame(this);
+      QFrame* swatch = landlegend::MakeSwatch(colour, this);
       swatch->setObjectName(QStringLiteral("LandShape%1").arg(i));
       swatch->setProperty("Tag", i);
-      swatch->setFrameStyle(QFrame::Box | QFrame::Plain);
-      swatch->setAutoFillBackground(true);
-      QPalette palette = swatch->palette();
-      palette.setColor(QPalette::Window, colour);
-      palette.setColor(QPalette::WindowText, Qt::black);
-      swatch->setPalette(palette);
-      swatch->resize(kSwatchSize, kSwatchSize);
       auto* label = new QLabel(names_[i], this);
       label->setObjectName(QStringLiteral("LandLabel%1").arg(i));
       label->setProperty("Tag", i + 1);

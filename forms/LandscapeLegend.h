@@ -19,6 +19,7 @@
 #include <vector>
 
 class QCheckBox;
+class QFrame;
 class QLabel;
 
 namespace landlegend {
@@ -27,6 +28,9 @@ namespace landlegend {
 // sequence started afresh: a unit has the same colour on every chart and
 // legend that starts the sequence afresh too.
 std::vector<QColor> UnitColours(int count);
+
+// A 9 x 9 square filled with the colour, framed in black: a legend's key.
+QFrame* MakeSwatch(const QColor& colour, QWidget* parent);
 
 // Items are this many pixels apart at least, one row from the next.
 inline constexpr int kRowStep = 15;

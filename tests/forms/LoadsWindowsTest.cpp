@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 
 #include <cmath>
@@ -13,20 +15,25 @@
 #include <numeric>
 
 #include "AnnualLoads1.h"
+#include "AnnualLoads2.h"
 #include "CParSet.h"
 #include "CResultsGroup.h"
 #include "CResultsSet.h"
+#include "ChartStack.h"
 #include "ChartValueLog.h"
+#include "DailyLoads.h"
 #include "LandscapeLegend.h"
 #include "Options.h"
 #include "ReachSelector.h"
 #include "Workspace.h"
+#include "platform/ChartDates.h"
 #include "platform/ChartView.h"
 #include "support/ExampleWorkspace.h"
 #include "support/FormsTest.h"
 
 namespace {
 
+using platform::AxisSide;
 using platform::ChartView;
 using platform::SeriesDescription;
 
@@ -132,18 +139,260 @@ TEST_F(LoadsFixture, MissingResultsShowNoBarsInsteadOfReadingPastTheResults) {
   EXPECT_TRUE(Bars(form->Chart(0)).points.isEmpty());
 }
 
+// A window whose minimum size is lifted can be narrower than one legend item.
 TEST_F(LoadsFixture, NarrowWindowsWithoutAMinimumSizeKeepOneLegendColumn) {
-  auto form = Open<TAnnualLoads1Form>();
-  form->setMinimumSize(0, 0);
-  for (const QSize& size : {QSize(30, 30), QSize(1, 1), QSize(0, 0)}) {
-    form->resize(size);
+  auto byProcess = Open<TAnnualLoads1Form>();
+  auto daily = Open<TDailyLoadsForm>();
+  for (LoadsWindow* form : std::initializer_list<LoadsWindow*>{byProcess.get(), daily.get()}) {
+    LandscapeLegend* legend = form->findChild<LandscapeLegend*>();
+    ASSERT_NE(legend, nullptr);
+    form->setMinimumSize(0, 0);
+    for (const QSize& size : {QSize(30, 30), QSize(1, 1), QSize(0, 0)}) {
+      form->resize(size);
+      QApplication::processEvents();
+      form->Redraw();
+      EXPECT_GE(legend->Grid().columns, 1);
+      // The layout keeps the panel wider than this; narrower still, one column.
+      legend->resize(size.width(), 40);
+      EXPECT_EQ(legend->Grid().columns, 1);
+      EXPECT_EQ(legend->heightForWidth(size.width()), Units() * legend->RowStep() + 30);
+    }
+    form->resize(900, 700);
     QApplication::processEvents();
-    form->Redraw();
-    EXPECT_GE(form->LandLegend->Grid().columns, 1);
+    EXPECT_GE(legend->Grid().columns, 3);
   }
-  form->resize(900, 700);
+}
+
+TEST_F(LoadsFixture, LoadsByLandscapeAreEveryFluxsRunTotalInTheFluxsColour) {
+  auto form = Open<TAnnualLoads2Form>();
+  ASSERT_EQ(form->ChartCount(), Units());
+  for (const std::string& id : ReachIds()) {
+    SCOPED_TRACE(id);
+    form->UpdateReach(CReach(id, ""));
+    EXPECT_EQ(form->Title2->text(), QString::fromStdString("Results for Reach " + id));
+    for (int u = 0; u < Units(); ++u) {
+      SCOPED_TRACE(u);
+      const platform::ChartDescription& chart = form->Chart(u)->Description();
+      EXPECT_EQ(chart.title.value(0), QString::fromStdString(workspace.parSet->landscapeLongNames[u]));
+      EXPECT_EQ(chart.left.title, "kg C / ha");
+      ASSERT_EQ(chart.series.size(), 1u);
+      const SeriesDescription& bars = chart.series[0];
+      ASSERT_EQ(bars.points.size(), kFluxes);
+      for (int k = 0; k < kFluxes; ++k) {
+        ExpectTotal(bars.points[k].y(), SummedTotal(Set(id), u, k));
+        EXPECT_EQ(bars.points[k].y(), Set(id).landTotals.values[u][k + 3]);
+        EXPECT_EQ(bars.labels.value(k), loads::LandFluxNames()[k]);
+      }
+      EXPECT_EQ(bars.pointColours.front(), QColor(255, 0, 0));
+      EXPECT_EQ(bars.pointColours.back(), QColor(255, 0, 0));  // flux 20 repeats flux 0's colour
+      EXPECT_EQ(bars.pointColours.at(17), QColor(166, 202, 240));
+    }
+  }
+  // 18 legend entries in rows of 6, each in the colour of its flux's bars.
+  const auto* keys = static_cast<QGridLayout*>(form->Legend->layout());
+  ASSERT_EQ(keys->count(), TAnnualLoads2Form::kLegendEntries);
+  EXPECT_EQ(keys->rowCount(), 3);
+  EXPECT_EQ(keys->columnCount(), 6);
+  for (int k = 0; k < TAnnualLoads2Form::kLegendEntries; ++k) {
+    const QLabel* caption = form->Legend->findChild<QLabel*>(QStringLiteral("FluxLabel%1").arg(k));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text(), TAnnualLoads2Form::LegendCaptions()[k]);
+    const QFrame* swatch = qobject_cast<QFrame*>(keys->itemAtPosition(k / 6, k % 6)->layout()->itemAt(0)->widget());
+    ASSERT_NE(swatch, nullptr);
+    EXPECT_EQ(swatch->palette().color(QPalette::Window), Bars(form->Chart(0)).pointColours.at(k));
+  }
+  EXPECT_EQ(TAnnualLoads2Form::LegendCaptions()[0], "Total PDC in");
+  EXPECT_EQ(TAnnualLoads2Form::LegendCaptions()[17], "ML SOC to DOC");
+
+  // A click: the unit, the flux and the value.
+  emit form->Chart(2)->SeriesClicked(0, 5);
+  EXPECT_EQ(valueLog->ChartLabel->text(), "Arable land");
+  EXPECT_EQ(valueLog->ValueLabelLabel->text(), "Organic layer PDC to DOC");
+  EXPECT_EQ(valueLog->ValueLabel->text(), Bars(form->Chart(2)).ValueText(Set(ReachIds().back()).landTotals.values[2][8]));
+}
+
+TEST_F(LoadsFixture, LoadsByLandscapeGridHasARowOfTwoOrThreeChartsPerUnitsItHolds) {
+  struct Case {
+    int units, rows, columns;
+  };
+  // More units than the results hold get charts without bars.
+  for (const Case& c : {Case{1, 3, 2}, Case{3, 3, 2}, Case{6, 3, 2}, Case{7, 3, 3}, Case{12, 4, 3}, Case{22, 8, 3}}) {
+    SCOPED_TRACE(c.units);
+    workspace.parSet->landscapeUnitCount = c.units;
+    workspace.parSet->landscapeLongNames.resize(static_cast<std::size_t>(c.units), "Other");
+    auto form = Open<TAnnualLoads2Form>();
+    form->resize(900, 1000);
+    QApplication::processEvents();
+    ASSERT_EQ(form->ChartCount(), c.units);
+    EXPECT_EQ(form->GridRows(), c.rows);
+    EXPECT_EQ(form->GridColumns(), c.columns);
+    const QRect first = form->Chart(0)->geometry();
+    // Every cell the same size, whether or not the row is full.
+    EXPECT_LE(first.height() * c.rows, form->findChild<QWidget*>("ChartArea")->height());
+    EXPECT_GT((first.height() + 7) * c.rows + 7, form->findChild<QWidget*>("ChartArea")->height());
+    for (int u = 1; u < c.units; ++u) {
+      const QRect g = form->Chart(u)->geometry();
+      EXPECT_NEAR(g.width(), first.width(), 1);
+      EXPECT_NEAR(g.height(), first.height(), 1);
+      EXPECT_EQ(g.left() > first.left(), u % c.columns != 0);
+      EXPECT_EQ(g.top() > first.top(), u >= c.columns);
+    }
+    EXPECT_EQ(Bars(form->Chart(c.units - 1)).points.size(), c.units <= 3 ? kFluxes : 0);
+  }
+}
+
+TEST_F(LoadsFixture, DailyLoadsAreEachUnitsDailyFluxesOverTheRunsDays) {
+  auto form = Open<TDailyLoadsForm>();
+  const std::vector<QColor> colours = landlegend::UnitColours(Units());
+  const int days = workspace.calibrationResults->days;
+  const double start = platform::ChartDay(workspace.parSet->startDate);
+  for (const std::string& id : {std::string("101"), std::string("103"), std::string("202")}) {
+    SCOPED_TRACE(id);
+    form->UpdateReach(CReach(id, ""));
+    for (int t = 0; t < TDailyLoadsForm::kChartCount; ++t) {
+      SCOPED_TRACE(t);
+      const platform::ChartDescription& chart = form->Chart(t)->Description();
+      EXPECT_EQ(chart.title.value(0), loads::LandFluxNames()[t]);
+      EXPECT_EQ(chart.left.title, "kg C / ha");
+      EXPECT_EQ(chart.bottom.minimum, start);
+      EXPECT_EQ(chart.bottom.maximum, start + days);
+      EXPECT_TRUE(chart.bottom.dateLabels);
+      ASSERT_EQ(chart.series.size(), static_cast<std::size_t>(Units()));
+      for (int u = 0; u < Units(); ++u) {
+        const SeriesDescription& line = chart.series[u];
+        EXPECT_EQ(line.title, QString::fromStdString(workspace.parSet->landscapeShortNames[u]));
+        EXPECT_EQ(line.colour, colours[u]);
+        EXPECT_TRUE(line.visible);
+        const auto& daily = Set(id).landDailyFluxes[u].values[t];
+        ASSERT_EQ(line.points.size(), days);
+        double sum = 0;
+        for (int d = 0; d < days; ++d) {
+          EXPECT_EQ(line.points[d], QPointF(start + d, daily[d]));
+          sum += line.points[d].y();
+        }
+        // The lines add up to the run totals the other two windows show.
+        ExpectTotal(sum, Set(id).landTotals.values[u][t + 3]);
+      }
+    }
+  }
+  for (int u = 0; u < Units(); ++u)
+    EXPECT_EQ(form->LandLegend->Box(u)->palette().color(QPalette::WindowText), colours[u]);
+
+  // Day numbers: from 1 to the run's length.
+  options->DateCheck->setChecked(false);
+  form->Redraw();
+  const platform::ChartDescription& chart = form->Chart(4)->Description();
+  EXPECT_FALSE(chart.bottom.dateLabels);
+  EXPECT_EQ(chart.bottom.minimum, 1.0);
+  EXPECT_EQ(chart.bottom.maximum, static_cast<double>(days));
+  EXPECT_EQ(chart.series[0].points.front().x(), 1.0);
+  EXPECT_EQ(chart.series[0].points.back().x(), static_cast<double>(days));
+}
+
+TEST_F(LoadsFixture, AUnitSwitchedOffInTheLegendStaysHiddenOnEveryChartUntilSwitchedOn) {
+  auto form = Open<TDailyLoadsForm>();
+  form->UpdateReach(CReach("101", ""));
+  form->LandLegend->Box(1)->click();
+  form->UpdateReach(CReach("202", ""));
+  form->Charts->ToggleEnlarged(form->Chart(3));
+  form->Charts->ToggleEnlarged(form->Chart(3));
+  for (int t = 0; t < TDailyLoadsForm::kChartCount; ++t) {
+    const auto& series = form->Chart(t)->Description().series;
+    EXPECT_TRUE(series[0].visible);
+    EXPECT_FALSE(series[1].visible);
+    EXPECT_TRUE(series[2].visible);
+    // Still filled, with the reach shown now.
+    EXPECT_EQ(series[1].points.at(10).y(), Set("202").landDailyFluxes[1].values[t][10]);
+  }
+  form->LandLegend->Box(1)->click();
+  for (int t = 0; t < TDailyLoadsForm::kChartCount; ++t) EXPECT_TRUE(form->Chart(t)->Description().series[1].visible);
+}
+
+TEST_F(LoadsFixture, DailyChartsZoomTogetherOnTheBandsPixelsEnlargeAndShowTheReadout) {
+  auto form = Open<TDailyLoadsForm>();
+  form->resize(1000, 800);
   QApplication::processEvents();
-  EXPECT_GE(form->LandLegend->Grid().columns, 3);
+  ChartStack* stack = form->Charts;
+  // The 4 x 5 grid.
+  const QRect first = form->Chart(0)->geometry();
+  EXPECT_EQ(form->Chart(3)->geometry().top(), first.top());
+  EXPECT_GT(form->Chart(3)->geometry().left(), form->Chart(2)->geometry().right());
+  EXPECT_EQ(form->Chart(4)->geometry().left(), first.left());
+  EXPECT_GT(form->Chart(4)->geometry().top(), first.bottom());
+  EXPECT_EQ(form->Chart(19)->geometry().size(), first.size());
+
+  ChartView* chart = form->Chart(5);
+  const QPoint p = chart->PlotRect().topLeft() + QPoint(5, 5);
+  const QPoint q = p + QPoint(40, 25);
+  std::vector<std::pair<double, double>> expected;
+  for (ChartView* c : stack->Charts())
+    expected.emplace_back(c->PixelToValue(AxisSide::Left, q.y()), c->PixelToValue(AxisSide::Left, p.y()));
+  stack->ZoomBand(chart, p, p + QPoint(20, 25));  // too narrow
+  EXPECT_FALSE(chart->IsZoomed());
+  stack->ZoomBand(chart, p, q);
+  for (int t = 0; t < TDailyLoadsForm::kChartCount; ++t) {
+    SCOPED_TRACE(t);
+    ChartView* c = form->Chart(t);
+    ASSERT_TRUE(c->IsZoomed());
+    // Each chart's own values under the band's pixels.
+    EXPECT_NEAR(c->AxisRange(AxisSide::Left).first, expected[t].first, 1e-9 + 1e-6 * std::fabs(expected[t].first));
+    EXPECT_NEAR(c->AxisRange(AxisSide::Left).second, expected[t].second, 1e-6 * std::fabs(expected[t].second));
+  }
+  stack->ZoomBand(chart, q, p);  // up and left: every chart back
+  for (ChartView* c : stack->Charts()) EXPECT_FALSE(c->IsZoomed());
+
+  // Enlarged: alone in the whole area; again: the grid as it was.
+  stack->ToggleEnlarged(chart);
+  EXPECT_TRUE(chart->isVisible());
+  EXPECT_FALSE(form->Chart(0)->isVisible());
+  EXPECT_GT(chart->width(), 3 * first.width());
+  EXPECT_GT(chart->height(), 4 * first.height());
+  stack->ShowReadout(chart, chart->PlotRect().center());
+  EXPECT_TRUE(form->windowTitle().startsWith("Time Series [x: "));
+  stack->ShowReadout(chart, QPoint(1, 1));
+  EXPECT_EQ(form->windowTitle(), "Daily loads");
+  stack->ToggleEnlarged(chart);
+  for (ChartView* c : stack->Charts()) EXPECT_TRUE(c->isVisible());
+  EXPECT_EQ(form->Chart(0)->geometry(), first);
+}
+
+// "Zoom all" of the daily loads takes the band's pixels to every chart; the
+// time series takes its x values. Told apart on charts of different x ranges.
+TEST(ChartStackZoomAll, OtherChartsTakeTheBandsPixelsOrItsValues) {
+  for (ChartStack::ZoomAllRange mode : {ChartStack::ZoomAllRange::SamePixels, ChartStack::ZoomAllRange::SameValues}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    QWidget window;
+    auto* stack = new ChartStack({}, 2, &window, "Charts");
+    stack->SetColumns(2);
+    stack->SetZoomAllRange(mode);
+    for (int k = 0; k < 2; ++k) {
+      platform::ChartDescription d;
+      d.bottom.minimum = k * 1000.0;
+      d.bottom.maximum = k * 1000.0 + (k + 1) * 100.0;
+      d.left.minimum = 0.0;
+      d.left.maximum = 10.0;
+      stack->Chart(k)->SetDescription(d);
+    }
+    window.resize(800, 400);
+    stack->resize(800, 400);
+    window.show();
+    QApplication::processEvents();
+    ChartView* first = stack->Chart(0);
+    ChartView* second = stack->Chart(1);
+    const QPoint p = first->PlotRect().topLeft() + QPoint(20, 20), q = p + QPoint(60, 40);
+    const double x1 = first->PixelToValue(AxisSide::Bottom, p.x()), x2 = first->PixelToValue(AxisSide::Bottom, q.x());
+    const double own1 = second->PixelToValue(AxisSide::Bottom, p.x()), own2 = second->PixelToValue(AxisSide::Bottom, q.x());
+    stack->ZoomBand(first, p, q);
+    ASSERT_TRUE(second->IsZoomed());
+    const auto [lo, hi] = second->AxisRange(AxisSide::Bottom);
+    if (mode == ChartStack::ZoomAllRange::SamePixels) {
+      EXPECT_NEAR(lo, own1, 1e-6);
+      EXPECT_NEAR(hi, own2, 1e-6);
+    } else {
+      EXPECT_NEAR(lo, x1, 1.0);
+      EXPECT_NEAR(hi, x2, 1.0);
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,65 @@
+#include "DailyLoads.h"
+
+#include "CParSet.h"
+#include "CResultsGroup.h"
+#include "CResultsSet.h"
+#include "ChartStack.h"
+#include "LandscapeLegend.h"
+#include "ResultsLookup.h"
+#include "WindowTag.h"
+#include "Workspace.h"
+#include "platform/ChartDescription.h"
+#include "platform/ChartView.h"
+
+TDailyLoadsForm::TDailyLoadsForm(Workspace& workspace, QWidget* parent)
+    : LoadsWindow(workspace, parent, kCaption, windowtag::DailyLoads) {
+  setMinimumSize(626, 423);
+  resize(833, 643);
+
+  Charts = new ChartStack({}, kChartCount, this, kCaption);
+  Charts->SetSettingsSource([this] { return ReadChartSettings(this->workspace); });
+  Charts->SetColumns(kGridColumns);
+  Charts->SetZoomAllRange(ChartStack::ZoomAllRange::SamePixels);
+  for (platform::ChartView* chart : Charts->Charts()) {
+    chart->setToolTip(QStringLiteral("Double-click to enlarge / reduce"));
+    chart->setProperty("Tag", chart->objectName().mid(5).toInt() - 1);
+  }
+  LandLegend = new LandscapeLegend(LandscapeLegend::Kind::CheckBoxes, LandscapeUnits().shortNames,
+                                   LandscapeUnits().colours, this);
+  connect(LandLegend, &LandscapeLegend::UnitToggled, this, [this] { Redraw(); });
+  Arrange(Charts, LandLegend);
+  Redraw();
+}
+
+platform::ChartView* TDailyLoadsForm::Chart(int tag) const { return Charts->Chart(tag); }
+
+void TDailyLoadsForm::Fill(const CResultsSet* set, const ChartSettings& settings) {
+  const Units& units = LandscapeUnits();
+  // Days and start from the results shown, never from a parameter set loaded since.
+  const int days = resultslookup::Days(Results());
+  const dateCl::Date start = set ? set->startDate : (workspace.parSet ? workspace.parSet->startDate : dateCl::Date());
+  const double firstX = chartconv::DailyFirstX(settings.dates, start);
+  for (int t = 0; t < kChartCount; ++t) {
+    platform::ChartDescription description;
+    chartconv::ApplyAppearance(description, settings, loads::LandFluxNames()[t], loads::kLoadUnit);
+    chartconv::ApplyDailyAxis(description, settings, start, days);
+    description.gradientEnd = chartconv::kLightBlue;
+    description.left.minimum = 0.0;
+    description.left.labelSteps = 3;
+    // Three dates fit under a chart of the grid.
+    description.bottom.tickCount = 3;
+    description.legend = false;
+    for (int i = 0; i < units.count; ++i) {
+      platform::SeriesDescription line;
+      line.kind = platform::SeriesKind::FastLine;
+      line.title = units.shortNames.value(i);
+      line.colour = units.colours[static_cast<std::size_t>(i)];
+      line.showInLegend = false;
+      // A unit switched off keeps its values, undrawn.
+      line.visible = LandLegend->Shown(i);
+      line.points = chartconv::DailyPoints(resultslookup::LandDailyFlux(set, i, t), firstX, days);
+      description.series.push_back(std::move(line));
+    }
+    Charts->Chart(t)->SetDescription(description);
+  }
+}
