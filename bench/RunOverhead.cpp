@@ -4,7 +4,10 @@
 // evaluation, measured here on states and inputs taken from that run. 1.0
 // would be a run that does nothing but evaluate the equations.
 //
-//   RunOverhead [repeats]
+//   RunOverhead [repeats] [evaluations timed]
+//
+// Under callgrind, time a few evaluations only: valgrind --tool=callgrind
+// --toggle-collect='CModel::Run*' build/bench/RunOverhead 1 1000
 
 #include <algorithm>
 #include <chrono>
@@ -29,9 +32,9 @@ double SecondsSince(Clock::time_point start) { return std::chrono::duration<doub
 // Seconds of one evaluation of the land-phase equations, on the daily states
 // and inputs of one unit of one reach of the run, cycled through so that
 // every branch is taken as often as in the run.
-double SecondsPerEvaluation(const bench::Catchment& c, const CResultsSet& set, const std::string& reachId) {
+double SecondsPerEvaluation(const bench::Catchment& c, const CResultsSet& set, const std::string& reachId,
+                            long calls) {
   constexpr int kUnit = 0;
-  constexpr long kCalls = 20'000'000;
   const CCellPar& unit = c.parameters.cellPars[kUnit];
   const CSubPar& sub = c.parameters.subPars.at(reachId);
   std::vector<double> parameters(CCellPar::Param::Count), hydrology(CCellPar::Hydro::Count);
@@ -65,20 +68,21 @@ double SecondsPerEvaluation(const bench::Catchment& c, const CResultsSet& set, c
   double dydt[land::StateCount];
   double sink = 0.0;
   const auto start = Clock::now();
-  for (long k = 0; k < kCalls; ++k) {
+  for (long k = 0; k < calls; ++k) {
     const double* y = states.data() + static_cast<size_t>(k % days) * land::StateCount;
     land::Equations<false>(y, dydt, context);
     sink += dydt[k % land::StateCount];
   }
   const double seconds = SecondsSince(start);
   if (sink == 42.0) std::printf(" ");
-  return seconds / kCalls;
+  return seconds / calls;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
+  const long calls = argc > 2 ? std::max(1L, std::atol(argv[2])) : 20'000'000L;
   bench::Catchment c = bench::Build();
   const CParSet& p = c.parameters;
   double runSeconds = 1e300;
@@ -99,7 +103,7 @@ int main(int argc, char** argv) {
     evaluations = model.landRhsEvaluations;
     const CResultsSet& outlet = *results->sets.at(c.outlet);
     signature = outlet.statMean[0][0] + outlet.statMean[0][3];
-    perEvaluation = std::min(perEvaluation, SecondsPerEvaluation(c, outlet, c.outlet));
+    perEvaluation = std::min(perEvaluation, SecondsPerEvaluation(c, outlet, c.outlet, calls));
   }
   std::printf("run %.3f s on 1 thread, %lld land-phase evaluations of %.1f ns, signature %.9g\n", runSeconds,
               evaluations, perEvaluation * 1e9, signature);

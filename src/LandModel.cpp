@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <stdexcept>
 #include <string>
 
@@ -249,33 +250,21 @@ bool LandModel::Run(const Inputs& in, const Options& options, const Outflows& ou
     dayPercent_.assign(units, 0.0);
     if (fpe::Raised()) throw FloatingPointError("land-phase start values");
 
-    const double dry = deposition_[CSubPar::Dep::Dry];
-    const double wet = deposition_[CSubPar::Dep::Wet];
     for (int d = 0; d < days; ++d) {
         const dateCl::Date date(startDay + d);
-        // Clearing the flags is dear; once a day is enough, since every test
-        // below that finds them raised ends the run.
+        const DepositionYear yearBefore = year_;
+        // The flags are cleared once a day and tested once per active unit.
+        // A raised flag is rare: the part of the day at fault is then found by
+        // running it again, testing each step.
         fpe::Clear();
-        if (IsNewYear(date)) SetUpDepositionYear(d, date, precipitation);
-        (*out.flow)[d] = 0.0f;
-        (*out.docLoad)[d] = 0.0f;
-        (*out.dicLoad)[d] = 0.0f;
-
-        // The day's deposition: dry deposition gathers until a wet day.
-        const double share = year_.coveredDays / year_.yearDays;
-        const double dryDay = dry > 0 ? dry * share / year_.yearDays : 0.0;
-        double wetDay = 0.0;
-        // A year segment without precipitation has no wet deposition to share.
-        if (wet > 0 && year_.yearPrecipitation != 0.0)
-            wetDay = wet * share / year_.yearPrecipitation * precipitation[d];
-        year_.dryStore = year_.dryStore + dryDay;
-        double washed = 0.0;
-        if (precipitation[d] >= kWetDayPrecipitation) {
-            washed = year_.dryStore;
-            year_.dryStore = 0.0;
-        }
-        inputs[land::WaterInput] = static_cast<double>(her[d]) * 1000.0 / kSecondsPerDay;
-        if (fpe::Raised()) throw FloatingPointError("land-phase deposition", d + 1);
+        const DayDeposition deposition = StartDay(d, date, precipitation, her, out);
+        // The day's start again, from its own deposition year, tested.
+        auto retestStart = [&] {
+            year_ = yearBefore;
+            fpe::Clear();
+            StartDay(d, date, precipitation, her, out);
+            if (fpe::Raised()) throw FloatingPointError("land-phase deposition", d + 1);
+        };
 
         // The day's shares: the last period that contains the day wins.
         const CLandItem* period = nullptr;
@@ -284,37 +273,105 @@ bool LandModel::Run(const Inputs& in, const Options& options, const Outflows& ou
                 if (item.Contains(date)) period = &item;
         for (int u = 0; u < units; ++u) dayPercent_[u] = period ? period->values[u] : percent_[u];
 
+        bool tested = false;  // the flags were found clear after an earlier unit
         for (int u = 0; u < units; ++u) {
             const double pu = dayPercent_[u];
             if (!(pu > 0)) continue;
-            UnitDrivers(u, d, date, in, options, washed, wetDay);
-            if (fpe::Raised()) throw FloatingPointError("land-phase drivers", d + 1);
-            try {
-                Integrate(u, d);
-            } catch (EqnException& e) {
-                e.timestep = d + 1;
-                throw;
-            } catch (FloatingPointError& e) {
-                e.SetDay(d + 1);
-                throw;
+            const UnitCarry carryBefore = carry_[u];
+            const double packBefore = snowPack[u];
+            const float outBefore[3] = {(*out.flow)[d], (*out.docLoad)[d], (*out.dicLoad)[d]};
+            UnitDay(std::false_type{}, u, d, date, in, options, deposition, out);
+            if (fpe::Raised()) {
+                carry_[u] = carryBefore;
+                snowPack[u] = packBefore;
+                ClearUnitDay(u, d);
+                if (!tested) retestStart();
+                (*out.flow)[d] = outBefore[0];
+                (*out.docLoad)[d] = outBefore[1];
+                (*out.dicLoad)[d] = outBefore[2];
+                fpe::Clear();
+                UnitDay(std::true_type{}, u, d, date, in, options, deposition, out);
+                // The same arithmetic meets the same fault; should it not,
+                // the day's flags were raised all the same.
+                throw FloatingPointError("land-phase results", d + 1);
             }
-            UnitCarry& carry = carry_[u];
-            const double* p = cellPar.parameters.data();
-            // Minimum flows; 9998 or more switches the floor off.
-            if (p[P::MinOrganicFlow] < kFloorOff && p[P::MinOrganicFlow] > y[land::OrganicFlow])
-                y[land::OrganicFlow] = p[P::MinOrganicFlow];
-            if (p[P::MinMineralFlow] < kFloorOff && p[P::MinMineralFlow] > y[land::MineralFlow])
-                y[land::MineralFlow] = p[P::MinMineralFlow];
+            tested = true;
             std::copy(y.begin(), y.end(), state[u].begin());
-            StoreDay(u, d);
-            DailyFluxes(u, d);
-            AddOutflows(u, d, pu, out);
-            if (fpe::Raised()) throw FloatingPointError("land-phase results", d + 1);
-            carry.lastActiveDay = d;
+            carry_[u].lastActiveDay = d;
+        }
+        if (!tested && fpe::Raised()) {
+            retestStart();
+            throw FloatingPointError("land-phase deposition", d + 1);
         }
         if (stepLandProgress) stepLandProgress();
     }
     return true;
+}
+
+LandModel::DayDeposition LandModel::StartDay(int d, const dateCl::Date& date, const float* precipitation,
+                                              const float* her, const Outflows& out) {
+    if (IsNewYear(date)) SetUpDepositionYear(d, date, precipitation);
+    (*out.flow)[d] = 0.0f;
+    (*out.docLoad)[d] = 0.0f;
+    (*out.dicLoad)[d] = 0.0f;
+
+    // The day's deposition: dry deposition gathers until a wet day.
+    const double dry = deposition_[CSubPar::Dep::Dry];
+    const double wet = deposition_[CSubPar::Dep::Wet];
+    const double share = year_.coveredDays / year_.yearDays;
+    const double dryDay = dry > 0 ? dry * share / year_.yearDays : 0.0;
+    DayDeposition day;
+    // A year segment without precipitation has no wet deposition to share.
+    if (wet > 0 && year_.yearPrecipitation != 0.0)
+        day.wet = wet * share / year_.yearPrecipitation * precipitation[d];
+    year_.dryStore = year_.dryStore + dryDay;
+    if (precipitation[d] >= kWetDayPrecipitation) {
+        day.washed = year_.dryStore;
+        year_.dryStore = 0.0;
+    }
+    inputs[land::WaterInput] = static_cast<double>(her[d]) * 1000.0 / kSecondsPerDay;
+    return day;
+}
+
+template <bool Tested>
+void LandModel::UnitDay(std::bool_constant<Tested>, int u, int d, const dateCl::Date& date, const Inputs& in,
+                        const Options& options, const DayDeposition& deposition, const Outflows& out) {
+    UnitDrivers(u, d, date, in, options, deposition.washed, deposition.wet);
+    if constexpr (Tested)
+        if (fpe::Raised()) throw FloatingPointError("land-phase drivers", d + 1);
+    try {
+        if constexpr (Tested)
+            IntegrateTested(u, d);
+        else
+            Integrate(d);
+    } catch (EqnException& e) {
+        e.timestep = d + 1;
+        throw;
+    } catch (FloatingPointError& e) {
+        e.SetDay(d + 1);
+        throw;
+    }
+    const double* p = cellPar.parameters.data();
+    // Minimum flows; 9998 or more switches the floor off.
+    if (p[P::MinOrganicFlow] < kFloorOff && p[P::MinOrganicFlow] > y[land::OrganicFlow])
+        y[land::OrganicFlow] = p[P::MinOrganicFlow];
+    if (p[P::MinMineralFlow] < kFloorOff && p[P::MinMineralFlow] > y[land::MineralFlow])
+        y[land::MineralFlow] = p[P::MinMineralFlow];
+    StoreDay(u, d);
+    DailyFluxes(u, d);
+    AddOutflows(u, d, dayPercent_[u], out);
+    if constexpr (Tested)
+        if (fpe::Raised()) throw FloatingPointError("land-phase results", d + 1);
+}
+
+void LandModel::ClearUnitDay(int u, int d) {
+    CResultsSet& r = *results;
+    for (auto* table : {&r.landStateDaily[u], &r.landDailyFluxes[u]})
+        for (CBaseSeries::Row& row : table->values) row[d] = 0.0;
+    for (auto* tables : {&r.directRunoffDaily, &r.organicLayerDaily, &r.mineralLayerDaily})
+        for (CBaseSeries& table : *tables) table.values[u][d] = 0.0;
+    for (CBaseSeries* table : {&r.soilTemperatureDaily, &r.snowPackDaily, &r.snowDepthDaily})
+        table->values[u][d] = 0.0;
 }
 
 void LandModel::UnitDrivers(int u, int d, const dateCl::Date& date, const Inputs& in,
@@ -413,8 +470,7 @@ void LandModel::UnitDrivers(int u, int d, const dateCl::Date& date, const Inputs
     inputs[land::MineralLatch] = carry.mineralLatch;
 }
 
-// The fault flags are clear on entry (Run has just tested them).
-void LandModel::Integrate(int u, int d) {
+void LandModel::Integrate(int d) {
     const land::RhsContext& context = context_;
     long long evaluations = 0;
     dayFactors_ = land::ComputeDayFactors(inputs.data(), cellPar.parameters.data());
@@ -424,13 +480,18 @@ void LandModel::Integrate(int u, int d) {
     };
     KuttaMerson(fast, d - 1, d, kInitialStep, land::StateCount, y.data(), work.data());
     rhsEvaluations += evaluations;
+}
+
+// The fault flags are clear on entry (the drivers have just been tested).
+void LandModel::IntegrateTested(int u, int d) {
+    Integrate(d);
     if (!fpe::Raised()) return;
 
     // A fault somewhere in the day: integrate it again from the same start,
     // testing every block, so that the exception names the equation. The
     // same arithmetic in the same order meets the same fault first.
     std::copy(state[u].begin(), state[u].end(), y.begin());
-    auto checked = [&context](const double* s, double* ds) { land::Equations<true>(s, ds, context); };
+    auto checked = [&context = context_](const double* s, double* ds) { land::Equations<true>(s, ds, context); };
     fpe::Clear();
     KuttaMerson(checked, d - 1, d, kInitialStep, land::StateCount, y.data(), work.data());
     // No block faulted: the fault lies in the integrator's own arithmetic.

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "CBaseSeries.h"
@@ -116,6 +117,12 @@ private:
         double dryStore = 0.0;
     };
 
+    // What the start of a day hands to each unit's drivers.
+    struct DayDeposition {
+        double washed = 0.0;  // dry deposition washed in by the day's rain
+        double wet = 0.0;     // the day's wet deposition
+    };
+
     // A unit's values carried between its active days.
     struct UnitCarry {
         int lastActiveDay = -1;  // -1: not yet active
@@ -127,11 +134,29 @@ private:
     void PrepareParameters();
     void SetStartState(int unit);
     void SetUpDepositionYear(int day, const dateCl::Date& date, const float* precipitation);
+    // The start of a day: a new deposition year on 1 January, the day's
+    // outflows set to 0, its deposition and water input.
+    DayDeposition StartDay(int day, const dateCl::Date& date, const float* precipitation,
+                           const float* her, const Outflows& out);
+    // One active unit's day: drivers, integration, results and outflows,
+    // leaving the new state in y. Tested: the fault flags are tested after
+    // each part and a fault throws, naming the part; untested, they are left
+    // for the caller.
+    template <bool Tested>
+    void UnitDay(std::bool_constant<Tested>, int unit, int day, const dateCl::Date& date,
+                 const Inputs& in, const Options& options, const DayDeposition& deposition,
+                 const Outflows& out);
+    // The unit's cells of day d back to 0, as a run starts them, so that a
+    // unit's day run again after a fault stores only what it reaches.
+    void ClearUnitDay(int unit, int day);
     void UnitDrivers(int unit, int day, const dateCl::Date& date, const Inputs& in,
                      const Options& options, double washed, double wetDay);
-    // Integrates unit u over day d; on a floating-point fault, again with the
-    // checked equations, which throw.
-    void Integrate(int unit, int day);
+    // Integrates y over day d with the fast equations, leaving the fault
+    // flags as they are.
+    void Integrate(int day);
+    // The same, then on a floating-point fault again from the unit's state
+    // with the checked equations, which throw.
+    void IntegrateTested(int unit, int day);
     void StoreDay(int unit, int day);
     void AddOutflows(int unit, int day, double share, const Outflows& out);
 

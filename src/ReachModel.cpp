@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "CInputSeries.h"
 #include "CResultsSet.h"
@@ -184,6 +185,11 @@ void ReachModel::Hydraulics() {
   results->reachBalanceDaily[kWrittenBlock].values[kBalanceResidenceTime][day] = residence;
 }
 
+void ReachModel::ClearDay(int d) {
+  for (CBaseSeries::Row& row : results->reachDaily[kWrittenBlock].values) row[d] = 0.0;
+  for (CBaseSeries::Row& row : results->reachBalanceDaily[kWrittenBlock].values) row[d] = 0.0;
+}
+
 void ReachModel::Concentrations() {
   const double volume = vars[kVarVolume];
   if (volume > 0.0) {
@@ -216,9 +222,29 @@ bool ReachModel::Run(const CInputSeries& drivingData, const std::vector<float>& 
   };
 
   bool abstractionReported = false;
-  for (day = kFirstDay; day < days; ++day) {
+  // The reach's water is not reduced by an abstraction; say so once.
+  auto reportAbstraction = [&](int d) {
+    if (messages && !abstractionReported && double(abstractionDaily[d]) > 0.0) {
+      dateCl::Date date(static_cast<long>(parameters.startDate.julianDay));
+      date += d;
+      messages->push_back(kAbstractionMessage + date.Format(dateCl::kFormatDayMonthYear) + kAbstractionReach +
+                          reachPar.name);
+      abstractionReported = true;
+    }
+  };
+  auto progress = [&] {
+    if (stepHydroProgress) {
+      stepHydroProgress();
+      fpe::Clear();  // whatever the callback computed is not the model's
+    }
+  };
+
+  // One day. Untested, the fault flags are left for the caller to test once;
+  // tested, they are tested after each part, so that a fault is charged to
+  // the part that raised it, and the message and progress call come where
+  // they fall in the day.
+  auto runDay = [&]<bool Tested>(std::bool_constant<Tested>) {
     const int d = day;
-    fpe::Clear();
     vars[kVarFlowIn] = reachInputs[kInputFlow][d];
     vars[kVarDocInput] = reachInputs[kInputDoc][d];
     vars[kVarDicInput] = reachInputs[kInputDic][d];
@@ -233,7 +259,7 @@ bool ReachModel::Run(const CInputSeries& drivingData, const std::vector<float>& 
 
     if (d == kFirstDay) StartingState(firstReachOfStream, nextInitialValues);
     Hydraulics();
-    CheckNoFault("in-stream hydraulics", d);
+    if constexpr (Tested) CheckNoFault("in-stream hydraulics", d);
 
     daily[kReachOutflow][d] = vars[kVarOutflow];
     daily[kReachVolume][d] = vars[kVarVolume];
@@ -252,26 +278,49 @@ bool ReachModel::Run(const CInputSeries& drivingData, const std::vector<float>& 
       e.timestep = d + 1;
       throw;
     }
-    CheckNoFault("in-stream integration", d);
-
-    // The reach's water is not reduced by an abstraction; say so once.
-    if (messages && !abstractionReported && double(abstractionDaily[d]) > 0.0) {
-      dateCl::Date date(static_cast<long>(parameters.startDate.julianDay));
-      date += d;
-      messages->push_back(kAbstractionMessage + date.Format(dateCl::kFormatDayMonthYear) + kAbstractionReach +
-                          reachPar.name);
-      abstractionReported = true;
-    }
-
-    if (stepHydroProgress) {
-      stepHydroProgress();
-      fpe::Clear();  // whatever the callback computed is not the model's
+    if constexpr (Tested) {
+      CheckNoFault("in-stream integration", d);
+      reportAbstraction(d);
+      progress();
     }
 
     for (int i = 0; i < kReachStateCount; ++i) balance[kBalanceMass + i][d] = y[i];
     for (int i = 0; i < kReachFluxCount; ++i) balance[kBalanceFlux + i][d] = fluxes[i];
     Concentrations();
-    CheckNoFault("in-stream concentrations", d);
+    if constexpr (Tested) CheckNoFault("in-stream concentrations", d);
+  };
+
+  for (day = kFirstDay; day < days; ++day) {
+    const int d = day;
+    // What the day starts from, should it have to run again.
+    const double yBefore[kReachStateCount] = {y[0], y[1], y[2]};
+    const double volumeBefore = vars[kVarVolume];
+    const double velocityBefore = vars[kVarVelocity];
+    const double temperatureBefore = previousTemperature;
+
+    fpe::Clear();
+    bool faulted = false;
+    try {
+      runDay(std::false_type{});
+    } catch (const EqnException&) {
+      faulted = true;  // an earlier part may have faulted first
+    }
+    if (faulted || fpe::Raised()) {
+      // Rare: the day again from its start, testing each part, so that the
+      // error and what is stored are those of a day tested step by step.
+      std::copy(yBefore, yBefore + kReachStateCount, y.begin());
+      vars[kVarVolume] = volumeBefore;
+      vars[kVarVelocity] = velocityBefore;
+      previousTemperature = temperatureBefore;
+      ClearDay(d);
+      fpe::Clear();
+      runDay(std::true_type{});
+      // The same arithmetic meets the same fault; should it not, the day's
+      // flags were raised all the same.
+      throw FloatingPointError("in-stream concentrations", d + 1);
+    }
+    reportAbstraction(d);
+    progress();
   }
   return true;
 }

@@ -125,6 +125,9 @@ class ReachModel {
   };
   Geometry GeometryOfFlow(double flow) const;
   void StartingState(bool firstReachOfStream, const std::vector<float>& nextInitialValues);
+  // Day d's cells of the reach's tables back to 0, as a run starts them, so
+  // that a day run again after a fault stores only what it reaches.
+  void ClearDay(int d);
 
   InstreamRates rates_;
 };

@@ -280,13 +280,13 @@ TEST(LandModelRun, CarbonClosesForEveryUnitOnEveryDay) {
 struct Outcome {
     std::string kind;  // "none", "equation", "floating point" or "refused"
     int code = 0;
-    std::string equation;
-    int timestep = 0;
+    std::string equation;  // or, for a floating-point fault, the part of the day
+    int timestep = 0;      // 1-based day
     int daysDone = 0;
 };
 
 Outcome RunAndCatch(SyntheticCatchment& c) {
-    Outcome o{"none"};
+    Outcome o{"none", 0, "", 0, 0};
     try {
         c.Run();
     } catch (const EqnException& e) {
@@ -295,8 +295,8 @@ Outcome RunAndCatch(SyntheticCatchment& c) {
         EXPECT_EQ(e.count, 1);
         EXPECT_EQ(e.operands[3], -999.0);
         EXPECT_EQ(e.operands[4], -999.0);
-    } catch (const FloatingPointError&) {
-        o.kind = "floating point";
+    } catch (const FloatingPointError& e) {
+        o = {"floating point", 0, e.where, e.day};
     } catch (const std::invalid_argument&) {
         o.kind = "refused";
     }
@@ -333,12 +333,37 @@ TEST(LandModelRun, FailuresEndTheRunWithTheirKindAndDay) {
         {"absurd SOC to DOC rate overflows on the first day",
          [](SyntheticCatchment& c) { c.set.cellPars[1].parameters.Value(P::OrganicSOCtoDOC) = 1e307; },
          {"equation", 109, "SOC in the organic layer", 1, 0}, nullptr},
+        // The flags are tested once per unit and day; a fault is still
+        // charged to the part of the day that raised it, and the unit's day
+        // keeps only what that part had stored.
         {"a fault in the drivers (snow with a water equivalent factor of 0)",
          [](SyntheticCatchment& c) {
              c.options.useSnow = true;
              c.set.cellPars[0].parameters.Value(P::WaterEquivalentFactor) = 0.0;
          },
-         {"floating point", 0, "", 0, 0}, nullptr},
+         {"floating point", 0, "land-phase drivers", 1, 0},
+         [](const SyntheticCatchment& c) {
+             EXPECT_EQ(c.results->landStateDaily[0].values[land::OrganicFlow][0], 0.0);
+             EXPECT_EQ(c.results->organicLayerDaily[0].values[0][0], 0.0);
+             EXPECT_EQ(c.flow[0], 0.0f);
+         }},
+        {"wet deposition too large to share out over a dry year",
+         [](SyntheticCatchment& c) {
+             c.sub.deposition.Value(CSubPar::Dep::Wet) = 1e308;
+             for (int d = 0; d < 10; ++d) c.driving.Value(kPrecipitation, d) = 0.001f;
+         },
+         {"floating point", 0, "land-phase deposition", 1, 0},
+         [](const SyntheticCatchment& c) {
+             EXPECT_EQ(c.results->soilTemperatureDaily.values[0][0], 0.0);
+         }},
+        {"a sub-catchment area too large for the reach's single-precision flow",
+         [](SyntheticCatchment& c) { c.sub.parameters.Value(S::Area) = 1e300; },
+         {"floating point", 0, "land-phase results", 1, 0},
+         [](const SyntheticCatchment& c) {
+             // Unit 0's day was stored before its outflow overflowed.
+             EXPECT_NE(c.results->landStateDaily[0].values[land::OrganicFlow][0], 0.0);
+             EXPECT_EQ(c.results->landStateDaily[1].values[land::OrganicFlow][0], 0.0);
+         }},
         {"driving data a day short",
          [](SyntheticCatchment& c) { c.driving.Init(kInputColumnCount, 9, "1"); },
          {"refused", 0, "", 0, 0}, nullptr},
@@ -358,6 +383,13 @@ TEST(LandModelRun, FailuresEndTheRunWithTheirKindAndDay) {
         EXPECT_EQ(o.daysDone, k.expected.daysDone);
         if (k.after) k.after(c);
     }
+}
+
+TEST(LandModelRun, FaultsOfTheProgressCallAreNotTheModels) {
+    SyntheticCatchment c(2, 5);
+    c.progressFaults = true;
+    c.Run();
+    EXPECT_EQ(c.progressCalls, 5);
 }
 
 // Valid data that would divide by zero: a run without any precipitation

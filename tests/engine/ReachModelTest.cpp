@@ -41,6 +41,7 @@ struct Reach {
   std::vector<float> landFlow, landDoc, landDic;
   std::vector<std::string> messages;
   int progressCalls = 0;
+  bool progressFaults = false;  // the progress call divides by zero
   std::unique_ptr<CResultsSet> results;
 
   explicit Reach(int n) : days(n), driving(n, kInputColumnCount, 1, "R1") {
@@ -76,9 +77,17 @@ struct Reach {
 
   ReachModel Run(bool first = true) {
     ReachModel model(parSet, subPar, reachPar, riverPar, results.get());
-    model.Run(driving, abstraction, inputs, next, [this] { ++progressCalls; }, &messages, first, landFlow, landDoc,
+    model.Run(driving, abstraction, inputs, next, [this] { Progress(); }, &messages, first, landFlow, landDoc,
               landDic);
     return model;
+  }
+  void Progress() {
+    ++progressCalls;
+    if (progressFaults) {
+      volatile double zero = 0.0;
+      volatile double quotient = 1.0 / zero;
+      (void)quotient;
+    }
   }
   double Daily(int row, int d) const { return results->reachDaily[0].values[row][d]; }
   double Balance(int row, int d) const { return results->reachBalanceDaily[0].values[row][d]; }
@@ -304,20 +313,43 @@ TEST(ReachModel, FailingEquationNamesTheInstreamPhaseAndDay) {
   EXPECT_GT(r.Daily(1, 0), 0.0);
 }
 
+// The flags are tested once a day; a fault is still charged to the part of
+// the day that raised it, and the day keeps only what that part had stored.
 TEST(ReachModel, FaultOutsideTheEquationsEndsTheRun) {
   struct Case {
     const char* what;
     void (*set)(Reach&);
+    const char* where;
+    int day;
   };
   const Case cases[] = {
-      {"lag factor 0", [](Reach& r) { r.riverPar.parameters.Value(RiverIdx::WaterTemperatureLag) = 0.0; }},
-      {"manning's n 0", [](Reach& r) { r.reachPar.parameters.Value(ReachIdx::ManningN) = 0.0; }},
+      {"lag factor 0", [](Reach& r) { r.riverPar.parameters.Value(RiverIdx::WaterTemperatureLag) = 0.0; },
+       "in-stream hydraulics", 1},
+      {"manning's n 0", [](Reach& r) { r.reachPar.parameters.Value(ReachIdx::ManningN) = 0.0; },
+       "in-stream hydraulics", 1},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     Reach r(3);
     c.set(r);
-    EXPECT_THROW(r.Run(), FloatingPointError) << c.what;
+    try {
+      r.Run();
+      ADD_FAILURE() << "no exception";
+    } catch (const FloatingPointError& e) {
+      EXPECT_EQ(e.where, c.where);
+      EXPECT_EQ(e.day, c.day);
+    }
+    EXPECT_EQ(r.progressCalls, c.day - 1);
+    EXPECT_EQ(r.Daily(kReachOutflow, c.day - 1), 0.0);
+    EXPECT_EQ(r.Balance(kBalanceOutflow, c.day - 1), 0.0);
   }
+}
+
+TEST(ReachModel, FaultsOfTheProgressCallAreNotTheModels) {
+  Reach r(3);
+  r.progressFaults = true;
+  r.Run();
+  EXPECT_EQ(r.progressCalls, 3);
 }
 
 TEST(ReachModel, AbstractionThatIsNotPerformedIsReportedOnce) {

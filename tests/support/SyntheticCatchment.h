@@ -113,6 +113,7 @@ struct SyntheticCatchment {
     std::vector<std::vector<float>> deposition;
     LandModel::Options options;
     int progressCalls = 0;
+    bool progressFaults = false;  // the progress call divides by zero
 
     SyntheticCatchment(int units, int days, const dateCl::Date& start = dateCl::Date(1, 1, 2001))
         : sub(units), driving(days, kInputColumnCount, 1, "1") {
@@ -151,8 +152,17 @@ struct SyntheticCatchment {
         LandModel model(set, sub, reach, results.get());
         model.Run(driving, nullptr, nullptr, options.usePrecipitation, flow, doc, dic, periods, deposition,
                   false, options.useSnow, options.useCoup, options.useOrganicFertiliser,
-                  options.useTerrestrialPDC, [this] { ++progressCalls; });
+                  options.useTerrestrialPDC, [this] { Progress(); });
         return model;
+    }
+
+    void Progress() {
+        ++progressCalls;
+        if (progressFaults) {
+            volatile double zero = 0.0;
+            volatile double quotient = 1.0 / zero;
+            (void)quotient;
+        }
     }
 };
 
