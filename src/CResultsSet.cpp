@@ -119,10 +119,17 @@ void CResultsSet::ResetFitStatistics() {
 }
 
 void CResultsSet::CalcStatistics() {
-  WholePeriodStatistics();
+  const std::vector<std::vector<double>> sorted = SortedWholeRun();
+  WholePeriodStatistics(sorted);
   MonthlyStatistics();
   YearlyStatistics();
-  CalcPercentiles();
+  CalcPercentiles(sorted);
+}
+
+std::vector<std::vector<double>> CResultsSet::SortedWholeRun() const {
+  std::vector<std::vector<double>> sorted = ReachValues(0, days - 1);
+  for (std::vector<double>& series : sorted) std::sort(series.begin(), series.end());
+  return sorted;
 }
 
 std::vector<std::vector<double>> CResultsSet::ReachValues(int first, int last) const {
@@ -136,8 +143,13 @@ std::vector<std::vector<double>> CResultsSet::ReachValues(int first, int last) c
   return values;
 }
 
-void CResultsSet::WholePeriodStatistics() {
-  PeriodStatistics(ReachValues(0, days - 1), results::kWholeRunPeriod);
+void CResultsSet::WholePeriodStatistics() { WholePeriodStatistics(SortedWholeRun()); }
+
+void CResultsSet::WholePeriodStatistics(const std::vector<std::vector<double>>& sorted) {
+  const std::vector<std::vector<double>> values = ReachValues(0, days - 1);
+  const std::size_t p = results::kWholeRunPeriod;
+  for (std::size_t v = 0; v < values.size(); ++v)
+    StorePeriod(p, v, periodstats::Summarise(values[v], sorted[v]));
 }
 
 void CResultsSet::MonthlyStatistics() {
@@ -178,17 +190,14 @@ void CResultsSet::YearlyStatistics() {
   }
 }
 
-void CResultsSet::CalcPercentiles() {
+void CResultsSet::CalcPercentiles() { CalcPercentiles(SortedWholeRun()); }
+
+void CResultsSet::CalcPercentiles(const std::vector<std::vector<double>>& sorted) {
   SizeStatTable(statPercentile, percentileLevels.size(), statVariableCount);
   if (days <= 0) return;
-  const CBaseSeries& reach = reachDaily[results::kWrittenBlock];
-  for (int v = 0; v < statVariableCount; ++v) {
-    const CBaseSeries::Row& row = reach.values[static_cast<std::size_t>(v)];
-    std::vector<double> sorted(row.begin(), row.end());
-    std::sort(sorted.begin(), sorted.end());
+  for (std::size_t v = 0; v < sorted.size(); ++v) {
     for (std::size_t j = 0; j < percentileLevels.size(); ++j) {
-      statPercentile[j][static_cast<std::size_t>(v)] =
-          Percentile(sorted, static_cast<unsigned>(percentileLevels[j]));
+      statPercentile[j][v] = Percentile(sorted[v], static_cast<unsigned>(percentileLevels[j]));
     }
   }
 }
@@ -198,22 +207,23 @@ void CResultsSet::PeriodStatistics(std::vector<std::vector<double>> values, int 
   if (period < 0 || p >= statMinimum.size()) throw std::out_of_range("period < statistics rows");
   const std::size_t variables =
       std::min(values.size(), static_cast<std::size_t>(statVariableCount));
-  for (std::size_t v = 0; v < variables; ++v) {
-    const periodstats::PeriodSummary s = periodstats::Summarise(values[v]);
-    statMinimum[p][v] = s.minimum;
-    statMaximum[p][v] = s.maximum;
-    statSum[p][v] = s.sum;
-    statSumSquares[p][v] = s.sumSquares;
-    // A period too short to describe keeps what its other tables held.
-    if (!s.computed) continue;
-    statRange[p][v] = s.range;
-    statMean[p][v] = s.mean;
-    statVariance[p][v] = s.variance;
-    statStdDev[p][v] = s.stdDev;
-    statStdError[p][v] = s.stdError;
-    statUpper95[p][v] = s.upper95;
-    statMedian[p][v] = s.median;
-  }
+  for (std::size_t v = 0; v < variables; ++v) StorePeriod(p, v, periodstats::Summarise(values[v]));
+}
+
+void CResultsSet::StorePeriod(std::size_t p, std::size_t v, const periodstats::PeriodSummary& s) {
+  statMinimum[p][v] = s.minimum;
+  statMaximum[p][v] = s.maximum;
+  statSum[p][v] = s.sum;
+  statSumSquares[p][v] = s.sumSquares;
+  // A period too short to describe keeps what its other tables held.
+  if (!s.computed) return;
+  statRange[p][v] = s.range;
+  statMean[p][v] = s.mean;
+  statVariance[p][v] = s.variance;
+  statStdDev[p][v] = s.stdDev;
+  statStdError[p][v] = s.stdError;
+  statUpper95[p][v] = s.upper95;
+  statMedian[p][v] = s.median;
 }
 
 int CResultsSet::DaysInYear(int year) {

@@ -12,6 +12,7 @@
 
 #include "CBaseSeries.h"
 #include "DATECL.h"
+#include "PeriodStatistics.h"
 
 class CParSet;
 
@@ -180,4 +181,11 @@ class CResultsSet {
   // Rows 0..statVariableCount-1 of the written reach table over days
   // [first, last], one list per variable.
   std::vector<std::vector<double>> ReachValues(int first, int last) const;
+  // Each whole-run series in ascending order: sorted once, for its median
+  // and its percentiles.
+  std::vector<std::vector<double>> SortedWholeRun() const;
+  void WholePeriodStatistics(const std::vector<std::vector<double>>& sorted);
+  void CalcPercentiles(const std::vector<std::vector<double>>& sorted);
+  // Period row p, variable v of the statistics tables.
+  void StorePeriod(std::size_t p, std::size_t v, const periodstats::PeriodSummary& summary);
 };

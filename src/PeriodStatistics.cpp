@@ -5,7 +5,10 @@
 
 namespace periodstats {
 
-PeriodSummary Summarise(const std::vector<double>& values) {
+namespace {
+
+// Everything but the median.
+PeriodSummary SummariseInOrder(const std::vector<double>& values) {
   PeriodSummary s;
   const std::size_t n = values.size();
   if (n < kMinimumValues) return s;
@@ -26,9 +29,22 @@ PeriodSummary Summarise(const std::vector<double>& values) {
   s.stdDev = std::sqrt(std::fabs(s.variance));
   s.stdError = s.stdDev / std::sqrt(count);
   s.upper95 = kUpper95Factor * s.stdDev + s.mean;
+  return s;
+}
 
+}  // namespace
+
+PeriodSummary Summarise(const std::vector<double>& values) {
+  PeriodSummary s = SummariseInOrder(values);
+  if (!s.computed) return s;
   std::vector<double> scratch(values);
   s.median = MedianOf(scratch);
+  return s;
+}
+
+PeriodSummary Summarise(const std::vector<double>& values, const std::vector<double>& sorted) {
+  PeriodSummary s = SummariseInOrder(values);
+  if (s.computed) s.median = MedianOfSorted(sorted);
   return s;
 }
 

@@ -34,6 +34,9 @@ struct PeriodSummary {
 // Statistics of the values in the order given. The list is copied for the
 // median, never reordered in place.
 PeriodSummary Summarise(const std::vector<double>& values);
+// The same, with the median taken from `sorted`, the values in ascending
+// order, which a caller that sorts them anyway passes instead of a copy.
+PeriodSummary Summarise(const std::vector<double>& values, const std::vector<double>& sorted);
 
 // Sample variance around the mean, from centred sums so that large values of
 // small spread keep their precision. Needs at least two values (else 0.0).

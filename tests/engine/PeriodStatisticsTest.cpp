@@ -141,6 +141,18 @@ TEST(MedianOf, SameBitsAsTheMedianOfTheSortedList) {
     const double expected = periodstats::MedianOfSorted(sorted);
     const double median = periodstats::MedianOf(scratch);
     EXPECT_EQ(std::memcmp(&median, &expected, sizeof median), 0) << list.size() << " values";
+    // A caller that sorts the list anyway passes it for the median: the same
+    // summary, bit for bit.
+    const periodstats::PeriodSummary own = periodstats::Summarise(list);
+    const periodstats::PeriodSummary given = periodstats::Summarise(list, sorted);
+    EXPECT_EQ(own.computed, given.computed);
+    for (auto field : {&periodstats::PeriodSummary::minimum, &periodstats::PeriodSummary::maximum,
+                       &periodstats::PeriodSummary::sum, &periodstats::PeriodSummary::sumSquares,
+                       &periodstats::PeriodSummary::range, &periodstats::PeriodSummary::mean,
+                       &periodstats::PeriodSummary::variance, &periodstats::PeriodSummary::stdDev,
+                       &periodstats::PeriodSummary::stdError, &periodstats::PeriodSummary::upper95,
+                       &periodstats::PeriodSummary::median})
+      EXPECT_EQ(std::memcmp(&(own.*field), &(given.*field), sizeof(double)), 0) << list.size() << " values";
   }
   std::vector<double> none;
   EXPECT_EQ(periodstats::MedianOf(none), 0.0);
