@@ -5,11 +5,11 @@
 // loses points or draws something else shows.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <cmath>
 #include <cstdio>
 
+#include "OffscreenBenchmark.h"
 #include "platform/ChartView.h"
 
 namespace {
@@ -43,9 +43,7 @@ void Signature(ChartView& view, const QImage& image, const char* label) {
   double points = 0;
   for (int s = 0; s < 3; ++s)
     for (const QPointF& p : view.DrawnPoints(s)) points += p.y();
-  unsigned long long pixels = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) pixels = pixels * 31 + image.pixel(x, y);
+  const unsigned long long pixels = bench::PixelHash(image);
   std::printf("%s signature: sum of points %.6f, image %dx%d hash %016llx\n", label, points, image.width(),
               image.height(), pixels);
 }
@@ -94,11 +92,4 @@ BENCHMARK(BM_HandOverAndRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Repaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HandOver)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunOffscreenBenchmarks(argc, argv); }

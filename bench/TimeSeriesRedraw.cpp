@@ -6,7 +6,6 @@
 // noticed.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPixmap>
 #include <cmath>
@@ -17,6 +16,7 @@
 #include "CResultsGroup.h"
 #include "CResultsSet.h"
 #include "CStructure.h"
+#include "OffscreenBenchmark.h"
 #include "TimeSeries.h"
 #include "Workspace.h"
 #include "platform/ChartView.h"
@@ -53,9 +53,7 @@ void Signature(TTimeSeriesForm& form, const QImage& image) {
   for (const platform::ChartView* chart : {form.Chart1, form.Chart2, form.Chart3})
     for (const auto& series : chart->Description().series)
       for (const QPointF& p : series.points) points += p.y();
-  unsigned long long pixels = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) pixels = pixels * 31 + image.pixel(x, y);
+  const unsigned long long pixels = bench::PixelHash(image);
   std::printf("time series redraw signature: sum of points %.6f, image %dx%d hash %016llx\n", points, image.width(),
               image.height(), pixels);
 }
@@ -91,11 +89,4 @@ void BM_TimeSeriesRebuild(benchmark::State& state) {
 BENCHMARK(BM_TimeSeriesRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TimeSeriesRebuild)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunOffscreenBenchmarks(argc, argv); }

@@ -117,7 +117,13 @@ inline Verdict FinalStage(const double* f, const double* start, const double* A,
     const Pair value = Load<Pair>(start + i) + d;
     Store(x + i, value);
     const Pair a = Abs(value);
-    const Pair tol = a < kSmallValue ? absolute : kRelativeTolerance * a;
+    // Tolerance(value), without a select: where a < kSmallValue the relative
+    // tolerance lies below the absolute one, so the larger of the two is
+    // taken; elsewhere (a not a number too) the relative one.
+    const Pair absoluteWhereSmall =
+        reinterpret_cast<Pair>(reinterpret_cast<PairMask>(absolute) & (a < kSmallValue));
+    const Pair relative = kRelativeTolerance * a;
+    const Pair tol = absoluteWhereSmall > relative ? absoluteWhereSmall : relative;
     over |= err >= tol;
     small &= tol * kDoublingShare > err;
   }

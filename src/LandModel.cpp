@@ -257,7 +257,7 @@ bool LandModel::Run(const Inputs& in, const Options& options, const Outflows& ou
         // A raised flag is rare: the part of the day at fault is then found by
         // running it again, testing each step.
         fpe::Clear();
-        const DayDeposition deposition = StartDay(d, date, precipitation, her, out);
+        const DayStart start = StartDay(d, date, precipitation, her, out);
         // The day's start again, from its own deposition year, tested.
         auto retestStart = [&] {
             year_ = yearBefore;
@@ -280,7 +280,7 @@ bool LandModel::Run(const Inputs& in, const Options& options, const Outflows& ou
             const UnitCarry carryBefore = carry_[u];
             const double packBefore = snowPack[u];
             const float outBefore[3] = {(*out.flow)[d], (*out.docLoad)[d], (*out.dicLoad)[d]};
-            UnitDay(std::false_type{}, u, d, date, in, options, deposition, out);
+            UnitDay(std::false_type{}, u, d, in, options, start, out);
             if (fpe::Raised()) {
                 carry_[u] = carryBefore;
                 snowPack[u] = packBefore;
@@ -290,7 +290,7 @@ bool LandModel::Run(const Inputs& in, const Options& options, const Outflows& ou
                 (*out.docLoad)[d] = outBefore[1];
                 (*out.dicLoad)[d] = outBefore[2];
                 fpe::Clear();
-                UnitDay(std::true_type{}, u, d, date, in, options, deposition, out);
+                UnitDay(std::true_type{}, u, d, in, options, start, out);
                 // The same arithmetic meets the same fault; should it not,
                 // the day's flags were raised all the same.
                 throw FloatingPointError("land-phase results", d + 1);
@@ -308,8 +308,8 @@ bool LandModel::Run(const Inputs& in, const Options& options, const Outflows& ou
     return true;
 }
 
-LandModel::DayDeposition LandModel::StartDay(int d, const dateCl::Date& date, const float* precipitation,
-                                              const float* her, const Outflows& out) {
+LandModel::DayStart LandModel::StartDay(int d, const dateCl::Date& date, const float* precipitation,
+                                        const float* her, const Outflows& out) {
     if (IsNewYear(date)) SetUpDepositionYear(d, date, precipitation);
     (*out.flow)[d] = 0.0f;
     (*out.docLoad)[d] = 0.0f;
@@ -320,7 +320,8 @@ LandModel::DayDeposition LandModel::StartDay(int d, const dateCl::Date& date, co
     const double wet = deposition_[CSubPar::Dep::Wet];
     const double share = year_.coveredDays / year_.yearDays;
     const double dryDay = dry > 0 ? dry * share / year_.yearDays : 0.0;
-    DayDeposition day;
+    DayStart day;
+    day.dayOfYear = date.DayOfYear();
     // A year segment without precipitation has no wet deposition to share.
     if (wet > 0 && year_.yearPrecipitation != 0.0)
         day.wet = wet * share / year_.yearPrecipitation * precipitation[d];
@@ -334,9 +335,9 @@ LandModel::DayDeposition LandModel::StartDay(int d, const dateCl::Date& date, co
 }
 
 template <bool Tested>
-void LandModel::UnitDay(std::bool_constant<Tested>, int u, int d, const dateCl::Date& date, const Inputs& in,
-                        const Options& options, const DayDeposition& deposition, const Outflows& out) {
-    UnitDrivers(u, d, date, in, options, deposition.washed, deposition.wet);
+void LandModel::UnitDay(std::bool_constant<Tested>, int u, int d, const Inputs& in, const Options& options,
+                        const DayStart& start, const Outflows& out) {
+    UnitDrivers(u, d, in, options, start);
     if constexpr (Tested)
         if (fpe::Raised()) throw FloatingPointError("land-phase drivers", d + 1);
     try {
@@ -374,8 +375,8 @@ void LandModel::ClearUnitDay(int u, int d) {
         table->values[u][d] = 0.0;
 }
 
-void LandModel::UnitDrivers(int u, int d, const dateCl::Date& date, const Inputs& in,
-                            const Options& options, double washed, double wetDay) {
+void LandModel::UnitDrivers(int u, int d, const Inputs& in, const Options& options,
+                            const DayStart& start) {
     const CInputSeries& driving = *in.drivingData;
     const double smd = driving.Value(kSoilMoistureDeficit, d);
     const double her = driving.Value(kHer, d);
@@ -423,14 +424,14 @@ void LandModel::UnitDrivers(int u, int d, const dateCl::Date& date, const Inputs
         SmdResponse(smd, p[P::ZeroRateDepth], p[P::MaxRateDepth], p[P::MaxSMDFraction]);
 
     double deposition = in.depositionLoaded ? static_cast<double>((*in.depositionDaily)[0][d])
-                                            : washed + wetDay;
+                                            : start.washed + start.wet;
     inputs[land::Deposition] = deposition * 100.0;
 
     double litter;
     if (options.useOrganicFertiliser && in.fertiliser != nullptr && in.fertiliser->loaded) {
         litter = in.fertiliser->values[u][d];
     } else {
-        const double doy = date.DayOfYear();
+        const double doy = start.dayOfYear;
         const double startDay = p[P::FertiliserStartDay];
         litter = (startDay <= doy && doy < startDay + p[P::FertiliserPeriod]) ? p[P::LitterFall] : 0.0;
     }
@@ -534,10 +535,14 @@ void LandModel::DailyFluxes(int u, int d) {
     auto& fluxes = results->landDailyFluxes[u].values;
     // The previous values are those of the unit's last active day.
     const int previous = carry_.empty() ? d - 1 : carry_[u].lastActiveDay;
+    if (previous < 0) {
+        for (int r = 0; r < kFluxRows; ++r)
+            fluxes[r][d] = kKgPerKm2ToKgPerHa * states[kFluxFirstState + r][d];
+        return;
+    }
     for (int r = 0; r < kFluxRows; ++r) {
         const CBaseSeries::Row& X = states[kFluxFirstState + r];
-        fluxes[r][d] = previous >= 0 ? kKgPerKm2ToKgPerHa * X[d] - kKgPerKm2ToKgPerHa * X[previous]
-                                     : kKgPerKm2ToKgPerHa * X[d];
+        fluxes[r][d] = kKgPerKm2ToKgPerHa * X[d] - kKgPerKm2ToKgPerHa * X[previous];
     }
 }
 

@@ -118,9 +118,10 @@ private:
     };
 
     // What the start of a day hands to each unit's drivers.
-    struct DayDeposition {
+    struct DayStart {
         double washed = 0.0;  // dry deposition washed in by the day's rain
         double wet = 0.0;     // the day's wet deposition
+        int dayOfYear = 1;    // 1 for 1 January
     };
 
     // A unit's values carried between its active days.
@@ -136,21 +137,20 @@ private:
     void SetUpDepositionYear(int day, const dateCl::Date& date, const float* precipitation);
     // The start of a day: a new deposition year on 1 January, the day's
     // outflows set to 0, its deposition and water input.
-    DayDeposition StartDay(int day, const dateCl::Date& date, const float* precipitation,
-                           const float* her, const Outflows& out);
+    DayStart StartDay(int day, const dateCl::Date& date, const float* precipitation, const float* her,
+                      const Outflows& out);
     // One active unit's day: drivers, integration, results and outflows,
     // leaving the new state in y. Tested: the fault flags are tested after
     // each part and a fault throws, naming the part; untested, they are left
     // for the caller.
     template <bool Tested>
-    void UnitDay(std::bool_constant<Tested>, int unit, int day, const dateCl::Date& date,
-                 const Inputs& in, const Options& options, const DayDeposition& deposition,
-                 const Outflows& out);
+    void UnitDay(std::bool_constant<Tested>, int unit, int day, const Inputs& in,
+                 const Options& options, const DayStart& start, const Outflows& out);
     // The unit's cells of day d back to 0, as a run starts them, so that a
     // unit's day run again after a fault stores only what it reaches.
     void ClearUnitDay(int unit, int day);
-    void UnitDrivers(int unit, int day, const dateCl::Date& date, const Inputs& in,
-                     const Options& options, double washed, double wetDay);
+    void UnitDrivers(int unit, int day, const Inputs& in, const Options& options,
+                     const DayStart& start);
     // Integrates y over day d with the fast equations, leaving the fault
     // flags as they are.
     void Integrate(int day);
