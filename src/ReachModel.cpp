@@ -233,10 +233,7 @@ bool ReachModel::Run(const CInputSeries& drivingData, const std::vector<float>& 
     }
   };
   auto progress = [&] {
-    if (stepHydroProgress) {
-      stepHydroProgress();
-      fpe::Clear();  // whatever the callback computed is not the model's
-    }
+    if (stepHydroProgress) stepHydroProgress();
   };
 
   // One day. Untested, the fault flags are left for the caller to test once;
@@ -282,6 +279,7 @@ bool ReachModel::Run(const CInputSeries& drivingData, const std::vector<float>& 
       CheckNoFault("in-stream integration", d);
       reportAbstraction(d);
       progress();
+      fpe::Clear();  // whatever the callback computed is not the model's
     }
 
     for (int i = 0; i < kReachStateCount; ++i) balance[kBalanceMass + i][d] = y[i];
