@@ -280,7 +280,8 @@ class Tosko98form : public QMainWindow {
   bool ReadDepositionFile(const QString& name);
   bool ReadLandUsePeriodFile(const QString& name);
   bool ReadSystemStructureFile(const QString& name);
-  // Every child window repainted, pending events handled after each.
+  // After a run or a load: every reach-following window redrawn, every child
+  // window repainted, pending events handled after each.
   void RepaintChildWindows();
   // The open dialog's filter index, moved on by the read steps.
   int openFilterIndex = 1;

@@ -16,6 +16,7 @@
 #include "OpenFileKinds.h"
 #include "Options.h"
 #include "SpatialTime.h"
+#include "UpdatingForm.h"
 #include "mainmenu.h"
 #include "parform.h"
 #include "platform/FileDialogs.h"
@@ -58,7 +59,10 @@ enum class Needs { Reaches, TimeSteps };
 }  // namespace
 
 void Tosko98form::RepaintChildWindows() {
+  // After a run or a load: windows that follow a reach rebuild from the new
+  // results or observations, whether or not they are visible to be painted.
   for (QMdiSubWindow* child : mdiArea->subWindowList()) {
+    if (auto* following = qobject_cast<TUpdatingForm*>(child->widget())) following->Redraw();
     child->repaint();
     QCoreApplication::processEvents();
   }

@@ -3,7 +3,13 @@
 // arrive after a run.
 #include <gtest/gtest.h>
 
+#include "CResultsGroup.h"
+#include "CResultsSet.h"
 #include "OpenFixture.h"
+#include "ReachSelector.h"
+#include "TimeSeries.h"
+#include "UpdatingForm.h"
+#include "platform/ChartView.h"
 
 using formstest::ExampleFile;
 using formstest::Fakes;
@@ -87,6 +93,58 @@ TEST_F(OpenResultsTest, ObservedDataAfterARunGetTheirFit) {
   EXPECT_TRUE(main->Coefficients1->isEnabled());
   EXPECT_NE(outlet.fitNashSutcliffe[0], -999.0);
   EXPECT_TRUE(Logged("Observed data file '" + ExampleFile(".obs") + "' loaded"));
+}
+
+// A reach-following window that counts the main window's redraw calls.
+class RedrawSpy : public TUpdatingForm {
+ public:
+  using TUpdatingForm::TUpdatingForm;
+  void Redraw() override { ++redraws; }
+  int redraws = 0;
+};
+
+// Charts are rebuilt after a run or a load, not on the next paint: a window
+// that is hidden or minimised shows the new results when it comes back.
+TEST_F(OpenResultsTest, RunsAndLoadsRedrawTheOpenReachFollowingWindows) {
+  auto* spy = new RedrawSpy(ws());
+  main->AddChildWindow(spy);
+  main->ChartsTimeClick();
+  TTimeSeriesForm* series = main->timeSeriesForm;
+  ASSERT_NE(series, nullptr);
+  auto shownOutflow = [&] {
+    std::vector<double> y;
+    for (const QPointF& p : series->Chart1->Description().series.at(0).points) y.push_back(p.y());
+    return y;
+  };
+  auto resultsOutflow = [&] {
+    const auto& row = ws().calibrationResults->sets.at(series->selector->Reach().id)->reachDaily[0].values[0];
+    return std::vector<double>(row.begin(), row.end());
+  };
+
+  messages().Answer(MsgAnswer::Yes);  // the calibration will be lost
+  main->RunCalibrationClick();
+  EXPECT_EQ(spy->redraws, 1);
+  EXPECT_EQ(shownOutflow(), resultsOutflow());
+
+  Open(ExampleFile(".obs"));
+  EXPECT_EQ(spy->redraws, 2);
+  EXPECT_EQ(series->Chart1->Description().series.size(), 3u);  // the observation set's series
+
+  Fakes().fileDialogs.Choose({Path("saved.dsd")});
+  ASSERT_TRUE(main->ResSaveClick());
+  ws().calibrationResults->sets.begin()->second->reachDaily[0].values[0][0] = -1.0;  // differs from the file
+  Open(Path("saved.dsd"));
+  EXPECT_EQ(spy->redraws, 3);
+  EXPECT_EQ(shownOutflow(), resultsOutflow());
+
+  main->ScenarioClick();
+  EXPECT_EQ(spy->redraws, 4);
+  EXPECT_FALSE(series->Chart1->Description().series.at(1).points.isEmpty());
+  Fakes().fileDialogs.Choose({Path("scen.dsd")});
+  ASSERT_TRUE(main->SaveScenClick());
+  messages().Answer(MsgAnswer::Yes);
+  Open(Path("scen.dr1"));
+  EXPECT_EQ(spy->redraws, 5);
 }
 
 }  // namespace
