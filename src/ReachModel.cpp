@@ -291,7 +291,8 @@ bool ReachModel::Run(const CInputSeries& drivingData, const std::vector<float>& 
   for (day = kFirstDay; day < days; ++day) {
     const int d = day;
     // What the day starts from, should it have to run again.
-    const double yBefore[kReachStateCount] = {y[0], y[1], y[2]};
+    double yBefore[kReachStateCount];
+    std::copy(y.begin(), y.begin() + kReachStateCount, yBefore);
     const double volumeBefore = vars[kVarVolume];
     const double velocityBefore = vars[kVarVelocity];
     const double temperatureBefore = previousTemperature;

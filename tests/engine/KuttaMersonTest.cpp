@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -209,3 +210,31 @@ TEST(KuttaMerson, ExponentialDecayFollowsTheAnalyticSolution) {
 }
 
 }  // namespace
+
+// Components are formed two at a time and the last of an odd count alone: a
+// system of identical copies of one equation must give every copy the bits
+// and the steps of the equation integrated by itself. The copies fall below
+// the absolute-tolerance threshold 0.001 on the way; with n from 2 to 6 both
+// paths are taken.
+TEST(KuttaMerson, EveryComponentGetsTheBitsOfOneAtATime) {
+    auto integrate = [](int n, std::vector<double>& y, int& calls) {
+        auto logistic = [n, &calls](const double* s, double* dydt) {
+            for (int i = 0; i < n; ++i) dydt[i] = -2.5 * s[i] * (1.0 + 40.0 * s[i]);
+            ++calls;
+        };
+        std::vector<double> work(4 * static_cast<std::size_t>(n), 0.0);
+        for (int day = 1; day <= 4; ++day) KuttaMerson(logistic, day - 1, day, 0.1, n, y.data(), work.data());
+    };
+    int aloneCalls = 0;
+    std::vector<double> alone = {0.05};
+    integrate(1, alone, aloneCalls);
+    ASSERT_LT(alone[0], 0.001);
+    for (int n = 2; n <= 6; ++n) {
+        int calls = 0;
+        std::vector<double> copies(static_cast<std::size_t>(n), 0.05);
+        integrate(n, copies, calls);
+        EXPECT_EQ(calls, aloneCalls) << n << " components";
+        for (int i = 0; i < n; ++i)
+            EXPECT_EQ(std::memcmp(&copies[i], &alone[0], sizeof(double)), 0) << "component " << i << " of " << n;
+    }
+}
