@@ -87,6 +87,7 @@ struct SeriesDescription {
 
 struct ChartDescription {
   QStringList title;  // lines of the title; empty: none
+  bool titleShown = true;  // false: the title names the chart without being drawn
   QString foot;       // line under the chart
   AxisDescription left, bottom, right, top;
   std::vector<SeriesDescription> series;

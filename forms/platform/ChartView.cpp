@@ -438,7 +438,7 @@ void ChartView::ApplyLook() {
   QString title;
   for (const QString& line : description_.title)
     title += (title.isEmpty() ? QString() : QStringLiteral("<br>")) + line.toHtmlEscaped();
-  c.setTitle(title);
+  c.setTitle(description_.titleShown ? title : QString());
   QFont titleFont = c.titleFont();
   titleFont.setBold(true);
   c.setTitleFont(titleFont);
