@@ -1,5 +1,5 @@
-// How much a whole run costs beyond its land-phase equations: the seconds of
-// a one-thread run of the 50-reach catchment, divided by the number of
+// How much a whole run costs beyond its land-phase equations: the processor
+// seconds of a one-thread run of the 50-reach catchment, divided by the number of
 // land-phase right-hand-side evaluations it made times the seconds of one
 // evaluation, measured here on states and inputs taken from that run. 1.0
 // would be a run that does nothing but evaluate the equations.
@@ -9,8 +9,9 @@
 // Under callgrind, time a few evaluations only: valgrind --tool=callgrind
 // --toggle-collect='CModel::Run*' build/bench/RunOverhead 1 1000
 
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -25,9 +26,14 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+// Seconds this thread has run on a processor: both sides of the ratio are
+// taken on the calling thread, and time it spends waiting for a processor
+// that other work holds does not count.
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 // Seconds of one evaluation of the land-phase equations, on the daily states
 // and inputs of one unit of one reach of the run, cycled through so that
@@ -67,13 +73,13 @@ double SecondsPerEvaluation(const bench::Catchment& c, const CResultsSet& set, c
 
   double dydt[land::StateCount];
   double sink = 0.0;
-  const auto start = Clock::now();
+  const double start = ThreadSeconds();
   for (long k = 0; k < calls; ++k) {
     const double* y = states.data() + static_cast<size_t>(k % days) * land::StateCount;
     land::Equations<false>(y, dydt, context);
     sink += dydt[k % land::StateCount];
   }
-  const double seconds = SecondsSince(start);
+  const double seconds = ThreadSeconds() - start;
   if (sink == 42.0) std::printf(" ");
   return seconds / calls;
 }
@@ -95,17 +101,17 @@ int main(int argc, char** argv) {
     std::vector<std::string> messages;
     CModel model(p);
     model.threadCount = 1;
-    const auto start = Clock::now();
+    const double start = ThreadSeconds();
     model.Run(results.get(), nullptr, nullptr, nullptr, {}, {}, {}, &stop, &c.driving, nullptr, c.network.get(),
               nullptr, nullptr, nullptr, false, true, false, false, false, false, false, true, false, false,
               &messages);
-    runSeconds = std::min(runSeconds, SecondsSince(start));
+    runSeconds = std::min(runSeconds, ThreadSeconds() - start);
     evaluations = model.landRhsEvaluations;
     const CResultsSet& outlet = *results->sets.at(c.outlet);
     signature = outlet.statMean[0][0] + outlet.statMean[0][3];
     perEvaluation = std::min(perEvaluation, SecondsPerEvaluation(c, outlet, c.outlet, calls));
   }
-  std::printf("run %.3f s on 1 thread, %lld land-phase evaluations of %.1f ns, signature %.9g\n", runSeconds,
+  std::printf("run %.3f s of processor time on 1 thread, %lld land-phase evaluations of %.1f ns, signature %.9g\n", runSeconds,
               evaluations, perEvaluation * 1e9, signature);
   std::printf("overhead: %.2f (run / evaluations x one evaluation)\n",
               runSeconds / (static_cast<double>(evaluations) * perEvaluation));
