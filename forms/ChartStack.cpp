@@ -10,6 +10,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/ChartView.h"
@@ -51,6 +52,7 @@ ChartStack::ChartStack(const QStringList& tabs, int chartCount, QWidget* window,
     connect(chart, &platform::ChartView::MouseReleased, this,
             [this, chart](const QPoint& pos, Qt::MouseButton button) { Released(chart, pos, button); });
     connect(chart, &platform::ChartView::DoubleClicked, this, [this, chart] { ToggleEnlarged(chart); });
+    connect(chart, &platform::ChartView::DescriptionSet, this, &ChartStack::AlignPlots);
   }
   connect(tabs_, &QTabBar::currentChanged, this, &ChartStack::TabChanged);
   setMinimumSize(200, 200);
@@ -84,6 +86,7 @@ void ChartStack::LayOut() {
   const int width = area_->width() - 2 * kSide;
   if (enlarged_) {
     enlarged_->setGeometry(kSide, kGap, width, area_->height() - 2 * kGap);
+    AlignPlots();
     return;
   }
   const int columns = std::max(columns_, 1);
@@ -93,6 +96,23 @@ void ChartStack::LayOut() {
   for (int k = 0; k < ChartCount(); ++k)
     charts_[static_cast<std::size_t>(k)]->setGeometry(kSide + (k % columns) * (w + kGap),
                                                       kGap + (k / columns) * (h + kGap), w, h);
+  AlignPlots();
+}
+
+void ChartStack::SetAlignedPlots(bool aligned) {
+  alignedPlots_ = aligned;
+  AlignPlots();
+}
+
+void ChartStack::AlignPlots() {
+  if (!alignedPlots_) return;
+  // The enlarged chart alone, or every chart of the one column, on the left
+  // edge of the widest labels.
+  const bool all = !enlarged_ && columns_ == 1;
+  std::vector<int> natural;
+  for (platform::ChartView* chart : charts_) natural.push_back(chart->NaturalPlotLeft());
+  const int left = all ? *std::max_element(natural.begin(), natural.end()) : 0;
+  for (std::size_t k = 0; k < charts_.size(); ++k) charts_[k]->SetExtraLeftMargin(all ? left - natural[k] : 0);
 }
 
 void ChartStack::SetColumns(int columns) {

@@ -75,6 +75,10 @@ class ChartStack : public QWidget {
   // The window's own caption, shown when the mouse leaves a plot area.
   QString Caption() const { return caption_; }
 
+  // Stacked charts (one column) whose x axes mean the same: each plot area
+  // starts at the same left edge, whatever the width of its axis labels.
+  void SetAlignedPlots(bool aligned);
+
   // Charts whose x is a position (a reach's place in its stream), never a
   // date: the readout gives the whole number under the mouse even with
   // "Show dates" checked.
@@ -92,6 +96,7 @@ class ChartStack : public QWidget {
 
  private:
   void LayOut();
+  void AlignPlots();
   void Pressed(platform::ChartView* chart, QPoint pos, Qt::MouseButton button);
   void Moved(platform::ChartView* chart, QPoint pos);
   void Released(platform::ChartView* chart, QPoint pos, Qt::MouseButton button);
@@ -108,6 +113,7 @@ class ChartStack : public QWidget {
   int columns_ = 1;
   ZoomAllRange zoomAllRange_ = ZoomAllRange::SameValues;
   bool positionReadout_ = false;
+  bool alignedPlots_ = false;
   // Rubber band state.
   platform::ChartView* dragging_ = nullptr;
   QPoint press_;

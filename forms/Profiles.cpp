@@ -71,6 +71,7 @@ TProfilesForm::TProfilesForm(Workspace& workspace, QWidget* parent) : TUpdatingF
   TabControl1 = new ChartStack({QStringLiteral("Dissolved carbon"), QStringLiteral("Miscellaneous")}, 3, this,
                                kCaption);
   TabControl1->SetSettingsSource([this] { return ReadChartSettings(this->workspace); });
+  TabControl1->SetAlignedPlots(true);
   TabControl1->SetPositionReadout(true);
   Chart1 = TabControl1->Chart(0);
   Chart2 = TabControl1->Chart(1);

@@ -72,6 +72,7 @@ TTimeSeriesForm::TTimeSeriesForm(Workspace& workspace, QWidget* parent) : TUpdat
   TabControl1 = new ChartStack({QStringLiteral("Dissolved carbon"), QStringLiteral("Miscellaneous")}, 3, this,
                                kCaption);
   TabControl1->SetSettingsSource([this] { return ReadChartSettings(this->workspace); });
+  TabControl1->SetAlignedPlots(true);
   Chart1 = TabControl1->Chart(0);
   Chart2 = TabControl1->Chart(1);
   Chart3 = TabControl1->Chart(2);

@@ -4,6 +4,7 @@
 #include <QCategoryAxis>
 #include <QDateTime>
 #include <QDateTimeAxis>
+#include <QGraphicsLayout>
 #include <QGraphicsPolygonItem>
 #include <QGraphicsSimpleTextItem>
 #include <QLegendMarker>
@@ -181,6 +182,7 @@ void ChartView::SetDescription(const ChartDescription& description) {
   BuildSeries();
   ApplyRanges();
   ApplyLook();
+  emit DescriptionSet();
 }
 
 ChartView::AxisType ChartView::TypeFor(AxisSide side) const {
@@ -613,7 +615,8 @@ void ChartView::ApplyLook() {
   PlaceMarks();
 
   const int foot = description_.foot.isEmpty() ? 0 : QFontMetrics(foot_->font()).height() + 2;
-  c.setMargins(QMargins(description_.margin, description_.margin, description_.margin, description_.margin + foot));
+  c.setMargins(QMargins(description_.margin + extraLeft_, description_.margin, description_.margin,
+                        description_.margin + foot));
   foot_->setText(description_.foot);
   foot_->setVisible(!description_.foot.isEmpty());
   PlaceFoot();
@@ -846,6 +849,22 @@ void ChartView::mouseReleaseEvent(QMouseEvent* event) {
 void ChartView::mouseDoubleClickEvent(QMouseEvent* event) {
   QChartView::mouseDoubleClickEvent(event);
   emit DoubleClicked(event->position().toPoint());
+}
+
+int ChartView::NaturalPlotLeft() {
+  // Laid out now rather than at the next paint; the labels' width does not
+  // depend on the chart's size.
+  if (QGraphicsLayout* layout = chart()->layout()) layout->activate();
+  return static_cast<int>(std::lround(chart()->plotArea().left())) - extraLeft_;
+}
+
+void ChartView::SetExtraLeftMargin(int pixels) {
+  pixels = std::max(pixels, 0);
+  if (pixels == extraLeft_) return;
+  extraLeft_ = pixels;
+  QMargins margins = chart()->margins();
+  margins.setLeft(description_.margin + extraLeft_);
+  chart()->setMargins(margins);
 }
 
 void ChartView::resizeEvent(QResizeEvent* event) {

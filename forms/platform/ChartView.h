@@ -63,6 +63,14 @@ class ChartView : public QChartView {
   // units (pie: (index, value)).
   QList<QPointF> DrawnPoints(int series) const;
 
+  // Where the chart's own layout puts the plot area's left edge, from the
+  // chart's left edge (margin, left-axis labels and title), and extra room
+  // added left of that. Charts stacked one above another take the room that
+  // brings their plot areas to one left edge, so a day or a reach is at the
+  // same x on each, whatever the width of their axis labels.
+  int NaturalPlotLeft();
+  void SetExtraLeftMargin(int pixels);
+
  signals:
   void MousePressed(const QPoint& pos, Qt::MouseButton button);
   void MouseMoved(const QPoint& pos);
@@ -70,6 +78,8 @@ class ChartView : public QChartView {
   void DoubleClicked(const QPoint& pos);
   // A click on point `point` of series `series` (indexes into Description().series).
   void SeriesClicked(int series, int point);
+  // A new description has been drawn.
+  void DescriptionSet();
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -108,6 +118,7 @@ class ChartView : public QChartView {
   std::vector<QGraphicsPolygonItem*> faces_;         // 3D bars: side and top, owned by the chart
   std::vector<std::pair<int, int>> faceBars_;        // series and point of each face
   QRubberBand* band_ = nullptr;
+  int extraLeft_ = 0;  // room added left of the layout's own
 };
 
 }  // namespace platform

@@ -301,6 +301,24 @@ TEST_F(TimeSeriesFixture, RubberBandZoomsAllChartsOnOneRangeAndUndoesThemAll) {
   EXPECT_TRUE(chart->IsZoomed());
 }
 
+// Labels of different widths ("30,000" over "0.4") must not shift one
+// chart's days against another's: a day is at one x on every chart.
+TEST_F(TimeSeriesFixture, StackedChartsPutEachDayAtTheSameX) {
+  Open();
+  for (int page : {0, 1}) {
+    form->SelectPage(page);
+    QCoreApplication::processEvents();
+    const double day = form->Chart1->Description().bottom.minimum.value() + 200;
+    const double x = form->Chart1->ValueToPixel(AxisSide::Bottom, day);
+    for (ChartView* chart : {form->Chart2, form->Chart3}) {
+      EXPECT_EQ(chart->PlotRect().left(), form->Chart1->PlotRect().left()) << page;
+      EXPECT_NEAR(chart->ValueToPixel(AxisSide::Bottom, day), x, 0.5) << page;
+    }
+  }
+  // Without the added room the volume's labels are the wider.
+  EXPECT_GT(form->Chart1->NaturalPlotLeft(), form->Chart2->NaturalPlotLeft());
+}
+
 TEST_F(TimeSeriesFixture, DoubleClickEnlargesOneChartAndBringsAllBack) {
   Open();
   QCoreApplication::processEvents();
