@@ -117,9 +117,10 @@ inline Verdict FinalStage(const double* f, const double* start, const double* A,
     const Pair value = Load<Pair>(start + i) + d;
     Store(x + i, value);
     const Pair a = Abs(value);
-    // Tolerance(value), without a select: where a < kSmallValue the relative
-    // tolerance lies below the absolute one, so the larger of the two is
-    // taken; elsewhere (a not a number too) the relative one.
+    // Tolerance(value) as a maximum, one instruction, not a select: where
+    // a < kSmallValue the relative tolerance lies below the absolute one, so
+    // the larger of the two is the absolute one; elsewhere (a not a number
+    // too) the absolute one is masked to 0 and the relative one is taken.
     const Pair absoluteWhereSmall =
         reinterpret_cast<Pair>(reinterpret_cast<PairMask>(absolute) & (a < kSmallValue));
     const Pair relative = kRelativeTolerance * a;
