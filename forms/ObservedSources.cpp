@@ -1,6 +1,7 @@
 #include "ObservedSources.h"
 
 #include <cstring>
+#include <new>
 
 #include "CObsContainer.h"
 #include "CObsSet.h"
@@ -18,11 +19,6 @@ std::string UpperCase(const std::string& line) {
 
 // The keyword and the one character after it, normally a blank.
 constexpr std::size_t kNameOffset = 8;
-
-std::string DescribeObsException(const std::string& path, const ObsException& e) {
-  return path + ": observation " + std::to_string(e.line) + " of variable " + std::to_string(e.type) +
-         " at reach " + e.reachName + " has a date that is not a calendar date";
-}
 
 }  // namespace
 
@@ -45,33 +41,36 @@ std::string SourceName(const std::string& line) {
   return name;
 }
 
-std::map<std::string, std::vector<std::string>> Split(const std::vector<std::string>& lines) {
+std::map<std::string, std::vector<std::string>> Split(const std::vector<std::string>& lines,
+                                                      std::map<std::string, std::vector<int>>* lineNumbers) {
   std::map<std::string, std::vector<std::string>> sections;
   std::vector<std::string>* current = nullptr;
+  std::vector<int>* numbers = nullptr;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (IsHeader(lines[i])) {
       current = &sections[SourceName(lines[i])];
+      if (lineNumbers) numbers = &(*lineNumbers)[SourceName(lines[i])];
       // The line after a header is data whatever it holds.
       if (++i == lines.size()) break;
     }
     if (current) current->push_back(lines[i]);
+    if (numbers) numbers->push_back(static_cast<int>(i) + 1);
   }
   return sections;
 }
 
 bool ParseObservedFile(const std::string& path, CObsContainer& observed, CStructure* network,
-                       std::string* error) {
+                       std::string* error, int* unmatchedLines) {
   // Built on a copy so that a bad section leaves the loaded sets as they were.
   CObsContainer updated = observed;
   try {
     const std::vector<std::string> lines = textio::ReadLines(path);
-    const auto sections = Split(lines);
+    std::map<std::string, std::vector<int>> lineNumbers;
+    const auto sections = Split(lines, &lineNumbers);
+    ObsReadCounts counts;
     if (sections.empty()) {
       CObsSet set;
-      if (!set.Parse(lines)) {
-        if (error) *error = path + ": the file cannot be read";
-        return false;
-      }
+      set.Parse(lines, &counts);
       set.fileName = path;
       const std::string key = kUnsectionedPrefix + std::to_string(updated.sets.size() + 1);
       updated.AddReachNames(set);
@@ -79,18 +78,28 @@ bool ParseObservedFile(const std::string& path, CObsContainer& observed, CStruct
     } else {
       for (const auto& [source, sectionLines] : sections) {
         CObsSet set(source);
-        set.Parse(sectionLines);
+        ObsReadCounts sectionCounts;
+        set.Parse(sectionLines, lineNumbers[source], &sectionCounts);
+        counts += sectionCounts;
         updated[source] = set;
         updated.AddReachNames(set);
       }
       updated.structure = network;
       updated.AssignColours();
     }
+    if (counts.observations == 0) {
+      if (error) *error = textio::FileError(path, 0, CObsSet::kNoObservation).what();
+      return false;
+    }
+    if (unmatchedLines) *unmatchedLines = counts.unmatchedLines;
   } catch (const textio::FileError& e) {
     if (error) *error = e.what();
     return false;
   } catch (const ObsException& e) {
-    if (error) *error = DescribeObsException(path, e);
+    if (error) *error = e.Describe(path);
+    return false;
+  } catch (const std::bad_alloc&) {
+    if (error) *error = textio::FileError(path, 0, "not enough memory to read the file").what();
     return false;
   }
   observed = std::move(updated);

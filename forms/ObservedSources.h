@@ -29,16 +29,19 @@ std::string SourceName(const std::string& line);
 // The sections of the lines by source name (byte order). The line after a
 // header always belongs to the section, whatever it holds; lines before the
 // first header belong to none. Empty when the lines hold no header.
-std::map<std::string, std::vector<std::string>> Split(const std::vector<std::string>& lines);
+// *lineNumbers, when given, receives each section's lines' numbers in the file.
+std::map<std::string, std::vector<std::string>> Split(const std::vector<std::string>& lines,
+                                                      std::map<std::string, std::vector<int>>* lineNumbers = nullptr);
 
 // Reads the file into `observed`: every section as a set under its source
 // name (replacing a set of that name), or the whole file as one set under
 // "Observed " + (sets stored + 1). The reach names of every new set join the
 // container's; after sections the container is re-pointed at `network` and
-// the set colours are drawn again. False, with the file and the reason in
-// *error, when the file cannot be read or holds an observation it cannot
-// take; `observed` is then unchanged.
+// the set colours are drawn again. False, with the file, the line and the
+// reason in *error, when the file cannot be read, holds an observation it
+// cannot take or none at all; `observed` is then unchanged. *unmatchedLines,
+// when given, receives the number of data lines that gave no observation.
 bool ParseObservedFile(const std::string& path, CObsContainer& observed, CStructure* network,
-                       std::string* error);
+                       std::string* error, int* unmatchedLines = nullptr);
 
 }  // namespace obssource

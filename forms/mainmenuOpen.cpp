@@ -261,13 +261,16 @@ void Tosko98form::LoadObserved(const QString& name) {
 bool Tosko98form::ReadObservedFile(const QString& name, bool replace) {
   CObsContainer observed = replace ? CObsContainer() : workspace.observedData;
   std::string error;
-  if (!obssource::ParseObservedFile(LocalPath(name), observed, workspace.systemStructure.get(), &error)) {
+  int unmatched = 0;
+  if (!obssource::ParseObservedFile(LocalPath(name), observed, workspace.systemStructure.get(), &error,
+                                    &unmatched)) {
     ReportUnreadable(name, error);
     return false;
   }
   workspace.observedData = std::move(observed);
   workspace.StructureReplaced();
   Log("Observed data file '" + name + "' loaded");
+  if (unmatched > 0) Log(QString("%1 data lines of the file hold no observation and were skipped").arg(unmatched));
   openFilterIndex = openfile::kFilterAfterObserved;
   RepaintChildWindows();
   const std::shared_ptr<CResultsGroup> results = workspace.calibrationResults;

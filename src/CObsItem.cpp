@@ -65,27 +65,36 @@ void CObsItem::AverageSameDate() {
   count = static_cast<int>(out);
 }
 
-void CObsItem::ReadLines(const std::vector<std::string>& lines, std::size_t first) {
+int CObsItem::ReadLines(const std::vector<std::string>& lines, std::size_t first,
+                        const std::vector<int>* lineNumbers) {
   std::vector<dateCl::Date> readDates;
   std::vector<double> readValues;
+  int unmatched = 0;
   for (int i = 0; i < count; ++i) {
     std::size_t index = first + static_cast<std::size_t>(i);
     if (index >= lines.size()) break;
+    const std::string& line = lines[index];
+    const int fileLine =
+        lineNumbers && index < lineNumbers->size() ? (*lineNumbers)[index] : static_cast<int>(index) + 1;
     int day = 0, month = 0, year = 0;
     double value = 0.0;
-    int fields = textio::Scan(lines[index].c_str(), kDataLineFormat, &day, &month, &year, &value);
+    int fields = textio::Scan(line.c_str(), kDataLineFormat, &day, &month, &year, &value);
+    if (fields < kDataFields && !textio::Trim(line).empty()) ++unmatched;
     if (fields < kDateFields) continue;  // not a data line: no observation
     // A date is present: it must be a calendar date, value or not.
     try {
       dateCl::Date date(month, day, year, 0, 0, 0);
-      if (fields < kDataFields || !std::isfinite(value)) continue;
+      if (fields < kDataFields) continue;
       readDates.push_back(date);
     } catch (const std::exception&) {
-      throw ObsException(i + 1, type, reachName);
+      throw ObsException(i + 1, type, reachName, fileLine, ObsException::kNoCalendarDate);
     }
+    // sscanf reads "nan", "inf" and overflows as values no fit can use.
+    if (!std::isfinite(value)) throw ObsException(i + 1, type, reachName, fileLine, ObsException::kNotFinite);
     readValues.push_back(value);
   }
   dates = std::move(readDates);
   values = std::move(readValues);
   count = static_cast<int>(values.size());
+  return unmatched;
 }

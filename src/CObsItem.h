@@ -36,9 +36,12 @@ class CObsItem {
   // Fills the item from its block's data lines, lines[first] to
   // lines[first + count - 1]. A line that is not "day/month/year value"
   // adds no observation; count becomes the number of observations read.
-  // Throws ObsException (line within the block, from 1) for a date that
-  // cannot be a calendar date.
-  void ReadLines(const std::vector<std::string>& lines, std::size_t first);
+  // Returns the number of such lines that are not blank. Throws
+  // ObsException for a date that cannot be a calendar date or a value that
+  // is not a finite number, with the line's position in the block (from 1)
+  // and in the file: lineNumbers[i] for lines[i], or i + 1 without them.
+  int ReadLines(const std::vector<std::string>& lines, std::size_t first,
+                const std::vector<int>* lineNumbers = nullptr);
 
   std::vector<dateCl::Date> dates;  // observation dates, at 00:00
   std::vector<double> values;       // one per date, same order

@@ -2,8 +2,10 @@
 
 #include <cctype>
 #include <map>
+#include <new>
 #include <utility>
 
+#include "ObsException.h"
 #include "ObsVariables.h"
 #include "TextFile.h"
 
@@ -47,39 +49,61 @@ void CObsSet::Assign(const CObsSet& other) {
   reachNames = other.reachNames;
 }
 
-bool CObsSet::Load(const std::string& path, std::string* error) {
-  const std::string notAFile = textio::NotARegularFile(path);
-  if (!notAFile.empty()) {
-    if (error) *error = textio::FileError(path, 0, notAFile).what();
-    return false;
+bool CObsSet::Load(const std::string& path, std::string* error, ObsReadCounts* counts) {
+  try {
+    const std::vector<std::string> lines = textio::ReadLines(path);
+    ObsReadCounts read;
+    CObsSet fresh = ReadItems(lines, nullptr, read);
+    if (read.observations == 0) throw textio::FileError(path, 0, kNoObservation);
+    Adopt(std::move(fresh));
+    fileName = path;
+    if (counts) *counts = read;
+    return true;
+  } catch (const textio::FileError& e) {
+    if (error) *error = e.what();
+  } catch (const ObsException& e) {
+    if (error) *error = e.Describe(path);
+  } catch (const std::bad_alloc&) {
+    if (error) *error = textio::FileError(path, 0, "not enough memory to read the file").what();
   }
-  std::ifstream in = textio::OpenRead(path);
-  if (!in.is_open()) {
-    if (error) *error = textio::FileError(path, 0, "cannot open the file").what();
-    return false;
-  }
-  std::vector<std::string> lines;
-  std::string line;
-  while (textio::GetLine(in, line)) lines.push_back(line);
-  if (in.bad()) {
-    if (error) *error = textio::FileError(path, static_cast<int>(lines.size()) + 1, "cannot read the file").what();
-    return false;
-  }
-  fileName = path;
-  return Parse(lines);
+  return false;
 }
 
-bool CObsSet::Parse(const std::vector<std::string>& lines) {
-  reachNames.clear();
+bool CObsSet::Parse(const std::vector<std::string>& lines, ObsReadCounts* counts) {
+  ObsReadCounts read;
+  Adopt(ReadItems(lines, nullptr, read));
+  if (counts) *counts = read;
+  return true;
+}
+
+bool CObsSet::Parse(const std::vector<std::string>& lines, const std::vector<int>& lineNumbers,
+                    ObsReadCounts* counts) {
+  ObsReadCounts read;
+  Adopt(ReadItems(lines, &lineNumbers, read));
+  if (counts) *counts = read;
+  return true;
+}
+
+CObsSet CObsSet::ReadItems(const std::vector<std::string>& lines, const std::vector<int>* lineNumbers,
+                           ObsReadCounts& counts) {
+  CObsSet fresh;
   // One pass to find the headers instead of a search per header.
   for (std::size_t h = 0; h < lines.size(); ++h) {
     if (!IsHeader(lines[h])) continue;
     std::size_t first = 0;
-    std::unique_ptr<CObsItem> item = CreateItemAt(lines, h, first);
-    item->ReadLines(lines, first);
-    items.push_back(std::move(item));
+    std::unique_ptr<CObsItem> item = fresh.CreateItemAt(lines, h, first);
+    counts.unmatchedLines += item->ReadLines(lines, first, lineNumbers);
+    counts.observations += item->GetCount();
+    fresh.items.push_back(std::move(item));
   }
-  return true;
+  return fresh;
+}
+
+void CObsSet::Adopt(CObsSet&& fresh) {
+  // Room first, so that nothing below can fail half way.
+  items.reserve(items.size() + fresh.items.size());
+  for (auto& item : fresh.items) items.push_back(std::move(item));
+  reachNames = std::move(fresh.reachNames);
 }
 
 int CObsSet::CountReachHeaders(const std::vector<std::string>& lines) const {

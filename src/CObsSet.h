@@ -13,27 +13,52 @@
 // Upper-cases a to z only, as the C run time does in the C locale.
 char ToUpperChar(char c);
 
+// What a read of observed data found, for the caller to report.
+struct ObsReadCounts {
+  int observations = 0;
+  // Data lines that gave no observation (no date, or no value after it);
+  // blank lines are not counted.
+  int unmatchedLines = 0;
+
+  ObsReadCounts& operator+=(const ObsReadCounts& other) {
+    observations += other.observations;
+    unmatchedLines += other.unmatchedLines;
+    return *this;
+  }
+};
+
 class CObsSet {
  public:
   static constexpr const char* kDefaultName = "Observed";
+  // Why a file from which no observation can be read is refused.
+  static constexpr const char* kNoObservation =
+      "no observation can be read from the file: a block is a line naming the REACH, a line naming the "
+      "variable, then lines of day/month/year and a value";
 
   CObsSet();
   explicit CObsSet(const std::string& name);
   CObsSet(const CObsSet& other);
   CObsSet& operator=(const CObsSet& other);
+  CObsSet(CObsSet&& other) noexcept = default;
+  CObsSet& operator=(CObsSet&& other) noexcept = default;
   ~CObsSet();
 
   // Replaces everything by copies of the other set's fields and items.
   void Assign(const CObsSet& other);
 
-  // Reads a whole observed-data file. False (with "<path>, line N: reason"
-  // in *error) when the file cannot be read; the set is then unchanged.
-  // Throws ObsException for a date that cannot be a calendar date; the items
-  // of the blocks before it stay in the set.
-  bool Load(const std::string& fileName, std::string* error = nullptr);
-  // Appends one item per header line of the lines; lines before the first
-  // header are skipped. Throws ObsException as Load does.
-  bool Parse(const std::vector<std::string>& lines);
+  // Reads a whole observed-data file and appends its items. False, with
+  // "<path>, line N: reason" in *error, when the file cannot be read, a line
+  // holds a date that cannot be a calendar date or a value that is not a
+  // finite number, or no observation at all can be read from it; the set is
+  // then unchanged. *counts, when given, receives what was read.
+  bool Load(const std::string& fileName, std::string* error = nullptr, ObsReadCounts* counts = nullptr);
+  // Appends one item per header line of the lines and puts their reach names
+  // in place of reachNames; lines before the first header are skipped.
+  // Throws ObsException, naming the line as lineNumbers gives it (its
+  // position in `lines` from 1 without them), and leaves the set unchanged.
+  bool Parse(const std::vector<std::string>& lines, ObsReadCounts* counts = nullptr);
+  bool Parse(const std::vector<std::string>& lines, const std::vector<int>& lineNumbers,
+             ObsReadCounts* counts = nullptr);
 
   int CountReachHeaders(const std::vector<std::string>& lines) const;
   // The item of the k-th header (k from 1), sized for its data lines, with
@@ -73,6 +98,11 @@ class CObsSet {
   std::set<std::string> reachNames;
 
  private:
+  // The items of the lines, read into a fresh set.
+  static CObsSet ReadItems(const std::vector<std::string>& lines, const std::vector<int>* lineNumbers,
+                           ObsReadCounts& counts);
+  // Takes over the items and reach names of a fresh set.
+  void Adopt(CObsSet&& fresh);
   std::unique_ptr<CObsItem> CreateItemAt(const std::vector<std::string>& lines, std::size_t header,
                                          std::size_t& first);
 };

@@ -31,6 +31,8 @@ void ExpectItem(const CObsItem& item, const std::string& reach, int type, const 
   }
 }
 
+const char* const kNoObservationText = "no observation can be read";
+
 void ExpectSeveralFixture(const CObsSet& set) {
   ASSERT_EQ(set.items.size(), 4u);
   ExpectItem(*set.items[0], "1", 1, {{Day(1, 1, 2001), 2.5}, {Day(2, 1, 2001), 3.0}, {Day(3, 1, 2001), 4.25}});
@@ -80,19 +82,100 @@ TEST(ObsFileTest, MissingFileIsAFailureAndLeavesTheSetAlone) {
   EXPECT_FALSE(CObsSet().Load(dir.Path("")));  // a folder is no file either
 }
 
-TEST(ObsFileTest, DateOutOfRangeRaisesWithItsLineInTheBlock) {
+// A failed read used to keep the blocks before the bad line and name the
+// line by its place in the block; a file of no observations loaded as empty.
+TEST(ObsFileTest, RefusedFileNamesItsLineAndLeavesTheSetAsItWas) {
+  test::TempDir dir;
+  const std::string block = "Reach 1\nAquatic flow\n1/1/2001 1\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* where;  // what the error must hold besides the file name
+  } cases[] = {
+      {"bad_date.obs", test::ReadBytes(test::DataPath("obs/bad_date.obs")), "line 9: the date is not a calendar"},
+      {"crlf_date.obs", "x\r\nReach 2\r\nAquatic DOC\r\n\r\n1/1/2001 3\r\n0/5/2001 4\r\n", "line 6: the date"},
+      {"nan.obs", block + "2/1/2001 nan\n", "line 4: the value is not a finite number"},
+      {"inf.obs", block + "2/1/2001 1\n3/1/2001 inf\n", "line 5: the value is not a finite"},
+      {"minus_inf.obs", block + "2/1/2001 -INF\n", "line 4: the value is not a finite"},
+      {"overflow.obs", block + "2/1/2001 1e999\n", "line 4: the value is not a finite"},
+      {"empty.obs", "", kNoObservationText},
+      {"headers_only.obs", "Reach 1\nAquatic flow\nReach 2\nAquatic DOC\n", kNoObservationText},
+      {"no_values.obs", "Reach 1\nAquatic flow\n1/1/2001\nsome text\n", kNoObservationText},
+      {"no_header.obs", "1/1/2001 4\n2/1/2001 5\n", kNoObservationText},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CObsSet set("Kept");
+    ASSERT_TRUE(set.Load(test::DataPath("obs/several.obs")));
+    std::string error;
+    ObsReadCounts counts{7, 7};
+    EXPECT_FALSE(set.Load(dir.Write(c.name, c.bytes), &error, &counts));
+    EXPECT_NE(error.find(c.name), std::string::npos) << error;
+    EXPECT_NE(error.find(c.where), std::string::npos) << error;
+    EXPECT_EQ(counts.observations, 7);  // untouched
+    EXPECT_EQ(set.fileName, test::DataPath("obs/several.obs"));
+    ExpectSeveralFixture(set);
+  }
+}
+
+TEST(ObsFileTest, ObservationErrorNamesTheBlockAndTheLine) {
   CObsSet set;
+  ASSERT_TRUE(set.Load(test::DataPath("obs/several.obs")));
   try {
-    set.Load(test::DataPath("obs/bad_date.obs"));
+    set.Parse(Lines({"Reach 1", "Aquatic flow", "1/1/2001 1", "Reach 2", "Aquatic DOC", "1/1/2001 3", "2/1/2001 4",
+                     "31/13/2001 5"}));
     FAIL() << "no ObsException";
   } catch (const ObsException& e) {
     EXPECT_EQ(e.line, 3);
+    EXPECT_EQ(e.fileLine, 8);
     EXPECT_EQ(e.type, 4);
     EXPECT_EQ(e.reachName, "2");
+    EXPECT_EQ(e.Describe("f.obs"),
+              "f.obs, line 8: the date is not a calendar date (observation 3 of variable 4 at reach '2')");
   }
-  // The block before the failing one stays in the set.
-  ASSERT_EQ(set.items.size(), 1u);
-  ExpectItem(*set.items[0], "1", 1, {{Day(1, 1, 2001), 1.0}, {Day(2, 1, 2001), 2.0}});
+  // The lines of a section carry their numbers in the file.
+  try {
+    set.Parse(Lines({"Reach 3", "Aquatic DIC", "1/1/2001 1", "2/1/2001 nan"}), {11, 12, 15, 20});
+    FAIL() << "no ObsException";
+  } catch (const ObsException& e) {
+    EXPECT_EQ(e.line, 2);
+    EXPECT_EQ(e.fileLine, 20);
+    EXPECT_EQ(e.reason, ObsException::kNotFinite);
+  }
+  // Neither failure touched the set: no items, no reach names.
+  ExpectSeveralFixture(set);
+}
+
+TEST(ObsFileTest, CountsTheObservationsAndTheDataLinesThatGaveNone) {
+  struct Case {
+    std::vector<std::string> lines;
+    int observations;
+    int unmatched;
+  } cases[] = {
+      {Lines({"Reach R1", "Aquatic flow", "1/1/2001 1", "2/1/2001 2"}), 2, 0},
+      // Blank lines and text before the first header are no data lines.
+      {Lines({"title", "", "Reach R1", "Aquatic flow", "", "1/1/2001 1", "  \t", "2/1/2001 2", ""}), 2, 0},
+      // A date without a value, text, a short date, a value in words.
+      {Lines({"Reach R1", "Aquatic flow", "1/1/2001", "n/a", "5/2001 7", "3/1/2001 mg", "4/1/2001 4"}), 1, 4},
+      // Two blocks add up.
+      {Lines({"Reach A", "Snow depth", "x", "1/1/2001 1", "Reach B", "Snow water", "y", "z"}), 1, 3},
+  };
+  for (const Case& c : cases) {
+    CObsSet set;
+    ObsReadCounts counts;
+    ASSERT_TRUE(set.Parse(c.lines, &counts));
+    EXPECT_EQ(counts.observations, c.observations) << c.lines[2];
+    EXPECT_EQ(counts.unmatchedLines, c.unmatched) << c.lines[2];
+  }
+  test::TempDir dir;
+  CObsSet set;
+  ObsReadCounts counts;
+  std::string error;
+  ASSERT_TRUE(set.Load(dir.Write("some.obs", "Reach 1\r\nAquatic flow\r\n1/1/2001 1\r\nbad\r\n\r\n"), &error,
+                       &counts))
+      << error;
+  EXPECT_EQ(counts.observations, 1);
+  EXPECT_EQ(counts.unmatchedLines, 1);
 }
 
 TEST(ObsFileTest, ReachNameOfHeader) {
@@ -135,8 +218,7 @@ TEST(ObsFileTest, VariableOfKeywordTakesTheFirstKeywordOfTheTable) {
 TEST(ObsFileTest, LinesThatAreNotObservationsAddNone) {
   CObsSet set;
   ASSERT_TRUE(set.Parse(Lines({"Reach R1", "Aquatic flow", "12/5/2001 3.4", "", "12/5/2001", "12/5/2001 mg",
-                               "some text", "5/2001 7", "13/5/2001 nan", "14/5/2001 1e999", "15/5/2001\t8 mg/l",
-                               "  16/5/2001 9"})));
+                               "some text", "5/2001 7", "15/5/2001\t8 mg/l", "  16/5/2001 9"})));
   ASSERT_EQ(set.items.size(), 1u);
   ExpectItem(*set.items[0], "R1", 1,
              {{Day(12, 5, 2001), 3.4}, {Day(15, 5, 2001), 8.0}, {Day(16, 5, 2001), 9.0}});
@@ -153,6 +235,7 @@ TEST(ObsFileTest, DateOutOfRangeRaisesEvenWithoutAValue) {
       ADD_FAILURE() << c.line;
     } catch (const ObsException& e) {
       EXPECT_EQ(e.line, 3) << c.line;
+      EXPECT_EQ(e.fileLine, 6) << c.line;
       EXPECT_EQ(e.type, 3);
       EXPECT_EQ(e.reachName, "R4");
     }

@@ -125,4 +125,29 @@ TEST_F(ObservedFileTest, BadFileKeepsTheLoadedSetsAndNamesTheFile) {
   EXPECT_FALSE(observed.HasReach("102"));
 }
 
+// The error named the observation by its place in its block, and a file of
+// no observations loaded as an empty set.
+TEST_F(ObservedFileTest, RefusalNamesTheLineOfTheFileAndCountsCoverEverySection) {
+  std::string error;
+  // Line 14 of the file, the second data line of section A's second block.
+  const std::string bad = Write("late.obs", std::string("SOURCE: A\r\n") + kFlowBlock + "SOURCE: B\r\n" +
+                                                "REACH 102\r\nAquatic flow\r\n2/10/2003 4\r\nSOURCE: A\r\n" +
+                                                "REACH 103\r\nAquatic flow\r\n3/10/2003 1\r\n3/10/2003 inf\r\n");
+  EXPECT_FALSE(obssource::ParseObservedFile(bad, observed, nullptr, &error));
+  EXPECT_NE(error.find("late.obs, line 14: the value is not a finite number"), std::string::npos) << error;
+
+  for (const char* text : {"", "SOURCE: A\r\nREACH 1\r\nAquatic flow\r\n", "REACH 1\r\nAquatic flow\r\nx\r\n"}) {
+    EXPECT_FALSE(obssource::ParseObservedFile(Write("none.obs", text), observed, nullptr, &error)) << text;
+    EXPECT_NE(error.find("no observation can be read"), std::string::npos) << error;
+  }
+  EXPECT_TRUE(observed.sets.empty());
+
+  int unmatched = -1;
+  const std::string mixed = Write("mixed.obs", std::string("SOURCE: A\r\n") + kFlowBlock + "no value\r\n\r\n" +
+                                                   "SOURCE: B\r\nREACH 102\r\nAquatic flow\r\n2/10/2003\r\n" +
+                                                   "2/10/2003 4\r\n");
+  ASSERT_TRUE(obssource::ParseObservedFile(mixed, observed, nullptr, &error, &unmatched)) << error;
+  EXPECT_EQ(unmatched, 2);
+}
+
 }  // namespace
