@@ -50,6 +50,30 @@ std::vector<float> CInputSeries::ParseFloats(const std::string& line) {
   return result;
 }
 
+std::string CInputSeries::BadValue(const std::string& line) {
+  std::istringstream in(line);
+  textio::Classic(in);
+  float value = 0.0f;
+  std::size_t read = 0;
+  std::size_t stop = 0;
+  // The same extraction as ParseFloats, noting where each item starts.
+  for (;; ++read) {
+    in >> std::ws;
+    if (in.eof()) return {};
+    stop = static_cast<std::size_t>(in.tellg());
+    if (!(in >> value)) break;
+  }
+  const std::vector<std::string_view> rest = textio::Words(std::string_view(line).substr(stop));
+  if (rest.empty()) return {};
+  const std::string item = "value " + std::to_string(read + 1) + " " + textio::Quote(rest[0]);
+  if (textio::IsNonFiniteNumber(rest[0], true)) return item + " is not a finite number";
+  // A number right after it: the item stands among the values. Words after
+  // the numbers, a note for instance, are no values.
+  double next = 0.0;
+  if (rest.size() > 1 && textio::ParseDouble(rest[1], next)) return item + " is not a number";
+  return {};
+}
+
 bool CInputSeries::ParseBlock(const std::vector<std::string>& lines, std::size_t firstRow, BlockError* error) {
   auto fail = [&](std::size_t row, std::string reason) {
     if (error) *error = BlockError{row, std::move(reason)};
@@ -59,6 +83,10 @@ bool CInputSeries::ParseBlock(const std::vector<std::string>& lines, std::size_t
   if (firstRow >= lines.size() || lines.size() - firstRow < static_cast<std::size_t>(days))
     return fail(lines.size(), "unexpected end of file");
 
+  // A value gone wrong is named on its own line, before it can make this
+  // line's layout or a later line's count look wrong.
+  std::string bad = BadValue(lines[firstRow]);
+  if (!bad.empty()) return fail(firstRow, bad);
   const std::size_t count = ParseFloats(lines[firstRow]).size();
   const bool isShort = count >= kShortLayoutMin && count <= kShortLayoutMax;
   const bool isFull = count >= kFullLayoutMin && count <= kFullLayoutMax;
@@ -67,7 +95,10 @@ bool CInputSeries::ParseBlock(const std::vector<std::string>& lines, std::size_t
   // A day with missing or surplus values would silently read as zeros.
   const std::size_t layoutMax = isShort ? kShortLayoutMax : kFullLayoutMax;
   for (std::size_t i = 1; i < static_cast<std::size_t>(days); ++i) {
-    const std::size_t n = ParseFloats(lines[firstRow + i]).size();
+    const std::string& line = lines[firstRow + i];
+    bad = BadValue(line);
+    if (!bad.empty()) return fail(firstRow + i, bad);
+    const std::size_t n = ParseFloats(line).size();
     if (n < count)
       return fail(firstRow + i,
                   "expected " + ValueCountText(count) + " as on the first data line, found " + std::to_string(n));

@@ -47,6 +47,10 @@ class CInputSeries {
   // The numbers at the start of the line; stops at the first item that is
   // not a number.
   static std::vector<float> ParseFloats(const std::string& line);
+  // Why the item at which ParseFloats stops is a value gone wrong rather than
+  // text after the numbers: it is NaN, an infinity or out of range, or a
+  // number follows it ("value 3 "x" is not a number"). Empty when it is not.
+  static std::string BadValue(const std::string& line);
 
   // columnNames joined with "," (no quotes).
   std::string GetColumnNames() const;

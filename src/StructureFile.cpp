@@ -2,6 +2,7 @@
 // The reader takes each labelled line's value after as many characters as its
 // label has (the label text itself is not compared) and skips the rule and
 // empty lines unread.
+#include <cmath>
 #include <istream>
 #include <limits>
 #include <ostream>
@@ -122,7 +123,22 @@ void ExtractOrder(LineInput& input, const std::string& text, std::uint16_t& orde
     order = static_cast<std::uint16_t>(v);
 }
 
-void ExtractCoordinate(const std::string& text, float& coordinate) {
+// Reading stops at the first word that is not a number, silently; a word
+// that is NaN, an infinity or beyond range would drop a value the user
+// wrote, so it is refused instead.
+void RefuseNonFinite(LineInput& input, const std::string& text, bool forFloat) {
+    for (std::string_view word : textio::Words(text)) {
+        double v = 0.0;
+        if (textio::ParseDouble(word, v) && !(forFloat && std::fabs(v) > std::numeric_limits<float>::max()))
+            continue;
+        if (textio::IsNonFiniteNumber(word, forFloat))
+            input.Fail("the value " + textio::Quote(word) + " is not a finite number");
+        return;
+    }
+}
+
+void ExtractCoordinate(LineInput& input, const std::string& text, float& coordinate) {
+    RefuseNonFinite(input, text, true);
     std::istringstream s = NumberStream(text);
     float v = 0.0f;
     if (s >> v) coordinate = v;
@@ -130,6 +146,7 @@ void ExtractCoordinate(const std::string& text, float& coordinate) {
 
 // Numbers one after another until one cannot be read; the k-th goes to index k.
 void ExtractValues(LineInput& input, const std::string& text, CParContainer& container) {
+    RefuseNonFinite(input, text, false);
     std::istringstream s = NumberStream(text);
     double v = 0.0;
     for (std::size_t k = 0; s >> v; ++k) {
@@ -144,10 +161,10 @@ void ReadReach(LineInput& input, CReach& reach) {
     input.NoteReachId(reach.id);
     input.Skip();
     reach.name = input.Value(label::kName);
-    ExtractCoordinate(input.Value(label::kUpLatitude), reach.upstreamLatitude);
-    ExtractCoordinate(input.Value(label::kUpLongitude), reach.upstreamLongitude);
-    ExtractCoordinate(input.Value(label::kDownLatitude), reach.downstreamLatitude);
-    ExtractCoordinate(input.Value(label::kDownLongitude), reach.downstreamLongitude);
+    ExtractCoordinate(input, input.Value(label::kUpLatitude), reach.upstreamLatitude);
+    ExtractCoordinate(input, input.Value(label::kUpLongitude), reach.upstreamLongitude);
+    ExtractCoordinate(input, input.Value(label::kDownLatitude), reach.downstreamLatitude);
+    ExtractCoordinate(input, input.Value(label::kDownLongitude), reach.downstreamLongitude);
     std::istringstream words = NumberStream(input.Value(label::kInputs));
     for (std::string word; words >> word;) reach.AddInput(word);
     // Its own water would flow back into it.

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <climits>
 #include <clocale>
@@ -139,6 +140,26 @@ bool ParseInt(std::string_view text, int& value) {
   if (!ParseLong(text, v) || v < INT_MIN || v > INT_MAX) return false;
   value = static_cast<int>(v);
   return true;
+}
+
+bool IsNonFiniteNumber(std::string_view word, bool forFloat) {
+  std::string s(Trim(word));
+  if (s.empty()) return false;
+  CLocaleScope scope;
+  char* end = nullptr;
+  errno = 0;
+  const double v = std::strtod(s.c_str(), &end);
+  if (end != s.c_str() + s.size()) return false;
+  const bool overflow = errno == ERANGE && std::fabs(v) > 1.0;  // not an underflow
+  return !std::isfinite(v) || overflow || (forFloat && std::fabs(v) > FLT_MAX);
+}
+
+bool StartsLikeNumber(std::string_view text) {
+  std::string s(text);
+  CLocaleScope scope;
+  char* end = nullptr;
+  std::strtod(s.c_str(), &end);
+  return end != s.c_str();
 }
 
 std::string NotARegularFile(const std::string& path) {

@@ -52,6 +52,14 @@ bool ParseFloat(std::string_view text, float& value);
 bool ParseInt(std::string_view text, int& value);
 bool ParseLong(std::string_view text, long& value);
 
+// Whether the word, as a whole, reads as NaN, an infinity or a number beyond
+// the range of a double (of a float with forFloat): a number the readers
+// refuse rather than read or skip.
+bool IsNonFiniteNumber(std::string_view word, bool forFloat = false);
+// Whether the text starts as a number would (a digit, a sign or a point
+// before one, NaN, an infinity), whatever follows.
+bool StartsLikeNumber(std::string_view text);
+
 // Why the path cannot be read as a file ("the path is a folder", ...), or
 // empty when it names a regular file. Tested before a file is opened, since
 // opening a FIFO blocks until someone writes to it.

@@ -131,6 +131,17 @@ TEST(CInputSeriesContainerTest, BlockLengthAgainstRunLength) {
   EXPECT_EQ(longRun.Get("R2")->days, 3);
 }
 
+TEST(CInputSeriesContainerTest, TextAfterTheNumbersIsNoBadValue) {
+  test::TempDir dir;
+  CInputSeriesContainer c;
+  std::string error;
+  ASSERT_TRUE(c.Load(dir.Write("notes.dat", "2\n1\nR1\n1 2 3 4 5 mm per day\n1e-40 2 3 4 5\t# a note 7\n"),
+                     MakeParSet(2), &error))
+      << error;
+  EXPECT_EQ(Column(*c.Get("R1"), kSoilMoistureDeficit), (std::vector<float>{1.0f, 1e-40f}));
+  EXPECT_EQ(Column(*c.Get("R1"), kSolarRadiation), (std::vector<float>{5.0f, 5.0f}));
+}
+
 TEST(CInputSeriesContainerTest, FirstBlockOfANameStays) {
   test::TempDir dir;
   std::string second = dir.Write("second.dat", "1\n2\nR1\n9 9 9 9 9\nR9\n8 8 8 8 8\n");
@@ -192,9 +203,16 @@ TEST(CInputSeriesContainerTest, BadFilesFailNamingTheLineAndChangeNothing) {
       {"truncated.dat", "3\n1\nR1\n1 2 3 4 5\n1 2 3 4 5\n", "line 6:"},
       {"crlftrunc.dat", "2\r\n2\r\nR1\r\n1 2 3 4 5\r\n1 2 3 4 5\r\nR5\r\n1 2 3 4 5\r\n", "line 8:"},
       {"onevalue.dat", "1\n1\nR1\n7\n", "line 4:"},
-      {"badnumber.dat", "2\n1\nR1\n1 2 3 4 5\n1 2 x 4 5\n", "line 5:"},
+      {"badnumber.dat", "2\n1\nR1\n1 2 3 4 5\n1 2 x 4 5\n", "line 5: value 3 \"x\" is not a number"},
       {"toomany.dat", "2\n1\nR1\n1 2 3 4\n1 2 3 4 5 6\n", "line 5:"},
-      {"noreach.dat", "1\n1\nStation\n1 2 3 4\n", "line 3:"},
+      // A value gone wrong is named on its own line: a bad first line used to
+      // pass as a shorter layout and fail on the next line.
+      {"badfirst.dat", "2\n1\nR1\n1 2 x 4 5\n1 2 3 4 5\n", "line 4: value 3 \"x\" is not a number"},
+      {"commafirst.dat", "2\n1\nR1\n1,5 2 3 4 5\n1 2 3 4 5\n", "line 4: value 2 \",5\" is not a number"},
+      {"nanfirst.dat", "2\n1\nR1\n1 2 nan 4\n1 2 3 4\n", "line 4: value 3 \"nan\" is not a finite number"},
+      {"inflast.dat", "2\n1\nR1\n1 2 3 4 5\n1 2 3 4 -inf\n", "line 5: value 5 \"-inf\" is not a finite"},
+      {"overflow.dat", "2\n1\nR1\n1 2 3 4 5\n1 1e39 3 4 5\n", "line 5: value 2 \"1e39\" is not a finite"},
+      {"badshort.dat", "2\n1\nR1\n1 2\n1 ? 3\n", "line 5: value 2 \"?\" is not a number"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -254,6 +254,11 @@ TEST(StructureFileTest, BrokenFilesFailAndLeaveTheLoadedNetwork) {
     std::string twoStreams = full;
     twoStreams.replace(twoStreams.find("count: 1"), 8, "count: 2");
     twoStreams += "\n=\nSTREAM ID: S1\n=\n" + kPlainStream + "\n" + Reach("q", "");
+    // A value that is NaN, infinite or beyond range used to end the line's
+    // values silently, leaving the ones after it as they were.
+    auto replaced = [](std::string text, const std::string& what, const std::string& by) {
+        return text.replace(text.find(what), what.size(), by);
+    };
 
     struct Case {
         const char* what;
@@ -274,6 +279,14 @@ TEST(StructureFileTest, BrokenFilesFailAndLeaveTheLoadedNetwork) {
          11},
         {"a sixth initial value", OneStream(sixValues, Reach("r", "")), 9},
         {"a stream id given twice", twoStreams, 24},
+        {"NaN among the initial values",
+         OneStream(replaced(kPlainStream, "0 0 0 0 0", "0 nan 0 0 0"), Reach("r", "")), 9},
+        {"a value beyond range", OneStream(replaced(kPlainStream, "0 0 0 0 0", "1e999 0 0 0 0"), Reach("r", "")), 9},
+        {"an infinite parameter", OneStream(replaced(kPlainStream, "Parameters: 0 0", "Parameters: 0 -inf"),
+                                            Reach("r", "")), 10},
+        {"a latitude beyond a float", OneStream(kPlainStream, replaced(Reach("r", ""), "latitude: 1", "latitude: 1e39")),
+         17},
+        {"a NaN longitude", OneStream(kPlainStream, replaced(Reach("r", ""), "longitude: 4", "longitude: NaN")), 20},
     };
     test::TempDir dir;
     const std::string good = dir.Write("good.ssf", full);
