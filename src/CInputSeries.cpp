@@ -37,6 +37,7 @@ void CInputSeries::Init(int columns_, int days_, std::string name_) {
   days = days_;
   name = std::move(name_);
   radiationEstimated = false;
+  radiationByReach = false;
   shortLayout = false;
   values.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(days), 0.0f);
 }

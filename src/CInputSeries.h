@@ -95,6 +95,11 @@ class CInputSeries {
   double sunset = 0.0;
   // The block had no radiation column; the radiation column holds the estimate.
   bool radiationEstimated = false;
+  // The block had no radiation column and names no reach (a station the
+  // spatial assignment gives to reaches): the radiation column holds 0, and
+  // the run estimates it for each reach the block drives, at that reach's
+  // latitude and longitude.
+  bool radiationByReach = false;
   // The block had two or three values a day (precipitation, air temperature,
   // radiation): the deficit and HER columns hold copies, not values of their own.
   bool shortLayout = false;

@@ -61,14 +61,15 @@ bool CInputSeriesContainer::Load(const std::string& fileName, const CParSet& par
 
       if (block.radiationEstimated) {
         auto reach = parSet.reachPars.find(block.name);
-        if (reach == parSet.reachPars.end())
-          throw textio::FileError(fileName, static_cast<int>(header) + 1,
-                                  "block '" + block.name +
-                                      "' has no radiation column and names no reach of the parameter set, "
-                                      "so its latitude and longitude are unknown");
-        const CParContainer& p = reach->second.parameters;
-        block.EstimateSolarRadiation(p.GetValue(CReachPar::Param::Latitude), p.GetValue(CReachPar::Param::Longitude),
-                                     parSet.startDate);
+        if (reach == parSet.reachPars.end()) {
+          // A station: no latitude of its own, so each reach it drives gets
+          // the estimate at its own when the model runs.
+          block.radiationByReach = true;
+        } else {
+          const CParContainer& p = reach->second.parameters;
+          block.EstimateSolarRadiation(p.GetValue(CReachPar::Param::Latitude),
+                                       p.GetValue(CReachPar::Param::Longitude), parSet.startDate);
+        }
       }
       if (series.count(block.name) == 0) fresh.emplace(block.name, std::move(block));
     }

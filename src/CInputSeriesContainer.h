@@ -15,9 +15,10 @@ class CInputSeriesContainer {
   // already stored is dropped (the first one stays). Each block holds the
   // set's time steps T of rows, or all of its own D rows when D < T (a run
   // then refuses the series). False, with "<path>, line N: <reason>" in
-  // *error, when the file cannot be opened, is truncated or malformed, or a
-  // block without radiation names no reach of the set (no latitude and
-  // longitude for the estimate); nothing is added then.
+  // *error, when the file cannot be opened, is truncated or malformed;
+  // nothing is added then. A block without radiation gets the clear-sky
+  // estimate at the latitude and longitude of the reach it names; one that
+  // names no reach (a station) is marked radiationByReach instead.
   bool Load(const std::string& fileName, const CParSet& parSet, std::string* error = nullptr);
 
   // The series stored under exactly that name; null when there is none.

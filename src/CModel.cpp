@@ -395,6 +395,8 @@ void CModel::NoteShares(const std::vector<CStream>& streams, std::vector<std::st
 // in between, only the thread that runs it touches it.
 struct CModel::LandPhase {
   const CInputSeries* driving = nullptr;
+  // A station's series with the radiation estimated for this reach.
+  CInputSeries stationDriving;
   CResultsSet* set = nullptr;
   const CSubPar* subPar = nullptr;
   const CReachPar* reachPar = nullptr;
@@ -438,8 +440,18 @@ void CModel::PrepareLandPhase(LandPhase& phase, const CReach& reach, CResultsGro
   phase.failure = nullptr;
 }
 
+void CModel::EstimateStationRadiation(LandPhase& phase) const {
+  if (!phase.driving->radiationByReach) return;
+  phase.stationDriving = *phase.driving;
+  const CParContainer& p = phase.reachPar->parameters;
+  phase.stationDriving.EstimateSolarRadiation(p.GetValue(ReachIdx::Latitude), p.GetValue(ReachIdx::Longitude),
+                                              parameters.startDate);
+  phase.driving = &phase.stationDriving;
+}
+
 void CModel::RunLandPhase(LandPhase& phase, const ModelSwitches& switches,
                           const std::function<void()>& stepDay) const {
+  EstimateStationRadiation(phase);
   LandModel land(parameters, *phase.subPar, *phase.reachPar, phase.set);
   LandModel::Inputs landInputs;
   landInputs.drivingData = phase.driving;

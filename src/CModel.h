@@ -155,6 +155,9 @@ class CModel {
   // Sets up the land phase of reach `reach` in `phase`, ready to run on any thread.
   void PrepareLandPhase(LandPhase& phase, const CReach& reach, CResultsGroup* results, const RunInputs& inputs,
                         const ModelSwitches& switches) const;
+  // A station's driving data without radiation get the clear-sky estimate at
+  // the latitude and longitude of the phase's reach (in the phase's own copy).
+  void EstimateStationRadiation(LandPhase& phase) const;
   // Runs it; `stepDay` is called after each day.
   void RunLandPhase(LandPhase& phase, const ModelSwitches& switches, const std::function<void()>& stepDay) const;
 };

@@ -131,6 +131,31 @@ TEST(CInputSeriesContainerTest, BlockLengthAgainstRunLength) {
   EXPECT_EQ(longRun.Get("R2")->days, 3);
 }
 
+// Refused at load before: no reach, so no latitude for the estimate.
+TEST(CInputSeriesContainerTest, StationBlocksWithoutRadiationAreKeptForTheRunToEstimate) {
+  test::TempDir dir;
+  CInputSeriesContainer c;
+  std::string error;
+  ASSERT_TRUE(c.Load(dir.Write("stations.dat", "2\n3\nNorth\n1 2 3 4\n1 2 3 4\nSouth\n5 6\n7 8\nR2\n1 2 3 4\n1 2 3 4\n"),
+                     MakeParSet(2), &error))
+      << error;
+  struct Case {
+    const char* name;
+    bool byReach;
+    bool shortLayout;
+  } cases[] = {{"North", true, false}, {"South", true, true}, {"R2", false, false}};
+  for (const Case& k : cases) {
+    const CInputSeries* s = c.Get(k.name);
+    ASSERT_NE(s, nullptr) << k.name;
+    EXPECT_TRUE(s->radiationEstimated) << k.name;
+    EXPECT_EQ(s->radiationByReach, k.byReach) << k.name;
+    EXPECT_EQ(s->shortLayout, k.shortLayout) << k.name;
+    if (k.byReach) EXPECT_EQ(Column(*s, kSolarRadiation), (std::vector<float>{0, 0})) << k.name;
+  }
+  EXPECT_NEAR_REL(c.Get("R2")->Value(kSolarRadiation, 0), kLondonSolstice[0], 1e-6);
+  EXPECT_EQ(Column(*c.Get("South"), kAirTemperature), (std::vector<float>{6, 8}));
+}
+
 TEST(CInputSeriesContainerTest, TextAfterTheNumbersIsNoBadValue) {
   test::TempDir dir;
   CInputSeriesContainer c;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "DATECL.h"
 #include "EqnException.h"
 #include "FloatingPointError.h"
+#include "TextFile.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -340,6 +342,69 @@ TEST(ModelRun, EachStreamUsesItsOwnInstreamValues) {
   ASSERT_TRUE(doubled.Run());
   EXPECT_DOUBLE_EQ(doubled.Set("201").initialReachMasses[kInitialDOC], 2.0 * baseline);
   EXPECT_EQ(doubled.Set("101").initialReachMasses[kInitialDOC], c.Set("101").initialReachMasses[kInitialDOC]);
+}
+
+// The example's first block of weather without its radiation column (four
+// values a day), once under each name given.
+std::string FourColumnWeather(const std::vector<std::string>& names) {
+  const std::vector<std::string> lines = textio::ReadLines(kExample + ".dat");
+  const int days = std::stoi(lines.at(0));
+  std::string text = lines[0] + "\n" + std::to_string(names.size()) + "\n";
+  for (const std::string& name : names) {
+    text += name + "\n";
+    for (int d = 0; d < days; ++d) {
+      const std::vector<std::string_view> values = textio::Words(lines.at(3 + d));
+      for (int k = 0; k < 4; ++k) text += std::string(values.at(k)) + " ";
+      text += "\n";
+    }
+  }
+  return text;
+}
+
+// A station block without radiation used to be refused at load, which made
+// two- and four-column station files unusable.
+TEST(ModelRun, StationWithoutRadiationGivesEachReachItsOwnEstimate) {
+  test::TempDir dir;
+  const std::vector<std::string> reaches = {"101", "102", "103", "201", "202"};
+  auto placed = [](Catchment& c) {
+    // The tributary lies far to the north and east of the main river.
+    c.parameters.reachPars.at("201").parameters.Value(RP::Latitude) = 68.0;
+    c.parameters.reachPars.at("201").parameters.Value(RP::Longitude) = 20.0;
+    c.parameters.reachPars.at("101").parameters.Value(RP::Latitude) = 45.0;
+  };
+  // One block per reach, named by it: the loader estimates each at its reach.
+  Catchment named;
+  placed(named);
+  named.driving = CInputSeriesContainer();
+  std::string error;
+  ASSERT_TRUE(named.driving.Load(dir.Write("named.dat", FourColumnWeather(reaches)), named.parameters, &error))
+      << error;
+  ASSERT_NE(named.driving.Get("201")->Value(kSolarRadiation, 0), named.driving.Get("101")->Value(kSolarRadiation, 0));
+  ASSERT_TRUE(named.Run());
+
+  // The same weather from one station; the run estimates it for each reach.
+  Catchment station;
+  placed(station);
+  station.driving = CInputSeriesContainer();
+  ASSERT_TRUE(station.driving.Load(dir.Write("station.dat", FourColumnWeather({"Station"})), station.parameters,
+                                   &error))
+      << error;
+  const CInputSeries& loaded = *station.driving.Get("Station");
+  EXPECT_TRUE(loaded.radiationByReach);
+  ASSERT_TRUE(station.Run());
+  EXPECT_EQ(loaded.Value(kSolarRadiation, 0), 0.0f);  // the loaded series is not changed by the run
+  EXPECT_EQ(AllReachValues(*station.results), AllReachValues(*named.results));
+
+  // With every reach given the main river's estimate instead, the tributary's
+  // results differ: its own radiation was used above.
+  Catchment shared;
+  placed(shared);
+  shared.driving = named.driving;
+  for (auto& [name, series] : shared.driving.series)
+    std::copy_n(named.driving.Get("101")->Column(kSolarRadiation), series.days, series.Column(kSolarRadiation));
+  ASSERT_TRUE(shared.Run());
+  EXPECT_NE(shared.Set("201").reachDaily[kWrittenBlock].values, station.Set("201").reachDaily[kWrittenBlock].values);
+  EXPECT_EQ(shared.Set("101").reachDaily[kWrittenBlock].values, station.Set("101").reachDaily[kWrittenBlock].values);
 }
 
 TEST(ModelRun, SharesNotTotallingAHundredRunAsGivenWithOneMessage) {
