@@ -24,6 +24,7 @@
 #include "EqnException.h"
 #include "FloatingPointError.h"
 #include "LandModel.h"
+#include "MemoryBudget.h"
 #include "ReachModel.h"
 #include "TextFile.h"
 #include "WorkerPool.h"
@@ -238,8 +239,20 @@ void CheckValues(const std::string& id, const CReachPar& reach, const CSubPar& s
 
 }  // namespace
 
+std::size_t CModel::CheckedDays(const CParSet& parameters, int threads) {
+  const std::size_t days = parameters.timeSteps > 0 ? static_cast<std::size_t>(parameters.timeSteps) : 0;
+  const double bytes = memorybudget::RunWorkingBytes(static_cast<double>(days), threads);
+  const double available = memorybudget::AvailableBytes();
+  if (!memorybudget::Fits(bytes, available))
+    Refuse(memorybudget::Shortfall(
+        "Not enough memory for the run's working arrays over " + std::to_string(days) + " days on " +
+            std::to_string(std::max(1, threads)) + (threads > 1 ? " threads" : " thread"),
+        bytes, available));
+  return days;
+}
+
 CModel::CModel(const CParSet& parameters_)
-    : landDocLoad(parameters_.timeSteps > 0 ? parameters_.timeSteps : 0, 0.0f),
+    : landDocLoad(CheckedDays(parameters_, HardwareThreads()), 0.0f),
       landDicLoad(landDocLoad.size(), 0.0f),
       landFlow(landDocLoad.size(), 0.0f),
       nextInitialValues(kNextInitialCount, 0.0f),
@@ -524,6 +537,9 @@ bool CModel::Run(CResultsGroup* results, const RunInputs& inputs, CStructure* st
   if (!structure) Refuse(refusal::kNoNetwork);
   const std::vector<CStream> streams = SnapshotStreams(*structure);
   CheckInputs(results, inputs, streams, switches);
+  // The land phases in flight grow with the threads, which may have been set
+  // since the model was built.
+  CheckedDays(parameters, threadCount);
   NoteShares(streams, messages);
   // Dates the run writes, and every date shown after it, read day/month/year.
   dateCl::Date::SetPrintFormat(dateCl::kFormatDayMonthYear);

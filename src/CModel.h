@@ -75,6 +75,8 @@ class CModel {
   static int HardwareThreads();
   enum ReachInput : int { kInputFlow = 0, kInputPdc = 2, kInputDoc = 3, kInputDic = 4 };
 
+  // Throws RunRefused, with the sizes, when the run's working arrays would
+  // not fit in memory.
   explicit CModel(const CParSet& parameters);
 
   // The run over the whole network. True after a complete run, false when
@@ -145,6 +147,9 @@ class CModel {
   // shares do not total 100 %.
   void NoteShares(const std::vector<CStream>& streams, std::vector<std::string>* messages) const;
   int Days() const { return parameters.timeSteps; }
+  // The run's days, once its working arrays on `threads` threads are known to
+  // fit in memory; throws RunRefused, with the sizes, when they do not.
+  static std::size_t CheckedDays(const CParSet& parameters, int threads);
 
   struct LandPhase;
   // The assembly of the current reach's inputs from its finished land phase,

@@ -3,52 +3,21 @@
 #include <climits>
 #include <new>
 #include <stdexcept>
+#include <thread>
 
 #include "CParSet.h"
 #include "CStructure.h"
+#include "MemoryBudget.h"
 #include "TextFile.h"
-
-#if defined(__unix__) || defined(__APPLE__)
-#include <unistd.h>
-#endif
 
 namespace {
 
-constexpr double kBytesPerMB = 1024.0 * 1024.0;
-
-// Memory that a new group may take, in bytes, or 0 when it cannot be told.
-// Sizing a table zero-fills it, so memory promised but not there would end
-// the program while the group is built: where the system tells what is still
-// available (including free swap) that is the limit, else the physical memory.
-double AvailableMemoryBytes() {
-  std::ifstream meminfo = textio::OpenRead("/proc/meminfo");
-  if (meminfo) {
-    double availableKB = -1.0;
-    double swapFreeKB = 0.0;
-    std::string line;
-    while (textio::GetLine(meminfo, line)) {
-      double kB = 0.0;
-      if (textio::Scan(line.c_str(), "MemAvailable: %lf", &kB) == 1) availableKB = kB;
-      if (textio::Scan(line.c_str(), "SwapFree: %lf", &kB) == 1) swapFreeKB = kB;
-    }
-    if (availableKB >= 0.0) return (availableKB + swapFreeKB) * 1024.0;
-  }
-#if defined(_SC_PHYS_PAGES) && defined(_SC_PAGE_SIZE)
-  const long pages = sysconf(_SC_PHYS_PAGES);
-  const long pageSize = sysconf(_SC_PAGE_SIZE);
-  if (pages > 0 && pageSize > 0) return static_cast<double>(pages) * static_cast<double>(pageSize);
-#endif
-  return 0.0;
-}
-
 std::string TooLargeMessage(std::size_t setCount, unsigned days, unsigned units, double bytes,
                             double available) {
-  std::string text = textio::Format(
-      "Not enough memory for the results of %zu reaches over %u days with %u landscape units "
-      "(%.0f MB needed",
-      setCount, days, units, bytes / kBytesPerMB);
-  if (available > 0.0) text += textio::Format(", %.0f MB available", available / kBytesPerMB);
-  return text + ").";
+  return memorybudget::Shortfall(
+      textio::Format("Not enough memory for a run of %zu reaches over %u days with %u landscape units", setCount,
+                     days, units),
+      bytes, available);
 }
 
 }  // namespace
@@ -78,11 +47,12 @@ CResultsGroup::CResultsGroup(unsigned days, int reachCount, const CParSet& parSe
     for (const auto& reach : stream.reaches) ids.push_back(reach.id);
   }
 
-  const double bytes =
-      static_cast<double>(ids.size()) * CResultsSet::BytesNeeded(days, landscapeUnitCount);
-  const double available = AvailableMemoryBytes();
+  // The run that fills the group needs its own working arrays beside it.
+  const double bytes = static_cast<double>(ids.size()) * CResultsSet::BytesNeeded(days, landscapeUnitCount) +
+                       memorybudget::RunWorkingBytes(days, static_cast<int>(std::thread::hardware_concurrency()));
+  const double available = memorybudget::AvailableBytes();
   if (days > static_cast<unsigned>(INT_MAX) || landscapeUnitCount > static_cast<unsigned>(INT_MAX) ||
-      (available > 0.0 && bytes > available)) {
+      !memorybudget::Fits(bytes, available)) {
     throw std::runtime_error(TooLargeMessage(ids.size(), days, landscapeUnitCount, bytes, available));
   }
 

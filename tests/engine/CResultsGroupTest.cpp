@@ -117,7 +117,12 @@ TEST(CResultsGroup, AGroupThatCannotFitInMemoryFailsWithAClearError) {
       CResultsGroup g(days, 2, ParSetStarting(1, 1, 2001), net, 6);
       FAIL() << "a group of " << days << " days was built";
     } catch (const std::runtime_error& e) {
-      EXPECT_NE(std::string(e.what()).find("Not enough memory"), std::string::npos) << e.what();
+      const std::string text = e.what();
+      EXPECT_NE(text.find("Not enough memory for a run of 2 reaches over " + std::to_string(days) +
+                          " days with 6 landscape units ("),
+                std::string::npos)
+          << text;
+      EXPECT_NE(text.find(" MB available, of which 10 % is kept free)."), std::string::npos) << text;
     }
   }
 }

@@ -42,6 +42,7 @@ struct Catchment {
   std::vector<std::string> messages;
   int resets = 0, landSteps = 0, hydroSteps = 0;
   std::function<void()> onLandStep;
+  int threads = 0;  // 0: the model's own choice
 
   Catchment() {
     std::string error;
@@ -73,6 +74,7 @@ struct Catchment {
     switches.useSnow = true;
     switches.useEffluents = true;
     CModel model(parameters);
+    if (threads > 0) model.threadCount = threads;
     return model.Run(results.get(), inputs, network.get(), progress, switches, &messages);
   }
 
@@ -405,6 +407,26 @@ TEST(ModelRun, StationWithoutRadiationGivesEachReachItsOwnEstimate) {
   ASSERT_TRUE(shared.Run());
   EXPECT_NE(shared.Set("201").reachDaily[kWrittenBlock].values, station.Set("201").reachDaily[kWrittenBlock].values);
   EXPECT_EQ(shared.Set("101").reachDaily[kWrittenBlock].values, station.Set("101").reachDaily[kWrittenBlock].values);
+}
+
+// The land phases in flight grow with the threads: a run given more than
+// memory holds is refused before anything is computed.
+TEST(ModelRun, RunWhoseWorkingArraysCannotFitIsRefusedAndChangesNoResults) {
+  Catchment c;
+  ASSERT_TRUE(c.Run());
+  const std::vector<double> before = AllReachValues(*c.results);
+  c.threads = 100'000'000;
+  try {
+    c.Run();
+    FAIL() << "run on " << c.threads << " threads";
+  } catch (const RunRefused& e) {
+    EXPECT_NE(std::string(e.what()).find("Not enough memory for the run's working arrays over 730 days on 100000000 "
+                                         "threads ("),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_TRUE(c.results->resultsAvailable);
+  EXPECT_EQ(AllReachValues(*c.results), before);
 }
 
 TEST(ModelRun, SharesNotTotallingAHundredRunAsGivenWithOneMessage) {
