@@ -78,8 +78,8 @@ bool CInputSeriesContainer::Load(const std::string& fileName, const CParSet& par
     blockCount = blocks;
     daysPerBlock = days;
     return true;
-  } catch (const textio::FileError& e) {
-    if (error) *error = e.what();
+  } catch (const std::exception&) {
+    if (error) *error = textio::DescribeReadFailure(fileName);
     return false;
   }
 }

@@ -55,8 +55,8 @@ bool CLandSeries::Load(const std::string& path, int landscapeUnitCount, std::str
     periods = Read(path, landscapeUnitCount);
     fileName = path;
     return true;
-  } catch (const textio::FileError& e) {
-    if (error) *error = e.what();
+  } catch (const std::exception&) {
+    if (error) *error = textio::DescribeReadFailure(path);
     return false;
   }
 }

@@ -59,12 +59,10 @@ bool CObsSet::Load(const std::string& path, std::string* error, ObsReadCounts* c
     fileName = path;
     if (counts) *counts = read;
     return true;
-  } catch (const textio::FileError& e) {
-    if (error) *error = e.what();
   } catch (const ObsException& e) {
     if (error) *error = e.Describe(path);
-  } catch (const std::bad_alloc&) {
-    if (error) *error = textio::FileError(path, 0, "not enough memory to read the file").what();
+  } catch (const std::exception&) {
+    if (error) *error = textio::DescribeReadFailure(path);
   }
   return false;
 }

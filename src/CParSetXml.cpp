@@ -253,20 +253,22 @@ bool CParSet::ReadXml(const std::string& path, std::shared_ptr<CStructure>& netw
     if (error) *error = textio::FileError(path, 0, notAFile).what();
     return false;
   }
-  XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-  if (doc.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS) {
-    if (error) *error = textio::FileError(path, doc.ErrorLineNum(), LoadError(doc)).what();
-    return false;
-  }
-  CParSet read(*this);
-  auto built = std::make_shared<CStructure>();
   try {
+    XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+    if (doc.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS) {
+      if (error) *error = textio::FileError(path, doc.ErrorLineNum(), LoadError(doc)).what();
+      return false;
+    }
+    CParSet read(*this);
+    auto built = std::make_shared<CStructure>();
     ReadDocument(doc, read, *built);
+    *this = std::move(read);
+    network = std::move(built);
+    return true;
   } catch (const parxml::XmlError& e) {
     if (error) *error = textio::FileError(path, e.line(), e.what()).what();
-    return false;
+  } catch (const std::exception&) {
+    if (error) *error = textio::DescribeReadFailure(path);
   }
-  *this = std::move(read);
-  network = std::move(built);
-  return true;
+  return false;
 }

@@ -210,8 +210,8 @@ bool CProject::Read(std::istream& in, ProjectOptions& options, const std::string
     lines.ReadList(read.effluentFiles, "effluent file count", "an effluent file");
     lines.ReadList(read.abstractionFiles, "abstraction file count", "an abstraction file");
     if (!ReadProjectOptions(lines.stream(), readOptions)) lines.Fail("incomplete option block");
-  } catch (const textio::FileError& e) {
-    if (error) *error = e.what();
+  } catch (const std::exception&) {
+    if (error) *error = textio::DescribeReadFailure(source);
     return false;
   }
   *this = std::move(read);

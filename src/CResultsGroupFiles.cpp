@@ -852,8 +852,8 @@ bool CResultsGroup::Load(const std::string& fileName, std::string* error) {
     }
     saved = true;
     return true;
-  } catch (const textio::FileError& e) {
-    if (error) *error = e.what();
+  } catch (const std::exception&) {
+    if (error) *error = textio::DescribeReadFailure(fileName);
     return false;
   }
 }

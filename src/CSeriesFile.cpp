@@ -59,8 +59,8 @@ bool CSeriesFile::Load(const std::string& path, std::string* error) {
     for (auto& [key, table] : fresh) series.insert_or_assign(key, std::move(table));
     fileName = path;
     return true;
-  } catch (const textio::FileError& e) {
-    if (error) *error = e.what();
+  } catch (const std::exception&) {
+    if (error) *error = textio::DescribeReadFailure(path);
     return false;
   }
 }

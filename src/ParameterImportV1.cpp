@@ -125,8 +125,8 @@ bool CParSet::ImportV1(const std::string& path, std::shared_ptr<CStructure>& net
     *this = std::move(set);
     if (built) network = std::move(built);
     return true;
-  } catch (const std::exception& e) {
-    if (error) *error = e.what();
+  } catch (const std::exception&) {
+    if (error) *error = textio::DescribeReadFailure(path);
     return false;
   }
 }

@@ -34,7 +34,14 @@ bool Write(const std::string& path, const CInputSeriesContainer& container, std:
       error);
 }
 
-bool Read(const std::string& path, std::vector<Pair>& pairs, std::string* error) {
+namespace {
+
+bool ReadPairs(const std::string& path, std::vector<Pair>& pairs, std::string* error) {
+  const std::string notAFile = textio::NotARegularFile(path);
+  if (!notAFile.empty()) {
+    if (error) *error = textio::FileError(path, 0, notAFile).what();
+    return false;
+  }
   std::ifstream in = textio::OpenRead(path);
   if (!in.is_open()) {
     if (error) *error = textio::FileError(path, 0, "cannot open the file").what();
@@ -60,6 +67,17 @@ bool Read(const std::string& path, std::vector<Pair>& pairs, std::string* error)
   }
   pairs = std::move(read);
   return true;
+}
+
+}  // namespace
+
+bool Read(const std::string& path, std::vector<Pair>& pairs, std::string* error) {
+  try {
+    return ReadPairs(path, pairs, error);
+  } catch (const std::exception&) {
+    if (error) *error = textio::DescribeReadFailure(path);
+    return false;
+  }
 }
 
 std::vector<std::string> Files(const std::vector<Pair>& pairs) {

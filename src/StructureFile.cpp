@@ -264,8 +264,8 @@ bool CStructure::ReadFile(const std::string& path, std::string* error) {
         fresh.Read(in, path);
         *this = std::move(fresh);
         return true;
-    } catch (const std::exception& e) {
-        if (error) *error = e.what();
+    } catch (const std::exception&) {
+        if (error) *error = textio::DescribeReadFailure(path);
         return false;
     }
 }

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ios>
+#include <new>
 
 namespace textio {
 
@@ -334,6 +336,22 @@ std::vector<std::string> ReadLines(const std::string& path) {
   while (reader.Next(line)) lines.push_back(line);
   if (reader.stream().bad()) throw FileError(path, reader.lineNumber() + 1, "cannot read the file");
   return lines;
+}
+
+std::string DescribeReadFailure(const std::string& path) {
+  try {
+    throw;
+  } catch (const FileError& e) {
+    return e.what();
+  } catch (const std::bad_alloc&) {
+    return FileError(path, 0, "not enough memory to read the file").what();
+  } catch (const std::ios_base::failure&) {
+    return FileError(path, 0, "cannot read the file").what();
+  } catch (const std::exception& e) {
+    return FileError(path, 0, e.what()).what();
+  } catch (...) {
+    return FileError(path, 0, "the file cannot be read").what();
+  }
 }
 
 void LineReader::Fail(const std::string& what) const { throw FileError(path_, line_, what); }

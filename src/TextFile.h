@@ -136,6 +136,12 @@ class FileError : public std::runtime_error {
   std::string reason_;
 };
 
+// Why a read of the file failed, in words that name it: a FileError as it
+// stands; running out of memory, a stream fault or any other error as a
+// FileError of the file. Call from a catch block only: it looks at the
+// exception being handled.
+std::string DescribeReadFailure(const std::string& path);
+
 // Line-by-line reading with the file name and line number at hand, so that
 // every failure can say where it happened.
 class LineReader {

@@ -150,7 +150,9 @@ TEST(CInputSeriesContainerTest, StationBlocksWithoutRadiationAreKeptForTheRunToE
     EXPECT_TRUE(s->radiationEstimated) << k.name;
     EXPECT_EQ(s->radiationByReach, k.byReach) << k.name;
     EXPECT_EQ(s->shortLayout, k.shortLayout) << k.name;
-    if (k.byReach) EXPECT_EQ(Column(*s, kSolarRadiation), (std::vector<float>{0, 0})) << k.name;
+    if (k.byReach) {
+      EXPECT_EQ(Column(*s, kSolarRadiation), (std::vector<float>{0, 0})) << k.name;
+    }
   }
   EXPECT_NEAR_REL(c.Get("R2")->Value(kSolarRadiation, 0), kLondonSolstice[0], 1e-6);
   EXPECT_EQ(Column(*c.Get("South"), kAirTemperature), (std::vector<float>{6, 8}));

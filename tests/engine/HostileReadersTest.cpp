@@ -3,11 +3,13 @@
 // infinite numbers, and a count far beyond what the file holds.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +23,7 @@
 #include "CResultsGroup.h"
 #include "CStructure.h"
 #include "ProjectOptions.h"
+#include "SpatialSeriesFile.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -65,6 +68,11 @@ std::vector<Reader> Readers() {
          CParSet set;
          set.timeSteps = 10;
          return CInputSeriesContainer().Load(p, set, e);
+       }},
+      {".sts", "assign.sts",
+       [](const std::string& p, std::string* e) {
+         std::vector<spatialseries::Pair> pairs;
+         return spatialseries::Read(p, pairs, e);
        }},
       {".lup", "use.lup", [](const std::string& p, std::string* e) { return CLandSeries().Load(p, 3, e); }},
       {".obs", "seen.obs",
@@ -157,6 +165,58 @@ TEST(HostileReaders, HugeCountsWithAShortFileEndAtItsEnd) {
   EXPECT_NE(error.find("unexpected end of file"), std::string::npos) << error;
   CLandSeries periods;
   EXPECT_FALSE(periods.Load(dir.Write("use.lup", "R1 2000000000\n1/1/2001 31/1/2001 50 50 0\n"), 3, &error));
+}
+
+// Readers that hold what they read used to let std::bad_alloc escape a
+// file larger than memory. Each runs in a child whose address space is
+// capped a little above what it uses, on a file whose reading needs more.
+TEST(HostileReaders, RunningOutOfMemoryIsAnErrorNamingTheFile) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than any cap allows";
+#else
+  test::TempDir dir;
+  // A million short lines, each a line of its own, a record or a block name.
+  std::string lines, records;
+  for (int i = 0; i < 1'000'000; ++i) {
+    lines += "x\n";
+    records += "R" + std::to_string(i) + " 0\n";
+  }
+  struct Case {
+    const char* name;
+    std::string path;
+    std::function<bool(const std::string&, std::string*)> read;
+  } cases[] = {
+      {".dat", dir.Write("big.dat", "1\n1000000\n" + lines),
+       [](const std::string& p, std::string* e) {
+         CParSet set;
+         set.timeSteps = 1;
+         return CInputSeriesContainer().Load(p, set, e);
+       }},
+      {".obs", dir.Write("big.obs", "Reach 1\nAquatic flow\n" + lines),
+       [](const std::string& p, std::string* e) { return CObsSet().Load(p, e); }},
+      {".lup", dir.Write("big.lup", records),
+       [](const std::string& p, std::string* e) { return CLandSeries().Load(p, 3, e); }},
+  };
+  for (const Case& c : cases) {
+    const pid_t child = fork();
+    if (child == 0) {
+      rlimit cap{};
+      getrlimit(RLIMIT_AS, &cap);
+      std::ifstream status("/proc/self/statm");
+      unsigned long pages = 0;
+      status >> pages;
+      cap.rlim_cur = pages * static_cast<unsigned long>(sysconf(_SC_PAGE_SIZE)) + (24ul << 20);
+      setrlimit(RLIMIT_AS, &cap);
+      std::string error;
+      const bool read = c.read(c.path, &error);
+      _exit(!read && error.find(c.path + ": not enough memory to read the file") != std::string::npos ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << c.name << (WIFSIGNALED(status) ? ": ended by a signal" : ": read or wrong message");
+  }
+#endif
 }
 
 }  // namespace

@@ -493,6 +493,47 @@ TEST(ParameterXmlFileTest, BrokenDocumentsFailAndChangeNothing) {
   EXPECT_EQ(held.get(), before);
 }
 
+// Year 0 and years beyond what a date carries get one answer from the XML
+// and the text reader: the XML reader used to take what the text reader refused.
+TEST(ParameterXmlFileTest, StartYearsAreJudgedAsTheTextReaderJudgesThem) {
+  CParSet set = MakeSet({"Forest", "Moor"}, {"upper", "lower"});
+  test::TempDir dir;
+  ASSERT_TRUE(set.WriteXml(dir.Path("good.xml"), ChainOf(set, {"upper", "lower"})));
+  const std::string xml = test::ReadBytes(dir.Path("good.xml"));
+  std::string text = test::ReadBytes(test::DataPath("par/catchment.par"));
+  struct Case {
+    const char* date;
+    bool read;
+  } cases[] = {
+      {"1/1/0", false},     {"31/12/0", false},     {"1/1/-1", true},       {"1/1/2001", true},
+      {"1/1/32767", true},  {"1/1/32768", false},   {"1/1/-32768", true},   {"1/1/-32769", false},
+      {"1/1/99999999999", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.date);
+    CParSet fromXml;
+    std::shared_ptr<CStructure> xmlNetwork;
+    std::string error;
+    const bool xmlRead = fromXml.ReadXml(
+        dir.Write("year.xml", Replace(xml, "<currentValue>7/3/2001</currentValue>",
+                                      std::string("<currentValue>") + c.date + "</currentValue>")),
+        xmlNetwork, &error);
+    EXPECT_EQ(xmlRead, c.read) << error;
+    if (!xmlRead) {
+      EXPECT_NE(error.find("line "), std::string::npos) << error;
+    }
+
+    CParSet fromText;
+    std::shared_ptr<CStructure> textNetwork;
+    const bool textRead =
+        fromText.ReadText(dir.Write("year.par", Replace(text, "7/3/2001", c.date)), textNetwork, &error);
+    EXPECT_EQ(textRead, c.read) << error;
+    if (xmlRead && textRead) {
+      EXPECT_EQ(fromXml.startDate.julianDay, fromText.startDate.julianDay);
+    }
+  }
+}
+
 TEST(ParameterXmlFileTest, WriterReportsWhatItCannotWrite) {
   CParSet set = MakeSet({"Forest"}, {"R1"});
   CStructure network = ChainOf(set, {"R1"});

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
+#include <ios>
+#include <new>
 #include <sstream>
+#include <stdexcept>
 
 #include "support/CommaLocale.h"
 #include "support/TempDir.h"
@@ -71,6 +75,30 @@ TEST(TextFile, NonFiniteNumbersAndNumberLikeText) {
     EXPECT_EQ(textio::IsNonFiniteNumber(c.word), c.nonFinite) << c.word;
     EXPECT_EQ(textio::IsNonFiniteNumber(c.word, true), c.nonFiniteFloat) << c.word;
     EXPECT_EQ(textio::StartsLikeNumber(c.word), c.startsLikeNumber) << c.word;
+  }
+}
+
+// What a reader reports when a read fails in a way of its own: every kind
+// names the file; a memory or stream fault is said in words, not as
+// "std::bad_alloc" or "basic_ios::clear".
+TEST(TextFile, DescribeReadFailureNamesTheFileWhateverFailed) {
+  struct Case {
+    const char* what;
+    std::function<void()> raise;
+    const char* text;
+  } cases[] = {
+      {"FileError", [] { throw textio::FileError("a.dat", 4, "bad"); }, "a.dat, line 4: bad"},
+      {"bad_alloc", [] { throw std::bad_alloc(); }, "f.dat: not enough memory to read the file"},
+      {"ios_base::failure", [] { throw std::ios_base::failure("basic_ios::clear"); }, "f.dat: cannot read the file"},
+      {"length_error", [] { throw std::length_error("vector::reserve"); }, "f.dat: vector::reserve"},
+      {"not a std::exception", [] { throw 7; }, "f.dat: the file cannot be read"},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.raise();
+    } catch (...) {
+      EXPECT_EQ(textio::DescribeReadFailure("f.dat"), c.text) << c.what;
+    }
   }
 }
 
