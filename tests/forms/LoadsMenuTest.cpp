@@ -11,6 +11,7 @@
 #include "CResultsGroup.h"
 #include "DailyLoads.h"
 #include "OpenFixture.h"
+#include "WindowTag.h"
 #include "platform/ChartView.h"
 
 namespace {
@@ -77,6 +78,25 @@ TEST_F(LoadsMenuTest, LoadsTableAndMassBalanceStayDisabledWhateverIsRunLoadedOrO
   const qsizetype open = main->mdiArea->subWindowList().size();
   for (QAction* entry : {main->ViewTables, main->MassLandPhase1, main->MassInstream1}) entry->trigger();
   EXPECT_EQ(main->mdiArea->subWindowList().size(), open);
+}
+
+TEST_F(LoadsMenuTest, LoadsWindowsOpenOnceAndPrintNothing) {
+  OpenLoadsWindows();
+  const QPointer<TDailyLoadsForm> daily = main->dailyLoadsForm;
+  main->Dailyloads1Click();
+  EXPECT_EQ(main->dailyLoadsForm, daily);
+  struct Case {
+    QWidget* window;
+    int tag;
+    const char* caption;
+  };
+  for (const Case& c : {Case{main->annualLoads1Form, 3, "Total loads by process"},
+                        Case{main->annualLoads2Form, 4, "Total loads by landscape"},
+                        Case{main->dailyLoadsForm, 5, "Daily loads"}}) {
+    EXPECT_EQ(windowtag::Of(*c.window), c.tag);
+    EXPECT_EQ(c.window->windowTitle(), c.caption);
+    EXPECT_EQ(main->PrintRoutineOf(c.window), Tosko98form::PrintRoutine::None);
+  }
 }
 
 TEST_F(LoadsMenuTest, ObservationsLoadedAfterTheWindowsOpenedLeaveEveryChartAsItWas) {

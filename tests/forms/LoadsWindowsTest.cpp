@@ -356,6 +356,32 @@ TEST_F(LoadsFixture, DailyChartsZoomTogetherOnTheBandsPixelsEnlargeAndShowTheRea
   EXPECT_EQ(form->Chart(0)->geometry(), first);
 }
 
+// The charts are rebuilt when what they show changes, not on every paint: a
+// rebuild would drop the user's zoom.
+TEST_F(LoadsFixture, PaintKeepsTheDailyZoomUntilResultsOrOptionsChange) {
+  auto form = Open<TDailyLoadsForm>();
+  QApplication::processEvents();
+  ChartView* chart = form->Chart(0);
+  auto zoom = [&] { chart->ZoomTo(QRect(chart->PlotRect().center(), chart->PlotRect().bottomRight())); };
+  zoom();
+  ASSERT_TRUE(chart->IsZoomed());
+  form->repaint();
+  EXPECT_TRUE(chart->IsZoomed());
+
+  options->GridCheck->setChecked(false);
+  form->repaint();
+  EXPECT_FALSE(chart->IsZoomed());
+  EXPECT_FALSE(chart->Description().left.grid);
+
+  zoom();
+  workspace.calibrationResults = formstest::RunExample(workspace);
+  workspace.calibrationResults->sets.at("101")->landDailyFluxes[0].values[0][0] = 1234.5;
+  form->UpdateReach(CReach("101", ""));
+  form->repaint();
+  EXPECT_FALSE(chart->IsZoomed());
+  EXPECT_EQ(chart->Description().series[0].points[0].y(), 1234.5);
+}
+
 // "Zoom all" of the daily loads takes the band's pixels to every chart; the
 // time series takes its x values. Told apart on charts of different x ranges.
 TEST(ChartStackZoomAll, OtherChartsTakeTheBandsPixelsOrItsValues) {
