@@ -21,6 +21,7 @@
 #include "CResultsGroup.h"
 #include "CResultsSet.h"
 #include "ChartStack.h"
+#include "LandscapeLegend.h"
 #include "ObsVariables.h"
 #include "Options.h"
 #include "ReachSelector.h"
@@ -31,7 +32,6 @@
 #include "platform/ChartDates.h"
 #include "platform/ChartDescription.h"
 #include "platform/ChartView.h"
-#include "platform/SeriesColour.h"
 
 namespace {
 
@@ -130,14 +130,14 @@ const LandStoreTable& TLandStoreForm::MineralLayer() {
 }
 
 LegendPlacement TLandStoreForm::PlaceLegend(int legendWidth, int units, int itemWidth) {
+  // The landscape-unit legends' one rule: a legend narrower than one item
+  // still lays its boxes out, one a row.
+  const landlegend::Grid grid = landlegend::Lay(legendWidth, itemWidth, units, kLegendRowHeight);
   LegendPlacement placement;
-  // A legend narrower than one item still lays its boxes out, one a row.
-  placement.columns = itemWidth > 0 ? std::max(1, (legendWidth - 20) / itemWidth) : 1;
-  const int columnWidth = std::max(legendWidth, 0) / placement.columns;
-  placement.height = (std::max(units, 0) / placement.columns) * kLegendRowHeight + 30;
+  placement.columns = grid.columns;
+  placement.height = grid.height;
   for (int i = 0; i < units; ++i)
-    placement.boxes.emplace_back(columnWidth * (i % placement.columns) + 10,
-                                 (i / placement.columns) * kLegendRowHeight + 7);
+    placement.boxes.emplace_back(grid.columnWidth * (i % grid.columns) + 10, (i / grid.columns) * kLegendRowHeight + 7);
   return placement;
 }
 
@@ -285,9 +285,7 @@ void TLandStoreForm::DrawCharts() {
 
   // Every chart and the legend start the colour sequence afresh, so a unit
   // has one colour throughout the window.
-  platform::SeedSeriesColours();
-  std::vector<QColor> colours;
-  for (qsizetype u = 0; u < shown_.unitNames.size(); ++u) colours.push_back(platform::RandomSeriesColour());
+  const std::vector<QColor> colours = landlegend::UnitColours(static_cast<int>(shown_.unitNames.size()));
   UpdateLegend(shown_.unitNames, colours);
 
   // Days and start from the results shown, never from a parameter set loaded since.

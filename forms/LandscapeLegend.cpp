@@ -46,7 +46,7 @@ QFrame* MakeSwatch(const QColor& colour, QWidget* parent) {
 
 Grid Lay(int panelWidth, int itemWidth, int count, int rowStep) {
   Grid grid;
-  grid.columns = std::max(1, (panelWidth - kPanelSides) / std::max(itemWidth, 1));
+  grid.columns = itemWidth > 0 ? std::max(1, (panelWidth - kPanelSides) / itemWidth) : 1;
   grid.columnWidth = std::max(panelWidth, 0) / grid.columns;
   grid.height = (std::max(count, 0) / grid.columns) * rowStep + kPanelExtra;
   return grid;

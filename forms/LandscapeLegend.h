@@ -42,7 +42,7 @@ struct Grid {
 };
 
 // The panel's grid for its width: columns := (width - 20) div itemWidth, at
-// least 1; height := (count div columns) x rowStep + 30 (one row more than
+// least 1 (and 1 for items without width); height := (count div columns) x rowStep + 30 (one row more than
 // filled when count is a multiple of columns, as the panel was designed).
 Grid Lay(int panelWidth, int itemWidth, int count, int rowStep = kRowStep);
 

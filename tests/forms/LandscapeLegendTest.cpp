@@ -25,7 +25,7 @@ TEST(LandscapeLegend, GridHoldsAsManyColumnsAsFitAndNeverNone) {
                         Case{50, 100, 3, 1, 75},    // narrower than an item
                         Case{0, 100, 3, 1, 75},     // no width at all
                         Case{-40, 100, 3, 1, 75},
-                        Case{620, 0, 3, 600, 30},   // an item without width
+                        Case{620, 0, 3, 1, 75},     // an item without width
                         Case{620, 100, 0, 6, 30}}) {
     SCOPED_TRACE(testing::Message() << c.width << " " << c.itemWidth << " " << c.count);
     const landlegend::Grid grid = landlegend::Lay(c.width, c.itemWidth, c.count);
