@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -12,6 +13,9 @@
 #include <QComboBox>
 
 #include "CResultsGroup.h"
+#include "ChartConventions.h"
+#include "ChartPrinting.h"
+#include "ChartValueLog.h"
 #include "CResultsSet.h"
 #include "Histogram.h"
 #include "Network.h"
@@ -19,8 +23,10 @@
 #include "ReachSelector.h"
 #include "ResultsLookup.h"
 #include "Workspace.h"
+#include "mainmenu.h"
 #include "platform/ChartView.h"
 #include "platform/NumberFormat.h"
+#include "platform/Services.h"
 
 namespace {
 
@@ -41,23 +47,6 @@ constexpr std::array<int, 3> kTabVariables[2] = {{0, 3, 4}, {1, 2, 5}};
 
 const char* const kStatRows[] = {"Mean",  "Maximum",  "Minimum",            "Median",         "Range",
                                  "Variance", "Standard Deviation", "Standard Error", "95%"};
-
-// Chart options as the options window has them; its defaults when it is gone.
-struct ChartLook {
-  bool backgrounds = true, grids = true, colour = true, gradientBars = false, threeD = false;
-};
-
-ChartLook ReadLook(const Workspace& workspace) {
-  ChartLook look;
-  if (const TOptionsForm* o = workspace.forms.OptionsForm) {
-    look.backgrounds = o->BGCheck->isChecked();
-    look.grids = o->GridCheck->isChecked();
-    look.colour = o->ColourCheck->isChecked();
-    look.gradientBars = o->GradientCheck->isChecked();
-    look.threeD = o->ThreeCheck->isChecked();
-  }
-  return look;
-}
 
 // Whole-run value of one statistic, if the table has it.
 const double* WholeRun(const CResultsSet::StatTable& table, int variable) {
@@ -106,6 +95,11 @@ TDistForm::TDistForm(Workspace& workspace, QWidget* parent) : TUpdatingForm(work
   Chart1->setObjectName("Chart1");
   Chart2->setObjectName("Chart2");
   Chart3->setObjectName("Chart3");
+  for (platform::ChartView* chart : {Chart1, Chart2, Chart3}) {
+    chart->setToolTip("Click series for more information");
+    connect(chart, &platform::ChartView::SeriesClicked, this,
+            [this, chart](int series, int point) { ChartClickSeries(chart, series, point); });
+  }
 
   StatsTable = new QTableWidget(10, 4, this);
   StatsTable->setObjectName("StatsTable");
@@ -158,7 +152,58 @@ void TDistForm::UpdateReach(const CReach& reach) { selector->FollowReach(reach);
 
 void TDistForm::showEvent(QShowEvent* event) {
   TUpdatingForm::showEvent(event);
+  if (Tosko98form* main = workspace.forms.osko98form) main->ChildWindowShown();
   DrawDistributions();
+}
+
+void TDistForm::ChartClickSeries(platform::ChartView* chart, int series, int point) {
+  TChartValueLog* log = workspace.forms.ChartValueLog;
+  if (!log) return;
+  log->ShowPoint(*chart, series, point);
+  log->show();
+}
+
+void TDistForm::PrintCharts() {
+  ChartPage page;
+  page.charts = {Chart1, Chart2, Chart3};
+  page.rows = 2;
+  page.columns = 2;
+  page.leftTitle = DistTitle1->text();
+  page.rightTitle = DistTitle2->text();
+  page.documentName = kDocumentName;
+  // The statistics grid in the fourth rectangle, drawn from its cells: the
+  // grid on the screen is left as it is.
+  page.cells.push_back([this](QPainter& painter, const QRect& target) { PaintStatistics(painter, target); });
+  PrintChartPage(*platform::services().printer, page, ReadChartSettings(workspace));
+}
+
+void TDistForm::PaintStatistics(QPainter& painter, const QRect& target) const {
+  const int rows = StatsTable->rowCount();
+  const int rowHeight = target.height() / rows;
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(std::max(1, static_cast<int>(rowHeight * 0.5)));
+  painter.setFont(font);
+  // The headings' column as wide as its longest heading, with room to spare.
+  const int first = std::min(target.width() / 2,
+                             static_cast<int>(1.3 * painter.fontMetrics().horizontalAdvance(StatsTable->item(7, 0)->text())));
+  const int others = (target.width() - first) / 3;
+  painter.setPen(QPen(Qt::black, 0));
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < StatsTable->columnCount(); ++column) {
+      const int left = target.left() + (column == 0 ? 0 : first + (column - 1) * others);
+      const QRect cell(left, target.top() + row * rowHeight, column == 0 ? first : others, rowHeight);
+      const bool heading = row == 0 || column == 0;
+      if (heading) painter.fillRect(cell, QColor(230, 230, 230));
+      painter.drawRect(cell);
+      QFont cellFont = font;
+      cellFont.setBold(heading);
+      painter.setFont(cellFont);
+      const int pad = std::max(2, rowHeight / 6);
+      painter.drawText(cell.adjusted(pad, 0, -pad, 0),
+                       (column == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
+                       StatsTable->item(row, column)->text());
+    }
+  }
 }
 
 void TDistForm::TabControl1Change(int tab) {
@@ -192,15 +237,15 @@ void TDistForm::DrawDistributions() {
 }
 
 platform::ChartDescription TDistForm::DistributionChart(int variable, const CResultsSet* set) const {
-  const ChartLook look = ReadLook(workspace);
+  const ChartSettings look = ReadChartSettings(workspace);
   platform::ChartDescription description;
   description.title = QStringList{QString::fromUtf8(kVariables[variable].chart)};
   description.foot = QString::fromUtf8(kVariables[variable].unit);
   description.legend = false;
   description.backgroundGradient = look.backgrounds;
-  description.gradientEnd = look.colour ? QColor(128, 128, 255) : QColor(128, 128, 128);
-  description.threeD = look.threeD;
-  if (look.threeD) description.plotColour = look.colour ? QColor(255, 255, 128) : QColor(Qt::white);
+  description.gradientEnd = look.colour ? chartconv::kLightBlue : chartconv::kGray;
+  description.threeD = look.bars3D;
+  if (look.bars3D) description.plotColour = look.colour ? QColor(255, 255, 128) : QColor(Qt::white);
 
   description.left.title = "Relative Frequency";
   description.left.minimum = 0.0;

@@ -7,6 +7,9 @@
 #include <array>
 #include <memory>
 
+#include <QRect>
+#include <QString>
+
 #include "UpdatingForm.h"
 #include "WindowTag.h"
 #include "platform/ChartDescription.h"
@@ -26,8 +29,9 @@ class TDistForm : public TUpdatingForm {
   void UpdateReach(const CReach& reach) override;
   // Rebuilds titles, charts and grid from the current selection.
   void DrawDistributions();
-  // Printing of this window is not built yet: the command does nothing.
-  void PrintCharts() {}
+  // Prints the titles, the three charts and the statistics grid on one page.
+  void PrintCharts();
+  static inline const QString kDocumentName = QStringLiteral("OSKO Distributions");
 
   // Variable index (row of the daily in-stream table) each chart shows.
   int ChartVariable(int chart) const { return chartVariables_[chart]; }
@@ -46,6 +50,9 @@ class TDistForm : public TUpdatingForm {
 
  private:
   void TabControl1Change(int tab);
+  // A bar or point of a chart: its value goes to the chart value log.
+  void ChartClickSeries(platform::ChartView* chart, int series, int point);
+  void PaintStatistics(class QPainter& painter, const QRect& target) const;
   // The chart of one variable, empty of data when the reach has no results.
   platform::ChartDescription DistributionChart(int variable, const class CResultsSet* set) const;
   void FillStatistics(int column, int variable, const class CResultsSet* set);

@@ -659,8 +659,8 @@ void TInputForm::PrintParameters(const ChartSettings& settings) {
   const QRect area = printer.PageRect();
   const ChartPageLayout p = LayoutChartPage(area.width(), area.height(), settings.margins, 1, 1);
 
-  // The reach chart down the left sixth of the page.
-  const int chartRight = p.W / 6 + p.left;
+  // The reach chart down the left quarter of the page, wide enough for its names.
+  const int chartRight = p.W / 4 + p.left;
   const int chartTop = Trunc(p.top + p.band + p.vgap);
   const int chartBottom = chartTop + Trunc(p.usableHeight * 0.92 - p.vgap);
   const PageRect reachRect{p.left, chartTop, chartRight, chartBottom};
@@ -668,30 +668,35 @@ void TInputForm::PrintParameters(const ChartSettings& settings) {
   ReachChart->Print(painter, QRect(QPoint(reachRect.left, reachRect.top), QPoint(reachRect.right, reachRect.bottom)));
   painter.restore();
 
-  // The pies in rows to the right of it.
-  const int o = (chartRight * 5) / 20;
-  const int x0 = chartRight + p.hgap + o;
-  const int rowStep = Trunc(2.5 * o);
-  const int y0 = Trunc(chartTop + p.band * 0.5);
+  // The pies in rows to the right of it, as large as the area between the
+  // reach chart and the legend allows for up to four pairs across.
+  QFont labelFont(QStringLiteral("Arial"));
+  labelFont.setPointSize(10);
+  const int labelRoom = 2 * QFontMetrics(labelFont, painter.device()).height();
+  const int count = static_cast<int>(landUseCharts.size());
+  const int across = std::clamp(count, 1, 4);
+  const int down = (count + across - 1) / across;
+  const int areaLeft = chartRight + p.hgap;
+  const int areaRight = Trunc(p.W - p.right);
+  const int areaBottom = Trunc(chartBottom - p.band - p.vgap);
+  const int o = std::max(1, std::min((areaRight - areaLeft) / across - labelRoom,
+                                     Trunc((areaBottom - chartTop) / (std::max(down, 1) * 2.3))));
+  const int columnStep = o + labelRoom;
+  const int rowStep = Trunc(2.3 * o);
+  const int x0 = areaLeft + labelRoom;
+  const int y0 = chartTop + Trunc(0.05 * o);
   std::vector<QRect> landUse, deposition;
-  int column = 0, row = 0;
-  for (std::size_t i = 0; i < landUseCharts.size(); ++i) {
-    int x = column * 2 * o + x0;
-    if (column > 0 && p.W < 2 * o + x) {
-      ++row;
-      column = 0;
-      x = x0;
-    }
-    const int y = row * rowStep + y0;
+  for (int i = 0; i < count; ++i) {
+    const int x = (i % across) * columnStep + x0;
+    const int y = (i / across) * rowStep + y0;
     landUse.emplace_back(x, y, o, o);
     deposition.emplace_back(x, Trunc(y + 1.1 * o), o, o);
-    ++column;
   }
 
   // The legend along the bottom of the pie area, on white.
   const int legendLeft = chartRight + p.hgap;
   const int legendTop = Trunc(chartBottom - p.band);
-  const int legendWidth = Trunc(p.usableWidth - p.W / 6 - p.hgap);
+  const int legendWidth = Trunc(p.usableWidth - p.W / 4 - p.hgap);
   const int legendHeight = Trunc(p.band);
   const int e = std::max(1, legendHeight / 5);
   painter.save();
@@ -730,14 +735,12 @@ void TInputForm::PrintParameters(const ChartSettings& settings) {
   DrawPageTitles(painter, p, page, settings);
 
   // Each reach: its name turned upright beside its pies, then the pies.
-  QFont labelFont(QStringLiteral("Arial"));
-  labelFont.setPointSize(10);
   for (std::size_t i = 0; i < landUse.size(); ++i) {
     painter.save();
     painter.setFont(labelFont);
     const QFontMetrics metrics = painter.fontMetrics();
     const QString text = reachLabels[i]->Text();
-    const int x = landUse[i].left() - metrics.height() - metrics.height();
+    const int x = landUse[i].left() - labelRoom;
     const int y = Trunc(metrics.horizontalAdvance(text) / 2.0 + landUse[i].top() + 1.05 * o);
     painter.translate(x + metrics.ascent(), y);
     painter.rotate(-90);

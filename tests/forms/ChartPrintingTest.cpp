@@ -104,3 +104,28 @@ TEST_F(PageFixture, FooterSitsAtTheBottomOnItsSideAndOnlyWithText) {
 }
 
 }  // namespace
+
+namespace {
+
+// A grid or a surface takes the rectangles after the charts', each painted
+// once in page pixels and framed like a chart.
+TEST_F(PageFixture, CellsTakeTheRectanglesAfterTheCharts) {
+  page.charts.pop_back();
+  page.rows = 2;
+  page.columns = 2;
+  std::vector<QRect> painted;
+  page.cells.push_back([&painted](QPainter& painter, const QRect& target) {
+    painted.push_back(target);
+    painter.fillRect(target.adjusted(5, 5, -5, -5), Qt::green);
+  });
+  ChartSettings settings;
+  ChartPageLayout layout;
+  const QImage image = Draw(settings, &layout);
+  ASSERT_EQ(painted.size(), 1u);
+  const PageRect& last = layout.charts.at(2);  // after the two charts
+  EXPECT_EQ(painted[0], QRect(QPoint(last.left, last.top), QPoint(last.right, last.bottom)));
+  EXPECT_EQ(image.pixelColor(painted[0].center()), QColor(Qt::green));
+  EXPECT_EQ(image.pixelColor(last.left, (last.top + last.bottom) / 2), QColor(Qt::black));  // its frame
+}
+
+}  // namespace

@@ -14,7 +14,11 @@
 #include <memory>
 #include <vector>
 
+#include <QFile>
+#include <QHeaderView>
+
 #include "CResultsGroup.h"
+#include "ChartValueLog.h"
 #include "CResultsSet.h"
 #include "Distributions.h"
 #include "Histogram.h"
@@ -22,6 +26,8 @@
 #include "Workspace.h"
 #include "platform/ChartView.h"
 #include "platform/NumberFormat.h"
+#include "platform/Printer.h"
+#include "support/FormsTest.h"
 #include "support/ExampleCatchment.h"
 
 namespace {
@@ -231,6 +237,50 @@ TEST(DistributionsWindow, ReachWithoutResultsShowsNothing) {
   form.DrawDistributions();
   EXPECT_FALSE(form.selector->HasReach());
   EXPECT_TRUE(form.Chart1->Description().series[0].points.isEmpty());
+}
+
+TEST(DistributionsWindow, PrintsChartsAndGridOnOnePageLeavingTheGridAsItWas) {
+  ExampleWorkspace example;
+  TDistForm form(example.workspace);
+  form.resize(730, 552);
+  form.show();
+  QStringList texts;
+  std::vector<int> widths;
+  auto capture = [&form](QStringList& t, std::vector<int>& w) {
+    t.clear();
+    w.clear();
+    for (int row = 0; row < 10; ++row)
+      for (int column = 0; column < 4; ++column) t << form.StatsTable->item(row, column)->text();
+    for (int column = 0; column < 4; ++column) w.push_back(form.StatsTable->columnWidth(column));
+    w.push_back(form.StatsTable->width());
+    w.push_back(form.StatsTable->height());
+  };
+  capture(texts, widths);
+  form.PrintCharts();
+  EXPECT_EQ(formstest::Fakes().printer.Device().docName(), "OSKO Distributions");
+  QFile pdf(formstest::Fakes().PdfPath());
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  const QByteArray bytes = pdf.readAll();
+  EXPECT_TRUE(bytes.startsWith("%PDF"));
+  EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r"), 1) << "one page";
+  QStringList after;
+  std::vector<int> widthsAfter;
+  capture(after, widthsAfter);
+  EXPECT_EQ(after, texts);
+  EXPECT_EQ(widthsAfter, widths);
+}
+
+TEST(DistributionsWindow, ClickedBarGoesToTheChartValueLog) {
+  ExampleWorkspace example;
+  TChartValueLog log(example.workspace);
+  example.workspace.forms.ChartValueLog = &log;
+  TDistForm form(example.workspace);
+  const platform::SeriesDescription& bars = form.Chart2->Description().series.at(0);
+  ASSERT_GT(bars.points.size(), 3);
+  emit form.Chart2->SeriesClicked(0, 3);
+  EXPECT_TRUE(log.isVisible());
+  EXPECT_EQ(log.ChartLabel->text(), "DOC");
+  EXPECT_EQ(log.ValueLabel->text(), bars.ValueText(bars.points[3].y()));
 }
 
 }  // namespace
