@@ -82,6 +82,11 @@ void ChartStack::resizeEvent(QResizeEvent* event) {
   LayOut();
 }
 
+void ChartStack::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  AlignPlots();
+}
+
 void ChartStack::LayOut() {
   const int width = area_->width() - 2 * kSide;
   if (enlarged_) {
@@ -110,7 +115,10 @@ void ChartStack::AlignPlots() {
   // edge of the widest labels.
   const bool all = !enlarged_ && columns_ == 1;
   std::vector<int> natural;
-  for (platform::ChartView* chart : charts_) natural.push_back(chart->NaturalPlotLeft());
+  for (platform::ChartView* chart : charts_) {
+    natural.push_back(chart->NaturalPlotLeft());
+    if (all && natural.back() < 0) return;  // aligned once shown
+  }
   const int left = all ? *std::max_element(natural.begin(), natural.end()) : 0;
   for (std::size_t k = 0; k < charts_.size(); ++k) charts_[k]->SetExtraLeftMargin(all ? left - natural[k] : 0);
 }

@@ -852,8 +852,9 @@ void ChartView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 int ChartView::NaturalPlotLeft() {
-  // Laid out now rather than at the next paint; the labels' width does not
-  // depend on the chart's size.
+  // Laid out now rather than at the next paint, but only once shown at its
+  // size: a layout forced on a hidden chart leaves items at the wrong size.
+  if (!isVisible()) return -1;
   if (QGraphicsLayout* layout = chart()->layout()) layout->activate();
   return static_cast<int>(std::lround(chart()->plotArea().left())) - extraLeft_;
 }

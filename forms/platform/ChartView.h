@@ -67,7 +67,8 @@ class ChartView : public QChartView {
   // chart's left edge (margin, left-axis labels and title), and extra room
   // added left of that. Charts stacked one above another take the room that
   // brings their plot areas to one left edge, so a day or a reach is at the
-  // same x on each, whatever the width of their axis labels.
+  // same x on each, whatever the width of their axis labels. -1 while the
+  // chart is not shown.
   int NaturalPlotLeft();
   void SetExtraLeftMargin(int pixels);
 
