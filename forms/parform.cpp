@@ -5,7 +5,6 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QFrame>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -28,6 +27,7 @@
 #include "ChartConventions.h"
 #include "ChartPrinting.h"
 #include "ChartValueLog.h"
+#include "LandscapeLegend.h"
 #include "ReachSelector.h"
 #include "WindowTag.h"
 #include "Workspace.h"
@@ -41,24 +41,6 @@
 #include "platform/Services.h"
 
 namespace inputlayout {
-
-namespace {
-constexpr int kLegendRow = 15;
-}  // namespace
-
-Legend LayOutLegend(int legendWidth, int itemWidth, int unitCount) {
-  Legend legend;
-  // However narrow the window, one column: never a division by zero.
-  legend.columns = itemWidth > 0 ? std::max(1, (legendWidth - 20) / itemWidth) : 1;
-  const int m = legend.columns;
-  const int step = std::max(0, legendWidth) / m;
-  legend.height = (std::max(0, unitCount - 1) / m + 1) * kLegendRow + 30;
-  for (int k = 0; k < unitCount; ++k) {
-    legend.shapes.emplace_back(step * (k % m) + 10, (k / m) * kLegendRow + 12);
-    legend.labels.emplace_back(step * (k % m) + 23, (k / m) * kLegendRow + 10);
-  }
-  return legend;
-}
 
 Pies LayOutPies(int areaWidth, int side, int count) {
   Pies pies;
@@ -101,7 +83,6 @@ const QString kEnlargeHint = QStringLiteral("Double-click chart to enlarge / red
 const QColor kLime(0, 255, 0);
 const QColor kGreen(0, 128, 0);
 const QColor kPaleYellow(255, 255, 128);
-constexpr int kLegendSquare = 11;
 
 // Positions of a reach's bars on the inverted reach axis: length above area.
 constexpr double kLengthOffset = -0.2;
@@ -177,8 +158,17 @@ TInputForm::TInputForm(Workspace& workspace, QWidget* parent) : TUpdatingForm(wo
   ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   pieArea_ = new QWidget;
   ScrollBox1->setWidget(pieArea_);
-  LandLegend = new QGroupBox(Panel1);
-  LandLegend->setObjectName(QStringLiteral("LandLegend"));
+  // The legend: a colour square and the short name of every landscape unit,
+  // then the deposition pies' two colours with their names.
+  QStringList names;
+  if (const CParSet* p = workspace.parSet.get()) {
+    for (int k = 0; k < p->landscapeUnitCount; ++k)
+      names << QString::fromStdString(p->landscapeShortNames.at(static_cast<std::size_t>(k)));
+    const CSubPar blank(p->landscapeUnitCount);
+    for (std::size_t d = 0; d < blank.deposition.Size(); ++d) names << QString::fromStdString(blank.deposition.GetName(d));
+  }
+  legendColours_ = landlegend::UnitColours(static_cast<int>(names.size()));
+  LandLegend = new LandscapeLegend(LandscapeLegend::Kind::Swatches, names, legendColours_, Panel1);
   auto* panel = new QVBoxLayout(Panel1);
   panel->setContentsMargins(7, 7, 7, 7);
   panel->addWidget(ProLabel1);
@@ -188,31 +178,6 @@ TInputForm::TInputForm(Workspace& workspace, QWidget* parent) : TUpdatingForm(wo
   sheet1->setContentsMargins(0, 0, 0, 0);
   sheet1->addWidget(Splitter1);
 
-  // The legend: a colour square and the short name of every landscape unit,
-  // then the deposition pies' two colours with their names.
-  if (const CParSet* p = workspace.parSet.get()) {
-    QStringList names;
-    for (int k = 0; k < p->landscapeUnitCount; ++k)
-      names << QString::fromStdString(p->landscapeShortNames.at(static_cast<std::size_t>(k)));
-    const CSubPar blank(p->landscapeUnitCount);
-    for (std::size_t d = 0; d < blank.deposition.Size(); ++d) names << QString::fromStdString(blank.deposition.GetName(d));
-    int widest = 0;
-    for (int k = 0; k < names.size(); ++k) {
-      auto* shape = new QFrame(LandLegend);
-      shape->setFixedSize(kLegendSquare, kLegendSquare);
-      shape->setFrameStyle(QFrame::Box | QFrame::Plain);
-      shape->setAutoFillBackground(true);
-      shape->setProperty("Tag", k);
-      auto* label = new QLabel(names[k], LandLegend);
-      label->setProperty("Tag", k + 1);
-      label->adjustSize();
-      widest = std::max(widest, label->width());
-      legendShapes.push_back(shape);
-      legendLabels.push_back(label);
-    }
-    legendItemWidth_ = widest + 29;
-  }
-  LandLegend->installEventFilter(this);
   ScrollBox1->viewport()->installEventFilter(this);
 
   // "Time Series Data": rainfall, air temperature and soil moisture deficit.
@@ -259,11 +224,7 @@ TInputForm::TInputForm(Workspace& workspace, QWidget* parent) : TUpdatingForm(wo
 
 TInputForm::~TInputForm() = default;
 
-std::vector<QColor> TInputForm::LegendColours() const {
-  std::vector<QColor> colours;
-  for (const QFrame* shape : legendShapes) colours.push_back(shape->palette().color(QPalette::Window));
-  return colours;
-}
+std::vector<QColor> TInputForm::LegendColours() const { return legendColours_; }
 
 void TInputForm::UpdateReach(const CReach& reach) {
   // Only where the stream box is offered: the "Parameters" page of a network of several streams.
@@ -288,7 +249,7 @@ void TInputForm::resizeEvent(QResizeEvent* event) {
 }
 
 bool TInputForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Resize && (watched == LandLegend || watched == ScrollBox1->viewport()))
+  if (event->type() == QEvent::Resize && watched == ScrollBox1->viewport())
     LayOutPiesAndLegend();
   return TUpdatingForm::eventFilter(watched, event);
 }
@@ -329,17 +290,9 @@ void TInputForm::FillReachChart() {
   const ChartSettings settings = ReadChartSettings(workspace);
   const CParSet* p = workspace.parSet.get();
   const int units = p ? p->landscapeUnitCount : 0;
-  // One sequence for the legend and every pie: unit k always has colour k,
-  // and the deposition slices take the two colours after the units'.
-  platform::SeedSeriesColours();
-  std::vector<QColor> colours;
-  for (int k = 0; k < units + 2; ++k) colours.push_back(platform::RandomSeriesColour());
-
-  for (std::size_t k = 0; k < legendShapes.size() && k < colours.size(); ++k) {
-    QPalette palette = legendShapes[k]->palette();
-    palette.setColor(QPalette::Window, colours[k]);
-    legendShapes[k]->setPalette(palette);
-  }
+  // The legend's colours on every pie: unit k always has colour k, and the
+  // deposition slices take the two colours after the units'.
+  const std::vector<QColor> colours = landlegend::UnitColours(units + 2);
 
   platform::ChartDescription chart;
   chart.title = QStringList{QStringLiteral("Reach Length and Catchment Area")};
@@ -443,14 +396,6 @@ void TInputForm::FillReachChart() {
 }
 
 void TInputForm::LayOutPiesAndLegend() {
-  const int units = static_cast<int>(legendShapes.size());
-  const inputlayout::Legend legend = inputlayout::LayOutLegend(LandLegend->width(), legendItemWidth_, units);
-  LandLegend->setFixedHeight(legend.height);
-  for (int k = 0; k < units; ++k) {
-    legendShapes[static_cast<std::size_t>(k)]->move(legend.shapes[static_cast<std::size_t>(k)]);
-    legendLabels[static_cast<std::size_t>(k)]->move(legend.labels[static_cast<std::size_t>(k)] + QPoint(2, -1));
-  }
-
   const int areaWidth = ScrollBox1->viewport()->width();
   const int count = static_cast<int>(landUseCharts.size());
   const inputlayout::Pies pies = inputlayout::LayOutPies(areaWidth, inputlayout::PieSide(areaWidth, count), count);
@@ -706,14 +651,14 @@ void TInputForm::PrintParameters(const ChartSettings& settings) {
   painter.setFont(legendFont);
   painter.setPen(QPen(Qt::black, 0));
   const std::vector<QColor> colours = LegendColours();
-  for (std::size_t k = 0; k < legendLabels.size() && k < colours.size(); ++k) {
+  for (int k = 0; k < LandLegend->Count() && k < static_cast<int>(colours.size()); ++k) {
     const int left = legendLeft + Trunc(static_cast<double>(k % 5) * legendWidth * 0.2 + e);
     const int top = legendTop + static_cast<int>(k / 5) * 2 * e + e;
-    painter.setBrush(colours[k]);
+    painter.setBrush(colours[static_cast<std::size_t>(k)]);
     painter.drawRect(left, top, e, e);
     painter.drawText(QPoint(legendLeft + Trunc(static_cast<double>(k % 5) * legendWidth * 0.2 + 2.2 * e),
                             top + painter.fontMetrics().ascent()),
-                     legendLabels[k]->text());
+                     LandLegend->Label(k)->text());
   }
   painter.restore();
 

@@ -20,7 +20,7 @@
 class CInputSeries;
 class QComboBox;
 class QFrame;
-class QGroupBox;
+class LandscapeLegend;
 class QLabel;
 class QScrollArea;
 class QSplitter;
@@ -33,20 +33,9 @@ class AngledLabel;
 class ChartView;
 }  // namespace platform
 
-// Where the "Parameters" page puts its pies and legend: plain arithmetic,
-// tested without a window.
+// Where the "Parameters" page puts its pies: plain arithmetic, tested
+// without a window.
 namespace inputlayout {
-
-// The legend of the landscape units: as many columns of `itemWidth` as fit
-// in the width (at least one, however narrow the window), one row of 15
-// pixels per line of units.
-struct Legend {
-  int columns = 1;
-  int height = 0;
-  std::vector<QPoint> shapes;  // top left of each unit's colour square
-  std::vector<QPoint> labels;  // top left of each unit's short name
-};
-Legend LayOutLegend(int legendWidth, int itemWidth, int unitCount);
 
 // Pies smaller than this show no slice one could see or click.
 inline constexpr int kSmallestPie = 96;
@@ -107,9 +96,7 @@ class TInputForm : public TUpdatingForm {
   QFrame* Panel1;
   QLabel* ProLabel1;
   QScrollArea* ScrollBox1;
-  QGroupBox* LandLegend;
-  std::vector<QFrame*> legendShapes;
-  std::vector<QLabel*> legendLabels;
+  LandscapeLegend* LandLegend;  // the units' colours, then the deposition's
   std::vector<platform::ChartView*> landUseCharts;
   std::vector<platform::ChartView*> depositionCharts;
   std::vector<platform::AngledLabel*> reachLabels;
@@ -139,7 +126,7 @@ class TInputForm : public TUpdatingForm {
 
   CStream stream_;
   int inputSetIndex_ = 0;
-  int legendItemWidth_ = 0;
+  std::vector<QColor> legendColours_;
   int shownPage_ = 0;
   platform::ChartView* enlargedChart_ = nullptr;
   QWidget* pieArea_ = nullptr;

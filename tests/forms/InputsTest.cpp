@@ -21,6 +21,7 @@
 #include "CReachPar.h"
 #include "CStructure.h"
 #include "CSubPar.h"
+#include "LandscapeLegend.h"
 #include "Options.h"
 #include "ReachSelector.h"
 #include "Workspace.h"
@@ -185,34 +186,8 @@ TEST_F(InputsFixture, UnitAbove99PercentIsOneSliceAndColoursStayTheLegends) {
   }
   // The legend squares show those colours, all different.
   for (std::size_t k = 0; k < legend.size(); ++k) {
-    EXPECT_EQ(form->legendShapes[k]->palette().color(QPalette::Window), legend[k]);
+    EXPECT_EQ(form->LandLegend->Swatch(static_cast<int>(k))->palette().color(QPalette::Window), legend[k]);
     for (std::size_t j = 0; j < k; ++j) EXPECT_NE(legend[j], legend[k]);
-  }
-}
-
-TEST(InputsLayout, LegendOfANarrowWindowHasOneColumn) {
-  struct Case {
-    int width, itemWidth, units;
-    int columns;
-  };
-  const Case cases[] = {
-      {400, 80, 5, 4},  // (400 - 20) / 80
-      {99, 80, 5, 1},   // exactly one
-      {60, 80, 5, 1},   // narrower than one item
-      {0, 80, 3, 1},    // not laid out yet
-      {-10, 80, 3, 1},
-      {300, 0, 3, 1},   // no units named yet
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.width << " wide, items " << c.itemWidth);
-    const inputlayout::Legend legend = inputlayout::LayOutLegend(c.width, c.itemWidth, c.units);
-    EXPECT_EQ(legend.columns, c.columns);
-    ASSERT_EQ(legend.shapes.size(), static_cast<std::size_t>(c.units));
-    const int rows = (c.units + c.columns - 1) / c.columns;
-    EXPECT_EQ(legend.height, rows * 15 + 30);
-    EXPECT_EQ(legend.shapes.back().y(), ((c.units - 1) / c.columns) * 15 + 12);
-    if (c.columns == 1)
-      for (const QPoint& p : legend.shapes) EXPECT_EQ(p.x(), 10);
   }
 }
 
@@ -229,11 +204,28 @@ TEST(InputsLayout, PiesWrapToNewRowsAndKeepTheFirstOfARow) {
   EXPECT_EQ(inputlayout::PieSide(5000, 0), inputlayout::kLargestPie);
 }
 
-TEST_F(InputsFixture, NarrowLegendLaysOutInOneColumn) {
+// However narrow the legend, its items stand in at least one column.
+TEST_F(InputsFixture, NarrowLegendLaysOutInOneColumnAtLeast) {
   Open();
-  form->LandLegend->setFixedWidth(12);
-  form->resize(form->minimumSize());
-  for (QFrame* shape : form->legendShapes) EXPECT_EQ(shape->x(), 10);
+  const int items = form->LandLegend->Count();
+  ASSERT_EQ(items, Units() + 2);
+  const int itemWidth = form->LandLegend->ItemWidth();
+  struct Case {
+    int width;
+    int columns;
+  };
+  const Case cases[] = {{20 + 3 * itemWidth, 3}, {20 + itemWidth, 1}, {itemWidth / 2, 1}, {12, 1}, {0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    form->LandLegend->setFixedWidth(c.width);
+    form->resize(form->minimumSize());
+    EXPECT_EQ(form->LandLegend->Grid().columns, c.columns);
+    for (int k = 0; k < items; ++k) {
+      const QFrame* swatch = form->LandLegend->Swatch(k);
+      EXPECT_EQ(swatch->x() == form->LandLegend->Swatch(0)->x(), k % c.columns == 0) << k;
+      EXPECT_EQ(swatch->y() > form->LandLegend->Swatch(0)->y(), k >= c.columns) << k;
+    }
+  }
 }
 
 TEST_F(InputsFixture, ExampleDrivingDataCharts) {
