@@ -141,6 +141,7 @@ void ChartStack::ToggleEnlarged(platform::ChartView* chart) {
     LayOut();
     for (platform::ChartView* c : charts_) c->show();
   }
+  emit EnlargedChanged();
 }
 
 bool ChartStack::ZoomAllowed() const {

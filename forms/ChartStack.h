@@ -89,6 +89,8 @@ class ChartStack : public QWidget {
 
  signals:
   void TabChanged(int page);
+  // A chart was enlarged, or the enlarged one brought back among the others.
+  void EnlargedChanged();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -27,6 +27,8 @@ TDailyLoadsForm::TDailyLoadsForm(Workspace& workspace, QWidget* parent)
   LandLegend = new LandscapeLegend(LandscapeLegend::Kind::CheckBoxes, LandscapeUnits().shortNames,
                                    LandscapeUnits().colours, this);
   connect(LandLegend, &LandscapeLegend::UnitToggled, this, [this] { Redraw(); });
+  // An enlarged chart has room for more labels.
+  connect(Charts, &ChartStack::EnlargedChanged, this, [this] { Redraw(); });
   Arrange(Charts, LandLegend);
   Redraw();
 }
@@ -45,9 +47,11 @@ void TDailyLoadsForm::Fill(const CResultsSet* set, const ChartSettings& settings
     chartconv::ApplyDailyAxis(description, settings, start, days);
     description.gradientEnd = chartconv::kLightBlue;
     description.left.minimum = 0.0;
-    description.left.labelSteps = 3;
-    // Three dates fit under a chart of the grid.
-    description.bottom.tickCount = 3;
+    if (Charts->EnlargedChart() != Charts->Chart(t)) {
+      // Three values and three dates fit beside and under a chart of the grid.
+      description.left.labelSteps = 3;
+      description.bottom.tickCount = 3;
+    }
     description.legend = false;
     for (int i = 0; i < units.count; ++i) {
       platform::SeriesDescription line;

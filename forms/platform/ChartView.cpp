@@ -40,6 +40,10 @@ Qt::Alignment AlignmentOf(AxisSide side) {
 
 bool IsHorizontal(AxisSide side) { return side == AxisSide::Bottom || side == AxisSide::Top; }
 
+// Qt's own tick count, back when a description asks for none: the axis
+// object outlives the description that set another.
+constexpr int kDefaultTickCount = 5;
+
 bool IsBar(SeriesKind kind) { return kind == SeriesKind::Bar || kind == SeriesKind::HorizontalBar; }
 
 // Spacing of bar positions: the smallest gap between neighbours, 1 for one bar.
@@ -488,10 +492,10 @@ void ChartView::ApplyLook() {
     } else if (auto* v = qobject_cast<QValueAxis*>(a)) {
       v->setMinorTickCount(s.minorTicks);
       v->setLabelFormat(s.labelFormat.isEmpty() ? QStringLiteral("%.6g") : s.labelFormat);
-      if (s.tickCount > 1) v->setTickCount(s.tickCount);
+      v->setTickCount(s.tickCount > 1 ? s.tickCount : kDefaultTickCount);
     } else if (auto* d = qobject_cast<QDateTimeAxis*>(a)) {
       d->setFormat(s.dateFormat);
-      if (s.tickCount > 1) d->setTickCount(s.tickCount);
+      d->setTickCount(s.tickCount > 1 ? s.tickCount : kDefaultTickCount);
     }
   }
 

@@ -342,9 +342,12 @@ TEST_F(LoadsFixture, DailyChartsZoomTogetherOnTheBandsPixelsEnlargeAndShowTheRea
   for (ChartView* c : stack->Charts()) EXPECT_FALSE(c->IsZoomed());
 
   // Enlarged: alone in the whole area; again: the grid as it was.
+  EXPECT_EQ(chart->Description().bottom.tickCount, 3);
   stack->ToggleEnlarged(chart);
   EXPECT_TRUE(chart->isVisible());
   EXPECT_FALSE(form->Chart(0)->isVisible());
+  EXPECT_EQ(chart->Description().bottom.tickCount, 0);  // room for the usual labels
+  EXPECT_EQ(form->Chart(0)->Description().bottom.tickCount, 3);
   EXPECT_GT(chart->width(), 3 * first.width());
   EXPECT_GT(chart->height(), 4 * first.height());
   stack->ShowReadout(chart, chart->PlotRect().center());
@@ -352,6 +355,7 @@ TEST_F(LoadsFixture, DailyChartsZoomTogetherOnTheBandsPixelsEnlargeAndShowTheRea
   stack->ShowReadout(chart, QPoint(1, 1));
   EXPECT_EQ(form->windowTitle(), "Daily loads");
   stack->ToggleEnlarged(chart);
+  EXPECT_EQ(chart->Description().bottom.tickCount, 3);
   for (ChartView* c : stack->Charts()) EXPECT_TRUE(c->isVisible());
   EXPECT_EQ(form->Chart(0)->geometry(), first);
 }
