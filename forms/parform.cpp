@@ -464,7 +464,7 @@ void TInputForm::TabSheet2Show() {
   }
   TimeCombo->setVisible(count >= 2);
   TimeCombo->setEnabled(count >= 2);
-  ShowTimeSeries();
+  if (!(Drawing() == drawnSeries_)) ShowTimeSeries();
 }
 
 void TInputForm::TimeComboChange(int index) {
@@ -483,12 +483,28 @@ const CInputSeries* TInputForm::ShownSeries() {
   return count > 0 ? data.GetByIndex(inputSetIndex_) : nullptr;
 }
 
+TInputForm::DrawnSeries TInputForm::Drawing() {
+  DrawnSeries d;
+  d.series = ShownSeries();
+  d.index = inputSetIndex_;
+  const CParSet* p = workspace.parSet.get();
+  d.days = d.series ? std::min(p ? p->timeSteps : d.series->days, d.series->days) : 0;
+  d.shortLayout = d.series && d.series->shortLayout;
+  const ChartSettings settings = ReadChartSettings(workspace);
+  d.dates = settings.dates;
+  d.colour = settings.colour;
+  d.backgrounds = settings.backgrounds;
+  d.grids = settings.grids;
+  return d;
+}
+
 void TInputForm::ShowTimeSeries() {
-  const CInputSeries* g = ShownSeries();
+  drawnSeries_ = Drawing();
+  const CInputSeries* g = drawnSeries_.series;
   const ChartSettings settings = ReadChartSettings(workspace);
   const CParSet* p = workspace.parSet.get();
   const dateCl::Date start = p ? p->startDate : dateCl::Date();
-  const int days = g ? std::min(p ? p->timeSteps : g->days, g->days) : 0;
+  const int days = drawnSeries_.days;
   const bool full = g && !g->shortLayout;
   if (TimeCombo->count() > inputSetIndex_) {
     QSignalBlocker block(TimeCombo);

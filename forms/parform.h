@@ -123,6 +123,18 @@ class TInputForm : public TUpdatingForm {
   // The series ShowTimeSeries draws, or null without driving data.
   const CInputSeries* ShownSeries();
   void PrintParameters(const ChartSettings& settings);
+  // What the time-series charts were last drawn from: showing the page again
+  // redraws them only when it differs (a year of daily bars takes a while).
+  struct DrawnSeries {
+    const CInputSeries* series = nullptr;
+    int index = -1;
+    int days = -1;
+    bool shortLayout = false;
+    bool dates = false, colour = false, backgrounds = false, grids = false;
+    bool operator==(const DrawnSeries&) const = default;
+  };
+  DrawnSeries Drawing();
+  DrawnSeries drawnSeries_;
 
   CStream stream_;
   int inputSetIndex_ = 0;
