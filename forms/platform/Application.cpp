@@ -36,7 +36,9 @@ QString ExceptionText(std::exception_ptr error) {
         .arg(QString::fromStdString(e.equation), QString::fromStdString(e.phase))
         .arg(e.timestep);
   } catch (const ObsException& e) {
-    return QStringLiteral("Observed data: line %1 of variable %2 at reach '%3' has no valid date.")
+    // The reader names the file; here only the observation's own account is left.
+    return QStringLiteral("Observed data: %1 (observation %2 of variable %3 at reach '%4').")
+        .arg(QString::fromStdString(e.reason))
         .arg(e.line)
         .arg(e.type)
         .arg(QString::fromStdString(e.reachName));

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "EqnException.h"
+#include "ObsException.h"
 #include "platform/Application.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
@@ -156,6 +157,10 @@ TEST(GuardTest, WhatEscapesAnEventHandlerIsShownAndTheProgramGoesOn) {
       {[] { throw std::bad_alloc(); }, "Out of memory."},
       {[] { throw EqnException(12, "land", "Soil water", 1, 2, 3); },
        "Equation 12 (Soil water, land phase) failed on day 0."},
+      {[] { throw ObsException(3, 2, "101"); },
+       "Observed data: the date is not a calendar date (observation 3 of variable 2 at reach '101')."},
+      {[] { throw ObsException(4, 5, "Glen", 17, ObsException::kNotFinite); },
+       "Observed data: the value is not a finite number (observation 4 of variable 5 at reach 'Glen')."},
       {[] { throw 42; }, "An unknown error occurred."},
   };
   Thrower receiver;
