@@ -58,9 +58,9 @@ ChartStack::ChartStack(const QStringList& tabs, int chartCount, QWidget* window,
   setMinimumSize(200, 200);
 }
 
-QLabel* ChartStack::TitleLabel(QWidget* window, const char* name) {
+QLabel* ChartStack::TitleLabel(QWidget* window, const QString& name) {
   auto* label = new QLabel(window);
-  label->setObjectName(QString::fromLatin1(name));
+  label->setObjectName(name);
   QFont font = label->font();
   font.setBold(true);
   font.setPixelSize(16);

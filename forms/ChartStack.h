@@ -85,7 +85,7 @@ class ChartStack : public QWidget {
   void SetPositionReadout(bool positions) { positionReadout_ = positions; }
 
   // A bold title label of a chart window (TimeTitle1, TimeTitle2).
-  static QLabel* TitleLabel(QWidget* window, const char* name);
+  static QLabel* TitleLabel(QWidget* window, const QString& name);
 
  signals:
   void TabChanged(int page);

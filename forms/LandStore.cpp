@@ -53,16 +53,6 @@ const QStringList kLayerTitles = {QStringLiteral("Discharge"), QStringLiteral("S
 const QStringList kLayerUnits = {QStringLiteral("m³/s"),   QStringLiteral("kg"), QStringLiteral("mg / l"),
                                  QStringLiteral("mg / l"), QStringLiteral("m³"), QStringLiteral("kg")};
 
-QLabel* TitleLabel(QWidget* parent, const QString& name) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(name);
-  QFont font = label->font();
-  font.setBold(true);
-  font.setPixelSize(16);
-  label->setFont(font);
-  return label;
-}
-
 // The largest value of one table of the store over every reach, unit and day
 // of the results, from 0, in single precision as the charts' maxima are.
 float LargestStoreValue(const CResultsGroup* group, std::vector<CBaseSeries> CResultsSet::*store, int table) {
@@ -152,8 +142,8 @@ TLandStoreForm::TLandStoreForm(const LandStoreTable& table, Workspace& workspace
   resize(655, 546);
   if (!table_.minimumSize.isEmpty()) setMinimumSize(table_.minimumSize);
 
-  Title1 = TitleLabel(this, table_.title1Name);
-  Title2 = TitleLabel(this, table_.title2Name);
+  Title1 = ChartStack::TitleLabel(this, table_.title1Name);
+  Title2 = ChartStack::TitleLabel(this, table_.title2Name);
   Title2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   selector = new ReachSelector(this);
   selector->reachBox->setObjectName(table_.reachBoxName);

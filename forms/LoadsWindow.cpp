@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "CParSet.h"
+#include "ChartStack.h"
 #include "ChartValueLog.h"
 #include "CResultsGroup.h"
 #include "LandscapeLegend.h"
@@ -24,16 +25,6 @@ namespace {
 
 const QString kResultsFor = QStringLiteral("Results for Reach ");
 const QString kNoResultsFor = QStringLiteral("No results for Reach ");
-
-QLabel* TitleLabel(QWidget* parent, const char* name) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(QString::fromLatin1(name));
-  QFont font = label->font();
-  font.setBold(true);
-  font.setPixelSize(16);
-  label->setFont(font);
-  return label;
-}
 
 QString NameAt(const std::vector<std::string>& names, int i) {
   return static_cast<std::size_t>(i) < names.size() ? QString::fromStdString(names[static_cast<std::size_t>(i)])
@@ -81,8 +72,8 @@ LoadsWindow::LoadsWindow(Workspace& workspace, QWidget* parent, const QString& c
   }
   units_.colours = landlegend::UnitColours(units_.count);
 
-  Title1 = TitleLabel(this, "Title1");
-  Title2 = TitleLabel(this, "Title2");
+  Title1 = ChartStack::TitleLabel(this, "Title1");
+  Title2 = ChartStack::TitleLabel(this, "Title2");
   Title2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   selector = new ReachSelector(this);
   selector->reachBox->setObjectName(QStringLiteral("LoadsReachCombo"));

@@ -22,6 +22,7 @@
 #include "CResultsSet.h"
 #include "ChartConventions.h"
 #include "ChartPrinting.h"
+#include "ChartStack.h"
 #include "Options.h"
 #include "ReachSelector.h"
 #include "ResultsLookup.h"
@@ -38,16 +39,6 @@ const QString kDay = QStringLiteral("Day");
 const QString kDate = QStringLiteral("Date");
 const QString kReach = QStringLiteral("Reach");
 const QColor kDarkBlue(0, 0, 160);
-
-QLabel* TitleLabel(QWidget* parent, const char* name) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(QString::fromLatin1(name));
-  QFont font = label->font();
-  font.setBold(true);
-  font.setPixelSize(16);
-  label->setFont(font);
-  return label;
-}
 
 QScrollBar* ScrollBar(QWidget* parent, const char* name, Qt::Orientation orientation, int minimum, int maximum,
                       int position, int largeStep) {
@@ -91,8 +82,8 @@ TSurfaceForm::TSurfaceForm(Workspace& workspace, QWidget* parent, bool openGL) :
   setMinimumSize(750, 523);
   resize(742, 494);
 
-  TimeTitle1 = TitleLabel(this, "TimeTitle1");
-  TimeTitle2 = TitleLabel(this, "TimeTitle2");
+  TimeTitle1 = ChartStack::TitleLabel(this, "TimeTitle1");
+  TimeTitle2 = ChartStack::TitleLabel(this, "TimeTitle2");
   TimeTitle2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   selector = new ReachSelector(this);
   selector->SetStreamsOnly();

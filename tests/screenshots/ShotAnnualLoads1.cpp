@@ -3,29 +3,14 @@
 #include <memory>
 
 #include "AnnualLoads1.h"
-#include "Workspace.h"
-#include "support/ExampleCatchment.h"
 #include "support/Shots.h"
+#include "support/WindowShot.h"
 
 namespace {
 
-// The window keeps a reference to its workspace, so the shot owns both.
-struct LoadsShot : QWidget {
-  explicit LoadsShot(shots::Context& c) {
-    workspace.parSet = std::make_unique<CParSet>(c.Example().parameters);
-    workspace.systemStructure = c.Example().network;
-    workspace.calibrationResults = c.Example().results;
-    form = new TAnnualLoads1Form(workspace, this);
-    form->UpdateReach(CReach("103", ""));
-  }
-  ~LoadsShot() override { delete form; }
-  void resizeEvent(QResizeEvent*) override { form->resize(size()); }
-  Workspace workspace;
-  TAnnualLoads1Form* form;
-};
-
 REGISTER_SHOT("TAnnualLoads1Form", [](shots::Context& c) {
-  auto shot = std::make_unique<LoadsShot>(c);
+  auto shot = std::make_unique<shots::WindowShot<TAnnualLoads1Form>>(c);
+  shot->form->UpdateReach(CReach("103", ""));
   shot->resize(1000, 760);
   return shot;
 });

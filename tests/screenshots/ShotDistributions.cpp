@@ -4,28 +4,13 @@
 #include <memory>
 
 #include "Distributions.h"
-#include "Workspace.h"
-#include "support/ExampleCatchment.h"
 #include "support/Shots.h"
+#include "support/WindowShot.h"
 
 namespace {
 
-// The window keeps a reference to its workspace, so the shot owns both.
-struct DistShot : QWidget {
-  explicit DistShot(shots::Context& c) {
-    workspace.systemStructure = c.Example().network;
-    workspace.calibrationResults = c.Example().results;
-    form = new TDistForm(workspace, this);
-    resize(form->size());
-  }
-  ~DistShot() override { delete form; }
-  void resizeEvent(QResizeEvent*) override { form->resize(size()); }
-  Workspace workspace;
-  TDistForm* form;
-};
-
 std::unique_ptr<QWidget> Shot(shots::Context& c, int tab) {
-  auto shot = std::make_unique<DistShot>(c);
+  auto shot = std::make_unique<shots::WindowShot<TDistForm>>(c);
   shot->resize(900, 680);
   shot->form->TabControl1->setCurrentIndex(tab);
   return shot;

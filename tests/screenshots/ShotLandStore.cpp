@@ -13,30 +13,17 @@
 #include "soilwaterseries.h"
 #include "support/ExampleCatchment.h"
 #include "support/Shots.h"
+#include "support/WindowShot.h"
 
 namespace {
 
-// The windows read the workspace for as long as they live.
-Workspace& ExampleWorkspace(shots::Context& c) {
-  static Workspace workspace;
-  const shots::ExampleCatchment& example = c.Example();
-  if (!workspace.parSet) {
-    workspace.parSet = std::make_unique<CParSet>(example.parameters);
-    workspace.SetStructure(example.network);
-    workspace.observedData = example.observed;
-    workspace.StructureReplaced();
-    workspace.calibrationResults = example.results;
-  }
-  return workspace;
-}
-
 template <class Form>
 std::unique_ptr<QWidget> LandStore(shots::Context& c, int page) {
-  auto form = std::make_unique<Form>(ExampleWorkspace(c));
-  form->resize(900, 700);
-  form->UpdateReach(CReach("103", ""));
-  form->SelectPage(page);
-  return form;
+  auto shot = std::make_unique<shots::WindowShot<Form>>(c);
+  shot->resize(900, 700);
+  shot->form->UpdateReach(CReach("103", ""));
+  shot->form->SelectPage(page);
+  return shot;
 }
 
 REGISTER_SHOT("TDirectSeriesForm", [](shots::Context& c) { return LandStore<TDirectSeriesForm>(c, 0); });

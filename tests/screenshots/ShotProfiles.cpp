@@ -4,28 +4,13 @@
 #include <memory>
 
 #include "Profiles.h"
-#include "Workspace.h"
-#include "support/ExampleCatchment.h"
 #include "support/Shots.h"
+#include "support/WindowShot.h"
 
 namespace {
 
-// The window keeps a reference to its workspace, so the shot owns both.
-struct ProfilesShot : QWidget {
-  explicit ProfilesShot(shots::Context& c) {
-    workspace.parSet = std::make_unique<CParSet>(c.Example().parameters);
-    workspace.SetStructure(c.Example().network);
-    workspace.calibrationResults = c.Example().results;
-    form = new TProfilesForm(workspace, this);
-  }
-  ~ProfilesShot() override { delete form; }
-  void resizeEvent(QResizeEvent*) override { form->resize(size()); }
-  Workspace workspace;
-  TProfilesForm* form;
-};
-
 std::unique_ptr<QWidget> Shot(shots::Context& c, int page) {
-  auto shot = std::make_unique<ProfilesShot>(c);
+  auto shot = std::make_unique<shots::WindowShot<TProfilesForm>>(c);
   shot->resize(900, 640);
   shot->form->UpdateReach(CReach("103", ""));
   shot->form->ReachEdit->setValue(100);

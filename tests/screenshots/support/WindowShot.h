@@ -1,0 +1,45 @@
+// A window drawn over a workspace of its own that holds the example's set,
+// network, driving data, observed data and calibration results, with the
+// options window the charts take their settings from. The window keeps a
+// reference to its workspace, so the shot owns both; the window fills it.
+#pragma once
+
+#include <QResizeEvent>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "Options.h"
+#include "Workspace.h"
+#include "support/ExampleCatchment.h"
+#include "support/Shots.h"
+
+namespace shots {
+
+template <class Form>
+class WindowShot : public QWidget {
+ public:
+  // `prepare` sets options (or the workspace) before the window is made.
+  explicit WindowShot(Context& c, const std::function<void(TOptionsForm&)>& prepare = {}) {
+    const ExampleCatchment& example = c.Example();
+    workspace.parSet = std::make_unique<CParSet>(example.parameters);
+    workspace.SetStructure(example.network);
+    workspace.inputSeries = example.drivingData;
+    workspace.observedData = example.observed;
+    workspace.StructureReplaced();
+    workspace.calibrationResults = example.results;
+    workspace.forms.OptionsForm = &options;
+    if (prepare) prepare(options);
+    form = new Form(workspace, this);
+  }
+  ~WindowShot() override { delete form; }
+
+  Workspace workspace;
+  TOptionsForm options;
+  Form* form;
+
+ protected:
+  void resizeEvent(QResizeEvent*) override { form->resize(size()); }
+};
+
+}  // namespace shots
