@@ -38,16 +38,8 @@ namespace {
 using platform::ChartDescription;
 using platform::SeriesDescription;
 
-struct InputsFixture : testing::Test {
-  Workspace workspace;
-  std::unique_ptr<TOptionsForm> options;
+struct InputsFixture : formstest::ExampleWindowTest<false> {
   std::unique_ptr<TInputForm> form;
-
-  void SetUp() override {
-    formstest::LoadExample(workspace);
-    options = std::make_unique<TOptionsForm>();
-    workspace.forms.OptionsForm = options.get();
-  }
 
   TInputForm& Open() {
     form = std::make_unique<TInputForm>(workspace);

@@ -50,16 +50,8 @@ const WindowCase kWindows[] = {{Window::Direct, "direct runoff"},
                                {Window::Organic, "organic layer"},
                                {Window::Mineral, "mineral layer"}};
 
-struct LandStoreFixture : testing::Test {
-  Workspace workspace;
-  std::unique_ptr<TOptionsForm> options;
+struct LandStoreFixture : formstest::ExampleWindowTest<> {
   std::unique_ptr<TLandStoreForm> form;
-
-  void SetUp() override {
-    formstest::LoadAndRunExample(workspace);
-    options = std::make_unique<TOptionsForm>();
-    workspace.forms.OptionsForm = options.get();
-  }
 
   TLandStoreForm& Open(Window window) {
     form.reset();

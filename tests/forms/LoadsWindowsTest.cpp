@@ -39,15 +39,11 @@ using platform::SeriesDescription;
 
 constexpr int kFluxes = 21;
 
-struct LoadsFixture : testing::Test {
-  Workspace workspace;
-  std::unique_ptr<TOptionsForm> options;
+struct LoadsFixture : formstest::ExampleWindowTest<> {
   std::unique_ptr<TChartValueLog> valueLog;
 
   void SetUp() override {
-    formstest::LoadAndRunExample(workspace);
-    options = std::make_unique<TOptionsForm>();
-    workspace.forms.OptionsForm = options.get();
+    ExampleWindowTest::SetUp();
     valueLog = std::make_unique<TChartValueLog>(workspace);
     workspace.forms.ChartValueLog = valueLog.get();
   }

@@ -40,16 +40,8 @@ namespace {
 using platform::AxisSide;
 using platform::ChartView;
 
-struct ProfilesFixture : testing::Test {
-  Workspace workspace;
-  std::unique_ptr<TOptionsForm> options;
+struct ProfilesFixture : formstest::ExampleWindowTest<> {
   std::unique_ptr<TProfilesForm> form;
-
-  void SetUp() override {
-    formstest::LoadAndRunExample(workspace);
-    options = std::make_unique<TOptionsForm>();
-    workspace.forms.OptionsForm = options.get();
-  }
 
   TProfilesForm& Open() {
     form = std::make_unique<TProfilesForm>(workspace);

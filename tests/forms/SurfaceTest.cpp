@@ -33,16 +33,8 @@
 
 namespace {
 
-struct SurfaceFixture : testing::Test {
-  Workspace workspace;
-  std::unique_ptr<TOptionsForm> options;
+struct SurfaceFixture : formstest::ExampleWindowTest<> {
   std::unique_ptr<TSurfaceForm> form;
-
-  void SetUp() override {
-    formstest::LoadAndRunExample(workspace);
-    options = std::make_unique<TOptionsForm>();
-    workspace.forms.OptionsForm = options.get();
-  }
 
   // The notice stands in for the surface unless a test asks for OpenGL: the
   // data handed to the surface are the same either way.

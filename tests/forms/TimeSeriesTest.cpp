@@ -39,16 +39,8 @@ namespace {
 using platform::AxisSide;
 using platform::ChartView;
 
-struct TimeSeriesFixture : testing::Test {
-  Workspace workspace;
-  std::unique_ptr<TOptionsForm> options;
+struct TimeSeriesFixture : formstest::ExampleWindowTest<> {
   std::unique_ptr<TTimeSeriesForm> form;
-
-  void SetUp() override {
-    formstest::LoadAndRunExample(workspace);
-    options = std::make_unique<TOptionsForm>();
-    workspace.forms.OptionsForm = options.get();
-  }
 
   TTimeSeriesForm& Open() {
     form = std::make_unique<TTimeSeriesForm>(workspace);

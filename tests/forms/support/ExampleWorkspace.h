@@ -3,10 +3,14 @@
 // calibration run, for the window tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
+#include "Options.h"
+#include "Workspace.h"
+
 class CResultsGroup;
-class Workspace;
 
 namespace formstest {
 
@@ -19,5 +23,22 @@ std::shared_ptr<CResultsGroup> RunExample(Workspace& workspace);
 
 // Both: the example loaded and its calibration results in place.
 void LoadAndRunExample(Workspace& workspace);
+
+// A chart window's test: the example in the workspace (run unless `kRun` is
+// false) and the options window the charts take their settings from.
+template <bool kRun = true>
+struct ExampleWindowTest : testing::Test {
+  Workspace workspace;
+  std::unique_ptr<TOptionsForm> options;
+
+  void SetUp() override {
+    if constexpr (kRun)
+      LoadAndRunExample(workspace);
+    else
+      LoadExample(workspace);
+    options = std::make_unique<TOptionsForm>();
+    workspace.forms.OptionsForm = options.get();
+  }
+};
 
 }  // namespace formstest
