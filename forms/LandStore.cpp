@@ -136,7 +136,7 @@ int TLandStoreForm::ObservedMarker(int set) {
 }
 
 TLandStoreForm::TLandStoreForm(const LandStoreTable& table, Workspace& workspace, QWidget* parent)
-    : TUpdatingForm(workspace, parent), table_(table), tags_(table.pageTags[0]) {
+    : ChartWindow(workspace, parent), table_(table), tags_(table.pageTags[0]) {
   setWindowTitle(table_.caption);
   windowtag::Set(*this, windowtag::LandStore);
   resize(655, 546);
@@ -236,19 +236,14 @@ TLandStoreForm::Shown TLandStoreForm::Current() const {
 }
 
 void TLandStoreForm::showEvent(QShowEvent* event) {
-  TUpdatingForm::showEvent(event);
-  if (Tosko98form* main = workspace.forms.osko98form) main->ChildWindowShown();
   LayoutLegend();
-  Redraw();
+  ChartWindow::showEvent(event);
 }
 
-void TLandStoreForm::paintEvent(QPaintEvent* event) {
-  // A paint after a run, a load or new options rebuilds; any other paint
-  // only draws what is there, so a zoom survives it.
+bool TLandStoreForm::InputsChanged() const {
   Shown now = Current();
   now.unitNames = UnitNames();
-  if (!(now == shown_)) Redraw();
-  TUpdatingForm::paintEvent(event);
+  return !(now == shown_);
 }
 
 void TLandStoreForm::resizeEvent(QResizeEvent* event) {

@@ -61,7 +61,7 @@ struct LegendPlacement {
   std::vector<QPoint> boxes;  // top left of box i, in the legend
 };
 
-class TLandStoreForm : public TUpdatingForm, public AxisLimitWindow {
+class TLandStoreForm : public ChartWindow, public AxisLimitWindow {
   Q_OBJECT
  public:
   static const LandStoreTable& DirectRunoff();
@@ -109,8 +109,8 @@ class TLandStoreForm : public TUpdatingForm, public AxisLimitWindow {
   QFrame* LandLegend;
 
  protected:
+  bool InputsChanged() const override;
   void showEvent(QShowEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:

@@ -55,7 +55,7 @@ const QStringList& LandFluxNames() {
 }  // namespace loads
 
 LoadsWindow::LoadsWindow(Workspace& workspace, QWidget* parent, const QString& caption, int tag)
-    : TUpdatingForm(workspace, parent) {
+    : ChartWindow(workspace, parent) {
   setWindowTitle(caption);
   windowtag::Set(*this, tag);
 
@@ -120,18 +120,7 @@ LoadsWindow::Shown LoadsWindow::Current() const {
   return s;
 }
 
-void LoadsWindow::showEvent(QShowEvent* event) {
-  TUpdatingForm::showEvent(event);
-  if (Tosko98form* main = workspace.forms.osko98form) main->ChildWindowShown();
-  Redraw();
-}
-
-void LoadsWindow::paintEvent(QPaintEvent* event) {
-  // A paint after a run, a load or new options rebuilds; any other paint
-  // only draws what is there.
-  if (!(Current() == shown_)) Redraw();
-  TUpdatingForm::paintEvent(event);
-}
+bool LoadsWindow::InputsChanged() const { return !(Current() == shown_); }
 
 void LoadsWindow::Redraw() {
   FollowResultsNetwork();

@@ -39,7 +39,7 @@ inline const QString kLoadUnit = QStringLiteral("kg C / ha");
 
 }  // namespace loads
 
-class LoadsWindow : public TUpdatingForm {
+class LoadsWindow : public ChartWindow {
   Q_OBJECT
  public:
   // The landscape units the window shows, fixed when it opened.
@@ -63,6 +63,7 @@ class LoadsWindow : public TUpdatingForm {
   ReachSelector* selector;
 
  protected:
+  bool InputsChanged() const override;
   LoadsWindow(Workspace& workspace, QWidget* parent, const QString& caption, int tag);
 
   // The window's rows: the titles with the stream box, `charts` taking the
@@ -83,8 +84,6 @@ class LoadsWindow : public TUpdatingForm {
   // The results shown, kept alive while they are.
   const CResultsGroup* Results() const { return calibration_.get(); }
 
-  void showEvent(QShowEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
 
  private:
   // Everything a rebuild reads; a paint rebuilds only when it changed.

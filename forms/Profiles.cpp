@@ -53,7 +53,7 @@ dateCl::Date RunStart(const CResultsGroup* group, const CParSet* parSet) {
 
 }  // namespace
 
-TProfilesForm::TProfilesForm(Workspace& workspace, QWidget* parent) : TUpdatingForm(workspace, parent) {
+TProfilesForm::TProfilesForm(Workspace& workspace, QWidget* parent) : ChartWindow(workspace, parent) {
   setWindowTitle(kCaption);
   windowtag::Set(*this, windowtag::Profiles);
   setMinimumSize(727, 522);
@@ -181,18 +181,7 @@ ChartInputs TProfilesForm::Current() const {
   return ChartInputs::Now(workspace, this, TTimeSeriesForm::VariableNames());
 }
 
-void TProfilesForm::showEvent(QShowEvent* event) {
-  TUpdatingForm::showEvent(event);
-  if (Tosko98form* main = workspace.forms.osko98form) main->ChildWindowShown();
-  Redraw();
-}
-
-void TProfilesForm::paintEvent(QPaintEvent* event) {
-  // A paint after a run, a load or new options rebuilds; any other paint
-  // only draws what is there.
-  if (!(Current() == shown_)) Redraw();
-  TUpdatingForm::paintEvent(event);
-}
+bool TProfilesForm::InputsChanged() const { return !(Current() == shown_); }
 
 void TProfilesForm::Redraw() { DrawProfiles(); }
 

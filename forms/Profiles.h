@@ -24,7 +24,7 @@ namespace platform {
 class ChartView;
 }
 
-class TProfilesForm : public TUpdatingForm, public AxisLimitWindow {
+class TProfilesForm : public ChartWindow, public AxisLimitWindow {
   Q_OBJECT
  public:
   static inline const QString kCaption = QStringLiteral("Profiles");
@@ -66,8 +66,7 @@ class TProfilesForm : public TUpdatingForm, public AxisLimitWindow {
   QSpinBox* ReachEdit;     // the day as a number, with its arrows (UpDown1)
 
  protected:
-  void showEvent(QShowEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
+  bool InputsChanged() const override;
 
  private:
   ChartInputs Current() const;

@@ -59,7 +59,7 @@ const std::vector<QString>& TTimeSeriesForm::VariableNames() {
   return names;
 }
 
-TTimeSeriesForm::TTimeSeriesForm(Workspace& workspace, QWidget* parent) : TUpdatingForm(workspace, parent) {
+TTimeSeriesForm::TTimeSeriesForm(Workspace& workspace, QWidget* parent) : ChartWindow(workspace, parent) {
   setWindowTitle(kCaption);
   windowtag::Set(*this, windowtag::TimeSeries);
   setMinimumSize(650, 500);
@@ -126,18 +126,7 @@ void TTimeSeriesForm::FollowResultsNetwork() {
 
 ChartInputs TTimeSeriesForm::Current() const { return ChartInputs::Now(workspace, this, VariableNames()); }
 
-void TTimeSeriesForm::showEvent(QShowEvent* event) {
-  TUpdatingForm::showEvent(event);
-  if (Tosko98form* main = workspace.forms.osko98form) main->ChildWindowShown();
-  Redraw();
-}
-
-void TTimeSeriesForm::paintEvent(QPaintEvent* event) {
-  // A paint after a run, a load or new options rebuilds; any other paint
-  // only draws what is there.
-  if (!(Current() == shown_)) Redraw();
-  TUpdatingForm::paintEvent(event);
-}
+bool TTimeSeriesForm::InputsChanged() const { return !(Current() == shown_); }
 
 void TTimeSeriesForm::Redraw() { DrawSeries(); }
 

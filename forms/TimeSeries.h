@@ -22,7 +22,7 @@ namespace platform {
 class ChartView;
 }
 
-class TTimeSeriesForm : public TUpdatingForm, public AxisLimitWindow {
+class TTimeSeriesForm : public ChartWindow, public AxisLimitWindow {
   Q_OBJECT
  public:
   struct Variable {
@@ -69,8 +69,7 @@ class TTimeSeriesForm : public TUpdatingForm, public AxisLimitWindow {
   platform::ChartView* Chart3;
 
  protected:
-  void showEvent(QShowEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
+  bool InputsChanged() const override;
 
  private:
   ChartInputs Current() const;

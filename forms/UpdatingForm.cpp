@@ -21,3 +21,14 @@ void TUpdatingForm::closeEvent(QCloseEvent* event) {
   if (workspace.networkTool) workspace.networkTool->UnregisterForm(this);
   event->accept();
 }
+
+void ChartWindow::showEvent(QShowEvent* event) {
+  TUpdatingForm::showEvent(event);
+  if (Tosko98form* main = workspace.forms.osko98form) main->ChildWindowShown();
+  Redraw();
+}
+
+void ChartWindow::paintEvent(QPaintEvent* event) {
+  if (InputsChanged()) Redraw();
+  TUpdatingForm::paintEvent(event);
+}

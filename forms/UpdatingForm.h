@@ -39,3 +39,21 @@ class TUpdatingForm : public QWidget {
 
   Workspace& workspace;
 };
+
+// A reach-following window of charts: rebuilt whenever it is shown, and on
+// the first paint after what its charts are built from changed (a run, a
+// load, new options); any other paint only draws what is there, so a zoom
+// survives it.
+class ChartWindow : public TUpdatingForm {
+  Q_OBJECT
+ public:
+  using TUpdatingForm::TUpdatingForm;
+
+ protected:
+  // True when the workspace or the options no longer hold what the charts
+  // were last built from.
+  virtual bool InputsChanged() const = 0;
+
+  void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+};
