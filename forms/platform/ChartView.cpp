@@ -47,6 +47,14 @@ constexpr int kDefaultTickCount = 5;
 bool IsBar(SeriesKind kind) { return kind == SeriesKind::Bar || kind == SeriesKind::HorizontalBar; }
 
 // Spacing of bar positions: the smallest gap between neighbours, 1 for one bar.
+// Long vertical bar series in one colour are drawn as one shape; bars with
+// colours, shading or blocks of their own keep one area each.
+constexpr qsizetype kJoinedBarsFrom = 100;
+bool JoinsBars(const SeriesDescription& s, bool threeD) {
+  return s.kind == SeriesKind::Bar && s.points.size() >= kJoinedBarsFrom && s.pointColours.empty() &&
+         !s.gradientBars && !threeD;
+}
+
 double BarSpacing(const QList<QPointF>& points, bool horizontal) {
   std::vector<double> at;
   for (const QPointF& p : points) at.push_back(horizontal ? p.y() : p.x());
@@ -146,6 +154,7 @@ struct ChartView::Drawn {
   QLineSeries* upper = nullptr;       // areas and bars: owned by the area series
   QLineSeries* lower = nullptr;
   std::vector<QAreaSeries*> bars;  // bars: one area each, owned by the chart
+                                   // (or, for long plain series, `series` as one shape)
   double barWidth = 0;             // in axis units
 
   std::vector<QAbstractSeries*> All() const {
@@ -284,6 +293,27 @@ void ChartView::BuildSeries() {
           // and clicked on its own.
           const bool horizontal = s.kind == SeriesKind::HorizontalBar;
           d->barWidth = BarSpacing(s.points, horizontal) * s.barWidth;
+          if (JoinsBars(s, description_.threeD)) {
+            // A daily series of bars as one shape: one area per bar makes a
+            // chart of years take seconds to draw. A click still finds its bar.
+            QList<QPointF> top, base;
+            top.reserve(4 * s.points.size());
+            base.reserve(2 * s.points.size());
+            for (const QPointF& p : s.points) {
+              const double a = p.x() - d->barWidth / 2, b = p.x() + d->barWidth / 2;
+              top << QPointF(a, 0) << QPointF(a, p.y()) << QPointF(b, p.y()) << QPointF(b, 0);
+              base << QPointF(a, 0) << QPointF(b, 0);
+            }
+            auto* area = new QAreaSeries;
+            d->upper = new QLineSeries(area);
+            d->lower = new QLineSeries(area);
+            d->upper->replace(convert(top));
+            d->lower->replace(convert(base));
+            area->setUpperSeries(d->upper);
+            area->setLowerSeries(d->lower);
+            d->series = area;
+            break;
+          }
           for (qsizetype k = 0; k < s.points.size(); ++k) {
             const QPointF& p = s.points[k];
             const double at = horizontal ? p.y() : p.x(), value = horizontal ? p.x() : p.y();
@@ -791,6 +821,11 @@ QList<QPointF> ChartView::DrawnPoints(int series) const {
     out = xy->points();
   } else if (d.kind == SeriesKind::Area) {
     out = d.upper->points();
+  } else if (IsBar(d.kind) && d.upper) {
+    // Bars joined into one shape: four corners a bar, the top two its level.
+    const QList<QPointF> corners = d.upper->points();
+    for (qsizetype k = 0; k + 3 < corners.size(); k += 4)
+      out << QPointF((corners[k + 1].x() + corners[k + 2].x()) / 2, corners[k + 1].y());
   } else if (IsBar(d.kind)) {
     // The edge away from the base: its middle is the position, its level the value.
     const bool horizontal = d.kind == SeriesKind::HorizontalBar;

@@ -172,6 +172,30 @@ TEST(ChartViewTest, AClickOnABarReportsTheSeriesAndThePointIndex) {
   EXPECT_NEAR(view.AxisRange(AxisSide::Bottom).first, -0.35, 1e-9);
 }
 
+// Years of daily bars are drawn as one shape; each bar still reads back and
+// answers a click as its own.
+TEST(ChartViewTest, DailyBarsReadBackAndAnswerClicksOneByOne) {
+  std::vector<double> rain;
+  for (int d = 0; d < 730; ++d) rain.push_back(1 + d % 7);
+  ChartDescription description;
+  description.bottom.dateLabels = true;
+  description.series.push_back(SeriesDescription::Daily(SeriesKind::Bar, "Rainfall", Qt::blue, rain, 36951));
+  ShownChart shown(description, {1400, 300});
+  ChartView& view = shown.view;
+  const QList<QPointF> drawn = view.DrawnPoints(0);
+  ASSERT_EQ(drawn.size(), 730);
+  for (int d : {0, 365, 729}) EXPECT_EQ(drawn[d], QPointF(36951 + d, rain[d])) << d;
+
+  QSignalSpy clicked(&view, &ChartView::SeriesClicked);
+  const int bar = 400;  // 6 mm high
+  const QPoint middle(int(std::lround(view.ValueToPixel(AxisSide::Bottom, 36951 + bar))),
+                      int(view.ValueToPixel(AxisSide::Left, rain[bar] / 2)));
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, middle);
+  ASSERT_EQ(clicked.count(), 1);
+  EXPECT_EQ(clicked[0][0].toInt(), 0);
+  EXPECT_EQ(clicked[0][1].toInt(), bar);
+}
+
 TEST(ChartViewTest, MouseActionsAreReportedInWidgetPixels) {
   ShownChart shown(DailyChart());
   ChartView& view = shown.view;
