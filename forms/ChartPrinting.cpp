@@ -6,8 +6,10 @@
 
 #include <algorithm>
 
+#include "ChartStack.h"
 #include "platform/ChartView.h"
 #include "platform/Printer.h"
+#include "platform/Services.h"
 
 namespace {
 
@@ -95,4 +97,16 @@ bool PrintChartPage(platform::Printer& printer, const ChartPage& page, const Cha
   const QRect area = printer.PageRect();
   DrawChartPage(printer.Canvas(), area.width(), area.height(), page, settings);
   return printer.EndDoc();
+}
+
+bool PrintChartStack(const ChartStack& stack, const QString& leftTitle, const QString& rightTitle,
+                     const QString& name, const QString& zoomedName, const ChartSettings& settings) {
+  ChartPage page;
+  page.charts = stack.PrintedCharts();
+  page.rows = static_cast<int>(page.charts.size());
+  page.columns = 1;
+  page.leftTitle = leftTitle;
+  page.rightTitle = rightTitle;
+  page.documentName = stack.Enlarged() ? zoomedName : name;
+  return PrintChartPage(*platform::services().printer, page, settings);
 }

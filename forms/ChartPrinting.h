@@ -18,6 +18,8 @@
 
 #include "ChartConventions.h"
 
+class ChartStack;
+
 class QPainter;
 
 namespace platform {
@@ -63,3 +65,8 @@ ChartPageLayout DrawChartPage(QPainter& painter, int width, int height, const Ch
 // Sets the document name, begins the job, draws the page and ends the job.
 // False when the printer could not start or finish the job.
 bool PrintChartPage(platform::Printer& printer, const ChartPage& page, const ChartSettings& settings);
+
+// Prints a window's stack of charts one above another under its two titles;
+// the document is named `zoomedName` while one chart is enlarged.
+bool PrintChartStack(const ChartStack& stack, const QString& leftTitle, const QString& rightTitle,
+                     const QString& name, const QString& zoomedName, const ChartSettings& settings);

@@ -269,23 +269,10 @@ void TProfilesForm::BuildChart(int k, const ChartSettings& settings, int d) {
 }
 
 std::vector<AxisLimitWindow::Chart> TProfilesForm::LimitCharts() const {
-  std::vector<Chart> charts;
-  for (int k = 0; k < 3; ++k) {
-    const platform::ChartView* view = TabControl1->Chart(k);
-    const TTimeSeriesForm::Variable& variable = TTimeSeriesForm::Variables()[static_cast<std::size_t>(ChartTag(k) - 1)];
-    const auto [minimum, maximum] = view->AxisRange(platform::AxisSide::Left);
-    charts.push_back({variable.name, view->Description().title.value(0), minimum, maximum});
-  }
-  return charts;
+  return TTimeSeriesForm::VariableCharts(*TabControl1, tags_);
 }
 
 void TProfilesForm::PrintCharts() {
-  ChartPage page;
-  page.charts = TabControl1->PrintedCharts();
-  page.rows = static_cast<int>(page.charts.size());
-  page.columns = 1;
-  page.leftTitle = TimeTitle1->text();
-  page.rightTitle = TimeTitle2->text();
-  page.documentName = TabControl1->Enlarged() ? kZoomedDocumentName : kDocumentName;
-  PrintChartPage(*platform::services().printer, page, ReadChartSettings(workspace));
+  PrintChartStack(*TabControl1, TimeTitle1->text(), TimeTitle2->text(), kDocumentName, kZoomedDocumentName,
+                  ReadChartSettings(workspace));
 }

@@ -221,11 +221,14 @@ void TTimeSeriesForm::BuildChart(int k, const ChartSettings& settings, int days)
   TabControl1->Chart(k)->SetDescription(description);
 }
 
-std::vector<AxisLimitWindow::Chart> TTimeSeriesForm::LimitCharts() const {
+std::vector<AxisLimitWindow::Chart> TTimeSeriesForm::LimitCharts() const { return VariableCharts(*TabControl1, tags_); }
+
+std::vector<AxisLimitWindow::Chart> TTimeSeriesForm::VariableCharts(const ChartStack& stack,
+                                                                    const std::vector<int>& tags) {
   std::vector<Chart> charts;
   for (int k = 0; k < 3; ++k) {
-    const platform::ChartView* view = TabControl1->Chart(k);
-    const Variable& variable = Variables()[static_cast<std::size_t>(ChartTag(k) - 1)];
+    const platform::ChartView* view = stack.Chart(k);
+    const Variable& variable = Variables()[static_cast<std::size_t>(tags[static_cast<std::size_t>(k)] - 1)];
     const auto [minimum, maximum] = view->AxisRange(platform::AxisSide::Left);
     charts.push_back({variable.name, view->Description().title.value(0), minimum, maximum});
   }
@@ -233,12 +236,6 @@ std::vector<AxisLimitWindow::Chart> TTimeSeriesForm::LimitCharts() const {
 }
 
 void TTimeSeriesForm::PrintCharts() {
-  ChartPage page;
-  page.charts = TabControl1->PrintedCharts();
-  page.rows = static_cast<int>(page.charts.size());
-  page.columns = 1;
-  page.leftTitle = TimeTitle1->text();
-  page.rightTitle = TimeTitle2->text();
-  page.documentName = TabControl1->Enlarged() ? kZoomedDocumentName : kDocumentName;
-  PrintChartPage(*platform::services().printer, page, ReadChartSettings(workspace));
+  PrintChartStack(*TabControl1, TimeTitle1->text(), TimeTitle2->text(), kDocumentName, kZoomedDocumentName,
+                  ReadChartSettings(workspace));
 }

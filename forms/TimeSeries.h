@@ -55,6 +55,9 @@ class TTimeSeriesForm : public ChartWindow, public AxisLimitWindow {
 
   // The charts' variables and current left-axis limits, for the user's axis limits.
   std::vector<Chart> LimitCharts() const override;
+  // The axis-limit entries of a stack of three variable charts: chart k
+  // shows variable tags[k] (from 1).
+  static std::vector<Chart> VariableCharts(const ChartStack& stack, const std::vector<int>& tags);
 
   // The tag (variable number, from 1) of chart k (0, 1, 2).
   int ChartTag(int k) const { return tags_[static_cast<std::size_t>(k)]; }
