@@ -1,6 +1,5 @@
 #include "AnnualLoads1.h"
 
-#include <QGridLayout>
 #include <QWidget>
 
 #include "LandscapeLegend.h"
@@ -14,21 +13,7 @@ TAnnualLoads1Form::TAnnualLoads1Form(Workspace& workspace, QWidget* parent)
   setMinimumSize(626, 424);
   resize(832, 667);
 
-  auto* area = new QWidget(this);
-  area->setObjectName(QStringLiteral("ChartArea"));
-  auto* grid = new QGridLayout(area);
-  grid->setContentsMargins(0, 0, 0, 0);
-  grid->setSpacing(7);
-  for (int t = 0; t < kChartCount; ++t) {
-    auto* chart = new platform::ChartView(area);
-    chart->setObjectName(QStringLiteral("Chart%1").arg(t + 1));
-    chart->setProperty("Tag", t);
-    chart->setToolTip(QStringLiteral("Click series for more information"));
-    chart->setMinimumSize(40, 30);
-    grid->addWidget(chart, t / kGridColumns, t % kGridColumns);
-    ReportClicks(chart);
-    charts_.push_back(chart);
-  }
+  QWidget* area = MakeChartGrid(kChartCount, (kChartCount + kGridColumns - 1) / kGridColumns, kGridColumns);
   LandLegend = new LandscapeLegend(LandscapeLegend::Kind::Swatches, LandscapeUnits().shortNames,
                                    LandscapeUnits().colours, this);
   Arrange(area, LandLegend);

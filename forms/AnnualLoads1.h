@@ -28,5 +28,4 @@ class TAnnualLoads1Form : public LoadsWindow {
   void Fill(const CResultsSet* set, const ChartSettings& settings) override;
 
  private:
-  std::vector<platform::ChartView*> charts_;
 };

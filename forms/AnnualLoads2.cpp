@@ -52,23 +52,7 @@ TAnnualLoads2Form::TAnnualLoads2Form(Workspace& workspace, QWidget* parent)
     gridCols_ = 3;
     gridRows_ = (n + gridCols_ - 1) / gridCols_;
   }
-  auto* area = new QWidget(this);
-  area->setObjectName(QStringLiteral("ChartArea"));
-  auto* grid = new QGridLayout(area);
-  grid->setContentsMargins(0, 0, 0, 0);
-  grid->setSpacing(7);
-  for (int r = 0; r < gridRows_; ++r) grid->setRowStretch(r, 1);
-  for (int c = 0; c < gridCols_; ++c) grid->setColumnStretch(c, 1);
-  for (int u = 0; u < n; ++u) {
-    auto* chart = new platform::ChartView(area);
-    chart->setObjectName(QStringLiteral("Chart%1").arg(u + 1));
-    chart->setProperty("Tag", u);
-    chart->setToolTip(QStringLiteral("Click series for more information"));
-    chart->setMinimumSize(40, 30);
-    grid->addWidget(chart, u / gridCols_, u % gridCols_);
-    ReportClicks(chart);
-    charts_.push_back(chart);
-  }
+  QWidget* area = MakeChartGrid(n, gridRows_, gridCols_);
 
   Legend = new QGroupBox(this);
   Legend->setObjectName(QStringLiteral("Legend"));

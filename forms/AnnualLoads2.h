@@ -42,7 +42,6 @@ class TAnnualLoads2Form : public LoadsWindow {
   void Fill(const CResultsSet* set, const ChartSettings& settings) override;
 
  private:
-  std::vector<platform::ChartView*> charts_;
   int gridRows_ = 3;
   int gridCols_ = 2;
 };

@@ -1,5 +1,7 @@
 #include "LoadsWindow.h"
 
+#include <QGridLayout>
+
 #include <QComboBox>
 #include <QFont>
 #include <QHBoxLayout>
@@ -147,6 +149,27 @@ platform::ChartDescription LoadsWindow::BarChart(const ChartSettings& settings, 
   description.bottom.labels = false;
   description.legend = false;
   return description;
+}
+
+QWidget* LoadsWindow::MakeChartGrid(int count, int rows, int columns) {
+  auto* area = new QWidget(this);
+  area->setObjectName(QStringLiteral("ChartArea"));
+  auto* grid = new QGridLayout(area);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setSpacing(7);
+  for (int r = 0; r < rows; ++r) grid->setRowStretch(r, 1);
+  for (int c = 0; c < columns; ++c) grid->setColumnStretch(c, 1);
+  for (int t = 0; t < count; ++t) {
+    auto* chart = new platform::ChartView(area);
+    chart->setObjectName(QStringLiteral("Chart%1").arg(t + 1));
+    chart->setProperty("Tag", t);
+    chart->setToolTip(QStringLiteral("Click series for more information"));
+    chart->setMinimumSize(40, 30);
+    grid->addWidget(chart, t / columns, t % columns);
+    ReportClicks(chart);
+    charts_.push_back(chart);
+  }
+  return area;
 }
 
 void LoadsWindow::ReportClicks(platform::ChartView* chart) {

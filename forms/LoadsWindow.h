@@ -80,6 +80,10 @@ class LoadsWindow : public ChartWindow {
   static platform::ChartDescription BarChart(const ChartSettings& settings, const QString& title);
   // A click on a bar of the chart fills the chart value log and shows it.
   void ReportClicks(platform::ChartView* chart);
+  // The widget holding `count` charts (tags 0 ..) in equal cells of a grid
+  // `rows` by `columns`, each reporting its clicks; they join charts_.
+  QWidget* MakeChartGrid(int count, int rows, int columns);
+  std::vector<platform::ChartView*> charts_;  // of MakeChartGrid, by tag
 
   // The results shown, kept alive while they are.
   const CResultsGroup* Results() const { return calibration_.get(); }

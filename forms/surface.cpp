@@ -24,6 +24,7 @@
 #include "ChartPrinting.h"
 #include "ChartStack.h"
 #include "Options.h"
+#include "TimeSeries.h"
 #include "ReachSelector.h"
 #include "ResultsLookup.h"
 #include "WindowTag.h"
@@ -63,18 +64,6 @@ void AddScrollRow(QGridLayout* grid, int row, const QString& caption, QScrollBar
 }
 
 }  // namespace
-
-const std::array<TSurfaceForm::Variable, 6>& TSurfaceForm::Variables() {
-  static const std::array<Variable, 6> variables = {{
-      {QStringLiteral("Discharge"), QStringLiteral("m³ / s")},
-      {QStringLiteral("Volume"), QStringLiteral("m³")},
-      {QStringLiteral("PDC"), QStringLiteral("mg C / l")},
-      {QStringLiteral("DOC"), QStringLiteral("mg C / l")},
-      {QStringLiteral("DIC"), QStringLiteral("mg C / l")},
-      {QStringLiteral("Water temperature"), QStringLiteral("°C")},
-  }};
-  return variables;
-}
 
 TSurfaceForm::TSurfaceForm(Workspace& workspace, QWidget* parent, bool openGL) : TUpdatingForm(workspace, parent) {
   setWindowTitle(QStringLiteral("Surface"));
@@ -185,7 +174,7 @@ void TSurfaceForm::SelectTab(int tab) {
   QRadioButton* radios[3] = {RadioButton1, RadioButton2, RadioButton3};
   for (int r = 0; r < 3; ++r) {
     radioVariables_[static_cast<std::size_t>(r)] = kTabVariables[tab][r];
-    radios[r]->setText(Variables()[static_cast<std::size_t>(kTabVariables[tab][r] - 1)].chartTitle);
+    radios[r]->setText(TTimeSeriesForm::Variables()[static_cast<std::size_t>(kTabVariables[tab][r] - 1)].name);
     QSignalBlocker block(radios[r]);
     radios[r]->setChecked(r == 0);
   }
@@ -262,10 +251,10 @@ void TSurfaceForm::DrawSurface() {
   TimeTitle1->setText(selector->StreamTitle());
   TimeTitle2->setText(QStringLiteral("Day %1 to Day %2").arg(firstDay_ + 1).arg(endDay_));
 
-  const Variable& shown = Variables()[static_cast<std::size_t>(variable_ - 1)];
+  const TTimeSeriesForm::Variable& shown = TTimeSeriesForm::Variables()[static_cast<std::size_t>(variable_ - 1)];
   platform::SurfaceDescription description;
-  description.title = shown.chartTitle;
-  description.yTitle = shown.axisTitle;
+  description.title = shown.name;
+  description.yTitle = shown.unit;
   description.xTitle = settings.dates ? kDate : kDay;
   description.zTitle = kReach;
   description.rowLines = true;

@@ -30,13 +30,8 @@ class AngledLabel;
 class TSurfaceForm : public TUpdatingForm {
   Q_OBJECT
  public:
-  struct Variable {
-    QString chartTitle;
-    QString axisTitle;
-  };
-  // By variable number - 1; number k reads row k - 1 of the daily in-stream table.
-  static const std::array<Variable, 6>& Variables();
-  // Variable numbers of the radio buttons on the tabs "Dissolved carbon" and "Miscellaneous".
+  // Variable numbers (the time series window's variables, from 1; number k
+  // reads row k - 1 of the daily in-stream table) of the radio buttons on the tabs "Dissolved carbon" and "Miscellaneous".
   static constexpr int kTabVariables[2][3] = {{1, 4, 5}, {2, 3, 6}};
   static constexpr int kDefaultPeriod = 20;
   // The view "Defaults" restores (its zoom differs from the opening one).
