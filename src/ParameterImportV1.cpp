@@ -5,8 +5,8 @@
 // need are not in the file and get fixed values.
 //
 // Read as strictly as the current text format: a missing line, a value that
-// is not a number or a line with fewer values than expected fails the import
-// and changes nothing.
+// is not a number, a line with fewer values than expected or a reach name
+// used twice fails the import and changes nothing.
 #include <cstddef>
 #include <istream>
 #include <memory>
@@ -93,8 +93,11 @@ bool CParSet::ImportV1(const std::string& path, std::shared_ptr<CStructure>& net
     for (int r = 0; r < set.reachCount; ++r) {
       CReachPar reach;
       reader.Line("reach line", [&](std::istream& in) { reach.ReadV1(in); });
+      // A repeated name would drop a block and chain the built network's
+      // reach into itself, so the set could not be saved and read again.
+      if (!set.reachPars.emplace(reach.name, reach).second)
+        reader.Fail("reach name " + textio::Quote(reach.name) + " appears twice");
       names.push_back(reach.name);
-      set.reachPars.emplace(reach.name, reach);  // a repeated name keeps its first block
     }
 
     set.subPars.clear();

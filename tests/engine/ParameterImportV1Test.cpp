@@ -159,17 +159,23 @@ TEST(ParameterImportV1Test, LineVariants) {
   }
 }
 
-TEST(ParameterImportV1Test, RepeatedNamesKeepTheirFirstBlocks) {
+// A second reach of the same name would be chained to itself in the built
+// network, and the saved set could not be read back: the import refuses it.
+TEST(ParameterImportV1Test, RepeatedReachNameFailsAtItsLine) {
   std::vector<std::string> lines = FixtureLines();
   lines[kFirstReachLine + 1].replace(0, 2, "R1");  // R2 becomes a second R1
   test::TempDir dir;
   CParSet set;
+  set.description = "kept";
   std::shared_ptr<CStructure> network;
-  ASSERT_TRUE(set.ImportV1(dir.Write("v.par", Lines(lines)), network));
-  EXPECT_EQ(set.reachPars.size(), 2u);
-  EXPECT_EQ(set.reachPars.at("R1").parameters.GetValue(0), 500);
-  EXPECT_EQ(set.subPars.at("R1").parameters.GetValue(CSubPar::Param::Area), 1);
-  EXPECT_EQ(network->streams.begin()->second.reaches.size(), 3u);
+  std::string error;
+  EXPECT_FALSE(set.ImportV1(dir.Write("v.par", Lines(lines)), network, &error));
+  EXPECT_NE(error.find("v.par"), std::string::npos) << error;
+  EXPECT_NE(error.find("line 81"), std::string::npos) << error;
+  EXPECT_NE(error.find("\"R1\" appears twice"), std::string::npos) << error;
+  EXPECT_EQ(set.description, "kept");
+  EXPECT_TRUE(set.reachPars.empty());
+  EXPECT_FALSE(network);
 }
 
 TEST(ParameterImportV1Test, NoReaches) {
