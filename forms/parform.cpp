@@ -143,8 +143,10 @@ TInputForm::TInputForm(Workspace& workspace, QWidget* parent) : TUpdatingForm(wo
   Panel1 = new QFrame(Splitter1);
   Panel1->setObjectName(QStringLiteral("Panel1"));
   Panel1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-  Splitter1->setStretchFactor(0, 0);
-  Splitter1->setStretchFactor(1, 1);
+  // The reach chart keeps two fifths of the page as the window is resized,
+  // so that its reach names and legend stay readable.
+  Splitter1->setStretchFactor(0, 2);
+  Splitter1->setStretchFactor(1, 3);
   ProLabel1 = new QLabel(QStringLiteral("Landscape unit and Deposition Percentages"), Panel1);
   ProLabel1->setObjectName(QStringLiteral("ProLabel1"));
   ProLabel1->setAlignment(Qt::AlignCenter);
@@ -211,8 +213,7 @@ TInputForm::TInputForm(Workspace& workspace, QWidget* parent) : TUpdatingForm(wo
   layout->addWidget(PageControl1, 1);
   layout->addWidget(selector->streamBox, 0, Qt::AlignRight);
 
-  // The reach chart a third of the page wide, so that its names and legend can be read.
-  Splitter1->setSizes({width() / 3, width() - width() / 3});
+  Splitter1->setSizes({width() * 2 / 5, width() - width() * 2 / 5});
 
   connect(PageControl1, &QTabWidget::currentChanged, this, &TInputForm::PageControl1Change);
 
