@@ -112,6 +112,9 @@ TDistForm::TDistForm(Workspace& workspace, QWidget* parent) : TUpdatingForm(work
   StatsTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
   StatsTable->setColumnWidth(0, 150);
   StatsTable->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  // Long variable names ("Water temperature") wrap in the heading row rather than being cut short.
+  StatsTable->setWordWrap(true);
+  StatsTable->verticalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   for (int row = 0; row < 10; ++row)
     for (int column = 0; column < 4; ++column) {
       auto* cell = new QTableWidgetItem;
