@@ -62,10 +62,7 @@ bool CLandSeries::Load(const std::string& path, int landscapeUnitCount, std::str
 }
 
 std::map<std::string, std::vector<CLandItem>> CLandSeries::Read(const std::string& path, int landscapeUnitCount) {
-  const std::string notAFile = textio::NotARegularFile(path);
-  if (!notAFile.empty()) throw textio::FileError(path, 0, notAFile);
-  std::ifstream file = textio::OpenRead(path);
-  if (!file.is_open()) throw textio::FileError(path, 0, "cannot open the file");
+  std::ifstream file = textio::OpenFile(path);
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   if (landscapeUnitCount < 0) throw textio::FileError(path, 0, "negative landscape-unit count");
 

@@ -172,14 +172,11 @@ void CProject::Write(std::ostream& out) const {
 }
 
 bool CProject::ReadFile(const std::string& file, ProjectOptions& options, std::string* error) {
-  const std::string notAFile = textio::NotARegularFile(file);
-  if (!notAFile.empty()) {
-    if (error) *error = textio::FileError(file, 0, notAFile).what();
-    return false;
-  }
-  std::ifstream in = textio::OpenRead(file);
-  if (!in.is_open()) {
-    if (error) *error = textio::FileError(file, 0, "cannot open the file").what();
+  std::ifstream in;
+  try {
+    in = textio::OpenFile(file);
+  } catch (const textio::FileError& e) {
+    if (error) *error = e.what();
     return false;
   }
   return Read(in, options, file, error);

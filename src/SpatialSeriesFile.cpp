@@ -36,17 +36,8 @@ bool Write(const std::string& path, const CInputSeriesContainer& container, std:
 
 namespace {
 
-bool ReadPairs(const std::string& path, std::vector<Pair>& pairs, std::string* error) {
-  const std::string notAFile = textio::NotARegularFile(path);
-  if (!notAFile.empty()) {
-    if (error) *error = textio::FileError(path, 0, notAFile).what();
-    return false;
-  }
-  std::ifstream in = textio::OpenRead(path);
-  if (!in.is_open()) {
-    if (error) *error = textio::FileError(path, 0, "cannot open the file").what();
-    return false;
-  }
+std::vector<Pair> ReadPairs(const std::string& path) {
+  std::ifstream in = textio::OpenFile(path);
   std::vector<Pair> read;
   std::string line;
   while (textio::GetLine(in, line)) {
@@ -61,19 +52,16 @@ bool ReadPairs(const std::string& path, std::vector<Pair>& pairs, std::string* e
     }
     read.push_back(std::move(pair));
   }
-  if (in.bad()) {
-    if (error) *error = textio::FileError(path, 0, "cannot read the file").what();
-    return false;
-  }
-  pairs = std::move(read);
-  return true;
+  if (in.bad()) throw textio::FileError(path, 0, "cannot read the file");
+  return read;
 }
 
 }  // namespace
 
 bool Read(const std::string& path, std::vector<Pair>& pairs, std::string* error) {
   try {
-    return ReadPairs(path, pairs, error);
+    pairs = ReadPairs(path);
+    return true;
   } catch (const std::exception&) {
     if (error) *error = textio::DescribeReadFailure(path);
     return false;

@@ -256,10 +256,7 @@ std::istream& operator>>(std::istream& in, CStructure& network) {
 
 bool CStructure::ReadFile(const std::string& path, std::string* error) {
     try {
-        const std::string notAFile = textio::NotARegularFile(path);
-        if (!notAFile.empty()) throw textio::FileError(path, 0, notAFile);
-        std::ifstream in = textio::OpenRead(path);
-        if (!in.is_open()) throw textio::FileError(path, 0, "cannot open the file");
+        std::ifstream in = textio::OpenFile(path);
         CStructure fresh;
         fresh.Read(in, path);
         *this = std::move(fresh);

@@ -183,11 +183,25 @@ std::string Quote(std::string_view text) {
   return "\"" + std::string(text.substr(0, kMaxQuoted)) + "...\"";
 }
 
-std::ifstream OpenRead(const std::string& path) {
+namespace {
+
+// A binary stream in the C locale, opened on the path when `open`.
+std::ifstream ClassicInput(const std::string& path, bool open) {
   std::ifstream in;
   in.imbue(std::locale::classic());
-  if (!NotARegularFile(path).empty()) return in;
-  in.open(path, std::ios::in | std::ios::binary);
+  if (open) in.open(path, std::ios::in | std::ios::binary);
+  return in;
+}
+
+}  // namespace
+
+std::ifstream OpenRead(const std::string& path) { return ClassicInput(path, NotARegularFile(path).empty()); }
+
+std::ifstream OpenFile(const std::string& path) {
+  const std::string why = NotARegularFile(path);
+  if (!why.empty()) throw FileError(path, 0, why);
+  std::ifstream in = ClassicInput(path, true);
+  if (!in.is_open()) throw FileError(path, 0, "cannot open the file");
   return in;
 }
 
@@ -307,12 +321,7 @@ static std::string Describe(const std::string& file, int line, const std::string
 FileError::FileError(const std::string& file, int line, const std::string& what)
     : std::runtime_error(Describe(file, line, what)), file_(file), line_(line), reason_(what) {}
 
-LineReader::LineReader(const std::string& path) : path_(path) {
-  const std::string why = NotARegularFile(path);
-  if (!why.empty()) throw FileError(path_, 0, why);
-  in_ = OpenRead(path);
-  if (!in_.is_open()) throw FileError(path_, 0, "cannot open the file");
-}
+LineReader::LineReader(const std::string& path) : path_(path), in_(OpenFile(path)) {}
 
 bool LineReader::Next(std::string& line) {
   if (!GetLine(in_, line)) return false;

@@ -72,8 +72,10 @@ std::string Quote(std::string_view text);
 // Streams opened in binary mode (line ends are written explicitly) and
 // imbued with the classic locale, so stream extraction and insertion of
 // numbers never follow the process locale. OpenRead leaves the stream
-// closed for anything but a regular file.
+// closed for anything but a regular file; OpenFile throws FileError, naming
+// the file and saying why, when it is no regular file or cannot be opened.
 std::ifstream OpenRead(const std::string& path);
+std::ifstream OpenFile(const std::string& path);
 std::ofstream OpenWrite(const std::string& path, bool append = false);
 
 // Replacing a user's file. The new text goes into a temporary file in the
