@@ -119,17 +119,15 @@ void CResultsSet::ResetFitStatistics() {
 }
 
 void CResultsSet::CalcStatistics() {
-  const std::vector<std::vector<double>> sorted = SortedWholeRun();
-  WholePeriodStatistics(sorted);
+  const std::vector<std::vector<double>> sorted = WholePeriodStatistics();
   MonthlyStatistics();
   YearlyStatistics();
   CalcPercentiles(sorted);
 }
 
-std::vector<std::vector<double>> CResultsSet::SortedWholeRun() const {
-  std::vector<std::vector<double>> sorted = ReachValues(0, days - 1);
-  for (std::vector<double>& series : sorted) std::sort(series.begin(), series.end());
-  return sorted;
+std::vector<std::vector<double>> CResultsSet::Sorted(std::vector<std::vector<double>> values) {
+  for (std::vector<double>& series : values) std::sort(series.begin(), series.end());
+  return values;
 }
 
 std::vector<std::vector<double>> CResultsSet::ReachValues(int first, int last) const {
@@ -143,13 +141,13 @@ std::vector<std::vector<double>> CResultsSet::ReachValues(int first, int last) c
   return values;
 }
 
-void CResultsSet::WholePeriodStatistics() { WholePeriodStatistics(SortedWholeRun()); }
-
-void CResultsSet::WholePeriodStatistics(const std::vector<std::vector<double>>& sorted) {
+std::vector<std::vector<double>> CResultsSet::WholePeriodStatistics() {
   const std::vector<std::vector<double>> values = ReachValues(0, days - 1);
+  std::vector<std::vector<double>> sorted = Sorted(values);
   const std::size_t p = results::kWholeRunPeriod;
   for (std::size_t v = 0; v < values.size(); ++v)
     StorePeriod(p, v, periodstats::Summarise(values[v], sorted[v]));
+  return sorted;
 }
 
 void CResultsSet::MonthlyStatistics() {
@@ -190,7 +188,7 @@ void CResultsSet::YearlyStatistics() {
   }
 }
 
-void CResultsSet::CalcPercentiles() { CalcPercentiles(SortedWholeRun()); }
+void CResultsSet::CalcPercentiles() { CalcPercentiles(Sorted(ReachValues(0, days - 1))); }
 
 void CResultsSet::CalcPercentiles(const std::vector<std::vector<double>>& sorted) {
   SizeStatTable(statPercentile, percentileLevels.size(), statVariableCount);

@@ -123,7 +123,9 @@ class CResultsSet {
 
   // Whole-run, monthly and yearly statistics, then the percentiles.
   void CalcStatistics();
-  void WholePeriodStatistics();
+  // Returns the whole run's series in ascending order, sorted once for
+  // their medians and their percentiles.
+  std::vector<std::vector<double>> WholePeriodStatistics();
   void MonthlyStatistics();
   void YearlyStatistics();
   void CalcPercentiles();
@@ -181,10 +183,8 @@ class CResultsSet {
   // Rows 0..statVariableCount-1 of the written reach table over days
   // [first, last], one list per variable.
   std::vector<std::vector<double>> ReachValues(int first, int last) const;
-  // Each whole-run series in ascending order: sorted once, for its median
-  // and its percentiles.
-  std::vector<std::vector<double>> SortedWholeRun() const;
-  void WholePeriodStatistics(const std::vector<std::vector<double>>& sorted);
+  // Each series in ascending order.
+  static std::vector<std::vector<double>> Sorted(std::vector<std::vector<double>> values);
   void CalcPercentiles(const std::vector<std::vector<double>>& sorted);
   // Period row p, variable v of the statistics tables.
   void StorePeriod(std::size_t p, std::size_t v, const periodstats::PeriodSummary& summary);
