@@ -51,14 +51,13 @@ std::vector<float> CInputSeries::ParseFloats(const std::string& line) {
   return result;
 }
 
-std::string CInputSeries::BadValue(const std::string& line) {
+std::string CInputSeries::BadValue(const std::string& line, std::size_t& count) {
   std::istringstream in(line);
   textio::Classic(in);
   float value = 0.0f;
-  std::size_t read = 0;
   std::size_t stop = 0;
   // The same extraction as ParseFloats, noting where each item starts.
-  for (;; ++read) {
+  for (count = 0;; ++count) {
     in >> std::ws;
     if (in.eof()) return {};
     stop = static_cast<std::size_t>(in.tellg());
@@ -66,7 +65,7 @@ std::string CInputSeries::BadValue(const std::string& line) {
   }
   const std::vector<std::string_view> rest = textio::Words(std::string_view(line).substr(stop));
   if (rest.empty()) return {};
-  const std::string item = "value " + std::to_string(read + 1) + " " + textio::Quote(rest[0]);
+  const std::string item = "value " + std::to_string(count + 1) + " " + textio::Quote(rest[0]);
   if (textio::IsNonFiniteNumber(rest[0], true)) return item + " is not a finite number";
   // A number right after it: the item stands among the values. Words after
   // the numbers, a note for instance, are no values.
@@ -86,9 +85,9 @@ bool CInputSeries::ParseBlock(const std::vector<std::string>& lines, std::size_t
 
   // A value gone wrong is named on its own line, before it can make this
   // line's layout or a later line's count look wrong.
-  std::string bad = BadValue(lines[firstRow]);
+  std::size_t count = 0;
+  std::string bad = BadValue(lines[firstRow], count);
   if (!bad.empty()) return fail(firstRow, bad);
-  const std::size_t count = ParseFloats(lines[firstRow]).size();
   const bool isShort = count >= kShortLayoutMin && count <= kShortLayoutMax;
   const bool isFull = count >= kFullLayoutMin && count <= kFullLayoutMax;
   if (!isShort && !isFull) return fail(firstRow, "a data line must hold 2 to 5 values, found " + std::to_string(count));
@@ -96,10 +95,9 @@ bool CInputSeries::ParseBlock(const std::vector<std::string>& lines, std::size_t
   // A day with missing or surplus values would silently read as zeros.
   const std::size_t layoutMax = isShort ? kShortLayoutMax : kFullLayoutMax;
   for (std::size_t i = 1; i < static_cast<std::size_t>(days); ++i) {
-    const std::string& line = lines[firstRow + i];
-    bad = BadValue(line);
+    std::size_t n = 0;
+    bad = BadValue(lines[firstRow + i], n);
     if (!bad.empty()) return fail(firstRow + i, bad);
-    const std::size_t n = ParseFloats(line).size();
     if (n < count)
       return fail(firstRow + i,
                   "expected " + ValueCountText(count) + " as on the first data line, found " + std::to_string(n));

@@ -50,7 +50,8 @@ class CInputSeries {
   // Why the item at which ParseFloats stops is a value gone wrong rather than
   // text after the numbers: it is NaN, an infinity or out of range, or a
   // number follows it ("value 3 "x" is not a number"). Empty when it is not.
-  static std::string BadValue(const std::string& line);
+  // `count` receives the number of values ParseFloats reads.
+  static std::string BadValue(const std::string& line, std::size_t& count);
 
   // columnNames joined with "," (no quotes).
   std::string GetColumnNames() const;
