@@ -156,14 +156,6 @@ bool IsNonFiniteNumber(std::string_view word, bool forFloat) {
   return !std::isfinite(v) || overflow || (forFloat && std::fabs(v) > FLT_MAX);
 }
 
-bool StartsLikeNumber(std::string_view text) {
-  std::string s(text);
-  CLocaleScope scope;
-  char* end = nullptr;
-  std::strtod(s.c_str(), &end);
-  return end != s.c_str();
-}
-
 std::string NotARegularFile(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {

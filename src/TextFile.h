@@ -56,9 +56,6 @@ bool ParseLong(std::string_view text, long& value);
 // the range of a double (of a float with forFloat): a number the readers
 // refuse rather than read or skip.
 bool IsNonFiniteNumber(std::string_view word, bool forFloat = false);
-// Whether the text starts as a number would (a digit, a sign or a point
-// before one, NaN, an infinity), whatever follows.
-bool StartsLikeNumber(std::string_view text);
 
 // Why the path cannot be read as a file ("the path is a folder", ...), or
 // empty when it names a regular file. Tested before a file is opened, since

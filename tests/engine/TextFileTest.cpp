@@ -55,26 +55,22 @@ TEST(TextFile, ParsesWholeTokensOnly) {
   EXPECT_FALSE(textio::ParseInt("99999999999", i));
 }
 
-// What the readers refuse as a number they cannot use, and what they take
-// for a number gone wrong rather than for text after the numbers.
-TEST(TextFile, NonFiniteNumbersAndNumberLikeText) {
+// What the readers refuse as a number they cannot use.
+TEST(TextFile, NonFiniteNumbers) {
   struct Case {
     const char* word;
     bool nonFinite;
     bool nonFiniteFloat;
-    bool startsLikeNumber;
   } cases[] = {
-      {"nan", true, true, true},        {"-NaN", true, true, true},      {"inf", true, true, true},
-      {"+Infinity", true, true, true},  {"1e999", true, true, true},     {"-1e400", true, true, true},
-      {"1e39", false, true, true},      {"3.4e38", false, false, true},  {"1e-400", false, false, true},
-      {"12", false, false, true},       {".5x", false, false, true},     {"-7abc", false, false, true},
-      {"nanny", false, false, true},    {"x", false, false, false},      {"mm", false, false, false},
-      {"", false, false, false},        {"-", false, false, false},      {"e5", false, false, false},
+      {"nan", true, true},        {"-NaN", true, true},      {"inf", true, true},     {"+Infinity", true, true},
+      {"1e999", true, true},      {"-1e400", true, true},    {"1e39", false, true},   {"3.4e38", false, false},
+      {"1e-400", false, false},   {"12", false, false},      {".5x", false, false},   {"-7abc", false, false},
+      {"nanny", false, false},    {"x", false, false},       {"mm", false, false},    {"", false, false},
+      {"-", false, false},        {"e5", false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(textio::IsNonFiniteNumber(c.word), c.nonFinite) << c.word;
     EXPECT_EQ(textio::IsNonFiniteNumber(c.word, true), c.nonFiniteFloat) << c.word;
-    EXPECT_EQ(textio::StartsLikeNumber(c.word), c.startsLikeNumber) << c.word;
   }
 }
 
