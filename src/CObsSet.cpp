@@ -68,10 +68,7 @@ bool CObsSet::Load(const std::string& path, std::string* error, ObsReadCounts* c
 }
 
 bool CObsSet::Parse(const std::vector<std::string>& lines, ObsReadCounts* counts) {
-  ObsReadCounts read;
-  Adopt(ReadItems(lines, nullptr, read));
-  if (counts) *counts = read;
-  return true;
+  return Parse(lines, {}, counts);  // no numbers: each line by its place
 }
 
 bool CObsSet::Parse(const std::vector<std::string>& lines, const std::vector<int>& lineNumbers,
