@@ -75,15 +75,7 @@ std::vector<Reader> Readers() {
          return spatialseries::Read(p, pairs, e);
        }},
       {".lup", "use.lup", [](const std::string& p, std::string* e) { return CLandSeries().Load(p, 3, e); }},
-      {".obs", "seen.obs",
-       [](const std::string& p, std::string* e) {
-         try {
-           return CObsSet().Load(p, e);
-         } catch (const std::exception& x) {
-           *e = x.what();
-           return false;
-         }
-       }},
+      {".obs", "seen.obs", [](const std::string& p, std::string* e) { return CObsSet().Load(p, e); }},
       {"results", "run.dsd",
        [](const std::string& p, std::string* e) {
          auto network = std::make_shared<CStructure>();
