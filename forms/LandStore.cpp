@@ -178,7 +178,6 @@ TLandStoreForm::TLandStoreForm(const LandStoreTable& table, Workspace& workspace
   connect(selector, &ReachSelector::SelectionChanged, this, &TLandStoreForm::Redraw);
   connect(TabControl1, &ChartStack::TabChanged, this, &TLandStoreForm::SelectPage);
 
-  FollowResultsNetwork();
   DrawCharts();
 }
 
@@ -195,24 +194,15 @@ void TLandStoreForm::SelectPage(int page) {
 }
 
 void TLandStoreForm::UpdateReach(const CReach& reach) {
-  FollowResultsNetwork();
+  selector->FollowResults(workspace);
   selector->FollowReach(reach);
-}
-
-void TLandStoreForm::FollowResultsNetwork() {
-  // The sub-catchments to choose from are those the results were computed
-  // for; a network loaded since the run does not change them.
-  if (workspace.calibrationResults.get() == calibration_.get() && drawn_) return;
-  calibration_ = workspace.calibrationResults;
-  std::shared_ptr<const CStructure> network = calibration_ ? calibration_->structure : nullptr;
-  if (!network) network = workspace.systemStructure;
-  selector->SetNetwork(std::move(network));
 }
 
 QStringList TLandStoreForm::UnitNames() const {
   // The results' own units: a parameter set loaded or edited since the run
   // may have others. Names come from the parameter set while it has them.
-  const int units = calibration_ && calibration_->resultsAvailable ? std::max(calibration_->landscapeUnitCount, 0) : 0;
+  const CResultsGroup* results = selector->Results();
+  const int units = results && results->resultsAvailable ? std::max(results->landscapeUnitCount, 0) : 0;
   static const std::vector<std::string> kNone;
   const std::vector<std::string>& shortNames = workspace.parSet ? workspace.parSet->landscapeShortNames : kNone;
   QStringList names;
@@ -254,14 +244,13 @@ void TLandStoreForm::resizeEvent(QResizeEvent* event) {
 void TLandStoreForm::Redraw() { DrawCharts(); }
 
 void TLandStoreForm::DrawCharts() {
-  FollowResultsNetwork();
-  drawn_ = true;
+  selector->FollowResults(workspace);
   shown_ = Current();
   shown_.unitNames = UnitNames();
 
   const std::string& reachId = selector->Reach().id;
   const CResultsSet* set =
-      selector->HasReach() && shown_.available ? resultslookup::FindSet(calibration_.get(), reachId) : nullptr;
+      selector->HasReach() && shown_.available ? resultslookup::FindSet(selector->Results(), reachId) : nullptr;
   Title1->setText(selector->StreamTitle());
   if (selector->HasReach())
     Title2->setText((set ? kResultsFor : kNoResultsFor) + QString::fromStdString(reachId));
@@ -274,12 +263,12 @@ void TLandStoreForm::DrawCharts() {
   UpdateLegend(shown_.unitNames, colours);
 
   // Days and start from the results shown, never from a parameter set loaded since.
-  const int days = shown_.available ? resultslookup::Days(calibration_.get()) : 0;
+  const int days = shown_.available ? resultslookup::Days(selector->Results()) : 0;
   dateCl::Date start = workspace.parSet ? workspace.parSet->startDate : dateCl::Date();
   if (set)
     start = set->startDate;
-  else if (calibration_ && !calibration_->sets.empty())
-    start = calibration_->sets.begin()->second->startDate;
+  else if (selector->Results() && !selector->Results()->sets.empty())
+    start = selector->Results()->sets.begin()->second->startDate;
   for (int k = 0; k < 3; ++k) BuildChart(k, set, start, days, colours);
 }
 
@@ -300,7 +289,7 @@ void TLandStoreForm::BuildChart(int k, const CResultsSet* set, const dateCl::Dat
   description.legend = false;  // the legend panel under the charts names the units
 
   if (settings.absoluteMaximums) {
-    description.left.maximum = LargestStoreValue(shown_.available ? calibration_.get() : nullptr, table_.store, tag);
+    description.left.maximum = LargestStoreValue(shown_.available ? selector->Results() : nullptr, table_.store, tag);
   } else if (const TOptionsForm* options = workspace.forms.OptionsForm.data()) {
     if (std::optional<double> user = options->UserAxisMaximum(this, table_.chartTitles.value(tag)))
       description.left.maximum = *user;

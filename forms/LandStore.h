@@ -124,7 +124,6 @@ class TLandStoreForm : public ChartWindow, public AxisLimitWindow {
     bool operator==(const Shown&) const = default;
   };
   Shown Current() const;
-  void FollowResultsNetwork();
   // The units the results hold, named from the parameter set where it names them.
   QStringList UnitNames() const;
   void UpdateLegend(const QStringList& names, const std::vector<QColor>& colours);
@@ -139,6 +138,4 @@ class TLandStoreForm : public ChartWindow, public AxisLimitWindow {
   int legendItemWidth_ = 16;
   int legendColumns_ = 1;
   Shown shown_;
-  bool drawn_ = false;
-  std::shared_ptr<const CResultsGroup> calibration_;  // kept alive while shown
 };

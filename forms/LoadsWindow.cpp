@@ -83,7 +83,7 @@ LoadsWindow::LoadsWindow(Workspace& workspace, QWidget* parent, const QString& c
   selector->nameCaption->setText(QStringLiteral("Select sub-catchment by name"));
   selector->SetReportReach([this](const CReach& reach) { ReportReach(reach); });
   connect(selector, &ReachSelector::SelectionChanged, this, &LoadsWindow::Redraw);
-  FollowResultsNetwork();
+  selector->FollowResults(workspace);
 }
 
 void LoadsWindow::Arrange(QWidget* charts, QWidget* legend) {
@@ -101,18 +101,11 @@ void LoadsWindow::Arrange(QWidget* charts, QWidget* legend) {
 }
 
 void LoadsWindow::UpdateReach(const CReach& reach) {
-  FollowResultsNetwork();
+  selector->FollowResults(workspace);
   selector->FollowReach(reach);
 }
 
-void LoadsWindow::FollowResultsNetwork() {
-  // The reaches to choose from are those the results were computed for.
-  if (drawn_ && workspace.calibrationResults.get() == calibration_.get()) return;
-  calibration_ = workspace.calibrationResults;
-  std::shared_ptr<const CStructure> network = calibration_ ? calibration_->structure : nullptr;
-  if (!network) network = workspace.systemStructure;
-  selector->SetNetwork(std::move(network));
-}
+const CResultsGroup* LoadsWindow::Results() const { return selector->Results(); }
 
 LoadsWindow::Shown LoadsWindow::Current() const {
   Shown s;
@@ -125,12 +118,11 @@ LoadsWindow::Shown LoadsWindow::Current() const {
 bool LoadsWindow::InputsChanged() const { return !(Current() == shown_); }
 
 void LoadsWindow::Redraw() {
-  FollowResultsNetwork();
-  drawn_ = true;
+  selector->FollowResults(workspace);
   shown_ = Current();
   Title1->setText(selector->StreamTitle());
   const CResultsSet* set =
-      selector->HasReach() ? resultslookup::FindSet(calibration_.get(), selector->Reach().id) : nullptr;
+      selector->HasReach() ? resultslookup::FindSet(Results(), selector->Reach().id) : nullptr;
   if (selector->HasReach())
     Title2->setText((set ? kResultsFor : kNoResultsFor) + QString::fromStdString(selector->Reach().id));
   else

@@ -86,7 +86,7 @@ class LoadsWindow : public ChartWindow {
   std::vector<platform::ChartView*> charts_;  // of MakeChartGrid, by tag
 
   // The results shown, kept alive while they are.
-  const CResultsGroup* Results() const { return calibration_.get(); }
+  const CResultsGroup* Results() const;
 
 
  private:
@@ -98,10 +98,7 @@ class LoadsWindow : public ChartWindow {
     bool operator==(const Shown&) const = default;
   };
   Shown Current() const;
-  void FollowResultsNetwork();
 
   Units units_;
   Shown shown_;
-  bool drawn_ = false;
-  std::shared_ptr<const CResultsGroup> calibration_;
 };

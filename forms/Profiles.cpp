@@ -120,7 +120,6 @@ TProfilesForm::TProfilesForm(Workspace& workspace, QWidget* parent) : ChartWindo
   connect(selector, &ReachSelector::SelectionChanged, this, &TProfilesForm::Redraw);
   connect(TabControl1, &ChartStack::TabChanged, this, &TProfilesForm::SelectPage);
 
-  FollowResultsNetwork();
   DrawProfiles();
 }
 
@@ -139,7 +138,7 @@ void TProfilesForm::SelectPage(int page) {
 }
 
 void TProfilesForm::UpdateReach(const CReach& reach) {
-  FollowResultsNetwork();
+  selector->FollowResults(workspace);
   selector->FollowReach(reach);
 }
 
@@ -153,26 +152,15 @@ void TProfilesForm::DayChosen(int day) {
   Redraw();
 }
 
-void TProfilesForm::FollowResultsNetwork() {
-  // The streams to choose from are those the results were computed for; a
-  // network loaded since the run does not change them.
-  const CResultsGroup* group = workspace.calibrationResults.get();
-  if (group == calibration_.get() && drawn_) return;
-  calibration_ = workspace.calibrationResults;
-  std::shared_ptr<const CStructure> network = calibration_ ? calibration_->structure : nullptr;
-  if (!network) network = workspace.systemStructure;
-  selector->SetNetwork(std::move(network));
-}
-
 void TProfilesForm::SetDayRange() {
   // Days from the results shown, never from a parameter set loaded since.
-  const int days = std::max(1, resultslookup::Days(calibration_.get()));
+  const int days = std::max(1, resultslookup::Days(selector->Results()));
   QSignalBlocker blockTrack(ReachTrackBar);
   QSignalBlocker blockNumber(ReachEdit);
   ReachTrackBar->setRange(1, days);
   ReachEdit->setRange(1, days);
   ReachEdit->setValue(ReachTrackBar->value());
-  const bool any = resultslookup::Days(calibration_.get()) > 0;
+  const bool any = resultslookup::Days(selector->Results()) > 0;
   ReachTrackBar->setEnabled(any);
   ReachEdit->setEnabled(any);
 }
@@ -186,9 +174,8 @@ bool TProfilesForm::InputsChanged() const { return !(Current() == shown_); }
 void TProfilesForm::Redraw() { DrawProfiles(); }
 
 void TProfilesForm::DrawProfiles() {
-  FollowResultsNetwork();
+  selector->FollowResults(workspace);
   SetDayRange();
-  drawn_ = true;
   shown_ = Current();
   scenario_ = workspace.scenarioResults;
   const ChartSettings& settings = shown_.settings;
@@ -196,7 +183,7 @@ void TProfilesForm::DrawProfiles() {
   const int d = Day() - 1;
   TimeTitle1->setText(selector->StreamTitle());
   if (settings.dates) {
-    const double date = platform::ChartDay(RunStart(calibration_.get(), workspace.parSet.get())) + d;
+    const double date = platform::ChartDay(RunStart(selector->Results(), workspace.parSet.get())) + d;
     TimeTitle2->setText(kProfilesFor + platform::ShortDate(date));
   } else {
     TimeTitle2->setText(kProfilesForDay + QString::number(d + 1));
@@ -225,7 +212,7 @@ void TProfilesForm::BuildChart(int k, const ChartSettings& settings, int d) {
   description.panelColour = k == 0 ? QColor(192, 192, 192) : QColor(Qt::white);
 
   if (settings.absoluteMaximums) {
-    float m = resultslookup::LargestReachDailyValue(calibration_.get(), row, 0.0f);
+    float m = resultslookup::LargestReachDailyValue(selector->Results(), row, 0.0f);
     if (shown_.scenarioAvailable) m = resultslookup::LargestReachDailyValue(scenario_.get(), row, m);
     description.left.maximum = m;
   }
@@ -253,11 +240,11 @@ void TProfilesForm::BuildChart(int k, const ChartSettings& settings, int d) {
     return s;
   };
   description.series.push_back(profile(kSimulated, settings.colour ? QColor(Qt::blue) : QColor(Qt::black),
-                                       calibration_.get(), d));
+                                       selector->Results(), d));
   // The scenario on the same date: it may have been run from another start.
   int scenarioDay = -1;
   if (shown_.scenarioAvailable) {
-    const dateCl::Date start = RunStart(calibration_.get(), workspace.parSet.get());
+    const dateCl::Date start = RunStart(selector->Results(), workspace.parSet.get());
     const dateCl::Date scenarioStart = RunStart(scenario_.get(), workspace.parSet.get());
     scenarioDay = d + static_cast<int>(std::lround(platform::ChartDay(start) - platform::ChartDay(scenarioStart)));
   }

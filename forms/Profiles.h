@@ -70,7 +70,6 @@ class TProfilesForm : public ChartWindow, public AxisLimitWindow {
 
  private:
   ChartInputs Current() const;
-  void FollowResultsNetwork();
   // Day selector range 1..days of the results shown; the day stays where it
   // is within that range.
   void SetDayRange();
@@ -79,7 +78,5 @@ class TProfilesForm : public ChartWindow, public AxisLimitWindow {
 
   std::vector<int> tags_{1, 4, 5};
   ChartInputs shown_;  // what the charts were last built from
-  bool drawn_ = false;
-  std::shared_ptr<const CResultsGroup> calibration_;  // kept alive while shown
-  std::shared_ptr<const CResultsGroup> scenario_;
+  std::shared_ptr<const CResultsGroup> scenario_;  // kept alive while shown
 };

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 
+#include "CResultsGroup.h"
 #include "CStructure.h"
+#include "Workspace.h"
 
 namespace {
 
@@ -80,6 +82,14 @@ void ReachSelector::SetNetwork(std::shared_ptr<const CStructure> network) {
     ShowStream(QString::fromStdString(holder->id), FindReachIndex(*holder, keep) + 1);
   else
     ShowStream(streamBox->count() > 0 ? streamBox->itemText(0) : QString(), 1);
+}
+
+void ReachSelector::FollowResults(const Workspace& workspace) {
+  if (followsResults_ && workspace.calibrationResults == results_) return;
+  followsResults_ = true;
+  results_ = workspace.calibrationResults;
+  std::shared_ptr<const CStructure> network = results_ ? results_->structure : nullptr;
+  SetNetwork(network ? std::move(network) : workspace.systemStructure);
 }
 
 void ReachSelector::SetStreamsOnly() {

@@ -10,8 +10,8 @@
 //           (or the single controls) under the charts;
 //   connect(selector_, &ReachSelector::SelectionChanged, this, &MyForm::Redraw);
 //   selector_->SetReportReach([this](const CReach& r) { ReportReach(r); });  // TUpdatingForm's tool call
-//   selector_->SetNetwork(results->structure);          // whenever the network it shows may differ
-//   void UpdateReach(const CReach& r) override { selector_->FollowReach(r); }
+//   selector_->FollowResults(workspace);                // before each redraw: the results' network
+//   void UpdateReach(const CReach& r) override { selector_->FollowResults(workspace); selector_->FollowReach(r); }
 //   the redraw reads selector_->Stream(), Reach(), Position() and Title().
 //
 // One path for every change: a user's action on any of the controls, and a
@@ -30,12 +30,14 @@
 #include "CReach.h"
 #include "CStream.h"
 
+class CResultsGroup;
 class CStructure;
 class QComboBox;
 class QLabel;
 class QSlider;
 class QSpinBox;
 class QWidget;
+class Workspace;
 
 class ReachSelector : public QObject {
   Q_OBJECT
@@ -49,6 +51,15 @@ class ReachSelector : public QObject {
   // when the new network holds it, else selects the first reach of the first
   // stream. A null or empty network leaves the selector empty.
   void SetNetwork(std::shared_ptr<const CStructure> network);
+
+  // Offers the reaches the workspace's calibration results were computed for
+  // (the network loaded now while there are no results or they hold no
+  // network) and keeps those results alive while it does. Nothing changes
+  // while they are the results followed already: a network loaded since the
+  // run does not change the reaches offered.
+  void FollowResults(const Workspace& workspace);
+  // The results followed; null before FollowResults or without results.
+  const CResultsGroup* Results() const { return results_.get(); }
 
   // The network tool's reach: its stream and position are selected (the
   // stream's first reach when the network holds no such reach), the reach is
@@ -109,6 +120,8 @@ class ReachSelector : public QObject {
   void StreamChosen(int index);
 
   std::shared_ptr<const CStructure> network_;
+  std::shared_ptr<const CResultsGroup> results_;
+  bool followsResults_ = false;
   std::function<void(const CReach&)> report_;
   CStream stream_;
   CReach reach_;

@@ -92,7 +92,6 @@ TTimeSeriesForm::TTimeSeriesForm(Workspace& workspace, QWidget* parent) : ChartW
   connect(selector, &ReachSelector::SelectionChanged, this, &TTimeSeriesForm::Redraw);
   connect(TabControl1, &ChartStack::TabChanged, this, &TTimeSeriesForm::SelectPage);
 
-  FollowResultsNetwork();
   DrawSeries();
 }
 
@@ -109,19 +108,8 @@ void TTimeSeriesForm::SelectPage(int page) {
 }
 
 void TTimeSeriesForm::UpdateReach(const CReach& reach) {
-  FollowResultsNetwork();
+  selector->FollowResults(workspace);
   selector->FollowReach(reach);
-}
-
-void TTimeSeriesForm::FollowResultsNetwork() {
-  // The reaches to choose from are those the results were computed for; a
-  // network loaded since the run does not change them.
-  const CResultsGroup* group = workspace.calibrationResults.get();
-  if (group == calibration_.get() && drawn_) return;
-  calibration_ = workspace.calibrationResults;
-  std::shared_ptr<const CStructure> network = calibration_ ? calibration_->structure : nullptr;
-  if (!network) network = workspace.systemStructure;
-  selector->SetNetwork(std::move(network));
 }
 
 ChartInputs TTimeSeriesForm::Current() const { return ChartInputs::Now(workspace, this, VariableNames()); }
@@ -131,21 +119,20 @@ bool TTimeSeriesForm::InputsChanged() const { return !(Current() == shown_); }
 void TTimeSeriesForm::Redraw() { DrawSeries(); }
 
 void TTimeSeriesForm::DrawSeries() {
-  FollowResultsNetwork();
-  drawn_ = true;
+  selector->FollowResults(workspace);
   shown_ = Current();
   scenario_ = workspace.scenarioResults;
   const ChartSettings& settings = shown_.settings;
 
   TimeTitle1->setText(selector->StreamTitle());
-  const CResultsSet* set = resultslookup::FindSet(calibration_.get(), selector->Reach().id);
+  const CResultsSet* set = resultslookup::FindSet(selector->Results(), selector->Reach().id);
   if (selector->HasReach())
     TimeTitle2->setText((set ? kResultsFor : kNoResultsFor) + QString::fromStdString(selector->Reach().id));
   else
     TimeTitle2->clear();
 
   // Days from the results shown, never from a parameter set loaded since.
-  const int days = resultslookup::Days(calibration_.get());
+  const int days = resultslookup::Days(selector->Results());
   for (int k = 0; k < 3; ++k) BuildChart(k, settings, days);
 }
 
@@ -155,7 +142,7 @@ void TTimeSeriesForm::BuildChart(int k, const ChartSettings& settings, int days)
   const Variable& variable = Variables()[static_cast<std::size_t>(row)];
   const std::string& reachId = selector->Reach().id;
   const CResultsSet* calibration =
-      selector->HasReach() ? resultslookup::FindSet(calibration_.get(), reachId) : nullptr;
+      selector->HasReach() ? resultslookup::FindSet(selector->Results(), reachId) : nullptr;
   const CResultsSet* scenario = selector->HasReach() && shown_.scenarioAvailable
                                     ? resultslookup::FindSet(scenario_.get(), reachId)
                                     : nullptr;
@@ -169,7 +156,7 @@ void TTimeSeriesForm::BuildChart(int k, const ChartSettings& settings, int days)
   description.panelColour = k == 0 ? QColor(192, 192, 192) : QColor(Qt::white);
 
   if (settings.absoluteMaximums) {
-    float m = resultslookup::LargestReachDailyValue(calibration_.get(), row, 0.0f);
+    float m = resultslookup::LargestReachDailyValue(selector->Results(), row, 0.0f);
     if (shown_.scenarioAvailable) m = resultslookup::LargestReachDailyValue(scenario_.get(), row, m);
     description.left.maximum = m;
   }

@@ -76,12 +76,9 @@ class TTimeSeriesForm : public ChartWindow, public AxisLimitWindow {
 
  private:
   ChartInputs Current() const;
-  void FollowResultsNetwork();
   void BuildChart(int k, const ChartSettings& settings, int days);
 
   std::vector<int> tags_{1, 4, 5};
   ChartInputs shown_;  // what the charts were last built from
-  bool drawn_ = false;
-  std::shared_ptr<const CResultsGroup> calibration_;  // kept alive while shown
-  std::shared_ptr<const CResultsGroup> scenario_;
+  std::shared_ptr<const CResultsGroup> scenario_;  // kept alive while shown
 };

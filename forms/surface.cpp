@@ -205,7 +205,7 @@ void TSurfaceForm::DefaultBtnClick() {
 }
 
 void TSurfaceForm::UpdateReach(const CReach& reach) {
-  FollowResultsNetwork();
+  selector->FollowResults(workspace);
   selector->FollowReach(reach);
 }
 
@@ -217,26 +217,16 @@ void TSurfaceForm::showEvent(QShowEvent* event) {
 
 void TSurfaceForm::Redraw() { DrawSurface(); }
 
-void TSurfaceForm::FollowResultsNetwork() {
-  // The streams offered are those the results were computed for.
-  if (networkTaken_ && workspace.calibrationResults.get() == calibration_.get()) return;
-  networkTaken_ = true;
-  calibration_ = workspace.calibrationResults;
-  std::shared_ptr<const CStructure> network = calibration_ ? calibration_->structure : nullptr;
-  if (!network) network = workspace.systemStructure;
-  selector->SetNetwork(std::move(network));
-}
-
 int TSurfaceForm::Period() const {
   const TOptionsForm* options = workspace.forms.OptionsForm.data();
   return options ? options->SurfacePeriod() : kDefaultPeriod;
 }
 
 void TSurfaceForm::DrawSurface() {
-  FollowResultsNetwork();
+  selector->FollowResults(workspace);
   const ChartSettings settings = ReadChartSettings(workspace);
   // Days of the results shown, never of a parameter set loaded since.
-  const int days = resultslookup::Days(calibration_.get());
+  const int days = resultslookup::Days(selector->Results());
   int period = Period();
   if (period > days || period < 0) period = days;
 
@@ -265,8 +255,9 @@ void TSurfaceForm::DrawSurface() {
   description.high = QColor(Qt::red);
   description.camera = Chart1->Description().camera;
 
-  const dateCl::Date start = calibration_ && !calibration_->sets.empty() && calibration_->sets.begin()->second
-                                 ? calibration_->sets.begin()->second->startDate
+  const CResultsGroup* results = selector->Results();
+  const dateCl::Date start = results && !results->sets.empty() && results->sets.begin()->second
+                                 ? results->sets.begin()->second->startDate
                                  : (workspace.parSet ? workspace.parSet->startDate : dateCl::Date());
   const double firstX = settings.dates ? platform::ChartDay(start) : 0.0;
   for (int i = firstDay_; i < endDay_; ++i) description.columns.push_back(firstX + i);
@@ -274,7 +265,7 @@ void TSurfaceForm::DrawSurface() {
   const CStream& stream = selector->Stream();
   for (std::size_t n = 0; n < stream.reaches.size(); ++n) {
     description.rows.push_back(static_cast<double>(n + 1));
-    const auto row = resultslookup::ReachDailyRow(resultslookup::FindSet(calibration_.get(), stream.reaches[n].id),
+    const auto row = resultslookup::ReachDailyRow(resultslookup::FindSet(selector->Results(), stream.reaches[n].id),
                                                   variable_ - 1);
     std::vector<double> values;
     values.reserve(description.columns.size());

@@ -85,7 +85,6 @@ class TSurfaceForm : public TUpdatingForm {
   void RadioButtonClick(QRadioButton* sender);
   void ViewScrolled();
   void DefaultBtnClick();
-  void FollowResultsNetwork();
   // The options window's period; its default while there is none.
   int Period() const;
 
@@ -93,6 +92,4 @@ class TSurfaceForm : public TUpdatingForm {
   std::array<int, 3> radioVariables_{1, 4, 5};
   int firstDay_ = 0;
   int endDay_ = 0;
-  std::shared_ptr<const CResultsGroup> calibration_;  // kept alive while shown
-  bool networkTaken_ = false;
 };
