@@ -264,11 +264,7 @@ void TLandStoreForm::DrawCharts() {
 
   // Days and start from the results shown, never from a parameter set loaded since.
   const int days = shown_.available ? resultslookup::Days(selector->Results()) : 0;
-  dateCl::Date start = workspace.parSet ? workspace.parSet->startDate : dateCl::Date();
-  if (set)
-    start = set->startDate;
-  else if (selector->Results() && !selector->Results()->sets.empty())
-    start = selector->Results()->sets.begin()->second->startDate;
+  const dateCl::Date start = set ? set->startDate : resultslookup::RunStart(selector->Results(), workspace.parSet.get());
   for (int k = 0; k < 3; ++k) BuildChart(k, set, start, days, colours);
 }
 

@@ -45,12 +45,6 @@ constexpr double kReachMarker = 5.0;
 // The day selector's ticks.
 constexpr int kDayTickInterval = 10;
 
-// The first day of the group's run: every set of a group starts on it.
-dateCl::Date RunStart(const CResultsGroup* group, const CParSet* parSet) {
-  if (group && !group->sets.empty()) return group->sets.begin()->second->startDate;
-  return parSet ? parSet->startDate : dateCl::Date();
-}
-
 }  // namespace
 
 TProfilesForm::TProfilesForm(Workspace& workspace, QWidget* parent) : ChartWindow(workspace, parent) {
@@ -183,7 +177,7 @@ void TProfilesForm::DrawProfiles() {
   const int d = Day() - 1;
   TimeTitle1->setText(selector->StreamTitle());
   if (settings.dates) {
-    const double date = platform::ChartDay(RunStart(selector->Results(), workspace.parSet.get())) + d;
+    const double date = platform::ChartDay(resultslookup::RunStart(selector->Results(), workspace.parSet.get())) + d;
     TimeTitle2->setText(kProfilesFor + platform::ShortDate(date));
   } else {
     TimeTitle2->setText(kProfilesForDay + QString::number(d + 1));
@@ -244,8 +238,8 @@ void TProfilesForm::BuildChart(int k, const ChartSettings& settings, int d) {
   // The scenario on the same date: it may have been run from another start.
   int scenarioDay = -1;
   if (shown_.scenarioAvailable) {
-    const dateCl::Date start = RunStart(selector->Results(), workspace.parSet.get());
-    const dateCl::Date scenarioStart = RunStart(scenario_.get(), workspace.parSet.get());
+    const dateCl::Date start = resultslookup::RunStart(selector->Results(), workspace.parSet.get());
+    const dateCl::Date scenarioStart = resultslookup::RunStart(scenario_.get(), workspace.parSet.get());
     scenarioDay = d + static_cast<int>(std::lround(platform::ChartDay(start) - platform::ChartDay(scenarioStart)));
   }
   description.series.push_back(profile(kScenario, kScenarioGreen, shown_.scenarioAvailable ? scenario_.get() : nullptr,

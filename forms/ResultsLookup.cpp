@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "CParSet.h"
 #include "CResultsGroup.h"
 #include "CResultsSet.h"
 
@@ -38,6 +39,11 @@ std::span<const double> LandDailyFlux(const CResultsSet* set, int unit, int flux
 }
 
 int Days(const CResultsGroup* group) { return group ? std::max(group->days, 0) : 0; }
+
+dateCl::Date RunStart(const CResultsGroup* group, const CParSet* parSet) {
+  if (group && !group->sets.empty() && group->sets.begin()->second) return group->sets.begin()->second->startDate;
+  return parSet ? parSet->startDate : dateCl::Date();
+}
 
 float LargestReachDailyValue(const CResultsGroup* group, int row, float from) {
   float m = from;

@@ -8,7 +8,10 @@
 #include <span>
 #include <string>
 
+#include "DATECL.h"
+
 class CBaseSeries;
+class CParSet;
 class CResultsGroup;
 class CResultsSet;
 
@@ -37,6 +40,10 @@ std::span<const double> LandDailyFlux(const CResultsSet* set, int unit, int flux
 
 // Days the group's daily tables cover (0 without a group).
 int Days(const CResultsGroup* group);
+
+// The first day of the group's run (every set of a group starts on it); the
+// parameter set's start without one, a default date without either.
+dateCl::Date RunStart(const CResultsGroup* group, const CParSet* parSet);
 
 // The largest value of a daily in-stream row over every reach and day of the
 // group, starting from `from`, in single precision as the charts' maxima are.

@@ -255,10 +255,7 @@ void TSurfaceForm::DrawSurface() {
   description.high = QColor(Qt::red);
   description.camera = Chart1->Description().camera;
 
-  const CResultsGroup* results = selector->Results();
-  const dateCl::Date start = results && !results->sets.empty() && results->sets.begin()->second
-                                 ? results->sets.begin()->second->startDate
-                                 : (workspace.parSet ? workspace.parSet->startDate : dateCl::Date());
+  const dateCl::Date start = resultslookup::RunStart(selector->Results(), workspace.parSet.get());
   const double firstX = settings.dates ? platform::ChartDay(start) : 0.0;
   for (int i = firstDay_; i < endDay_; ++i) description.columns.push_back(firstX + i);
 
