@@ -15,7 +15,6 @@
 
 #include "CResultsGroup.h"
 #include "CResultsSet.h"
-#include "Network.h"
 #include "ReachSelector.h"
 #include "ResultsLookup.h"
 #include "Workspace.h"
@@ -119,9 +118,7 @@ TfrmCoefficients::TfrmCoefficients(Workspace& workspace, QWidget* parent) : TUpd
   layout->addWidget(reachGroup);
   layout->addLayout(options);
 
-  selector->SetReportReach([this](const CReach& r) {
-    if (this->workspace.networkTool) this->workspace.networkTool->SetReach(r);
-  });
+  selector->SetReportReach([this](const CReach& r) { ReportReach(r); });
   connect(selector, &ReachSelector::SelectionChanged, this, [this] {
     // The source list is refilled for a new stream only, so a reach change
     // keeps the chosen source.

@@ -15,10 +15,10 @@
 #include "CResultsGroup.h"
 #include "ChartConventions.h"
 #include "ChartPrinting.h"
+#include "ChartStack.h"
 #include "ChartValueLog.h"
 #include "CResultsSet.h"
 #include "Histogram.h"
-#include "Network.h"
 #include "Options.h"
 #include "ReachSelector.h"
 #include "ResultsLookup.h"
@@ -64,23 +64,13 @@ TDistForm::TDistForm(Workspace& workspace, QWidget* parent) : TUpdatingForm(work
   resize(730, 552);
   setMinimumSize(720, 552);
 
-  DistTitle1 = new QLabel(this);
-  DistTitle1->setObjectName("DistTitle1");
-  DistTitle2 = new QLabel(this);
-  DistTitle2->setObjectName("DistTitle2");
+  DistTitle1 = ChartStack::TitleLabel(this, "DistTitle1");
+  DistTitle2 = ChartStack::TitleLabel(this, "DistTitle2");
   DistTitle2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  for (QLabel* title : {DistTitle1, DistTitle2}) {
-    QFont f = title->font();
-    f.setBold(true);
-    f.setPixelSize(16);
-    title->setFont(f);
-  }
 
   selector = new ReachSelector(this);
   selector->reachBox->setObjectName("DistReachCombo");
-  selector->SetReportReach([this](const CReach& reach) {
-    if (this->workspace.networkTool) this->workspace.networkTool->SetReach(reach);
-  });
+  selector->SetReportReach([this](const CReach& reach) { ReportReach(reach); });
   connect(selector, &ReachSelector::SelectionChanged, this, &TDistForm::DrawDistributions);
 
   TabControl1 = new QTabBar(this);

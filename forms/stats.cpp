@@ -13,7 +13,6 @@
 #include <iterator>
 
 #include "CResultsGroup.h"
-#include "Network.h"
 #include "ReachSelector.h"
 #include "ResultsLookup.h"
 #include "Workspace.h"
@@ -84,9 +83,7 @@ TfrmStats::TfrmStats(Workspace& workspace, QWidget* parent) : TUpdatingForm(work
   selector->numberCaption->setText("Select reach by number");
   selector->nameCaption->setText("Select reach by name");
 
-  selector->SetReportReach([this](const CReach& r) {
-    if (this->workspace.networkTool) this->workspace.networkTool->SetReach(r);
-  });
+  selector->SetReportReach([this](const CReach& r) { ReportReach(r); });
   connect(selector, &ReachSelector::SelectionChanged, this, [this] {
     if (shown) ShowCurrentReach();
   });
