@@ -16,7 +16,6 @@
 #include "ChartConventions.h"
 #include "ChartPrinting.h"
 #include "ChartStack.h"
-#include "ChartValueLog.h"
 #include "CResultsSet.h"
 #include "Histogram.h"
 #include "Options.h"
@@ -87,8 +86,7 @@ TDistForm::TDistForm(Workspace& workspace, QWidget* parent) : TUpdatingForm(work
   Chart3->setObjectName("Chart3");
   for (platform::ChartView* chart : {Chart1, Chart2, Chart3}) {
     chart->setToolTip("Click series for more information");
-    connect(chart, &platform::ChartView::SeriesClicked, this,
-            [this, chart](int series, int point) { ChartClickSeries(chart, series, point); });
+    ReportClicks(chart);
   }
 
   StatsTable = new QTableWidget(10, 4, this);
@@ -147,13 +145,6 @@ void TDistForm::showEvent(QShowEvent* event) {
   TUpdatingForm::showEvent(event);
   if (Tosko98form* main = workspace.forms.osko98form) main->ChildWindowShown();
   DrawDistributions();
-}
-
-void TDistForm::ChartClickSeries(platform::ChartView* chart, int series, int point) {
-  TChartValueLog* log = workspace.forms.ChartValueLog;
-  if (!log) return;
-  log->ShowPoint(*chart, series, point);
-  log->show();
 }
 
 void TDistForm::PrintCharts() {

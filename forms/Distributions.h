@@ -50,8 +50,6 @@ class TDistForm : public TUpdatingForm {
 
  private:
   void TabControl1Change(int tab);
-  // A bar or point of a chart: its value goes to the chart value log.
-  void ChartClickSeries(platform::ChartView* chart, int series, int point);
   void PaintStatistics(class QPainter& painter, const QRect& target) const;
   // The chart of one variable, empty of data when the reach has no results.
   platform::ChartDescription DistributionChart(int variable, const class CResultsSet* set) const;

@@ -12,7 +12,6 @@
 
 #include "CParSet.h"
 #include "ChartStack.h"
-#include "ChartValueLog.h"
 #include "CResultsGroup.h"
 #include "LandscapeLegend.h"
 #include "ReachSelector.h"
@@ -162,13 +161,4 @@ QWidget* LoadsWindow::MakeChartGrid(int count, int rows, int columns) {
     charts_.push_back(chart);
   }
   return area;
-}
-
-void LoadsWindow::ReportClicks(platform::ChartView* chart) {
-  connect(chart, &platform::ChartView::SeriesClicked, this, [this, chart](int series, int point) {
-    TChartValueLog* log = workspace.forms.ChartValueLog;
-    if (!log) return;
-    log->ShowPoint(*chart, series, point);
-    log->show();
-  });
 }

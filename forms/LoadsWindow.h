@@ -78,8 +78,6 @@ class LoadsWindow : public ChartWindow {
   // grids, gradient or plain bars, 3D or flat; the title, "kg C / ha" on the
   // value axis from 0 up, no labels under the bars (a click tells them).
   static platform::ChartDescription BarChart(const ChartSettings& settings, const QString& title);
-  // A click on a bar of the chart fills the chart value log and shows it.
-  void ReportClicks(platform::ChartView* chart);
   // The widget holding `count` charts (tags 0 ..) in equal cells of a grid
   // `rows` by `columns`, each reporting its clicks; they join charts_.
   QWidget* MakeChartGrid(int count, int rows, int columns);

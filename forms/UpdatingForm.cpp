@@ -2,9 +2,11 @@
 
 #include <QCloseEvent>
 
+#include "ChartValueLog.h"
 #include "Network.h"
 #include "Workspace.h"
 #include "mainmenu.h"
+#include "platform/ChartView.h"
 
 TUpdatingForm::TUpdatingForm(Workspace& workspace_, QWidget* parent) : QWidget(parent), workspace(workspace_) {}
 
@@ -14,6 +16,15 @@ void TUpdatingForm::Redraw() { update(); }
 
 void TUpdatingForm::ReportReach(const CReach& reach) {
   if (workspace.networkTool) workspace.networkTool->SetReach(reach);
+}
+
+void TUpdatingForm::ReportClicks(platform::ChartView* chart) {
+  connect(chart, &platform::ChartView::SeriesClicked, this, [this, chart](int series, int point) {
+    TChartValueLog* log = workspace.forms.ChartValueLog;
+    if (!log) return;
+    log->ShowPoint(*chart, series, point);
+    log->show();
+  });
 }
 
 void TUpdatingForm::closeEvent(QCloseEvent* event) {

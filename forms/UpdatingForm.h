@@ -14,6 +14,10 @@
 
 class Workspace;
 
+namespace platform {
+class ChartView;
+}
+
 class TUpdatingForm : public QWidget {
   Q_OBJECT
  public:
@@ -36,6 +40,9 @@ class TUpdatingForm : public QWidget {
 
   // Tells the network tool, when it is open, that this window now shows `reach`.
   void ReportReach(const CReach& reach);
+
+  // A click on a bar or point of the chart fills the chart value log and shows it.
+  void ReportClicks(platform::ChartView* chart);
 
   Workspace& workspace;
 };
