@@ -27,6 +27,12 @@ constexpr int kPhaseSeries = 9;
 // Per thread working on statistics: sorted copies of daily series.
 constexpr int kStatisticsCopies = 8;
 
+// `least` becomes the lesser of it and `headroom`; a negative value of
+// either is no headroom known.
+void TakeLeast(double& least, double headroom) {
+  if (headroom >= 0.0) least = least < 0.0 ? headroom : std::min(least, headroom);
+}
+
 // The first number of a file, or negative when it holds none ("max").
 double ReadNumber(const std::string& path) {
   std::ifstream in = textio::OpenRead(path);
@@ -65,8 +71,7 @@ double LeastHeadroom(const std::filesystem::path& mount, std::filesystem::path d
     const double limit = ReadNumber((dir / limitName).string());
     if (limit >= 0.0 && limit < kNoLimit) {
       const double usage = std::max(0.0, ReadNumber((dir / usageName).string()));
-      const double headroom = std::max(0.0, limit - usage);
-      least = least < 0.0 ? headroom : std::min(least, headroom);
+      TakeLeast(least, std::max(0.0, limit - usage));
     }
     if (dir == mount || !dir.has_parent_path() || dir.parent_path() == dir) break;
     const fs::path parent = dir.parent_path();
@@ -88,17 +93,14 @@ double ControlGroupHeadroom(const Sources& sources) {
   GroupPaths(sources.cgroupFile, unified, memory);
   const fs::path root = fs::path(sources.cgroupRoot).lexically_normal();
   double least = -1.0;
-  auto take = [&least](double headroom) {
-    if (headroom >= 0.0) least = least < 0.0 ? headroom : std::min(least, headroom);
-  };
   // v2 is mounted at the root, or at unified/ beside the v1 controllers.
   std::error_code ec;
   for (const fs::path& mount : {root, root / "unified"})
     if (fs::exists(mount / "cgroup.controllers", ec))
-      take(LeastHeadroom(mount, Below(mount, unified), "memory.max", "memory.current"));
+      TakeLeast(least, LeastHeadroom(mount, Below(mount, unified), "memory.max", "memory.current"));
   const fs::path v1 = root / "memory";
   if (fs::is_directory(v1, ec))
-    take(LeastHeadroom(v1, Below(v1, memory), "memory.limit_in_bytes", "memory.usage_in_bytes"));
+    TakeLeast(least, LeastHeadroom(v1, Below(v1, memory), "memory.limit_in_bytes", "memory.usage_in_bytes"));
   return least;
 }
 
