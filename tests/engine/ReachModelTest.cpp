@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -41,7 +42,7 @@ struct Reach {
   std::vector<float> landFlow, landDoc, landDic;
   std::vector<std::string> messages;
   int progressCalls = 0;
-  bool progressFaults = false;  // the progress call divides by zero
+  bool progressFaults = false;  // the progress call raises the division-by-zero flag
   std::unique_ptr<CResultsSet> results;
 
   explicit Reach(int n) : days(n), driving(n, kInputColumnCount, 1, "R1") {
@@ -83,11 +84,7 @@ struct Reach {
   }
   void Progress() {
     ++progressCalls;
-    if (progressFaults) {
-      volatile double zero = 0.0;
-      volatile double quotient = 1.0 / zero;
-      (void)quotient;
-    }
+    if (progressFaults) std::feraiseexcept(FE_DIVBYZERO);
   }
   double Daily(int row, int d) const { return results->reachDaily[0].values[row][d]; }
   double Balance(int row, int d) const { return results->reachBalanceDaily[0].values[row][d]; }

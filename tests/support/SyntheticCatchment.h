@@ -3,6 +3,7 @@
 // dry spells, warm and freezing days. Shared by the tests and the benchmark.
 #pragma once
 
+#include <cfenv>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -113,7 +114,7 @@ struct SyntheticCatchment {
     std::vector<std::vector<float>> deposition;
     LandModel::Options options;
     int progressCalls = 0;
-    bool progressFaults = false;  // the progress call divides by zero
+    bool progressFaults = false;  // the progress call raises the division-by-zero flag
 
     SyntheticCatchment(int units, int days, const dateCl::Date& start = dateCl::Date(1, 1, 2001))
         : sub(units), driving(days, kInputColumnCount, 1, "1") {
@@ -158,11 +159,7 @@ struct SyntheticCatchment {
 
     void Progress() {
         ++progressCalls;
-        if (progressFaults) {
-            volatile double zero = 0.0;
-            volatile double quotient = 1.0 / zero;
-            (void)quotient;
-        }
+        if (progressFaults) std::feraiseexcept(FE_DIVBYZERO);
     }
 };
 
