@@ -9,7 +9,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <QCheckBox>
 #include <QComboBox>
 
 #include "CResultsGroup.h"
@@ -21,6 +20,7 @@
 #include "Options.h"
 #include "ReachSelector.h"
 #include "ResultsLookup.h"
+#include "TimeSeries.h"
 #include "Workspace.h"
 #include "mainmenu.h"
 #include "platform/ChartView.h"
@@ -29,20 +29,11 @@
 
 namespace {
 
-// Per variable (row of the daily in-stream table): chart title, unit (the
-// chart's foot) and grid heading.
-struct VariableTitles {
-  const char* chart;
-  const char* unit;
-  const char* column;
-};
-const VariableTitles kVariables[results::kStatVariables] = {
-    {"Discharge", "m³ / s", "Discharge"}, {"Volume", "m³", "Volume"},
-    {"PDC", "mg C / l", "PDC"},           {"DOC", "mg C / l", "DOC"},
-    {"DIC", "mg C / l", "DIC"},           {"Water temperature", "°C", "Water temperature"}};
-
-// Variables of the charts on each tab: "Dissolved carbon", "Miscellaneous".
-constexpr std::array<int, 3> kTabVariables[2] = {{0, 3, 4}, {1, 2, 5}};
+// The time series window's variables (row of the daily in-stream table + 1):
+// the name is the chart's title and grid heading, the unit the chart's foot.
+const TTimeSeriesForm::Variable& VariableAt(int variable) {
+  return TTimeSeriesForm::Variables()[static_cast<std::size_t>(variable)];
+}
 
 const char* const kStatRows[] = {"Mean",  "Maximum",  "Minimum",            "Median",         "Range",
                                  "Variance", "Standard Deviation", "Standard Error", "95%"};
@@ -76,7 +67,7 @@ TDistForm::TDistForm(Workspace& workspace, QWidget* parent) : TUpdatingForm(work
   TabControl1->setObjectName("TabControl1");
   TabControl1->addTab("Dissolved carbon");
   TabControl1->addTab("Miscellaneous");
-  connect(TabControl1, &QTabBar::currentChanged, this, &TDistForm::TabControl1Change);
+  connect(TabControl1, &QTabBar::currentChanged, this, &TDistForm::DrawDistributions);
 
   Chart1 = new platform::ChartView(this);
   Chart2 = new platform::ChartView(this);
@@ -190,9 +181,9 @@ void TDistForm::PaintStatistics(QPainter& painter, const QRect& target) const {
   }
 }
 
-void TDistForm::TabControl1Change(int tab) {
-  chartVariables_ = kTabVariables[tab == 1 ? 1 : 0];
-  DrawDistributions();
+int TDistForm::ChartVariable(int chart) const {
+  // The charts of each tab show the time series window's variables of that tab.
+  return TTimeSeriesForm::kPageTags[TabControl1->currentIndex() == 1 ? 1 : 0][chart] - 1;
 }
 
 void TDistForm::DrawDistributions() {
@@ -215,16 +206,16 @@ void TDistForm::DrawDistributions() {
 
   platform::ChartView* charts[3] = {Chart1, Chart2, Chart3};
   for (int c = 0; c < 3; ++c) {
-    charts[c]->SetDescription(DistributionChart(chartVariables_[c], set));
-    FillStatistics(c + 1, chartVariables_[c], set);
+    charts[c]->SetDescription(DistributionChart(ChartVariable(c), set));
+    FillStatistics(c + 1, ChartVariable(c), set);
   }
 }
 
 platform::ChartDescription TDistForm::DistributionChart(int variable, const CResultsSet* set) const {
   const ChartSettings look = ReadChartSettings(workspace);
   platform::ChartDescription description;
-  description.title = QStringList{QString::fromUtf8(kVariables[variable].chart)};
-  description.foot = QString::fromUtf8(kVariables[variable].unit);
+  description.title = QStringList{VariableAt(variable).name};
+  description.foot = VariableAt(variable).unit;
   description.legend = false;
   description.backgroundGradient = look.backgrounds;
   description.gradientEnd = look.colour ? chartconv::kLightBlue : chartconv::kGray;
@@ -276,7 +267,7 @@ platform::ChartDescription TDistForm::DistributionChart(int variable, const CRes
 }
 
 void TDistForm::FillStatistics(int column, int variable, const CResultsSet* set) {
-  StatsTable->item(0, column)->setText(QString::fromUtf8(kVariables[variable].column));
+  StatsTable->item(0, column)->setText(VariableAt(variable).name);
   if (!set) {
     for (int row = 1; row < 10; ++row) StatsTable->item(row, column)->setText(QString());
     return;

@@ -4,7 +4,6 @@
 // statistics. The scenario results are never shown.
 #pragma once
 
-#include <array>
 #include <memory>
 
 #include <QRect>
@@ -34,7 +33,7 @@ class TDistForm : public TUpdatingForm {
   static inline const QString kDocumentName = QStringLiteral("OSKO Distributions");
 
   // Variable index (row of the daily in-stream table) each chart shows.
-  int ChartVariable(int chart) const { return chartVariables_[chart]; }
+  int ChartVariable(int chart) const;
 
   QLabel* DistTitle1;
   QLabel* DistTitle2;
@@ -49,12 +48,10 @@ class TDistForm : public TUpdatingForm {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void TabControl1Change(int tab);
   void PaintStatistics(class QPainter& painter, const QRect& target) const;
   // The chart of one variable, empty of data when the reach has no results.
   platform::ChartDescription DistributionChart(int variable, const class CResultsSet* set) const;
   void FillStatistics(int column, int variable, const class CResultsSet* set);
 
-  std::array<int, 3> chartVariables_{0, 3, 4};
   std::shared_ptr<const CStructure> shownNetwork_;
 };

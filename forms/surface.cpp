@@ -173,8 +173,8 @@ void TSurfaceForm::SelectTab(int tab) {
   }
   QRadioButton* radios[3] = {RadioButton1, RadioButton2, RadioButton3};
   for (int r = 0; r < 3; ++r) {
-    radioVariables_[static_cast<std::size_t>(r)] = kTabVariables[tab][r];
-    radios[r]->setText(TTimeSeriesForm::Variables()[static_cast<std::size_t>(kTabVariables[tab][r] - 1)].name);
+    const int tag = TTimeSeriesForm::kPageTags[tab][r];
+    radios[r]->setText(TTimeSeriesForm::Variables()[static_cast<std::size_t>(tag - 1)].name);
     QSignalBlocker block(radios[r]);
     radios[r]->setChecked(r == 0);
   }
@@ -183,7 +183,7 @@ void TSurfaceForm::SelectTab(int tab) {
 
 void TSurfaceForm::RadioButtonClick(QRadioButton* sender) {
   const int r = sender == RadioButton2 ? 1 : sender == RadioButton3 ? 2 : 0;
-  variable_ = radioVariables_[static_cast<std::size_t>(r)];
+  variable_ = TTimeSeriesForm::kPageTags[TabControl1->currentIndex()][r];
   DrawSurface();
 }
 

@@ -7,7 +7,6 @@
 
 #include <QString>
 
-#include <array>
 #include <memory>
 
 #include "UpdatingForm.h"
@@ -30,9 +29,6 @@ class AngledLabel;
 class TSurfaceForm : public TUpdatingForm {
   Q_OBJECT
  public:
-  // Variable numbers (the time series window's variables, from 1; number k
-  // reads row k - 1 of the daily in-stream table) of the radio buttons on the tabs "Dissolved carbon" and "Miscellaneous".
-  static constexpr int kTabVariables[2][3] = {{1, 4, 5}, {2, 3, 6}};
   static constexpr int kDefaultPeriod = 20;
   // The view "Defaults" restores (its zoom differs from the opening one).
   static constexpr platform::SurfaceCamera kDefaultView{324, 336, 66, -36, 2};
@@ -51,7 +47,8 @@ class TSurfaceForm : public TUpdatingForm {
   // Prints the titles and the surface on one page.
   void PrintChart();
 
-  // The shown variable's number (1..6).
+  // The shown variable's number (1..6): the time series window's variable,
+  // of the radio button checked on the tab (TTimeSeriesForm::kPageTags).
   int ShownVariable() const { return variable_; }
   // The first day (from 0) and one past the last day drawn.
   int FirstDay() const { return firstDay_; }
@@ -89,7 +86,6 @@ class TSurfaceForm : public TUpdatingForm {
   int Period() const;
 
   int variable_ = 1;
-  std::array<int, 3> radioVariables_{1, 4, 5};
   int firstDay_ = 0;
   int endDay_ = 0;
 };
