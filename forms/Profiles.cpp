@@ -1,44 +1,29 @@
 #include "Profiles.h"
 
-#include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPaintEvent>
-#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
-#include <QTabBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
 
 #include "CParSet.h"
-#include "CResultsGroup.h"
 #include "CResultsSet.h"
-#include "ChartPrinting.h"
 #include "ChartStack.h"
-#include "Options.h"
 #include "ReachSelector.h"
 #include "ResultsLookup.h"
-#include "TimeSeries.h"
 #include "WindowTag.h"
 #include "Workspace.h"
-#include "mainmenu.h"
 #include "platform/ChartDates.h"
 #include "platform/ChartDescription.h"
-#include "platform/ChartView.h"
-#include "platform/Services.h"
 
 namespace {
 
-const QString kSimulated = QStringLiteral("Simulated");
-const QString kScenario = QStringLiteral("Scenario");
 const QString kProfilesFor = QStringLiteral("Profiles for ");
 const QString kProfilesForDay = QStringLiteral("Profiles for Day ");
-const QColor kScenarioGreen(0, 128, 0);
 const QString kPositionTitle = QStringLiteral("Reach position (upstream first)");
 constexpr int kMostPositionLabels = 12;
 constexpr double kReachMarker = 5.0;
@@ -47,29 +32,16 @@ constexpr int kDayTickInterval = 10;
 
 }  // namespace
 
-TProfilesForm::TProfilesForm(Workspace& workspace, QWidget* parent) : ChartWindow(workspace, parent) {
-  setWindowTitle(kCaption);
+TProfilesForm::TProfilesForm(Workspace& workspace, QWidget* parent)
+    : InStreamChartWindow(workspace, parent, kCaption, kDocumentName, kZoomedDocumentName) {
   windowtag::Set(*this, windowtag::Profiles);
   setMinimumSize(727, 522);
   resize(729, 505);
 
-  TimeTitle1 = ChartStack::TitleLabel(this, "TimeTitle1");
-  TimeTitle2 = ChartStack::TitleLabel(this, "TimeTitle2");
-  TimeTitle2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-
   // The window shows whole streams: a stream chosen in its box moves the
   // tool to the stream's first reach, and the tool's reach is not told back.
-  selector = new ReachSelector(this);
   selector->SetStreamsOnly();
-
-  TabControl1 = new ChartStack({QStringLiteral("Dissolved carbon"), QStringLiteral("Miscellaneous")}, 3, this,
-                               kCaption);
-  TabControl1->SetSettingsSource([this] { return ReadChartSettings(this->workspace); });
-  TabControl1->SetAlignedPlots(true);
   TabControl1->SetPositionReadout(true);
-  Chart1 = TabControl1->Chart(0);
-  Chart2 = TabControl1->Chart(1);
-  Chart3 = TabControl1->Chart(2);
 
   ProLabel1 = new QLabel(QStringLiteral("Select day by number"), this);
   ProLabel1->setObjectName(QStringLiteral("ProLabel1"));
@@ -87,10 +59,6 @@ TProfilesForm::TProfilesForm(Workspace& workspace, QWidget* parent) : ChartWindo
   ReachEdit->setMinimumWidth(64);
   ReachEdit->setAlignment(Qt::AlignRight);
 
-  auto* titles = new QHBoxLayout;
-  titles->addWidget(TimeTitle1, 1);
-  titles->addWidget(selector->streamBox);
-  titles->addWidget(TimeTitle2, 1);
   auto* days = new QGridLayout;
   days->setContentsMargins(8, 2, 8, 4);
   days->setHorizontalSpacing(6);
@@ -99,20 +67,12 @@ TProfilesForm::TProfilesForm(Workspace& workspace, QWidget* parent) : ChartWindo
   days->addWidget(ReachTrackBar, 1, 0);
   days->addWidget(ReachEdit, 1, 1);
   days->setColumnStretch(2, 1);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(8, 8, 8, 4);
-  layout->setSpacing(6);
-  layout->addLayout(titles);
-  layout->addWidget(TabControl1, 1);
-  layout->addLayout(days);
+  ArrangeCharts()->addLayout(days);
 
   // Only a user's action reaches these: code sets the controls with their
   // signals blocked.
   connect(ReachTrackBar, &QSlider::valueChanged, this, &TProfilesForm::DayChosen);
   connect(ReachEdit, &QSpinBox::valueChanged, this, &TProfilesForm::DayChosen);
-  selector->SetReportReach([this](const CReach& reach) { ReportReach(reach); });
-  connect(selector, &ReachSelector::SelectionChanged, this, &TProfilesForm::Redraw);
-  connect(TabControl1, &ChartStack::TabChanged, this, &TProfilesForm::SelectPage);
 
   DrawProfiles();
 }
@@ -120,21 +80,6 @@ TProfilesForm::TProfilesForm(Workspace& workspace, QWidget* parent) : ChartWindo
 TProfilesForm::~TProfilesForm() = default;
 
 int TProfilesForm::Day() const { return ReachTrackBar->value(); }
-
-void TProfilesForm::SelectPage(int page) {
-  if (page < 0 || page > 1) return;
-  if (TabControl1->Page() != page) {
-    QSignalBlocker block(TabControl1->Tabs());
-    TabControl1->Tabs()->setCurrentIndex(page);
-  }
-  tags_.assign(std::begin(TTimeSeriesForm::kPageTags[page]), std::end(TTimeSeriesForm::kPageTags[page]));
-  Redraw();
-}
-
-void TProfilesForm::UpdateReach(const CReach& reach) {
-  selector->FollowResults(workspace);
-  selector->FollowReach(reach);
-}
 
 void TProfilesForm::DayChosen(int day) {
   {
@@ -159,20 +104,12 @@ void TProfilesForm::SetDayRange() {
   ReachEdit->setEnabled(any);
 }
 
-ChartInputs TProfilesForm::Current() const {
-  return ChartInputs::Now(workspace, this, TTimeSeriesForm::VariableNames());
-}
-
-bool TProfilesForm::InputsChanged() const { return !(Current() == shown_); }
-
 void TProfilesForm::Redraw() { DrawProfiles(); }
 
 void TProfilesForm::DrawProfiles() {
-  selector->FollowResults(workspace);
+  TakeInputs();
   SetDayRange();
-  shown_ = Current();
-  scenario_ = workspace.scenarioResults;
-  const ChartSettings& settings = shown_.settings;
+  const ChartSettings& settings = Shown().settings;
 
   const int d = Day() - 1;
   TimeTitle1->setText(selector->StreamTitle());
@@ -186,13 +123,10 @@ void TProfilesForm::DrawProfiles() {
 }
 
 void TProfilesForm::BuildChart(int k, const ChartSettings& settings, int d) {
-  const int tag = tags_[static_cast<std::size_t>(k)];
-  const int row = tag - 1;
-  const TTimeSeriesForm::Variable& variable = TTimeSeriesForm::Variables()[static_cast<std::size_t>(row)];
+  const int row = ChartTag(k) - 1;
   const CStream& stream = selector->Stream();
 
-  platform::ChartDescription description;
-  chartconv::ApplyAppearance(description, settings, variable.name, variable.unit);
+  platform::ChartDescription description = ChartBase(k, settings);
   // The x axis scales itself to the reaches; its labels are the reach
   // positions, each on its reach (every few when there are many).
   const int n = static_cast<int>(stream.reaches.size());
@@ -200,19 +134,6 @@ void TProfilesForm::BuildChart(int k, const ChartSettings& settings, int d) {
   for (int position = 1; position <= n; position += labelStep)
     description.bottom.categories.emplace_back(position, QString::number(position));
   description.bottom.title = kPositionTitle;
-  // Built from the settings at every rebuild, so colour off and on again
-  // brings the light blue back.
-  description.gradientEnd = settings.colour ? chartconv::kLightBlue : chartconv::kGray;
-  description.panelColour = k == 0 ? QColor(192, 192, 192) : QColor(Qt::white);
-
-  if (settings.absoluteMaximums) {
-    float m = resultslookup::LargestReachDailyValue(selector->Results(), row, 0.0f);
-    if (shown_.scenarioAvailable) m = resultslookup::LargestReachDailyValue(scenario_.get(), row, m);
-    description.left.maximum = m;
-  }
-  if (const TOptionsForm* options = workspace.forms.OptionsForm.data()) {
-    if (std::optional<double> user = options->UserAxisMaximum(this, variable.name)) description.left.maximum = *user;
-  }
 
   // Reach k of the stream at x = k + 1, upstream first. A reach the results do
   // not hold (a network loaded since the run) or a day they do not reach has
@@ -237,23 +158,12 @@ void TProfilesForm::BuildChart(int k, const ChartSettings& settings, int d) {
                                        selector->Results(), d));
   // The scenario on the same date: it may have been run from another start.
   int scenarioDay = -1;
-  if (shown_.scenarioAvailable) {
+  if (Shown().scenarioAvailable) {
     const dateCl::Date start = resultslookup::RunStart(selector->Results(), workspace.parSet.get());
-    const dateCl::Date scenarioStart = resultslookup::RunStart(scenario_.get(), workspace.parSet.get());
+    const dateCl::Date scenarioStart = resultslookup::RunStart(Scenario(), workspace.parSet.get());
     scenarioDay = d + static_cast<int>(std::lround(platform::ChartDay(start) - platform::ChartDay(scenarioStart)));
   }
-  description.series.push_back(profile(kScenario, kScenarioGreen, shown_.scenarioAvailable ? scenario_.get() : nullptr,
+  description.series.push_back(profile(kScenario, kScenarioGreen, Shown().scenarioAvailable ? Scenario() : nullptr,
                                        scenarioDay));
-  for (platform::SeriesDescription& s : description.series) s.showInLegend = !s.points.isEmpty();
-  description.legend = true;
-  TabControl1->Chart(k)->SetDescription(description);
-}
-
-std::vector<AxisLimitWindow::Chart> TProfilesForm::LimitCharts() const {
-  return TTimeSeriesForm::VariableCharts(*TabControl1, tags_);
-}
-
-void TProfilesForm::PrintCharts() {
-  PrintChartStack(*TabControl1, TimeTitle1->text(), TimeTitle2->text(), kDocumentName, kZoomedDocumentName,
-                  ReadChartSettings(workspace));
+  SetChart(k, description);
 }

@@ -6,25 +6,13 @@
 
 #include <QString>
 
-#include <memory>
-#include <vector>
+#include "InStreamCharts.h"
 
-#include "AxisLimits.h"
-#include "ChartInputs.h"
-#include "UpdatingForm.h"
-
-class CResultsGroup;
-class ChartStack;
 class QLabel;
 class QSlider;
 class QSpinBox;
-class ReachSelector;
 
-namespace platform {
-class ChartView;
-}
-
-class TProfilesForm : public ChartWindow, public AxisLimitWindow {
+class TProfilesForm : public InStreamChartWindow {
   Q_OBJECT
  public:
   static inline const QString kCaption = QStringLiteral("Profiles");
@@ -34,49 +22,22 @@ class TProfilesForm : public ChartWindow, public AxisLimitWindow {
   explicit TProfilesForm(Workspace& workspace, QWidget* parent = nullptr);
   ~TProfilesForm() override;
 
-  // The network tool's reach: the window shows that reach's stream on the
-  // same day and does not tell the tool back.
-  void UpdateReach(const CReach& reach) override;
-
   // Rebuilds the charts from the results, the selection and the options as
   // they are now (DrawProfiles).
   void Redraw() override;
   void DrawProfiles();
 
-  // Prints the title band and the visible charts on one page.
-  void PrintCharts();
-
-  std::vector<Chart> LimitCharts() const override;
-
   // The day shown, from 1.
   int Day() const;
-  // The tag (variable number, from 1) of chart k (0, 1, 2).
-  int ChartTag(int k) const { return tags_[static_cast<std::size_t>(k)]; }
-  void SelectPage(int page);
 
-  QLabel* TimeTitle1;
-  QLabel* TimeTitle2;
-  ReachSelector* selector;  // its stream box only: the window shows whole streams
-  ChartStack* TabControl1;
-  platform::ChartView* Chart1;
-  platform::ChartView* Chart2;
-  platform::ChartView* Chart3;
   QLabel* ProLabel1;
   QSlider* ReachTrackBar;  // the day, 1..days
   QSpinBox* ReachEdit;     // the day as a number, with its arrows (UpDown1)
 
- protected:
-  bool InputsChanged() const override;
-
  private:
-  ChartInputs Current() const;
   // Day selector range 1..days of the results shown; the day stays where it
   // is within that range.
   void SetDayRange();
   void DayChosen(int day);
   void BuildChart(int k, const ChartSettings& settings, int dayIndex);
-
-  std::vector<int> tags_{1, 4, 5};
-  ChartInputs shown_;  // what the charts were last built from
-  std::shared_ptr<const CResultsGroup> scenario_;  // kept alive while shown
 };
