@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "CellParEdit.h"
+#include "FileText.h"
 #include "Log.h"
 #include "ParHistoryLog.h"
 #include "ReachParEdit.h"
@@ -28,8 +29,6 @@ using platform::MsgButtons;
 using platform::MsgIcon;
 
 namespace {
-
-QString FileText(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
 std::set<std::string> ReachIds(const CParSet& set) {
   std::set<std::string> ids;
@@ -154,7 +153,7 @@ void TfrmParameterHistory::Button1Click() {
   if (name.isEmpty()) return;
   CParSet stored;
   try {
-    stored = workspace_.parHistory.GetParSet(name.toLatin1().toStdString());
+    stored = workspace_.parHistory.GetParSet(FileBytes(name));
   } catch (const std::out_of_range&) {
     return;
   }
@@ -198,7 +197,7 @@ void TfrmParameterHistory::btnViewLogClick() {
   const QString name = CurrentSetName();
   if (name.isEmpty()) return;
   try {
-    heldSet = workspace_.parHistory.GetParSet(name.toLatin1().toStdString());
+    heldSet = workspace_.parHistory.GetParSet(FileBytes(name));
   } catch (const std::out_of_range&) {
     return;
   }

@@ -10,17 +10,10 @@
 #include <algorithm>
 #include <set>
 
+#include "FileText.h"
 #include "Workspace.h"
 #include "platform/DialogRunner.h"
 #include "platform/Services.h"
-
-namespace {
-
-// Reach ids and series names are 8-bit texts of the files.
-QString FileText(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
-std::string FileBytes(const QString& text) { return text.toLatin1().toStdString(); }
-
-}  // namespace
 
 TSpatialTimeForm::TSpatialTimeForm(Workspace& workspace, QWidget* parent)
     : QDialog(parent), workspace_(workspace) {

@@ -12,6 +12,7 @@
 #include <QStatusTipEvent>
 
 #include "About.h"
+#include "FileText.h"
 #include "ChartValueLog.h"
 #include "Log.h"
 #include "MessageForm.h"
@@ -41,8 +42,6 @@ class NoToolTips : public QObject {
   using QObject::QObject;
   bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::ToolTip; }
 };
-
-std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 }  // namespace
 

@@ -7,9 +7,9 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QCoreApplication>
-#include <QFile>
 #include <QMdiSubWindow>
 
+#include "FileText.h"
 #include "Log.h"
 #include "Network.h"
 #include "ObservedSources.h"
@@ -29,11 +29,6 @@ using platform::MsgButtons;
 using platform::MsgIcon;
 
 namespace {
-
-std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-// Texts read from files are Windows-1252.
-QString FileText(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
 MsgAnswer Ask(const QString& caption, const QString& text, MsgButtons buttons) {
   return platform::services().messages->Show(caption, text, MsgIcon::Warning, buttons);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "FileText.h"
 #include "MessageForm.h"
 #include "Options.h"
 #include "SpatialTime.h"
@@ -20,7 +21,6 @@ using platform::MsgButtons;
 
 namespace {
 
-std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 // A recorded path as a file name; "" for an empty slot.
 QString FromLocal(const std::string& path) {
   return path == CProject::kNone ? QString() : QFile::decodeName(path.c_str());

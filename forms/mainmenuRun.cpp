@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "EqnException.h"
+#include "FileText.h"
 #include "FloatingPointError.h"
 #include "Log.h"
 #include "MessageForm.h"
@@ -24,8 +25,6 @@ using platform::MsgButtons;
 using platform::MsgIcon;
 
 namespace {
-
-QString FileText(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
 void Show(const QString& caption, const QString& text, MsgIcon icon) {
   platform::services().messages->Show(caption, text, icon, MsgButtons::Ok);

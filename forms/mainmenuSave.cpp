@@ -1,7 +1,7 @@
 // Saving parameters, calibration results and scenario results.
 #include <QCheckBox>
-#include <QFile>
 
+#include "FileText.h"
 #include "Log.h"
 #include "MessageForm.h"
 #include "OpenFileKinds.h"
@@ -16,8 +16,6 @@ using platform::MsgButtons;
 using platform::MsgIcon;
 
 namespace {
-
-std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 // The detail level at which a save writes every kind its switches allow.
 constexpr int kAllLevels = 7;

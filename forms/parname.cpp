@@ -9,6 +9,7 @@
 #include <QShowEvent>
 #include <optional>
 
+#include "FileText.h"
 #include "Workspace.h"
 #include "platform/DialogRunner.h"
 #include "platform/Messages.h"
@@ -16,8 +17,6 @@
 #include "platform/UpDown.h"
 
 namespace {
-
-QString FileText(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
 // A whole number above 0 typed into the edit, if it holds one.
 std::optional<int> PositiveWhole(const QLineEdit* edit) {
@@ -135,7 +134,7 @@ void TParNameForm::Button1Click() {
     return;
   }
 
-  const std::string description = Edit1->text().toLatin1().toStdString();
+  const std::string description = FileBytes(Edit1->text());
   const dateCl::Date start(picked.month(), picked.day(), picked.year());
   const bool edited = description != set->description || *timeSteps != set->timeSteps ||
                       *reaches != set->reachCount || start.year != set->startDate.year ||
