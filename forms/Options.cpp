@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QShowEvent>
 #include <QStyle>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -23,7 +22,6 @@
 #include <algorithm>
 
 #include "CParSet.h"
-#include "platform/DialogRunner.h"
 #include "platform/Messages.h"
 #include "platform/NumberFormat.h"
 #include "platform/Services.h"
@@ -130,7 +128,7 @@ QLineEdit* NumberEdit(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent) {
+TOptionsForm::TOptionsForm(QWidget* parent) : PreparedDialog(parent) {
   setWindowTitle(QStringLiteral("Options"));
 
   auto* layout = new QVBoxLayout(this);
@@ -642,20 +640,6 @@ void TOptionsForm::done(int result) {
 }
 
 // ---------------------------------------------------------------- showing, Apply, OK
-
-int TOptionsForm::ShowModal() {
-  FormShow();
-  prepared_ = true;
-  const int result = platform::services().dialogs->Exec(*this);
-  prepared_ = false;
-  return result;
-}
-
-void TOptionsForm::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (!prepared_ && !event->spontaneous()) FormShow();
-  prepared_ = false;
-}
 
 void TOptionsForm::FormShow() {
   std::erase_if(axisLimits_, [](const UserAxisLimit& limit) { return limit.window.isNull(); });

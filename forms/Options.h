@@ -5,7 +5,6 @@
 // as its option block.
 #pragma once
 
-#include <QDialog>
 #include <QPointer>
 #include <QString>
 #include <array>
@@ -15,6 +14,7 @@
 
 #include "AxisLimits.h"
 #include "ProjectOptions.h"
+#include "platform/PreparedDialog.h"
 
 class CParSet;
 class QAbstractButton;
@@ -33,7 +33,7 @@ namespace platform {
 class UpDown;
 }
 
-class TOptionsForm : public QDialog {
+class TOptionsForm : public platform::PreparedDialog {
   Q_OBJECT
  public:
   explicit TOptionsForm(QWidget* parent = nullptr);
@@ -46,12 +46,7 @@ class TOptionsForm : public QDialog {
   // chart settings repaint them.
   void SetMdiArea(QMdiArea* area);
 
-  // Prepares the window for showing (FormShow) and shows it modally through
-  // the dialog runner; the result of the modal show. A window shown any other
-  // way runs FormShow when it appears.
-  int ShowModal();
-
-  void FormShow();
+  void FormShow() override;
   void ApplyBtnClick();
   void OKBtnClick();
 
@@ -205,7 +200,6 @@ class TOptionsForm : public QDialog {
  protected:
   // Every close, by OK, the close box or Escape, writes the settings.
   void done(int result) override;
-  void showEvent(QShowEvent* event) override;
 
  private:
   void BuildChartsPage();
@@ -285,5 +279,4 @@ class TOptionsForm : public QDialog {
   int surfacePeriod_ = 20;
   bool fillingNames_ = false;  // the lists are being set from code
   bool checkingEdit_ = false;  // an exit check is showing its message
-  bool prepared_ = false;      // FormShow ran for the coming show
 };

@@ -5,18 +5,15 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QToolButton>
 #include <algorithm>
 #include <set>
 
 #include "FileText.h"
 #include "Workspace.h"
-#include "platform/DialogRunner.h"
-#include "platform/Services.h"
 
 TSpatialTimeForm::TSpatialTimeForm(Workspace& workspace, QWidget* parent)
-    : QDialog(parent), workspace_(workspace) {
+    : PreparedDialog(parent), workspace_(workspace) {
   setObjectName("SpatialTimeForm");
   setWindowTitle("Spatially distributed time series");
   setFixedSize(441, 333);
@@ -61,20 +58,6 @@ TSpatialTimeForm::TSpatialTimeForm(Workspace& workspace, QWidget* parent)
   connect(ExcludeBtn, &QToolButton::clicked, this, &TSpatialTimeForm::ExcludeBtnClick);
   connect(ExAllBtn, &QToolButton::clicked, this, &TSpatialTimeForm::ExcAllBtnClick);
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-}
-
-int TSpatialTimeForm::ShowModal() {
-  FormShow();
-  prepared_ = true;
-  const int result = platform::services().dialogs->Exec(*this);
-  prepared_ = false;
-  return result;
-}
-
-void TSpatialTimeForm::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (!prepared_ && !event->spontaneous()) FormShow();
-  prepared_ = false;
 }
 
 void TSpatialTimeForm::FormShow() {

@@ -3,8 +3,9 @@
 // series' list of assigned reaches; OK only ends the show.
 #pragma once
 
-#include <QDialog>
 #include <QStringList>
+
+#include "platform/PreparedDialog.h"
 
 class CInputSeries;
 class QComboBox;
@@ -14,15 +15,12 @@ class QPushButton;
 class QToolButton;
 class Workspace;
 
-class TSpatialTimeForm : public QDialog {
+class TSpatialTimeForm : public platform::PreparedDialog {
   Q_OBJECT
  public:
   explicit TSpatialTimeForm(Workspace& workspace, QWidget* parent = nullptr);
 
-  // Prepares the dialog (FormShow) and shows it modally through the dialog
-  // runner; the result of the show.
-  int ShowModal();
-  void FormShow();
+  void FormShow() override;
 
   // The unassigned list made again: every reach of the parameter set that
   // no loaded series has in its list, in reach-id order.
@@ -53,9 +51,6 @@ class TSpatialTimeForm : public QDialog {
   QToolButton* ExAllBtn;
   QPushButton* OKBtn;
 
- protected:
-  void showEvent(QShowEvent* event) override;
-
  private:
   // The series the right-hand list mirrors; null when none is loaded.
   CInputSeries* ChosenSeries() const;
@@ -68,5 +63,4 @@ class TSpatialTimeForm : public QDialog {
   Workspace& workspace_;
   // The chosen series by name, looked up at each use: a load may replace it.
   std::string chosen_;
-  bool prepared_ = false;
 };

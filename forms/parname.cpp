@@ -6,12 +6,10 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QShowEvent>
 #include <optional>
 
 #include "FileText.h"
 #include "Workspace.h"
-#include "platform/DialogRunner.h"
 #include "platform/Messages.h"
 #include "platform/Services.h"
 #include "platform/UpDown.h"
@@ -33,7 +31,7 @@ void Refuse(const QString& text) {
 
 }  // namespace
 
-TParNameForm::TParNameForm(Workspace& workspace, QWidget* parent) : QDialog(parent), workspace_(workspace) {
+TParNameForm::TParNameForm(Workspace& workspace, QWidget* parent) : PreparedDialog(parent), workspace_(workspace) {
   setObjectName("ParNameForm");
   setWindowTitle(kCaption);
   setFixedSize(281, 216);
@@ -76,20 +74,6 @@ TParNameForm::TParNameForm(Workspace& workspace, QWidget* parent) : QDialog(pare
   Button2->setGeometry(198, 182, 75, 25);
   connect(Button1, &QPushButton::clicked, this, &TParNameForm::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-int TParNameForm::ShowModal() {
-  FormShow();
-  prepared_ = true;
-  const int result = platform::services().dialogs->Exec(*this);
-  prepared_ = false;
-  return result;
-}
-
-void TParNameForm::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (!prepared_ && !event->spontaneous()) FormShow();
-  prepared_ = false;
 }
 
 void TParNameForm::FormShow() {

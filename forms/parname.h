@@ -3,7 +3,7 @@
 // acceptable; Cancel stores nothing.
 #pragma once
 
-#include <QDialog>
+#include "platform/PreparedDialog.h"
 
 class QDateEdit;
 class QGroupBox;
@@ -16,15 +16,12 @@ namespace platform {
 class UpDown;
 }
 
-class TParNameForm : public QDialog {
+class TParNameForm : public platform::PreparedDialog {
   Q_OBJECT
  public:
   explicit TParNameForm(Workspace& workspace, QWidget* parent = nullptr);
 
-  // Prepares the dialog (FormShow) and shows it modally through the dialog
-  // runner; the result of the show.
-  int ShowModal();
-  void FormShow();
+  void FormShow() override;
   // OK: checks every value, then stores them and closes; a refused value is
   // explained and the dialog stays open.
   void Button1Click();
@@ -45,10 +42,6 @@ class TParNameForm : public QDialog {
   QPushButton* Button1;
   QPushButton* Button2;
 
- protected:
-  void showEvent(QShowEvent* event) override;
-
  private:
   Workspace& workspace_;
-  bool prepared_ = false;
 };
