@@ -23,15 +23,6 @@ const QColor kHighlightColour = Qt::red;
 QPointF UpPoint(const CReach& r) { return {r.upstreamLongitude, r.upstreamLatitude}; }
 QPointF DownPoint(const CReach& r) { return {r.downstreamLongitude, r.downstreamLatitude}; }
 
-// The stream holding a reach, found without moving any walk of the network
-// (windows share it).
-std::optional<CStream> StreamHolding(const CStructure& network, const std::string& reachId) {
-  for (const CStream& s : network.OrderedStreams(0))
-    for (const CReach& r : s.reaches)
-      if (r.id == reachId) return s;
-  return std::nullopt;
-}
-
 QString Trimmed(const std::string& text) { return QString::fromStdString(text).trimmed(); }
 
 }  // namespace
@@ -79,7 +70,7 @@ void NetworkPlan::Highlight(const CStructure& network, const CReach& reach, cons
   highlight.down = DownPoint(reach);
   if (network.HasDownstreamReach(reach.id)) {
     const CReach joined = network.GetDownstreamReach(reach.id);
-    const std::optional<CStream> joinedStream = StreamHolding(network, joined.id);
+    const CStream* joinedStream = network.StreamHolding(joined.id);
     if (joinedStream && joinedStream->id != stream.id)
       highlight.down = ReachGeometry(network, reach.id, highlight.down);
   }
@@ -288,7 +279,7 @@ void TNetworkForm::FormShow() {
 void TNetworkForm::SetReach(const CReach& reach) {
   selectedReach = reach;
   if (const CStructure* network = workspace_.systemStructure.get())
-    if (std::optional<CStream> s = StreamHolding(*network, reach.id)) selectedStream = *s;
+    if (const CStream* s = network->StreamHolding(reach.id)) selectedStream = *s;
   DrawNetwork();
   HighlightSelection();
 }
@@ -306,7 +297,7 @@ void TNetworkForm::ChartClickSeries(const std::string& reachId) {
   const CStructure* network = workspace_.systemStructure.get();
   if (!network) return;
   const std::optional<CReach> reach = network->ReachById(reachId);
-  const std::optional<CStream> stream = StreamHolding(*network, reachId);
+  const CStream* stream = network->StreamHolding(reachId);
   if (!reach || !stream) return;
   selectedReach = *reach;
   selectedStream = *stream;

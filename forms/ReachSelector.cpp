@@ -14,16 +14,6 @@
 #include "CStructure.h"
 #include "Workspace.h"
 
-namespace {
-
-const CStream* StreamHolding(const CStructure& network, const std::string& reachId) {
-  for (const auto& [id, stream] : network.streams)
-    if (FindReachIndex(stream, reachId) != CStream::kNoReach) return &stream;
-  return nullptr;
-}
-
-}  // namespace
-
 ReachSelector::ReachSelector(QWidget* window)
     : QObject(window),
       streamBox(new QComboBox(window)),
@@ -77,7 +67,7 @@ void ReachSelector::SetNetwork(std::shared_ptr<const CStructure> network) {
     FillReachList();
     return;
   }
-  const CStream* holder = keep.empty() ? nullptr : StreamHolding(*network_, keep);
+  const CStream* holder = keep.empty() ? nullptr : network_->StreamHolding(keep);
   if (holder)
     ShowStream(QString::fromStdString(holder->id), FindReachIndex(*holder, keep) + 1);
   else
@@ -100,7 +90,7 @@ void ReachSelector::SetStreamsOnly() {
 
 void ReachSelector::FollowReach(const CReach& reach) {
   if (!network_ || network_->streams.empty()) return;
-  const CStream* holder = StreamHolding(*network_, reach.id);
+  const CStream* holder = network_->StreamHolding(reach.id);
   if (holder) {
     ShowStream(QString::fromStdString(holder->id), FindReachIndex(*holder, reach.id) + 1);
   } else {

@@ -75,6 +75,12 @@ std::optional<CReach> CStructure::ReachById(const std::string& reachId) const {
     return std::nullopt;
 }
 
+const CStream* CStructure::StreamHolding(const std::string& reachId) const {
+    for (const auto& entry : streams)
+        if (FindReachIndex(entry.second, reachId) != CStream::kNoReach) return &entry.second;
+    return nullptr;
+}
+
 bool CStructure::HasDownstreamReach(const std::string& reachId) const {
     for (const auto& entry : streams)
         if (entry.second.HasDownstreamReach(reachId)) return true;

@@ -60,6 +60,8 @@ public:
     // Lookups that leave every cursor alone.
     bool HasReach(const std::string& reachId) const;
     std::optional<CReach> ReachById(const std::string& reachId) const;
+    // The stream whose reaches include the id; null when none does.
+    const CStream* StreamHolding(const std::string& reachId) const;
 
     bool HasDownstreamReach(const std::string& reachId) const;
     // The first reach (streams in id order, reaches in stored order) that

@@ -78,6 +78,7 @@ TEST(CStructureTest, SnapshotDoesNotMoveCursors) {
     ASSERT_TRUE(network.CurrentStream().NextReach() == false);  // B has one reach
     network.OrderedStreams(CStructure::kDescending);
     network.ReachById("c1");
+    network.StreamHolding("c1");
     EXPECT_EQ(network.CurrentStream().id, "B");
     EXPECT_EQ(network.GetStream("A").reachCursor, 0);
     EXPECT_EQ(network.GetStream("B").reachCursor, 1);
@@ -114,6 +115,8 @@ TEST(CStructureTest, UnknownIdsAreReportedNotMistakenForTheFirst) {
     EXPECT_THROW(network.GetStream("zz"), std::out_of_range);
     EXPECT_FALSE(network.HasReach("zz"));
     EXPECT_FALSE(network.ReachById("zz").has_value());
+    EXPECT_EQ(network.StreamHolding("zz"), nullptr);
+    EXPECT_EQ(network.StreamHolding("b1"), &network.GetStream("B"));
     EXPECT_TRUE(network.HasReach("a2"));
     EXPECT_FALSE(network.HasStream("zz"));
 
