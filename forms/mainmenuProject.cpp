@@ -1,5 +1,4 @@
 // Project and spatial time-series files.
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <memory>
@@ -7,6 +6,7 @@
 
 #include "FileText.h"
 #include "MessageForm.h"
+#include "OpenFileKinds.h"
 #include "Options.h"
 #include "SpatialTime.h"
 #include "SpatialSeriesFile.h"
@@ -24,13 +24,6 @@ namespace {
 // A recorded path as a file name; "" for an empty slot.
 QString FromLocal(const std::string& path) {
   return path == CProject::kNone ? QString() : QFile::decodeName(path.c_str());
-}
-
-// The chosen name's folder and name with the extension `suffix` in place of
-// any it had.
-QString WithExtension(const QString& chosen, const QString& suffix) {
-  const QFileInfo info(chosen);
-  return info.dir().filePath(info.completeBaseName() + suffix);
 }
 
 // The name chosen in a save dialog; empty after Cancel.
@@ -74,7 +67,7 @@ bool Tosko98form::miSaveProjectAsClick() {
   if (chosen.isEmpty()) return false;
   TMessageForm* wait = workspace.forms.MessageForm;
   if (wait) wait->ShowMessage("Saving project ...");
-  const QString name = WithExtension(chosen, ".prj");
+  const QString name = openfile::StripExtension(chosen) + ".prj";
   std::string error;
   const bool written = project.SaveAs(LocalPath(name), OptionBlock(workspace), &error);
   if (written) {
@@ -110,7 +103,7 @@ bool Tosko98form::SaveSpatialClick() {
   const QString chosen = AskSaveName("Save Spatial Time Series", "Spatial time series (*.sts)", "sts",
                                      FromLocal(project.GetFile(ProjectFileKind::SpatialSeries)));
   if (chosen.isEmpty()) return false;
-  const QString name = WithExtension(chosen, ".sts");
+  const QString name = openfile::StripExtension(chosen) + ".sts";
   if (!WriteSpatialTimeSeriesFile(name)) return false;
   Log("Spatial time series file saved as '" + name);
   project.SetFile(ProjectFileKind::SpatialSeries, LocalPath(name));
@@ -123,8 +116,6 @@ bool Tosko98form::SaveSpatialClick() {
 namespace {
 
 bool Recorded(const std::string& file) { return !file.empty() && file != CProject::kNone; }
-
-bool IsXml(const QString& name) { return QFileInfo(name).suffix().toUpper() == "XML"; }
 
 void ShowLoadError(const QString& text) {
   platform::services().messages->Show("Load Project File", text, MsgIcon::Error, MsgButtons::Ok);
@@ -188,7 +179,10 @@ void Tosko98form::ApplyProject(const QString& name) {
   };
 
   const std::string parameters = read.GetFile(ProjectFileKind::Parameter);
-  if (Recorded(parameters)) ReadParameterFile(FromLocal(parameters), IsXml(FromLocal(parameters)));
+  if (Recorded(parameters)) {
+    const QString file = FromLocal(parameters);
+    ReadParameterFile(file, openfile::UpperExtension(file) == ".XML");
+  }
   if (workspace.parSet) {
     if (Recorded(read.GetFile(ProjectFileKind::SpatialSeries))) {
       ReadSpatialTimeSeriesFile(FromLocal(read.GetFile(ProjectFileKind::SpatialSeries)));
