@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTest>
-#include <fstream>
 #include <ostream>
 #include <memory>
 #include <stdexcept>
@@ -17,7 +16,7 @@
 #include "Log.h"
 #include "MainWindowFixture.h"
 #include "ParEditCommon.h"
-#include "TextFile.h"
+#include "support/ExampleWorkspace.h"
 #include "support/FormsTest.h"
 
 // Readable failures for texts and lists of texts.
@@ -26,19 +25,6 @@ inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << tex
 namespace formstest {
 
 inline const std::string kExampleBase = std::string(OSKO_EXAMPLE_DIR) + "/catchment";
-
-// The example's parameter set, network and driving data in the workspace.
-inline void LoadExample(Workspace& workspace) {
-  auto network = std::make_shared<CStructure>();
-  std::ifstream structure = textio::OpenRead(kExampleBase + ".ssf");
-  structure >> *network;
-  auto set = std::make_unique<CParSet>();
-  std::string error;
-  if (!set->ReadText(kExampleBase + ".par", network, &error)) throw std::runtime_error(error);
-  if (!workspace.inputSeries.Load(kExampleBase + ".dat", *set, &error)) throw std::runtime_error(error);
-  workspace.parSet = std::move(set);
-  workspace.SetStructure(network);
-}
 
 inline std::unique_ptr<HookedMainWindow> MainWithExample() {
   auto main = MakeMainWindow();
