@@ -19,15 +19,8 @@ namespace {
 using formstest::ExampleFile;
 using formstest::Fakes;
 
-class LoadsMenuTest : public formstest::MainWindowTest {
+class LoadsMenuTest : public formstest::CalibratedMainWindowTest {
  protected:
-  void SetUp() override {
-    MainWindowTest::SetUp();
-    OpenExample(false);
-    main->RunCalibrationClick();
-    ASSERT_TRUE(ws().calibrationResults);
-    messages().shown.clear();
-  }
 
   void OpenLoadsWindows() {
     main->byLoadClick();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "CResultsGroup.h"
 #include "Log.h"
 #include "StartUp.h"
 #include "mainmenu.h"
@@ -57,6 +58,19 @@ class MainWindowTest : public ::testing::Test {
 
   QTemporaryDir folder;
   std::unique_ptr<Tosko98form> main;
+};
+
+// The example opened without observations and run through Run, Calibration;
+// the run's messages cleared.
+class CalibratedMainWindowTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    OpenExample(false);
+    main->RunCalibrationClick();
+    ASSERT_TRUE(ws().calibrationResults && ws().calibrationResults->resultsAvailable);
+    messages().shown.clear();
+  }
 };
 
 // The text of a series file: `names` tables of `days` lines of `values` numbers.

@@ -19,16 +19,7 @@ using platform::MsgIcon;
 
 namespace {
 
-class OpenResultsTest : public formstest::MainWindowTest {
- protected:
-  void SetUp() override {
-    MainWindowTest::SetUp();
-    OpenExample(false);
-    main->RunCalibrationClick();
-    ASSERT_TRUE(ws().calibrationResults);
-    messages().shown.clear();
-  }
-};
+using OpenResultsTest = formstest::CalibratedMainWindowTest;
 
 TEST_F(OpenResultsTest, UnsavedResultsAreOfferedForSavingBeforeTheyAreReplaced) {
   const std::shared_ptr<CResultsGroup> run = ws().calibrationResults;

@@ -8,14 +8,12 @@
 #include <QTextEdit>
 
 #include "Log.h"
+#include "OpenFixture.h"
 #include "ParEditTestFixture.h"
 #include "ReachParEdit.h"
 #include "SubParEdit.h"
 #include "ParHistoryLog.h"
 #include "ParameterHistory.h"
-#include "StartUp.h"
-#include "mainmenu.h"
-#include "support/FormsTest.h"
 
 using formstest::Fakes;
 using platform::MsgAnswer;
@@ -34,11 +32,10 @@ CParSet SetWith(const std::string& description, std::vector<std::string> log = {
   return set;
 }
 
-class ParHistoryTest : public ::testing::Test {
+class ParHistoryTest : public formstest::MainWindowTest {
  protected:
   void SetUp() override {
-    main = std::make_unique<Tosko98form>();
-    CreateSharedWindows(*main);
+    MainWindowTest::SetUp();
     ws().parSet = std::make_unique<CParSet>(SetWith("Current"));
     // Three runs; the history labels them Version 1 to 3.
     ws().parHistory.Add(SetWith("first", {"changed a", "changed b"}), "Calibration", dateCl::Date(3, 1, 2026, 9, 5, 3));
@@ -46,11 +43,9 @@ class ParHistoryTest : public ::testing::Test {
     ws().parHistory.Add(SetWith("third"), "Calibration", dateCl::Date(3, 1, 2026, 23, 59, 0));
     history = ws().forms.frmParameterHistory;
   }
-  Workspace& ws() { return main->workspace; }
   QString Cell(int row, int column) const { return history->sgParHistory->item(row, column)->text(); }
   void Choose(int row) { history->sgParHistory->selectRow(row); }
 
-  std::unique_ptr<Tosko98form> main;
   TfrmParameterHistory* history = nullptr;
 };
 

@@ -7,21 +7,18 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "StartUp.h"
-#include "mainmenu.h"
+#include "OpenFixture.h"
 #include "parname.h"
 #include "platform/UpDown.h"
-#include "support/FormsTest.h"
 
 using formstest::Fakes;
 
 namespace {
 
-class ParNameTest : public ::testing::Test {
+class ParNameTest : public formstest::MainWindowTest {
  protected:
   void SetUp() override {
-    main = std::make_unique<Tosko98form>();
-    CreateSharedWindows(*main);
+    MainWindowTest::SetUp();
     auto set = std::make_unique<CParSet>();
     set->description = "Test set";
     set->timeSteps = 365;
@@ -30,7 +27,6 @@ class ParNameTest : public ::testing::Test {
     ws().parSet = std::move(set);
     form = ws().forms.ParNameForm;
   }
-  Workspace& ws() { return main->workspace; }
   CParSet& set() { return *ws().parSet; }
 
   // Runs the menu command with a script that fills the dialog and clicks.
@@ -43,7 +39,6 @@ class ParNameTest : public ::testing::Test {
     main->Parametersetname1Click();
   }
 
-  std::unique_ptr<Tosko98form> main;
   TParNameForm* form = nullptr;
 };
 

@@ -4,25 +4,16 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
-#include "Log.h"
+#include "OpenFixture.h"
 #include "Options.h"
-#include "StartUp.h"
-#include "mainmenu.h"
-#include "support/FormsTest.h"
 
 using formstest::Fakes;
 
 namespace {
 
-class ProjectSaveTest : public ::testing::Test {
+class ProjectSaveTest : public formstest::MainWindowTest {
  protected:
-  void SetUp() override {
-    main = std::make_unique<Tosko98form>();
-    CreateSharedWindows(*main);
-  }
-  QString Path(const QString& name) const { return folder.filePath(name); }
   static std::string Local(const QString& path) { return QFile::encodeName(path).toStdString(); }
   // The project as read back from the file, with its option block.
   CProject ReadBack(const QString& file, ProjectOptions& options) {
@@ -31,10 +22,6 @@ class ProjectSaveTest : public ::testing::Test {
     EXPECT_TRUE(read.ReadFile(Local(file), options, &error)) << error;
     return read;
   }
-  bool Logged(const QString& line) const { return main->workspace.forms.LogForm->Lines().contains(line); }
-
-  QTemporaryDir folder;
-  std::unique_ptr<Tosko98form> main;
 };
 
 // Save As writes the record and the option block under the chosen name with

@@ -18,15 +18,8 @@ using platform::MsgIcon;
 
 namespace {
 
-class SaveResultsTest : public formstest::MainWindowTest {
+class SaveResultsTest : public formstest::CalibratedMainWindowTest {
  protected:
-  void SetUp() override {
-    MainWindowTest::SetUp();
-    OpenExample(false);
-    main->RunCalibrationClick();
-    ASSERT_TRUE(ws().calibrationResults && ws().calibrationResults->resultsAvailable);
-    messages().shown.clear();
-  }
   TOptionsForm& options() { return *ws().forms.OptionsForm; }
   void SetSwitches(bool on) {
     for (QCheckBox* box : {options().DailyCheck, options().RiverBalCheck, options().CellBalCheck,

@@ -8,20 +8,17 @@
 #include <QToolButton>
 #include <QTest>
 
+#include "OpenFixture.h"
 #include "SpatialTime.h"
-#include "StartUp.h"
-#include "mainmenu.h"
-#include "support/FormsTest.h"
 
 using formstest::Fakes;
 
 namespace {
 
-class SpatialTimeTest : public ::testing::Test {
+class SpatialTimeTest : public formstest::MainWindowTest {
  protected:
   void SetUp() override {
-    main = std::make_unique<Tosko98form>();
-    CreateSharedWindows(*main);
+    MainWindowTest::SetUp();
     auto set = std::make_unique<CParSet>();
     for (const char* id : {"7", "3", "12", "101", "20", "R9"}) set->reachPars[id] = CReachPar();
     set->reachCount = 6;
@@ -29,7 +26,6 @@ class SpatialTimeTest : public ::testing::Test {
     form = ws().forms.SpatialTimeForm;
   }
 
-  Workspace& ws() { return main->workspace; }
   void AddSeries(const std::string& name, std::vector<std::string> assigned = {}) {
     CInputSeries& s = ws().inputSeries.series[name];
     s.name = name;
@@ -45,7 +41,6 @@ class SpatialTimeTest : public ::testing::Test {
       if (ids.contains(list->item(i)->text())) list->item(i)->setSelected(true);
   }
 
-  std::unique_ptr<Tosko98form> main;
   TSpatialTimeForm* form = nullptr;
 };
 
