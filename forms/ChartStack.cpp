@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFont>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -66,6 +67,20 @@ QLabel* ChartStack::TitleLabel(QWidget* window, const QString& name) {
   font.setPixelSize(16);
   label->setFont(font);
   return label;
+}
+
+QVBoxLayout* ChartStack::ArrangeWindow(QWidget* window, QLabel* leftTitle, QWidget* streamBox, QLabel* rightTitle,
+                                       QWidget* charts) {
+  auto* titles = new QHBoxLayout;
+  titles->addWidget(leftTitle, 1);
+  titles->addWidget(streamBox);
+  titles->addWidget(rightTitle, 1);
+  auto* layout = new QVBoxLayout(window);
+  layout->setContentsMargins(kWindowMargin, kWindowMargin, kWindowMargin, 4);
+  layout->setSpacing(6);
+  layout->addLayout(titles);
+  layout->addWidget(charts, 1);
+  return layout;
 }
 
 int ChartStack::Page() const { return tabs_->currentIndex() < 0 ? 0 : tabs_->currentIndex(); }

@@ -27,6 +27,7 @@
 
 class QLabel;
 class QTabBar;
+class QVBoxLayout;
 
 namespace platform {
 class ChartView;
@@ -86,6 +87,12 @@ class ChartStack : public QWidget {
 
   // A bold title label of a chart window (TimeTitle1, TimeTitle2).
   static QLabel* TitleLabel(QWidget* window, const QString& name);
+  // The window's layout: its two titles with the stream box between them,
+  // then `charts` taking the room there is; the window adds its rows under them.
+  // Left, top and right margins of kWindowMargin.
+  static constexpr int kWindowMargin = 8;
+  static QVBoxLayout* ArrangeWindow(QWidget* window, QLabel* leftTitle, QWidget* streamBox, QLabel* rightTitle,
+                                    QWidget* charts);
 
  signals:
   void TabChanged(int page);

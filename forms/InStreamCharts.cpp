@@ -1,7 +1,6 @@
 #include "InStreamCharts.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -62,16 +61,7 @@ InStreamChartWindow::InStreamChartWindow(Workspace& workspace, QWidget* parent, 
 InStreamChartWindow::~InStreamChartWindow() = default;
 
 QVBoxLayout* InStreamChartWindow::ArrangeCharts() {
-  auto* titles = new QHBoxLayout;
-  titles->addWidget(TimeTitle1, 1);
-  titles->addWidget(selector->streamBox);
-  titles->addWidget(TimeTitle2, 1);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(8, 8, 8, 4);
-  layout->setSpacing(6);
-  layout->addLayout(titles);
-  layout->addWidget(TabControl1, 1);
-  return layout;
+  return ChartStack::ArrangeWindow(this, TimeTitle1, selector->streamBox, TimeTitle2, TabControl1);
 }
 
 void InStreamChartWindow::SelectPage(int page) {

@@ -5,7 +5,6 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QResizeEvent>
@@ -40,8 +39,6 @@ const QString kNoResultsFor = QStringLiteral("No results for Reach ");
 const QColor kSilver(192, 192, 192);
 // The designed 2 by 2 pointer is measured from its centre: about 5 pixels across.
 constexpr double kObservedMarkerSize = 5.0;
-// Space of the window's layout around its controls.
-constexpr int kMargin = 8;
 
 constexpr platform::MarkerShape kObservedMarkers[] = {
     platform::MarkerShape::Square,        platform::MarkerShape::Circle, platform::MarkerShape::Triangle,
@@ -159,15 +156,7 @@ TLandStoreForm::TLandStoreForm(const LandStoreTable& table, Workspace& workspace
   LandLegend->setFrameStyle(QFrame::Panel | QFrame::Raised);
   LandLegend->setLineWidth(2);
 
-  auto* titles = new QHBoxLayout;
-  titles->addWidget(Title1, 1);
-  titles->addWidget(selector->streamBox);
-  titles->addWidget(Title2, 1);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(kMargin, kMargin, kMargin, 4);
-  layout->setSpacing(6);
-  layout->addLayout(titles);
-  layout->addWidget(TabControl1, 1);
+  QVBoxLayout* layout = ChartStack::ArrangeWindow(this, Title1, selector->streamBox, Title2, TabControl1);
   layout->addWidget(LandLegend);
   layout->addWidget(selector->BuildBottomBar());
   // Only the mineral layer window has a smallest size; the others may be
@@ -375,7 +364,7 @@ void TLandStoreForm::UpdateLegend(const QStringList& names, const std::vector<QC
 }
 
 void TLandStoreForm::LayoutLegend() {
-  const int legendWidth = width() - 2 * kMargin;
+  const int legendWidth = width() - 2 * ChartStack::kWindowMargin;
   const LegendPlacement placement = PlaceLegend(legendWidth, static_cast<int>(boxes_.size()), legendItemWidth_);
   legendColumns_ = placement.columns;
   LandLegend->setFixedHeight(placement.height);

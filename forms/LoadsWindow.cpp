@@ -4,7 +4,6 @@
 
 #include <QComboBox>
 #include <QFont>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QShowEvent>
@@ -86,15 +85,7 @@ LoadsWindow::LoadsWindow(Workspace& workspace, QWidget* parent, const QString& c
 }
 
 void LoadsWindow::Arrange(QWidget* charts, QWidget* legend) {
-  auto* titles = new QHBoxLayout;
-  titles->addWidget(Title1, 1);
-  titles->addWidget(selector->streamBox);
-  titles->addWidget(Title2, 1);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(8, 8, 8, 4);
-  layout->setSpacing(6);
-  layout->addLayout(titles);
-  layout->addWidget(charts, 1);
+  QVBoxLayout* layout = ChartStack::ArrangeWindow(this, Title1, selector->streamBox, Title2, charts);
   if (legend) layout->addWidget(legend);
   layout->addWidget(selector->BuildBottomBar());
 }
