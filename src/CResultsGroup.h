@@ -54,18 +54,18 @@ class CResultsGroup {
 
   // Result files (CResultsGroupFiles.cpp). SaveResults writes the family of
   // result files of the group; false, with the file named in `error`, when a
-  // file cannot be created or written. The sizes (days, landscape units,
-  // reaches) are the group's own and its tables', never the parameter set's;
-  // names past the end of the set's lists are written empty.
+  // file cannot be created or written. Every file of the family goes into a
+  // temporary first, and the temporaries are renamed only when all are
+  // written, so a failed save leaves the previous family whole and no
+  // temporary behind. The sizes (days, landscape units, reaches) are the
+  // group's own and its tables', never the parameter set's; names past the
+  // end of the set's lists are written empty.
   bool SaveResults(const std::string& fileName, const CParSet* parameters, int level, int writeHeaders,
                    int grouping, bool dailyLoads, bool riverBalance, bool landBalance, bool soilTemperature,
                    bool snowDepth, bool snowWater, bool initialValues, std::string* error = nullptr);
   bool SaveResults(const std::string& fileName, const CParSet& parameters, const resultfile::SaveOptions& options,
                    std::string* error = nullptr);
   // Names the file, opens `out` on it and writes the file header when headers are on.
-  // SaveResults writes every file of a family into a temporary first and
-  // renames the temporaries only when all are written, so a failed save
-  // leaves the previous family whole and no temporary behind.
   bool OpenResultFile(const std::string& fileName, const std::string& title, const std::string& extension,
                       const std::string& titleDetail, const std::string& streamId, const std::string& reachId,
                       int unitNumber, std::string* error = nullptr);
