@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "CResultsSet.h"
 #include "TextFile.h"
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -24,8 +25,9 @@ constexpr int kRunSeries = 11;
 // Per land phase in flight: deposition, three outflows and a station's five
 // driving-data columns.
 constexpr int kPhaseSeries = 9;
-// Per thread working on statistics: sorted copies of daily series.
-constexpr int kStatisticsCopies = 8;
+// Per thread working on statistics: a reach's whole-run series of every
+// statistics variable and their sorted copy.
+constexpr int kStatisticsCopies = 2 * results::kStatVariables;
 
 // `least` becomes the lesser of it and `headroom`; a negative value of
 // either is no headroom known.
