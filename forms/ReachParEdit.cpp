@@ -134,8 +134,7 @@ void TReachParEditForm::SwitchClicked(bool on) {
 void TReachParEditForm::LoadFromParSet() {
   if (workspace.parSet)
     for (auto& [id, entry] : workingPars)
-      if (const auto found = workspace.parSet->reachPars.find(id); found != workspace.parSet->reachPars.end())
-        entry = found->second;
+      if (const CReachPar* stored = pareditor::StoredIn(workspace.parSet->reachPars, id)) entry = *stored;
   core_->modified = false;
 }
 

@@ -179,12 +179,11 @@ void TSubParEditForm::BuildLandUseEdits() {
 void TSubParEditForm::LoadFromParSet() {
   if (workspace.parSet)
     for (auto& [id, entry] : workingPars) {
-      const auto found = workspace.parSet->subPars.find(id);
-      if (found == workspace.parSet->subPars.end()) continue;
-      const CSubPar& stored = found->second;
+      const CSubPar* stored = pareditor::StoredIn(workspace.parSet->subPars, id);
+      if (!stored) continue;
       for (int tag = 0; tag < kFirstPercentTag + unitCount_; ++tag) {
         std::size_t index = 0;
-        const CParContainer& from = ContainerOf(stored, tag, index);
+        const CParContainer& from = ContainerOf(*stored, tag, index);
         if (index < from.Size()) ContainerOf(entry, tag, index).Value(index) = from.GetValue(index);
       }
     }
@@ -235,8 +234,7 @@ QString TSubParEditForm::LinePrefix(int block, int tag) const {
   const std::string& id = reachIds_.at(block);
   std::string reachName;
   if (workspace.parSet)
-    if (const auto found = workspace.parSet->reachPars.find(id); found != workspace.parSet->reachPars.end())
-      reachName = found->second.name;
+    if (const CReachPar* reach = pareditor::StoredIn(workspace.parSet->reachPars, id)) reachName = reach->name;
   const CSubPar* stored = StoredBlock(block);
   std::size_t index = 0;
   const CParContainer& container = ContainerOf(stored ? *stored : workingPars.at(id), tag, index);
