@@ -175,22 +175,15 @@ void TfrmParameterHistory::Button1Click() {
 void TfrmParameterHistory::ReloadEditors() {
   Tosko98form* main = workspace_.forms.osko98form;
   if (!main) return;
-  if (main->cellParEditForm) {
-    main->cellParEditForm->LoadFromParSet();
-    main->cellParEditForm->ShowValues();
-  }
-  if (main->riverParEditForm) {
-    main->riverParEditForm->LoadFromParSet();
-    main->riverParEditForm->ShowValues();
-  }
-  if (main->reachParEditForm) {
-    main->reachParEditForm->LoadFromParSet();
-    main->reachParEditForm->ShowValues();
-  }
-  if (main->subParEditForm) {
-    main->subParEditForm->LoadFromParSet();
-    main->subParEditForm->ShowValues();
-  }
+  auto reload = [](auto* editor) {
+    if (!editor) return;
+    editor->LoadFromParSet();
+    editor->ShowValues();
+  };
+  reload(main->cellParEditForm.data());
+  reload(main->riverParEditForm.data());
+  reload(main->reachParEditForm.data());
+  reload(main->subParEditForm.data());
 }
 
 void TfrmParameterHistory::btnViewLogClick() {
