@@ -46,7 +46,6 @@ constexpr int kDefaultTickCount = 5;
 
 bool IsBar(SeriesKind kind) { return kind == SeriesKind::Bar || kind == SeriesKind::HorizontalBar; }
 
-// Spacing of bar positions: the smallest gap between neighbours, 1 for one bar.
 // Long vertical bar series in one colour are drawn as one shape; bars with
 // colours, shading or blocks of their own keep one area each.
 constexpr qsizetype kJoinedBarsFrom = 100;
@@ -55,6 +54,12 @@ bool JoinsBars(const SeriesDescription& s, bool threeD) {
          !s.gradientBars && !threeD;
 }
 
+// Bar k in its own colour when it has one.
+QColor BarColour(const SeriesDescription& s, std::size_t k) {
+  return k < s.pointColours.size() && s.pointColours[k].isValid() ? s.pointColours[k] : s.colour;
+}
+
+// Spacing of bar positions: the smallest gap between neighbours, 1 for one bar.
 double BarSpacing(const QList<QPointF>& points, bool horizontal) {
   std::vector<double> at;
   for (const QPointF& p : points) at.push_back(horizontal ? p.y() : p.x());
@@ -464,7 +469,7 @@ void ChartView::ApplyRanges() {
       if (!axis.maximum || !(lo < hi)) hi = lo + 2 * pad;
     }
     ranges_[i] = shown_[i] = {lo, hi};
-    SetRange(axes_[i], ToQt(side, lo), ToQt(side, hi), axis.labelSteps);
+    ShowRange(side);
   }
 }
 
@@ -561,9 +566,7 @@ void ChartView::ApplyLook() {
         const auto all = d.All();
         for (std::size_t k = 0; k < all.size(); ++k) {
           auto* area = static_cast<QAreaSeries*>(all[k]);
-          // Bar k in its own colour when it has one.
-          const QColor colour =
-              IsBar(s.kind) && k < s.pointColours.size() && s.pointColours[k].isValid() ? s.pointColours[k] : s.colour;
+          const QColor colour = IsBar(s.kind) ? BarColour(s, k) : s.colour;
           if (IsBar(s.kind) && s.gradientBars) {
             // Light to dark across each bar.
             QLinearGradient g = s.kind == SeriesKind::Bar ? QLinearGradient(0, 0, 1, 0) : QLinearGradient(0, 0, 0, 1);
@@ -636,9 +639,7 @@ void ChartView::ApplyLook() {
       if (!IsBar(s.kind)) continue;
       for (qsizetype k = 0; k < s.points.size(); ++k)
         for (int face = 0; face < 2; ++face) {  // the side, then the top
-          const std::size_t bar = static_cast<std::size_t>(k);
-          const QColor colour =
-              bar < s.pointColours.size() && s.pointColours[bar].isValid() ? s.pointColours[bar] : s.colour;
+          const QColor colour = BarColour(s, static_cast<std::size_t>(k));
           auto* item = new QGraphicsPolygonItem(chart());
           item->setBrush(face == 0 ? colour.darker(160) : colour.lighter(130));
           item->setPen(QPen(colour.darker(200), 0.5));
@@ -740,6 +741,11 @@ double ChartView::ValueToPixel(AxisSide side, double value) const {
 
 std::pair<double, double> ChartView::AxisRange(AxisSide side) const { return shown_[Index(side)]; }
 
+void ChartView::ShowRange(AxisSide side) {
+  const auto [lo, hi] = shown_[Index(side)];
+  SetRange(axes_[Index(side)], ToQt(side, lo), ToQt(side, hi), description_.Axis(side).labelSteps);
+}
+
 void ChartView::ZoomTo(const QRect& pixels) {
   const QRect r = pixels.normalized();
   std::array<std::pair<double, double>, 4> next = shown_;
@@ -752,17 +758,13 @@ void ChartView::ZoomTo(const QRect& pixels) {
     next[Index(side)] = {a, b};
   }
   shown_ = next;
-  for (AxisSide side : {AxisSide::Left, AxisSide::Bottom, AxisSide::Right, AxisSide::Top})
-    SetRange(axes_[Index(side)], ToQt(side, shown_[Index(side)].first), ToQt(side, shown_[Index(side)].second),
-             description_.Axis(side).labelSteps);
+  for (AxisSide side : {AxisSide::Left, AxisSide::Bottom, AxisSide::Right, AxisSide::Top}) ShowRange(side);
   zoomed_ = true;
 }
 
 void ChartView::UndoZoom() {
   shown_ = ranges_;
-  for (AxisSide side : {AxisSide::Left, AxisSide::Bottom, AxisSide::Right, AxisSide::Top})
-    SetRange(axes_[Index(side)], ToQt(side, ranges_[Index(side)].first), ToQt(side, ranges_[Index(side)].second),
-             description_.Axis(side).labelSteps);
+  for (AxisSide side : {AxisSide::Left, AxisSide::Bottom, AxisSide::Right, AxisSide::Top}) ShowRange(side);
   zoomed_ = false;
   PlaceMarks();
 }

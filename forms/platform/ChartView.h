@@ -96,6 +96,8 @@ class ChartView : public QChartView {
   void BuildSeries();
   void BuildAxes();
   void ApplyRanges();
+  // The axis on that side set to its shown range.
+  void ShowRange(AxisSide side);
   void ApplyLook();
   void PlaceFoot();
   void PlaceMarks();
