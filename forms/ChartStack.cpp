@@ -205,15 +205,9 @@ void ChartStack::ZoomBand(platform::ChartView* chart, QPoint press, QPoint relea
 }
 
 void ChartStack::ShowReadout(platform::ChartView* chart, QPoint pos) {
-  const QRect plot = chart->PlotRect();
-  // Strictly inside the plot area.
-  if (pos.x() <= plot.left() || pos.x() >= plot.right() || pos.y() <= plot.top() || pos.y() >= plot.bottom()) {
-    form_->setWindowTitle(caption_);
-    return;
-  }
-  const double x = chart->PixelToValue(platform::AxisSide::Bottom, pos.x());
-  const double y = chart->PixelToValue(platform::AxisSide::Left, pos.y());
-  form_->setWindowTitle(chartconv::ReadoutCaption(Settings().dates && !positionReadout_, x, y));
+  const std::optional<QPointF> at = chart->ValueAt(pos);
+  form_->setWindowTitle(at ? chartconv::ReadoutCaption(Settings().dates && !positionReadout_, at->x(), at->y())
+                           : caption_);
 }
 
 void ChartStack::Pressed(platform::ChartView* chart, QPoint pos, Qt::MouseButton button) {

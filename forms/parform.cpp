@@ -577,14 +577,8 @@ void TInputForm::ChartDblClick(platform::ChartView* chart) {
 }
 
 void TInputForm::ChartMouseMove(platform::ChartView* chart, const QPoint& pos) {
-  const QRect plot = chart->PlotRect();
-  if (pos.x() <= plot.left() || pos.x() >= plot.right() || pos.y() <= plot.top() || pos.y() >= plot.bottom()) {
-    setWindowTitle(kCaption);
-    return;
-  }
-  setWindowTitle(chartconv::ReadoutCaption(ReadChartSettings(workspace).dates,
-                                           chart->PixelToValue(platform::AxisSide::Bottom, pos.x()),
-                                           chart->PixelToValue(platform::AxisSide::Left, pos.y())));
+  const std::optional<QPointF> at = chart->ValueAt(pos);
+  setWindowTitle(at ? chartconv::ReadoutCaption(ReadChartSettings(workspace).dates, at->x(), at->y()) : kCaption);
 }
 
 // ---------------------------------------------------------------------------

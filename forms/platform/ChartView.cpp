@@ -720,6 +720,13 @@ QRect ChartView::PlotRect() const {
   return mapFromScene(scene).boundingRect();
 }
 
+std::optional<QPointF> ChartView::ValueAt(QPoint pixel) const {
+  const QRect plot = PlotRect();
+  if (pixel.x() <= plot.left() || pixel.x() >= plot.right() || pixel.y() <= plot.top() || pixel.y() >= plot.bottom())
+    return std::nullopt;
+  return QPointF(PixelToValue(AxisSide::Bottom, pixel.x()), PixelToValue(AxisSide::Left, pixel.y()));
+}
+
 double ChartView::PixelToValue(AxisSide side, double pixel) const {
   const QRectF plot = chart()->mapRectToScene(chart()->plotArea());
   const QPointF origin = mapFromScene(plot.topLeft());

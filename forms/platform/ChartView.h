@@ -9,6 +9,7 @@
 #include <QRect>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/ChartDescription.h"
@@ -39,6 +40,9 @@ class ChartView : public QChartView {
   // left and right ones) and back. Date axes in day numbers.
   double PixelToValue(AxisSide side, double pixel) const;
   double ValueToPixel(AxisSide side, double value) const;
+  // The bottom and left axes' values at a widget pixel strictly inside the
+  // plot area (the coordinate readout); none elsewhere.
+  std::optional<QPointF> ValueAt(QPoint pixel) const;
   // The range an axis shows now, zoom included.
   std::pair<double, double> AxisRange(AxisSide side) const;
 

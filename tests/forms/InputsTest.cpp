@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFrame>
 #include <QGroupBox>
@@ -21,6 +22,7 @@
 #include "CReachPar.h"
 #include "CStructure.h"
 #include "CSubPar.h"
+#include "ChartConventions.h"
 #include "LandscapeLegend.h"
 #include "Options.h"
 #include "ReachSelector.h"
@@ -317,6 +319,22 @@ TEST_F(InputsFixture, DoubleClickEnlargesATimeSeriesChartAndBack) {
   form->ChartDblClick(form->Chart2);
   EXPECT_FALSE(form->Enlarged());
   for (platform::ChartView* c : {form->Chart1, form->Chart2, form->Chart3}) EXPECT_FALSE(c->isHidden());
+}
+
+// The mouse over a driving-data chart: the date and value under it in the
+// caption inside the plot area, the window's own caption outside it.
+TEST_F(InputsFixture, ReadoutShowsDateAndValueInsideThePlotAndTheCaptionOutside) {
+  Open();
+  form->PageControl1->setCurrentIndex(1);
+  QCoreApplication::processEvents();
+  platform::ChartView* chart = form->Chart2;
+  const QPoint inside = chart->PlotRect().center();
+  emit chart->MouseMoved(inside);
+  const double x = chart->PixelToValue(platform::AxisSide::Bottom, inside.x());
+  const double y = chart->PixelToValue(platform::AxisSide::Left, inside.y());
+  EXPECT_EQ(form->windowTitle(), chartconv::ReadoutCaption(true, x, y));
+  emit chart->MouseMoved(chart->PlotRect().topLeft() - QPoint(2, 2));
+  EXPECT_EQ(form->windowTitle(), TInputForm::kCaption);
 }
 
 TEST_F(InputsFixture, EachPagePrintsOneLandscapePage) {
