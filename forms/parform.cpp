@@ -90,8 +90,6 @@ constexpr double kAreaOffset = 0.2;
 
 int Trunc(double v) { return static_cast<int>(v); }
 
-const CInputSeriesContainer& DrivingData(const Workspace& w) { return w.inputSeries; }
-
 platform::ChartDescription PieChart(const QString& title) {
   platform::ChartDescription d;
   d.title = QStringList{title};
@@ -224,8 +222,6 @@ TInputForm::TInputForm(Workspace& workspace, QWidget* parent) : TUpdatingForm(wo
 }
 
 TInputForm::~TInputForm() = default;
-
-std::vector<QColor> TInputForm::LegendColours() const { return legendColours_; }
 
 void TInputForm::UpdateReach(const CReach& reach) {
   // Only where the stream box is offered: the "Parameters" page of a network of several streams.
@@ -424,7 +420,7 @@ void TInputForm::ChartClickSeries(platform::ChartView* chart, int series, int po
 
 bool TInputForm::TimeSeriesAllowed() const {
   if (const Tosko98form* main = workspace.forms.osko98form) return main->RunMenu->menuAction()->isEnabled();
-  return !DrivingData(workspace).series.empty();
+  return !workspace.inputSeries.series.empty();
 }
 
 void TInputForm::PageControl1Change(int page) {
@@ -453,7 +449,7 @@ void TInputForm::TabSheet1Show() {
 
 void TInputForm::TabSheet2Show() {
   selector->streamBox->hide();
-  const CInputSeriesContainer& data = DrivingData(workspace);
+  const CInputSeriesContainer& data = workspace.inputSeries;
   const int count = static_cast<int>(data.series.size());
   {
     QSignalBlocker block(TimeCombo);
@@ -477,7 +473,7 @@ void TInputForm::TimeComboChange(int index) {
 // "Time Series Data"
 
 const CInputSeries* TInputForm::ShownSeries() {
-  const CInputSeriesContainer& data = DrivingData(workspace);
+  const CInputSeriesContainer& data = workspace.inputSeries;
   const int count = static_cast<int>(data.series.size());
   // A set replaced by fewer series leaves no index past the end.
   if (count < 2 || inputSetIndex_ < 0 || inputSetIndex_ >= count) inputSetIndex_ = 0;
@@ -661,7 +657,7 @@ void TInputForm::PrintParameters(const ChartSettings& settings) {
   legendFont.setPixelSize(e);
   painter.setFont(legendFont);
   painter.setPen(QPen(Qt::black, 0));
-  const std::vector<QColor> colours = LegendColours();
+  const std::vector<QColor>& colours = LegendColours();
   for (int k = 0; k < LandLegend->Count() && k < static_cast<int>(colours.size()); ++k) {
     const int left = legendLeft + Trunc(static_cast<double>(k % 5) * legendWidth * 0.2 + e);
     const int top = legendTop + static_cast<int>(k / 5) * 2 * e + e;

@@ -81,7 +81,7 @@ class TInputForm : public TUpdatingForm {
 
   // The legend's colours: the landscape units' (as every land-use pie shows
   // them), then the dry and wet deposition's.
-  std::vector<QColor> LegendColours() const;
+  const std::vector<QColor>& LegendColours() const { return legendColours_; }
   int InputSetIndex() const { return inputSetIndex_; }
   bool Enlarged() const { return enlargedChart_ != nullptr; }
   // Enlarges a time-series chart to the whole page, or puts it back.
