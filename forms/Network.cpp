@@ -23,6 +23,9 @@ const QColor kHighlightColour = Qt::red;
 QPointF UpPoint(const CReach& r) { return {r.upstreamLongitude, r.upstreamLatitude}; }
 QPointF DownPoint(const CReach& r) { return {r.downstreamLongitude, r.downstreamLatitude}; }
 
+// Lines as wide as their stream's order when the order is shown.
+int LineWidth(const CStream& stream, bool showOrder) { return showOrder ? std::max<int>(1, stream.order) : 1; }
+
 QString Trimmed(const std::string& text) { return QString::fromStdString(text).trimmed(); }
 
 }  // namespace
@@ -46,7 +49,7 @@ NetworkPlan NetworkPlan::Build(const CStructure& network, const CObsContainer& o
       const bool last = k + 1 == count;
       Line line;
       line.reachId = reach.id;
-      line.width = showOrder ? std::max<int>(1, stream.order) : 1;
+      line.width = LineWidth(stream, showOrder);
       line.up = UpPoint(reach);
       line.down = last ? ReachGeometry(network, reach.id, DownPoint(reach)) : DownPoint(reach);
       line.colour = observed.HasReach(reach.id) ? kObservedColour : kPlainColour;
@@ -63,7 +66,7 @@ NetworkPlan NetworkPlan::Build(const CStructure& network, const CObsContainer& o
 void NetworkPlan::Highlight(const CStructure& network, const CReach& reach, const CStream& stream, bool showOrder) {
   highlight = Line{};
   highlight.reachId = reach.id;
-  highlight.width = showOrder ? std::max<int>(1, stream.order) : 1;
+  highlight.width = LineWidth(stream, showOrder);
   highlightMarkSize = highlight.width + 1;
   highlight.colour = kHighlightColour;
   highlight.up = UpPoint(reach);
