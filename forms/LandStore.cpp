@@ -123,8 +123,7 @@ LegendPlacement TLandStoreForm::PlaceLegend(int legendWidth, int units, int item
   LegendPlacement placement;
   placement.columns = grid.columns;
   placement.height = grid.height;
-  for (int i = 0; i < units; ++i)
-    placement.boxes.emplace_back(grid.columnWidth * (i % grid.columns) + 10, (i / grid.columns) * kLegendRowHeight + 7);
+  for (int i = 0; i < units; ++i) placement.boxes.push_back(landlegend::ItemTopLeft(grid, i, kLegendRowHeight));
   return placement;
 }
 

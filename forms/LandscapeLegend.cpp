@@ -52,6 +52,10 @@ Grid Lay(int panelWidth, int itemWidth, int count, int rowStep) {
   return grid;
 }
 
+QPoint ItemTopLeft(const Grid& grid, int item, int rowStep) {
+  return {grid.columnWidth * (item % grid.columns) + kItemLeft, (item / grid.columns) * rowStep + kItemTop};
+}
+
 }  // namespace landlegend
 
 LandscapeLegend::LandscapeLegend(Kind kind, const QStringList& names, const std::vector<QColor>& colours,
@@ -146,12 +150,11 @@ void LandscapeLegend::resizeEvent(QResizeEvent* event) {
 void LandscapeLegend::Place() {
   const landlegend::Grid grid = Grid();
   for (int t = 0; t < Count(); ++t) {
-    const int left = grid.columnWidth * (t % grid.columns) + kItemLeft;
-    const int top = (t / grid.columns) * rowStep_ + kItemTop;
-    if (QCheckBox* box = Box(t)) box->move(left, top);
+    const QPoint item = landlegend::ItemTopLeft(grid, t, rowStep_);
+    if (QCheckBox* box = Box(t)) box->move(item);
     if (QLabel* label = Label(t)) {
-      label->move(left + kLabelAfterSwatch, top);
-      Swatch(t)->move(left, top + (label->height() - kSwatchSize) / 2);
+      label->move(item.x() + kLabelAfterSwatch, item.y());
+      Swatch(t)->move(item.x(), item.y() + (label->height() - kSwatchSize) / 2);
     }
   }
 }

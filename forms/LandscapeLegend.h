@@ -14,6 +14,7 @@
 
 #include <QColor>
 #include <QFrame>
+#include <QPoint>
 #include <QStringList>
 
 #include <vector>
@@ -45,6 +46,9 @@ struct Grid {
 // least 1 (and 1 for items without width); height := (count div columns) x rowStep + 30 (one row more than
 // filled when count is a multiple of columns, as the panel was designed).
 Grid Lay(int panelWidth, int itemWidth, int count, int rowStep = kRowStep);
+
+// Top left of item `item` (its box, or its swatch's row) in the panel laid out as `grid`.
+QPoint ItemTopLeft(const Grid& grid, int item, int rowStep = kRowStep);
 
 }  // namespace landlegend
 
