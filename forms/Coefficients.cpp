@@ -15,6 +15,7 @@
 
 #include "CResultsGroup.h"
 #include "CResultsSet.h"
+#include "GridCell.h"
 #include "ReachSelector.h"
 #include "ResultsLookup.h"
 #include "Workspace.h"
@@ -35,18 +36,6 @@ bool NotComputed(double value) { return std::isnan(value) || value == results::k
 // Entry `i` of a fit list, "not computed" past its end.
 double Entry(const std::vector<double>& list, int i) {
   return i >= 0 && i < static_cast<int>(list.size()) ? list[i] : results::kFitNotComputed;
-}
-
-void SetCell(QTableWidget& grid, int column, int row, const QString& text) {
-  auto* item = grid.item(row, column);
-  if (!item) {
-    item = new QTableWidgetItem;
-    item->setFlags(Qt::ItemIsEnabled);
-    grid.setItem(row, column, item);
-  }
-  item->setText(text);
-  item->setTextAlignment(column == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
-  if (row == 0 || column == 0) item->setBackground(grid.palette().button());
 }
 
 }  // namespace
@@ -170,16 +159,16 @@ void TfrmCoefficients::ShowCoefficients() {
   const CResultsSet* set =
       selector->HasReach() ? resultslookup::FindSet(workspace.calibrationResults.get(), selector->Reach().id)
                            : nullptr;
-  for (int c = 1; c < kColumns; ++c) SetCell(*sgCoeff, c, 0, kColumnNames[c - 1]);
+  for (int c = 1; c < kColumns; ++c) SetGridCell(*sgCoeff, c, 0, kColumnNames[c - 1]);
   for (int r = 0; r < 4; ++r) {
     const int v = kRowVariable[r];
-    SetCell(*sgCoeff, 0, r + 1, kRowNames[r]);
+    SetGridCell(*sgCoeff, 0, r + 1, kRowNames[r]);
     const double none = results::kFitNotComputed;
-    SetCell(*sgCoeff, 1, r + 1, FormatStatistic(set ? Entry(set->fitR2, v) : none));
-    SetCell(*sgCoeff, 2, r + 1, FormatStatistic(set ? Entry(set->fitNashSutcliffe, v) : none));
-    SetCell(*sgCoeff, 3, r + 1, FormatStatistic(set ? Entry(set->fitRmsePercent, v) : none));
-    SetCell(*sgCoeff, 4, r + 1, FormatStatistic(set ? Entry(set->fitRelativeError, v) : none));
-    SetCell(*sgCoeff, 5, r + 1, FormatCount(set ? Entry(set->fitPairCount, v) : none));
+    SetGridCell(*sgCoeff, 1, r + 1, FormatStatistic(set ? Entry(set->fitR2, v) : none));
+    SetGridCell(*sgCoeff, 2, r + 1, FormatStatistic(set ? Entry(set->fitNashSutcliffe, v) : none));
+    SetGridCell(*sgCoeff, 3, r + 1, FormatStatistic(set ? Entry(set->fitRmsePercent, v) : none));
+    SetGridCell(*sgCoeff, 4, r + 1, FormatStatistic(set ? Entry(set->fitRelativeError, v) : none));
+    SetGridCell(*sgCoeff, 5, r + 1, FormatCount(set ? Entry(set->fitPairCount, v) : none));
   }
 }
 

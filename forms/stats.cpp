@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "CResultsGroup.h"
+#include "GridCell.h"
 #include "ReachSelector.h"
 #include "ResultsLookup.h"
 #include "Workspace.h"
@@ -25,19 +26,6 @@ const char* const kPageNames[] = {"Mean",     "Minimum",  "Maximum",            
 const char* const kPeriodNames[] = {"Whole Period", "Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                     "Jul",          "Aug", "Sep", "Oct", "Nov", "Dec"};
 constexpr int kPercentileRows = static_cast<int>(std::size(results::kPercentileLevels)) + 1;
-
-void SetCell(QTableWidget& grid, int column, int row, const QString& text) {
-  if (column >= grid.columnCount() || row >= grid.rowCount()) return;
-  auto* item = grid.item(row, column);
-  if (!item) {
-    item = new QTableWidgetItem;
-    item->setFlags(Qt::ItemIsEnabled);
-    if (row == 0 || column == 0) item->setBackground(grid.palette().button());
-    grid.setItem(row, column, item);
-  }
-  item->setText(text);
-  item->setTextAlignment(column == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
-}
 
 // Entry [row][v] of a table; empty text when the table does not hold it.
 QString Value(const CResultsSet::StatTable* table, int row, int v) {
@@ -134,22 +122,22 @@ void TfrmStats::FillStatGrid(const CResultsSet::StatTable* table, QTableWidget& 
     for (int year : group->simulatedYears) labels << QString::number(year);
   grid.setRowCount(static_cast<int>(labels.size()) + 1);
   for (int k = 0; k < labels.size(); ++k) {
-    SetCell(grid, 0, k + 1, labels[k]);
-    for (int v = 0; v + 1 < grid.columnCount(); ++v) SetCell(grid, v + 1, k + 1, Value(table, k, v));
+    SetGridCell(grid, 0, k + 1, labels[k]);
+    for (int v = 0; v + 1 < grid.columnCount(); ++v) SetGridCell(grid, v + 1, k + 1, Value(table, k, v));
   }
 }
 
 void TfrmStats::FillPercentileGrid(const CResultsSet::StatTable* table, QTableWidget& grid) {
   for (int i = 0; i < static_cast<int>(std::size(results::kPercentileLevels)); ++i) {
-    SetCell(grid, 0, i + 1, platform::FormatFixed(results::kPercentileLevels[i] * 0.01, 5, 2));
-    for (int v = 0; v + 1 < grid.columnCount(); ++v) SetCell(grid, v + 1, i + 1, Value(table, i, v));
+    SetGridCell(grid, 0, i + 1, platform::FormatFixed(results::kPercentileLevels[i] * 0.01, 5, 2));
+    for (int v = 0; v + 1 < grid.columnCount(); ++v) SetGridCell(grid, v + 1, i + 1, Value(table, i, v));
   }
 }
 
 void TfrmStats::SetColumnHeaders() {
   for (QTableWidget* grid : grids) {
-    SetCell(*grid, 0, 0, QString());
-    for (int c = 0; c < columnNames.size(); ++c) SetCell(*grid, c + 1, 0, columnNames[c]);
+    SetGridCell(*grid, 0, 0, QString());
+    for (int c = 0; c < columnNames.size(); ++c) SetGridCell(*grid, c + 1, 0, columnNames[c]);
   }
 }
 
