@@ -26,6 +26,4 @@ class TAnnualLoads1Form : public LoadsWindow {
 
  protected:
   void Fill(const CResultsSet* set, const ChartSettings& settings) override;
-
- private:
 };

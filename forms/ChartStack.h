@@ -46,7 +46,6 @@ class ChartStack : public QWidget {
 
   // Charts in rows of this many, left to right (1, the default: stacked).
   void SetColumns(int columns);
-  int Columns() const { return columns_; }
   // What "Zoom all" gives the other charts: the band's x values on their own
   // axis (the default), or the band's own pixel rectangle.
   enum class ZoomAllRange { SameValues, SamePixels };
@@ -72,9 +71,6 @@ class ChartStack : public QWidget {
   // The readout for the mouse at `pos` over the chart (or the window's own
   // caption outside the plot area).
   void ShowReadout(platform::ChartView* chart, QPoint pos);
-
-  // The window's own caption, shown when the mouse leaves a plot area.
-  QString Caption() const { return caption_; }
 
   // Stacked charts (one column) whose x axes mean the same: each plot area
   // starts at the same left edge, whatever the width of its axis labels.

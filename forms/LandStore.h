@@ -94,7 +94,6 @@ class TLandStoreForm : public ChartWindow, public AxisLimitWindow {
 
   // The legend's check boxes, by landscape unit.
   const std::vector<QCheckBox*>& LegendBoxes() const { return boxes_; }
-  int LegendItemWidth() const { return legendItemWidth_; }
   int LegendColumns() const { return legendColumns_; }
   // Places the legend and its boxes for the window's width.
   void LayoutLegend();

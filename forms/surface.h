@@ -50,8 +50,7 @@ class TSurfaceForm : public TUpdatingForm {
   // The shown variable's number (1..6): the time series window's variable,
   // of the radio button checked on the tab (TTimeSeriesForm::kPageTags).
   int ShownVariable() const { return variable_; }
-  // The first day (from 0) and one past the last day drawn.
-  int FirstDay() const { return firstDay_; }
+  // One past the last day drawn (from 0).
   int EndDay() const { return endDay_; }
   void SelectTab(int tab);
 
