@@ -48,8 +48,9 @@ std::map<std::string, std::vector<std::string>> Split(const std::vector<std::str
   std::vector<int>* numbers = nullptr;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (IsHeader(lines[i])) {
-      current = &sections[SourceName(lines[i])];
-      if (lineNumbers) numbers = &(*lineNumbers)[SourceName(lines[i])];
+      const std::string source = SourceName(lines[i]);
+      current = &sections[source];
+      if (lineNumbers) numbers = &(*lineNumbers)[source];
       // The line after a header is data whatever it holds.
       if (++i == lines.size()) break;
     }
