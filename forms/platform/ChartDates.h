@@ -19,10 +19,10 @@ inline double ChartDay(const dateCl::Date& date) {
   return static_cast<double>(QDate(1899, 12, 30).daysTo(ToQDate(date)));
 }
 
+// The date of a day number's whole day.
+inline QDate DayDate(double dayNumber) { return QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(dayNumber))); }
+
 // A day number as the user's short date (the readout of a date axis).
-inline QString ShortDate(double dayNumber) {
-  return QLocale().toString(QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(dayNumber))),
-                            QLocale::ShortFormat);
-}
+inline QString ShortDate(double dayNumber) { return QLocale().toString(DayDate(dayNumber), QLocale::ShortFormat); }
 
 }  // namespace platform

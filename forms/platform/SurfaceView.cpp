@@ -12,11 +12,10 @@
 #include <QtDataVisualization/QSurfaceDataProxy>
 #include <QtDataVisualization/QValue3DAxis>
 #include <QtDataVisualization/QValue3DAxisFormatter>
-#include <QDateTime>
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ChartDescription.h"
+#include "platform/ChartDates.h"
 
 namespace platform {
 
@@ -34,8 +33,8 @@ class DateAxisFormatter : public QValue3DAxisFormatter {
     static_cast<DateAxisFormatter&>(copy).format_ = format_;
   }
   QString stringForValue(qreal value, const QString&) const override {
-    const qint64 day = static_cast<qint64>(std::floor(value + 1e-6)) - static_cast<qint64>(kDayOfUnixEpoch);
-    return QDate(1970, 1, 1).addDays(day).toString(format_);
+    // A hair up, so that a label value a rounding short of a whole day keeps its day.
+    return DayDate(value + 1e-6).toString(format_);
   }
 
  private:
