@@ -14,7 +14,6 @@
 #include <memory>
 #include <vector>
 
-#include <QFile>
 #include <QHeaderView>
 
 #include "CResultsGroup.h"
@@ -258,11 +257,7 @@ TEST(DistributionsWindow, PrintsChartsAndGridOnOnePageLeavingTheGridAsItWas) {
   capture(texts, widths);
   form.PrintCharts();
   EXPECT_EQ(formstest::Fakes().printer.Device().docName(), "OSKO Distributions");
-  QFile pdf(formstest::Fakes().PdfPath());
-  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-  const QByteArray bytes = pdf.readAll();
-  EXPECT_TRUE(bytes.startsWith("%PDF"));
-  EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r"), 1) << "one page";
+  EXPECT_EQ(formstest::PrintedPages(), 1) << "one page";
   QStringList after;
   std::vector<int> widthsAfter;
   capture(after, widthsAfter);

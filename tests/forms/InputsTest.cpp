@@ -7,7 +7,6 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFile>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -346,11 +345,7 @@ TEST_F(InputsFixture, EachPagePrintsOneLandscapePage) {
     form->PrintCharts();
     EXPECT_EQ(printer.Device().docName(), "OSKO Inputs");
     EXPECT_EQ(printer.Orientation(), QPageLayout::Landscape);
-    QFile pdf(formstest::Fakes().PdfPath());
-    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    const QByteArray bytes = pdf.readAll();
-    EXPECT_TRUE(bytes.startsWith("%PDF"));
-    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r"), 1) << "one page";
+    EXPECT_EQ(formstest::PrintedPages(), 1) << "one page";
   }
 }
 

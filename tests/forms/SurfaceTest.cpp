@@ -7,7 +7,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -215,11 +214,7 @@ TEST_F(SurfaceFixture, WithoutOpenGLTheNoticeStandsInAndTheWindowStillWorks) {
   // The page prints the titles and the notice.
   form->PrintChart();
   EXPECT_EQ(formstest::Fakes().printer.Device().docName(), "OSKO Surface");
-  QFile pdf(formstest::Fakes().PdfPath());
-  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-  const QByteArray bytes = pdf.readAll();
-  EXPECT_TRUE(bytes.startsWith("%PDF"));
-  EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r"), 1) << "one page";
+  EXPECT_EQ(formstest::PrintedPages(), 1) << "one page";
 }
 
 TEST_F(SurfaceFixture, WithoutResultsTheWindowOpensEmpty) {

@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -333,11 +332,7 @@ TEST_F(TimeSeriesFixture, PrintWritesOnePageNamedByTheWindow) {
   platform::Printer& printer = formstest::Fakes().printer;
   form->PrintCharts();
   EXPECT_EQ(printer.Device().docName(), "Zudidered OSKO-C Time Series");
-  QFile pdf(formstest::Fakes().PdfPath());
-  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-  const QByteArray bytes = pdf.readAll();
-  EXPECT_TRUE(bytes.startsWith("%PDF"));
-  EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r"), 1) << "one page";
+  EXPECT_EQ(formstest::PrintedPages(), 1) << "one page";
   form->TabControl1->ToggleEnlarged(form->Chart1);
   form->PrintCharts();
   EXPECT_EQ(printer.Device().docName(), "Zudidered OSKO-C Time Series (Zoomed)");
