@@ -100,33 +100,14 @@ void TSpatialTimeForm::SpatialComboChange() {
   SetButtons();
 }
 
-void TSpatialTimeForm::IncludeBtnClick() {
-  if (!ChosenSeries()) return;
-  const int first = SrcList->selectedItems().isEmpty() ? -1 : SrcList->row(SrcList->selectedItems().first());
-  MoveSelected(SrcList, DstList);
-  SetItem(SrcList, first);
-}
-
-void TSpatialTimeForm::ExcludeBtnClick() {
-  if (!ChosenSeries()) return;
-  const int first = DstList->selectedItems().isEmpty() ? -1 : DstList->row(DstList->selectedItems().first());
-  MoveSelected(DstList, SrcList);
-  SetItem(DstList, first);
-}
-
-void TSpatialTimeForm::IncAllBtnClick() {
-  if (!ChosenSeries()) return;
-  MoveAll(SrcList, DstList);
-  SetItem(SrcList, 0);
-}
-
-void TSpatialTimeForm::ExcAllBtnClick() {
-  if (!ChosenSeries()) return;
-  MoveAll(DstList, SrcList);
-  SetItem(DstList, 0);
-}
+void TSpatialTimeForm::IncludeBtnClick() { MoveSelected(SrcList, DstList); }
+void TSpatialTimeForm::ExcludeBtnClick() { MoveSelected(DstList, SrcList); }
+void TSpatialTimeForm::IncAllBtnClick() { MoveAll(SrcList, DstList); }
+void TSpatialTimeForm::ExcAllBtnClick() { MoveAll(DstList, SrcList); }
 
 void TSpatialTimeForm::MoveSelected(QListWidget* source, QListWidget* target) {
+  if (!ChosenSeries()) return;
+  const int first = source->selectedItems().isEmpty() ? -1 : source->row(source->selectedItems().first());
   QStringList moved;
   for (int i = source->count() - 1; i >= 0; --i) {
     if (!source->item(i)->isSelected()) continue;
@@ -137,11 +118,14 @@ void TSpatialTimeForm::MoveSelected(QListWidget* source, QListWidget* target) {
   SortReachNames(all);
   target->clear();
   target->addItems(all);
+  SetItem(source, first);
 }
 
 void TSpatialTimeForm::MoveAll(QListWidget* source, QListWidget* target) {
+  if (!ChosenSeries()) return;
   target->addItems(Entries(source));
   source->clear();
+  SetItem(source, 0);
 }
 
 void TSpatialTimeForm::SetItem(QListWidget* list, int index) {

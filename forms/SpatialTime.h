@@ -54,6 +54,9 @@ class TSpatialTimeForm : public platform::PreparedDialog {
  private:
   // The series the right-hand list mirrors; null when none is loaded.
   CInputSeries* ChosenSeries() const;
+  // The selected entries sorted into the other list, or all of them added at
+  // its end; then the source's entry at the first place moved from (the
+  // first) is selected and the series takes the right-hand list.
   void MoveSelected(QListWidget* source, QListWidget* target);
   void MoveAll(QListWidget* source, QListWidget* target);
   void SetItem(QListWidget* list, int index);
