@@ -22,17 +22,15 @@
 namespace {
 
 struct StatsFixture : testing::Test {
-  static std::unique_ptr<shots::ExampleCatchment> example;
   Workspace ws;
   std::unique_ptr<TfrmStats> form;
 
-  static void SetUpTestSuite() { example = std::make_unique<shots::ExampleCatchment>(OSKO_EXAMPLE_DIR); }
-  static void TearDownTestSuite() { example.reset(); }
-
+  // The window only reads the results: the example run every test shares will do.
   void SetUp() override {
-    ws.parSet = std::make_unique<CParSet>(example->parameters);
-    ws.SetStructure(std::make_shared<CStructure>(*example->network));
-    ws.calibrationResults = example->results;
+    const shots::ExampleCatchment& example = shots::ExampleCatchment::Shared();
+    ws.parSet = std::make_unique<CParSet>(example.parameters);
+    ws.SetStructure(std::make_shared<CStructure>(*example.network));
+    ws.calibrationResults = example.results;
   }
 
   void Open() {
@@ -52,8 +50,6 @@ struct StatsFixture : testing::Test {
     return item ? item->text() : QString();
   }
 };
-
-std::unique_ptr<shots::ExampleCatchment> StatsFixture::example;
 
 const CResultsSet::StatTable CResultsSet::*const kTables[] = {
     &CResultsSet::statMean,     &CResultsSet::statMinimum,  &CResultsSet::statMaximum,
