@@ -13,9 +13,11 @@ ObsException::ObsException(const ObsException& other) = default;
 
 ObsException::~ObsException() = default;
 
+std::string ObsException::Account() const {
+  return reason + " (observation " + std::to_string(line) + " of variable " + std::to_string(type) + " at reach '" +
+         reachName + "')";
+}
+
 std::string ObsException::Describe(const std::string& path) const {
-  return textio::FileError(path, fileLine,
-                           reason + " (observation " + std::to_string(line) + " of variable " + std::to_string(type) +
-                               " at reach '" + reachName + "')")
-      .what();
+  return textio::FileError(path, fileLine, Account()).what();
 }

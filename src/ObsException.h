@@ -12,7 +12,9 @@ class ObsException {
   ObsException& operator=(const ObsException& other) = default;
   ~ObsException();
 
-  // "<path>, line N: <reason> (observation L of variable T at reach R)".
+  // "<reason> (observation L of variable T at reach 'R')".
+  std::string Account() const;
+  // The account after the file and its line: "<path>, line N: <account>".
   std::string Describe(const std::string& path) const;
 
   int line;               // position of the data line within its block, from 1

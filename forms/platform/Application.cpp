@@ -37,11 +37,7 @@ QString ExceptionText(std::exception_ptr error) {
         .arg(e.timestep);
   } catch (const ObsException& e) {
     // The reader names the file; here only the observation's own account is left.
-    return QStringLiteral("Observed data: %1 (observation %2 of variable %3 at reach '%4').")
-        .arg(QString::fromStdString(e.reason))
-        .arg(e.line)
-        .arg(e.type)
-        .arg(QString::fromStdString(e.reachName));
+    return QStringLiteral("Observed data: ") + QString::fromStdString(e.Account()) + QLatin1Char('.');
   } catch (...) {
     return QStringLiteral("An unknown error occurred.");
   }
