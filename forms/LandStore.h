@@ -13,7 +13,6 @@
 #include <QStringList>
 
 #include <array>
-#include <memory>
 #include <vector>
 
 #include "AxisLimits.h"

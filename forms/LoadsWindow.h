@@ -14,7 +14,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
 #include <vector>
 
 #include "ChartConventions.h"
@@ -22,7 +21,6 @@
 
 class CResultsGroup;
 class CResultsSet;
-class CStructure;
 class QLabel;
 class ReachSelector;
 

@@ -7,13 +7,9 @@
 
 #include <QString>
 
-#include <memory>
-
 #include "UpdatingForm.h"
 #include "platform/SurfaceView.h"
 
-class CResultsGroup;
-class CStructure;
 class QGroupBox;
 class QLabel;
 class QPushButton;
