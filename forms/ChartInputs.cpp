@@ -15,7 +15,14 @@ ChartInputs ChartInputs::Now(const Workspace& workspace, const QWidget* window, 
     for (const auto& item : set.items) s.observed.push_back(item.get());
   }
   s.settings = ReadChartSettings(workspace);
-  if (const TOptionsForm* options = workspace.forms.OptionsForm.data())
-    for (const QString& variable : variables) s.userMaxima.push_back(options->UserAxisMaximum(window, variable));
+  s.userMaxima = UserMaxima(workspace, window, variables);
   return s;
+}
+
+std::vector<std::optional<double>> ChartInputs::UserMaxima(const Workspace& workspace, const QWidget* window,
+                                                           const std::vector<QString>& variables) {
+  std::vector<std::optional<double>> maxima;
+  if (const TOptionsForm* options = workspace.forms.OptionsForm.data())
+    for (const QString& variable : variables) maxima.push_back(options->UserAxisMaximum(window, variable));
+  return maxima;
 }

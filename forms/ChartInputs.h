@@ -37,4 +37,7 @@ struct ChartInputs {
   // `variables` are the names the window's charts are known by in the
   // options window's axis limits.
   static ChartInputs Now(const Workspace& workspace, const QWidget* window, const std::vector<QString>& variables);
+  // The options window's axis limits for `variables` of `window`, one each.
+  static std::vector<std::optional<double>> UserMaxima(const Workspace& workspace, const QWidget* window,
+                                                       const std::vector<QString>& variables);
 };

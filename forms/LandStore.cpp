@@ -19,10 +19,10 @@
 #include "CParSet.h"
 #include "CResultsGroup.h"
 #include "CResultsSet.h"
+#include "ChartInputs.h"
 #include "ChartStack.h"
 #include "LandscapeLegend.h"
 #include "ObsVariables.h"
-#include "Options.h"
 #include "ReachSelector.h"
 #include "ResultsLookup.h"
 #include "WindowTag.h"
@@ -210,6 +210,9 @@ TLandStoreForm::Shown TLandStoreForm::Current() const {
     for (const auto& item : set.items) s.observed.push_back(item.get());
   }
   s.settings = ReadChartSettings(workspace);
+  std::vector<QString> titles;
+  for (int tag : tags_) titles.push_back(table_.chartTitles.value(tag));
+  s.userMaxima = ChartInputs::UserMaxima(workspace, this, titles);
   return s;
 }
 
@@ -274,9 +277,8 @@ void TLandStoreForm::BuildChart(int k, const CResultsSet* set, const dateCl::Dat
 
   if (settings.absoluteMaximums) {
     description.left.maximum = LargestStoreValue(shown_.available ? selector->Results() : nullptr, table_.store, tag);
-  } else if (const TOptionsForm* options = workspace.forms.OptionsForm.data()) {
-    if (std::optional<double> user = options->UserAxisMaximum(this, table_.chartTitles.value(tag)))
-      description.left.maximum = *user;
+  } else if (static_cast<std::size_t>(k) < shown_.userMaxima.size() && shown_.userMaxima[static_cast<std::size_t>(k)]) {
+    description.left.maximum = shown_.userMaxima[static_cast<std::size_t>(k)];
   }
 
   const CBaseSeries* table = nullptr;

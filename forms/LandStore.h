@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "AxisLimits.h"
@@ -119,6 +120,7 @@ class TLandStoreForm : public ChartWindow, public AxisLimitWindow {
     std::vector<const void*> observed;
     QStringList unitNames;
     ChartSettings settings;
+    std::vector<std::optional<double>> userMaxima;  // the options window's limits for the charts shown
     bool operator==(const Shown&) const = default;
   };
   Shown Current() const;
