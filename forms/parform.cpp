@@ -26,7 +26,6 @@
 #include "CSubPar.h"
 #include "ChartConventions.h"
 #include "ChartPrinting.h"
-#include "ChartValueLog.h"
 #include "LandscapeLegend.h"
 #include "ReachSelector.h"
 #include "WindowTag.h"
@@ -136,8 +135,7 @@ TInputForm::TInputForm(Workspace& workspace, QWidget* parent) : TUpdatingForm(wo
   ReachChart = new platform::ChartView(Splitter1);
   ReachChart->setObjectName(QStringLiteral("ReachChart"));
   ReachChart->setToolTip(kSeriesHint);
-  connect(ReachChart, &platform::ChartView::SeriesClicked, this,
-          [this](int series, int point) { ChartClickSeries(ReachChart, series, point); });
+  ReportClicks(ReachChart);
   Panel1 = new QFrame(Splitter1);
   Panel1->setObjectName(QStringLiteral("Panel1"));
   Panel1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
@@ -266,8 +264,7 @@ void TInputForm::CreatePieCharts() {
       auto* chart = new platform::ChartView(pieArea_);
       chart->setObjectName(name);
       chart->setToolTip(kChartHint);
-      connect(chart, &platform::ChartView::SeriesClicked, this,
-              [this, chart](int series, int point) { ChartClickSeries(chart, series, point); });
+      ReportClicks(chart);
       chart->show();
       return chart;
     };
@@ -406,13 +403,6 @@ void TInputForm::LayOutPiesAndLegend() {
                        size.width(), size.height());
   }
   pieArea_->resize(pies.extent.expandedTo(QSize(areaWidth, 1)));
-}
-
-void TInputForm::ChartClickSeries(platform::ChartView* chart, int series, int point) {
-  TChartValueLog* log = workspace.forms.ChartValueLog;
-  if (!log) return;
-  log->ShowPoint(*chart, series, point);
-  log->show();
 }
 
 // ---------------------------------------------------------------------------

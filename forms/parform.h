@@ -117,7 +117,6 @@ class TInputForm : public TUpdatingForm {
   void TabSheet2Show();
   void LayOutPiesAndLegend();
   void TimeComboChange(int index);
-  void ChartClickSeries(platform::ChartView* chart, int series, int point);
   void ChartMouseMove(platform::ChartView* chart, const QPoint& pos);
   bool TimeSeriesAllowed() const;
   // The series ShowTimeSeries draws, or null without driving data.

@@ -22,6 +22,7 @@
 #include "CStructure.h"
 #include "CSubPar.h"
 #include "ChartConventions.h"
+#include "ChartValueLog.h"
 #include "LandscapeLegend.h"
 #include "Options.h"
 #include "ReachSelector.h"
@@ -120,6 +121,31 @@ TEST_F(InputsFixture, ExampleReachChartAndPiesAreTheParameters) {
 
 // The area bar is the sub-catchment's area, not its base flow index nor the
 // reach block's own area.
+// A click on a bar or a slice shows its value in the chart value log: the
+// first reach's length, and the first unit's share of its sub-catchment.
+TEST_F(InputsFixture, ClickedBarOrSliceGoesToTheChartValueLog) {
+  TChartValueLog log(workspace);
+  workspace.forms.ChartValueLog = &log;
+  Open();
+  const std::string& first = workspace.systemStructure->streams.begin()->second.reaches.front().id;
+  const double metres = Parameters().reachPars.at(first).parameters.GetValue(CReachPar::Param::Length);
+  const double share = Parameters().subPars.at(first).landscapePercent.GetValue(0);
+  struct Case {
+    platform::ChartView* chart;
+    int series;
+    double value;
+  };
+  ASSERT_FALSE(form->landUseCharts.empty());
+  for (const Case& c : {Case{form->ReachChart, 1, metres}, Case{form->landUseCharts.front(), 0, share}}) {
+    log.hide();
+    emit c.chart->SeriesClicked(c.series, 0);
+    const std::string name = c.chart->objectName().toStdString();
+    EXPECT_TRUE(log.isVisible()) << name;
+    EXPECT_EQ(log.ValueLabel->text(), c.chart->Description().series.at(c.series).ValueText(c.value)) << name;
+  }
+  workspace.forms.ChartValueLog = nullptr;
+}
+
 TEST_F(InputsFixture, AreaBarShowsTheSubCatchmentArea) {
   const std::string id = workspace.systemStructure->OrderedReachIds(CStructure::kDescending).front();
   CSubPar& sub = workspace.parSet->subPars.at(id);
