@@ -1,7 +1,6 @@
 #include "ObservedSources.h"
 
 #include <cstring>
-#include <new>
 
 #include "CObsContainer.h"
 #include "CObsSet.h"
@@ -93,14 +92,11 @@ bool ParseObservedFile(const std::string& path, CObsContainer& observed, CStruct
       return false;
     }
     if (unmatchedLines) *unmatchedLines = counts.unmatchedLines;
-  } catch (const textio::FileError& e) {
-    if (error) *error = e.what();
-    return false;
   } catch (const ObsException& e) {
     if (error) *error = e.Describe(path);
     return false;
-  } catch (const std::bad_alloc&) {
-    if (error) *error = textio::FileError(path, 0, "not enough memory to read the file").what();
+  } catch (const std::exception&) {
+    if (error) *error = textio::DescribeReadFailure(path);
     return false;
   }
   observed = std::move(updated);
