@@ -9,9 +9,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QTabBar>
 
@@ -406,24 +404,10 @@ TEST_F(LandStoreFixture, WindowReadsOnlyWhatTheResultsHold) {
 // next paint, as it does for the in-stream windows.
 TEST_F(LandStoreFixture, UserAxisLimitRebuildsTheChartsOnTheNextPaint) {
   QMdiArea area;
-  area.resize(900, 700);
   auto* window = new TSoilWaterSeriesForm(workspace);  // the area owns it
-  area.addSubWindow(window)->show();
-  area.show();
-  QCoreApplication::processEvents();
-  options->SetMdiArea(&area);
-  options->FormShow();
-  options->AxisUserRadio->click();
-  const QString doc = window->Table().chartTitles.value(window->ChartTag(1));
-  const int item = options->AxisUserCombo->findText(doc, Qt::MatchEndsWith);
-  ASSERT_GE(item, 0) << doc.toStdString();
-  options->AxisUserCombo->setCurrentIndex(item);
-  emit options->AxisUserCombo->activated(item);
-  options->AxisUserEdit->selectAll();
-  options->AxisUserEdit->insert("75");
-  emit options->AxisUserEdit->editingFinished();
-  QCoreApplication::processEvents();
+  ShowWithOptions(area, window);
+  const QString doc = window->windowTitle() + ": " + window->Table().chartTitles.value(window->ChartTag(1));
+  ASSERT_TRUE(SetUserLimit(doc, "75")) << doc.toStdString();
   EXPECT_EQ(window->Chart2->Description().left.maximum, 75.0);
   EXPECT_FALSE(window->Chart1->Description().left.maximum.has_value());
-  options->SetMdiArea(nullptr);
 }

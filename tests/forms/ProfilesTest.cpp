@@ -279,24 +279,14 @@ TEST_F(ProfilesFixture, AbsoluteMaximumsTakeTheLargestValueOfAnyReachAndDay) {
 // The options window's limit reaches the charts at the paint that follows.
 TEST_F(ProfilesFixture, UserAxisLimitTakesEffectOnTheNextPaint) {
   QMdiArea area;
-  area.resize(900, 700);
   auto* window = new TProfilesForm(workspace);  // the area owns it
-  area.addSubWindow(window)->show();
-  area.show();
-  QCoreApplication::processEvents();
-  options->SetMdiArea(&area);
-  options->FormShow();
-  options->AxisUserRadio->click();
-  ASSERT_EQ(options->AxisUserCombo->itemText(0), "Profiles: Discharge");
-  options->AxisUserEdit->selectAll();
-  options->AxisUserEdit->insert("50");
-  emit options->AxisUserEdit->editingFinished();
-  QCoreApplication::processEvents();
+  ShowWithOptions(area, window);
+  ASSERT_TRUE(SetUserLimit("Profiles: Discharge", "50"));
+  EXPECT_EQ(options->AxisUserCombo->itemText(0), "Profiles: Discharge");
   EXPECT_EQ(window->Chart1->Description().left.maximum, 50.0);
   options->AxisAutoRadio->click();
   QCoreApplication::processEvents();
   EXPECT_FALSE(window->Chart1->Description().left.maximum.has_value());
-  options->SetMdiArea(nullptr);
 }
 
 TEST_F(ProfilesFixture, PrintWritesOnePageNamedByTheWindow) {

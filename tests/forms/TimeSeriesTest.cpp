@@ -226,24 +226,12 @@ TEST_F(TimeSeriesFixture, PaintKeepsTheChartsUntilResultsOrOptionsChange) {
 // rebuild, though results and chart settings are unchanged.
 TEST_F(TimeSeriesFixture, UserAxisLimitRebuildsTheChartsOnTheNextPaint) {
   QMdiArea area;
-  area.resize(900, 700);
   auto* window = new TTimeSeriesForm(workspace);  // the area owns it
-  area.addSubWindow(window)->show();
-  area.show();
-  QCoreApplication::processEvents();
-  options->SetMdiArea(&area);
-  options->FormShow();
-  options->AxisUserRadio->click();
-  options->AxisUserCombo->setCurrentIndex(1);
-  emit options->AxisUserCombo->activated(1);
-  ASSERT_EQ(options->AxisUserCombo->itemText(1), "Time Series: DOC");
-  options->AxisUserEdit->selectAll();
-  options->AxisUserEdit->insert("75");
-  emit options->AxisUserEdit->editingFinished();
-  QCoreApplication::processEvents();
+  ShowWithOptions(area, window);
+  ASSERT_TRUE(SetUserLimit("Time Series: DOC", "75"));
+  EXPECT_EQ(options->AxisUserCombo->itemText(1), "Time Series: DOC");
   EXPECT_EQ(window->Chart2->Description().left.maximum, 75.0);
   EXPECT_FALSE(window->Chart1->Description().left.maximum.has_value());
-  options->SetMdiArea(nullptr);
 }
 
 TEST_F(TimeSeriesFixture, ReadoutShowsDateAndValueInsideThePlotAndTheCaptionOutside) {

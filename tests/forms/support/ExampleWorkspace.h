@@ -5,6 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+
 #include <memory>
 
 #include "Options.h"
@@ -38,6 +45,32 @@ struct ExampleWindowTest : testing::Test {
       LoadExample(workspace);
     options = std::make_unique<TOptionsForm>();
     workspace.forms.OptionsForm = options.get();
+  }
+  // Shows `window` in `area` (which takes it) and opens the options window
+  // over that area, so that it lists the window's charts for axis limits
+  // (it lets go of the area when the area goes).
+  void ShowWithOptions(QMdiArea& area, QWidget* window) {
+    area.resize(900, 700);
+    area.addSubWindow(window)->show();
+    area.show();
+    QCoreApplication::processEvents();
+    options->SetMdiArea(&area);
+    options->FormShow();
+  }
+
+  // Sets the user axis limit of the listed chart `item` ("Time Series: DOC")
+  // as a user would, and lets the windows repaint; false when it is not listed.
+  bool SetUserLimit(const QString& item, const QString& value) {
+    options->AxisUserRadio->click();
+    const int index = options->AxisUserCombo->findText(item);
+    if (index < 0) return false;
+    options->AxisUserCombo->setCurrentIndex(index);
+    emit options->AxisUserCombo->activated(index);
+    options->AxisUserEdit->selectAll();
+    options->AxisUserEdit->insert(value);
+    emit options->AxisUserEdit->editingFinished();
+    QCoreApplication::processEvents();
+    return true;
   }
 };
 
