@@ -34,6 +34,8 @@ void Settle(int milliseconds) {
   timer.start();
   while (timer.elapsed() < milliseconds) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // An event loop frees what was handed to deleteLater; processEvents alone does not.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 }
 
