@@ -24,7 +24,6 @@ constexpr double kWetDayPrecipitation = 0.0001;  // mm: at or above, dry deposit
 constexpr double kKgPerKm2ToKgPerHa = 0.01;
 constexpr double kPercent = 0.01;
 constexpr double kFloorOff = 9998.0;  // a minimum flow at or above this is no floor
-constexpr double kMinimumStoredRunoffVolume = 0.0001;
 constexpr double kFrozenSoil = 0.1;  // degrees C: at or below, no infiltration
 
 // Soil temperature.
@@ -515,7 +514,7 @@ void LandModel::StoreDay(int u, int d) {
     cell(r.directRunoffDaily, results::kRunoffPDC) = y[land::PDC];
     // Only the stored volume is clamped; the state keeps a negative value.
     const double runoffVolume = y[land::DirectRunoffVolume] < 0 ? 0.0 : y[land::DirectRunoffVolume];
-    if (runoffVolume > kMinimumStoredRunoffVolume)
+    if (runoffVolume > land::kEmptyRunoffVolume)
         cell(r.directRunoffDaily, results::kRunoffDOC) = y[land::DirectRunoffDOC];
     cell(r.organicLayerDaily, results::kLayerFastSOC) = y[land::OrganicFastSOC];
     cell(r.organicLayerDaily, results::kLayerSlowSOC) = y[land::OrganicSlowSOC];

@@ -143,6 +143,10 @@ inline constexpr EquationName kEquations[BlockCount] = {
 
 inline constexpr const char* kPhase = "land";
 
+// Below this water volume (m3 per km2) the direct-runoff store is empty: a
+// drying store leaves a rounding residue whose sign depends on the last bit.
+inline constexpr double kEmptyRunoffVolume = 0.0001;
+
 // The shorthands that depend only on the day's inputs and the parameters.
 // Each is a function so that the fast form, which takes them once per unit
 // and day, and the checked form, which forms them in every evaluation, get
@@ -379,11 +383,12 @@ inline void Equations(const double* s, double* ds, const RhsContext& c) {
     GuardBlock<Checked>(BlockPDC, UsesR | lo, faulted, s0, VO, I0);
 
     // Direct runoff DOC: organic DOC carried by the flow above the threshold
-    // (divided by V_O itself), and the PDC turned to DOC in the store.
+    // (divided by V_O itself), and, while the store holds water, the PDC
+    // turned to DOC in it and the DOC its outflow carries.
     {
         double d = 0.0;
         if (s1 > S1) d = d + (s1 - S1) * s8 * 86400 / VO;
-        if (s3 > 0) {
+        if (s3 > kEmptyRunoffVolume) {
             d = d + (P44 * s6 * I1 - s0 * s36 * 86400 / s3);
             ds[PDC] = ds[PDC] - P44 * s6 * I1;
         }
@@ -460,7 +465,7 @@ inline void Equations(const double* s, double* ds, const RhsContext& c) {
     ds[TotalFertiliserIn] = I5;
     {
         double d = (1 - S0) * F * s8 * 86400 / VO + s2 * s11 * 86400 / VM;
-        if (s3 > 0) d = d + s0 * s36 * 86400 / s3;
+        if (s3 > kEmptyRunoffVolume) d = d + s0 * s36 * 86400 / s3;
         ds[TotalDOCOut] = d;
     }
     ds[TotalDICOut] = (1 - S0) * F * s9 * 86400 / VO + s2 * s12 * 86400 / VM;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <ostream>
@@ -447,6 +448,53 @@ TEST(LandModelRun, RestingUnitResumesFromItsOwnLastDay) {
     const double Ta = c.driving.Value(kAirTemperature, 10);
     const double k = T4 > 0 ? 0.5 / 1.1e6 : 0.5 / ((0.9 + 1.1) * 1e6);
     EXPECT_DOUBLE_EQ(c.results->soilTemperatureDaily.values[1][10], T4 + k * 86400 / 0.16 * (Ta - T4));
+}
+
+// A drying direct-runoff store used to keep a rounding residue of water
+// whose sign came from the last bit: above zero, the store stayed open and
+// piled up DOC with no water to hold it, flushed by the next rain; below, its
+// DOC froze; and steps at the smallest size could drive its DOC negative.
+TEST(LandModelRun, DriedDirectRunoffStorePilesUpNoDoc) {
+    const int wetStart = 0, dryDays = 60, rewetting = wetStart + dryDays + 1, days = rewetting + 1;
+    for (const double H0 : {0.5, 0.5000001, 0.7, 1.0, 1.3, 2.0}) {
+        SCOPED_TRACE(H0);
+        SyntheticCatchment c(1, days);
+        c.set.cellPars[0].hydrology.Value(H::DirectRunoffTimeConstant) = H0;
+        // No organic water above the threshold: the store's only DOC source
+        // is its own PDC turned to DOC.
+        c.sub.parameters.Value(S::ThresholdSoilZoneFlow) = 10.0;
+        for (int d = 0; d < days; ++d) {
+            const bool wet = d == wetStart || d == rewetting;
+            c.driving.Value(kSoilMoistureDeficit, d) = 20.0f;
+            c.driving.Value(kHer, d) = wet ? 30.0f : 0.0f;
+            c.driving.Value(kPrecipitation, d) = wet ? 30.0f : 0.0f;
+            c.driving.Value(kAirTemperature, d) = 10.0f;  // soil below 20 C: a rate factor at most 1
+        }
+        c.Run();
+
+        const auto& s = c.results->landStateDaily[0].values;
+        const double S0 = c.sub.parameters.GetValue(S::BaseFlowIndex);
+        const double P44 = c.set.cellPars[0].parameters.GetValue(P::DirectRunoffPDCtoDOC);
+        int emptied = -1;
+        for (int d = 0; d < days; ++d) {
+            EXPECT_GE(s[land::DirectRunoffDOC][d], 0.0) << "day " << d;
+            if (d > 0 && d < rewetting && s[land::DirectRunoffVolume][d - 1] <= land::kEmptyRunoffVolume) {
+                if (emptied < 0) emptied = d - 1;
+                EXPECT_EQ(s[land::DirectRunoffDOC][d], s[land::DirectRunoffDOC][d - 1]) << "empty store, day " << d;
+            }
+        }
+        ASSERT_GT(emptied, wetStart) << "the store never emptied";
+
+        // The re-wetting day's DOC load from the store: the DOC output less
+        // what the two soil layers carry (all of the organic flow is below
+        // the threshold, so its share is (1 - S0) / S0 of what goes down).
+        auto delta = [&](int i) { return s[i][rewetting] - s[i][rewetting - 1]; };
+        const double fromStore = delta(land::TotalDOCOut) - (1.0 - S0) / S0 * delta(land::TotalOrganicToMineralDOC) -
+                                 delta(land::TotalMineralDOCOut);
+        const double made = P44 * std::max(s[land::PDC][rewetting - 1], s[land::PDC][rewetting]);
+        EXPECT_GT(fromStore, 0.0);
+        EXPECT_LE(fromStore, s[land::DirectRunoffDOC][emptied] + made + 1e-9);
+    }
 }
 
 TEST(LandModelRun, UnitsDoNotShareLatchCounters) {

@@ -55,7 +55,8 @@ void RefRhs(const double* s, double* ds, const double* I, const double* P, const
     if (c1) ds[6] = ds[6] - LO * P[1] * s[6] * R;
     ds[36] = 0;
     if (s[1] > S[1]) ds[36] = ds[36] + (s[1] - S[1]) * s[8] * 86400 / VO;
-    if (s[3] > 0) {
+    // A direct-runoff store below 0.0001 m3 per km2 is empty.
+    if (s[3] > 0.0001) {
         ds[36] = ds[36] + (P[44] * s[6] * I[1] - s[0] * s[36] * 86400 / s[3]);
         ds[6] = ds[6] - P[44] * s[6] * I[1];
     }
@@ -86,7 +87,7 @@ void RefRhs(const double* s, double* ds, const double* I, const double* P, const
     ds[16] = s[6];
     ds[17] = I[5];
     ds[18] = (1 - S[0]) * F * s[8] * 86400 / VO + s[2] * s[11] * 86400 / VM;
-    if (s[3] > 0) ds[18] = ds[18] + s[0] * s[36] * 86400 / s[3];
+    if (s[3] > 0.0001) ds[18] = ds[18] + s[0] * s[36] * 86400 / s[3];
     ds[19] = (1 - S[0]) * F * s[9] * 86400 / VO + s[2] * s[12] * 86400 / VM;
     ds[20] = P[2] * s[6] * R;
     ds[21] = S[0] * 86400 * C[0] * s[1];
