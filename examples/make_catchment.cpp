@@ -128,6 +128,11 @@ int main(int argc, char** argv) {
     p.landscapeShortNames.push_back(example::ShortName(u));
     p.landscapeLongNames.push_back(example::LongName(u));
     example::SetUnit(p.cellPars[u], u);
+    // Less of the PDC turns to DOC in the direct-runoff store than in the
+    // benchmark's units: at the shared rate, the store's DOC leaves in the
+    // last trickle of a drying store and puts the streams' DOC far above what
+    // upland streams carry.
+    p.cellPars[u].parameters.Value(CCellPar::Param::DirectRunoffPDCtoDOC) = 0.001;
   }
   p.startDate = dateCl::Date(10, 1, 2003);
   p.timeSteps = kDays;

@@ -153,6 +153,20 @@ TEST(ModelRun, ExampleRunIsCompleteFiniteAndContinuous) {
   EXPECT_GT(c.Set("102").statMean[0][0], c.Set("202").statMean[0][0]);
 }
 
+// A drying direct-runoff store used to pile up DOC with no water to hold it,
+// or freeze it, by the last bit of a residue: DOC of -20.9 and 426.7 mg C/l.
+TEST(ModelRun, ExampleDocStaysWithinWhatStreamsCarry) {
+  Catchment c;
+  ASSERT_TRUE(c.Run());
+  for (const auto& [id, set] : c.results->sets) {
+    const auto& doc = set->reachDaily[0].values[kReachDOC];
+    for (int d = 0; d < c.parameters.timeSteps; ++d) {
+      ASSERT_GE(doc[d], 0.0) << "reach " << id << " day " << d;
+      ASSERT_LE(doc[d], 100.0) << "reach " << id << " day " << d;
+    }
+  }
+}
+
 // Carbon continuity, read from the results alone: each reach's in-stream
 // DOC and DIC inputs are its land loads plus the outputs of the reaches that
 // flow into it (and at 103 the effluent's DOC, flow x concentration x 86.4).
