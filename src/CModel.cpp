@@ -421,6 +421,8 @@ struct CModel::LandPhase {
   std::vector<float> flow;
   std::vector<float> docLoad;
   std::vector<float> dicLoad;
+  // Per landscape unit, the last day its land phase ran (-1: never).
+  std::vector<int> lastActiveDay;
   // Twice the days done, plus 1 once the phase has ended, done or failed.
   std::atomic<int> progress{0};
   std::exception_ptr failure;
@@ -486,6 +488,8 @@ void CModel::RunLandPhase(LandPhase& phase, const ModelSwitches& switches,
   phase.rhsEvaluations = 0;
   land.Run(landInputs, options, outflows, stepDay);
   phase.rhsEvaluations = land.rhsEvaluations;
+  phase.lastActiveDay.resize(static_cast<size_t>(landscapeUnitCount));
+  for (int u = 0; u < landscapeUnitCount; ++u) phase.lastActiveDay[static_cast<size_t>(u)] = land.LastActiveDay(u);
 }
 
 namespace {
@@ -642,7 +646,7 @@ void CModel::RunInstreamPhase(LandPhase& land, const RunInputs& inputs, const Ru
   landFlow.swap(land.flow);
   landDocLoad.swap(land.docLoad);
   landDicLoad.swap(land.dicLoad);
-  StoreLandTotals(land.set);
+  StoreLandTotals(land.set, land.lastActiveDay);
   ApplyPointInputs(inputs.effluentSeries, switches.useEffluents, inputs.aquaticPDCSeries,
                    switches.useAquaticPDC);
   AddUpstreamInputs(results);
@@ -653,15 +657,19 @@ void CModel::RunInstreamPhase(LandPhase& land, const RunInputs& inputs, const Ru
             firstReachOfStream, landFlow, landDocLoad, landDicLoad);
 }
 
-void CModel::StoreLandTotals(CResultsSet* results) {
+void CModel::StoreLandTotals(CResultsSet* results, const std::vector<int>& lastActiveDay) {
   const int last = Days() - 1;
   for (int u = 0; u < landscapeUnitCount; ++u) {
     CBaseSeries::Row& totals = results->landTotals.values[u];
     const auto& states = results->landStateDaily[u].values;
     for (int j = 0; j < kLandTotalsCleared; ++j) totals[j] = 0.0;
     for (int j = 0; j < kLandVolumeCount; ++j) totals[j] = states[kLandVolumeState + j][last];
+    // A unit switched off before the end keeps the totals of its last active
+    // day: its running totals stopped there, and nothing is stored after it.
+    const int active = lastActiveDay[static_cast<size_t>(u)];
+    if (active < 0) continue;
     for (int j = 0; j < kLandRunningTotalCount; ++j)
-      totals[kLandVolumeCount + j] = states[kLandRunningTotalState + j][last] * kKgPerKm2ToKgPerHa;
+      totals[kLandVolumeCount + j] = states[kLandRunningTotalState + j][active] * kKgPerKm2ToKgPerHa;
   }
 }
 

@@ -98,8 +98,9 @@ class CModel {
   bool Run(CResultsGroup* results, const RunInputs& inputs, CStructure* structure, const RunProgress& progress,
            const ModelSwitches& switches, std::vector<std::string>* messages);
 
-  // Run totals of every landscape unit from the land states of the last day.
-  void StoreLandTotals(CResultsSet* results);
+  // Run totals of every landscape unit: the water volumes of the last day,
+  // the fluxes' running totals of the unit's last active day.
+  void StoreLandTotals(CResultsSet* results, const std::vector<int>& lastActiveDay);
   void ApplyPointInputs(const std::vector<CEffSeries*>& effluentSeries, bool useEffluents,
                         const std::vector<CAbsSeries*>& aquaticPDCSeries, bool useAquaticPDC);
   void CopyLandInputs();

@@ -529,6 +529,10 @@ void LandModel::StoreDay(int u, int d) {
     cell(r.mineralLayerDaily, results::kLayerDrainageVolume) = y[land::MineralVolume];
 }
 
+int LandModel::LastActiveDay(int unit) const {
+    return unit < static_cast<int>(carry_.size()) ? carry_[unit].lastActiveDay : -1;
+}
+
 void LandModel::DailyFluxes(int u, int d) {
     auto& states = results->landStateDaily[u].values;
     auto& fluxes = results->landDailyFluxes[u].values;

@@ -80,6 +80,9 @@ public:
     // 15..38 since the unit's previous active day, in kg per ha.
     void DailyFluxes(int unit, int day);
 
+    // The last day on which the unit's land phase ran in the last Run; -1
+    // when it never ran.
+    int LastActiveDay(int unit) const;
     // Days of the date's calendar year (365 or 366).
     static double DaysInYear(const dateCl::Date& date);
     // True on 1 January: the day before lies in another year.

@@ -13,6 +13,7 @@
 
 #include "CEffSeries.h"
 #include "CInputSeriesContainer.h"
+#include "CLandSeries.h"
 #include "CModel.h"
 #include "CParSet.h"
 #include "CResultsGroup.h"
@@ -21,6 +22,7 @@
 #include "DATECL.h"
 #include "EqnException.h"
 #include "FloatingPointError.h"
+#include "LandPhaseDerivatives.h"
 #include "TextFile.h"
 #include "support/TempDir.h"
 
@@ -43,6 +45,7 @@ struct Catchment {
   int resets = 0, landSteps = 0, hydroSteps = 0;
   std::function<void()> onLandStep;
   int threads = 0;  // 0: the model's own choice
+  CLandSeries* landUse = nullptr;  // used when given
 
   Catchment() {
     std::string error;
@@ -62,6 +65,7 @@ struct Catchment {
     RunInputs inputs;
     inputs.inputSeries = &driving;
     if (!effluents.series.empty()) inputs.effluentSeries = {&effluents};
+    inputs.landUseSeries = landUse;
     RunProgress progress;
     progress.stopRun = &stop;
     progress.resetProgress = [this] { ++resets; };
@@ -73,6 +77,7 @@ struct Catchment {
     ModelSwitches switches;
     switches.useSnow = true;
     switches.useEffluents = true;
+    switches.useLandUse = landUse != nullptr;
     CModel model(parameters);
     if (threads > 0) model.threadCount = threads;
     return model.Run(results.get(), inputs, network.get(), progress, switches, &messages);
@@ -165,6 +170,46 @@ TEST(ModelRun, ExampleDocStaysWithinWhatStreamsCarry) {
       ASSERT_LE(doc[d], 100.0) << "reach " << id << " day " << d;
     }
   }
+}
+
+// A unit switched off before the last day used to show loads totals of 0
+// while its daily loads added up to thousands of kg C/ha.
+TEST(ModelRun, LoadsTotalsOfAUnitSwitchedOffBeforeTheEndAreItsRunTotals) {
+  test::TempDir dir;
+  // At 103 the arable unit stops on 1 June 2005; at 102 the forest pauses
+  // over the winter of 2004 and runs to the end. At 101 the arable unit
+  // never runs.
+  const std::string lup = dir.Write("use.lup",
+                                    "103 1\n1/6/2005 30/9/2005 60 40 0\n"
+                                    "102 1\n1/11/2004 28/2/2005 0 70 30\n");
+  CLandSeries landUse;
+  std::string error;
+  ASSERT_TRUE(landUse.Load(lup, 3, &error)) << error;
+  Catchment c;
+  c.landUse = &landUse;
+  ASSERT_TRUE(c.Run());
+  const int days = c.parameters.timeSteps;
+  for (const auto& [id, set] : c.results->sets) {
+    for (int u = 0; u < c.parameters.landscapeUnitCount; ++u) {
+      SCOPED_TRACE("reach " + id + " unit " + std::to_string(u));
+      const auto& totals = set->landTotals.values[static_cast<std::size_t>(u)];
+      const auto& fluxes = set->landDailyFluxes[static_cast<std::size_t>(u)].values;
+      const auto& states = set->landStateDaily[static_cast<std::size_t>(u)].values;
+      for (int j = 0; j < 3; ++j) EXPECT_EQ(totals[j], states[land::DirectRunoffVolume + j][days - 1]);
+      for (int j = 3; j <= 23; ++j) {
+        double sum = 0.0, scale = 0.0;
+        for (int d = 0; d < days; ++d) {
+          sum += fluxes[static_cast<std::size_t>(j - 3)][d];
+          scale += std::fabs(fluxes[static_cast<std::size_t>(j - 3)][d]);
+        }
+        EXPECT_NEAR(totals[j], sum, 1e-9 * scale) << "entry " << j;
+      }
+    }
+  }
+  const auto unitTotal = [&](const char* id, int u) { return c.Set(id).landTotals.values[u][4]; };
+  EXPECT_GT(unitTotal("103", 2), 0.0);
+  EXPECT_GT(unitTotal("102", 0), 0.0);
+  EXPECT_EQ(unitTotal("101", 2), 0.0);
 }
 
 // Carbon continuity, read from the results alone: each reach's in-stream
