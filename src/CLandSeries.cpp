@@ -72,17 +72,17 @@ std::map<std::string, std::vector<CLandItem>> CLandSeries::Read(const std::strin
   std::string name;
   while (in >> name) {
     long count = 0;
-    if (!(in >> count)) reader.FailItem("the number of periods of '" + name + "'");
-    if (count < 0) reader.Fail("the number of periods of '" + name + "' is negative");
+    if (!(in >> count)) reader.FailItem("the number of periods of " + textio::Quote(name));
+    if (count < 0) reader.Fail("the number of periods of " + textio::Quote(name) + " is negative");
     // Items are appended as they are read, so a count larger than the file
     // only runs into its end.
     std::vector<CLandItem> list;
     for (long n = 0; n < count; ++n) {
       CLandItem item(landscapeUnitCount);
       try {
-        if (!(in >> item)) reader.FailItem("period " + std::to_string(n + 1) + " of '" + name + "'");
+        if (!(in >> item)) reader.FailItem("period " + std::to_string(n + 1) + " of " + textio::Quote(name));
       } catch (const std::invalid_argument& e) {
-        reader.Fail(std::string("invalid date in period ") + std::to_string(n + 1) + " of '" + name + "': " + e.what());
+        reader.Fail(std::string("invalid date in period ") + std::to_string(n + 1) + " of " + textio::Quote(name) + ": " + e.what());
       }
       list.push_back(std::move(item));
     }

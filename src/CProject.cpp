@@ -27,7 +27,7 @@ class ProjectLines {
   long Count(const char* what) {
     std::string line = Next(what);
     long n = 0;
-    if (!textio::ParseLong(line, n) || n < 0) Fail(std::string("bad ") + what + " \"" + line + "\"");
+    if (!textio::ParseLong(line, n) || n < 0) Fail(std::string("bad ") + what + " " + textio::Quote(line));
     return n;
   }
 

@@ -688,7 +688,7 @@ void ParseValues(const ResultFileText& file, std::size_t p, const std::vector<st
                  std::size_t first, std::size_t count, double* out) {
   for (std::size_t i = 0; i < count; ++i) {
     if (!textio::ParseDouble(words[first + i], out[i])) {
-      file.Fail(p, "unreadable number '" + std::string(words[first + i]) + "'");
+      file.Fail(p, "unreadable number " + textio::Quote(words[first + i]));
     }
   }
 }

@@ -2,6 +2,8 @@
 
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
+#include <vector>
 
 #include "TextFile.h"
 
@@ -9,6 +11,16 @@ namespace {
 
 // Series names are trimmed of blanks and tabs only.
 constexpr std::string_view kNameBlanks = " \t";
+
+// A day's line that stopped at value `row`: a NaN, an infinity or a number
+// beyond range there is named as a bad value, not counted as missing.
+[[noreturn]] void FailValue(const textio::LineReader& reader, const std::string& text, int row, int valuesPerDay) {
+  const std::vector<std::string_view> words = textio::Words(text);
+  const std::size_t at = static_cast<std::size_t>(row);
+  if (at < words.size() && textio::IsNonFiniteNumber(words[at]))
+    reader.Fail("value " + std::to_string(row + 1) + " " + textio::Quote(words[at]) + " is not a finite number");
+  reader.Fail("expected " + std::to_string(valuesPerDay) + " values, found " + std::to_string(row));
+}
 
 }  // namespace
 
@@ -42,12 +54,12 @@ bool CSeriesFile::Load(const std::string& path, std::string* error) {
       // longer than the file ends at its end, not in a huge allocation.
       CBaseSeries table(valuesPerDay, 0, "");
       for (int d = 0; d < days; ++d) {
-        std::istringstream line(reader.Require("day values"));
+        const std::string text = reader.Require("day values");
+        std::istringstream line(text);
         textio::Classic(line);
         for (int row = 0; row < valuesPerDay; ++row) {
           double value = 0.0;
-          if (!(line >> value))
-            reader.Fail("expected " + std::to_string(valuesPerDay) + " values, found " + std::to_string(row));
+          if (!(line >> value)) FailValue(reader, text, row, valuesPerDay);
           table.values[row].push_back(value);
         }
       }

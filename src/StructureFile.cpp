@@ -110,14 +110,14 @@ bool ExtractCount(const std::string& text, long long max, long long& value) {
     return true;
 }
 
-// An order that is not a number leaves the member as it was; a number outside
-// 0 to 65535 is refused, since it would silently become another order.
+// An order that is not a number, or a number outside 0 to 65535, is refused:
+// either would silently become another order.
 void ExtractOrder(LineInput& input, const std::string& text, std::uint16_t& order) {
     std::istringstream s = NumberStream(text);
     long long v = 0;
     // Not a number: the extraction fails with 0; beyond long long it fails
     // holding the limit, which the range test below refuses.
-    if (!(s >> v) && v == 0) return;
+    if (!(s >> v) && v == 0) input.Fail("the order " + textio::Quote(textio::Trim(text)) + " is not a number");
     if (v < 0 || v > std::numeric_limits<std::uint16_t>::max())
         input.Fail("the order " + textio::Quote(textio::Trim(text)) + " is outside 0 to 65535");
     order = static_cast<std::uint16_t>(v);

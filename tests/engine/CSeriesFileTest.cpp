@@ -164,7 +164,11 @@ TEST(CSeriesFileTest, BadFilesFailNamingTheLineAndChangeNothing) {
       {"huge.ets", "2000000000\nR9\n1 2 3 4\n1 2 3 4\n1 2 3 4\n", "line 6:"},
       {"shortblock.ets", "1\nR9\n1 2 3 4\n1 2 3 4\n", "line 5:"},
       {"fewvalues.ets", "1\nR9\n1 2 3 4\n1.5 2.5\n1 2 3 4\n", "line 4:"},
-      {"letter.ets", "1\nR9\n1 2 3 4\n1 2 3 4\n3 a 4 5\n", "line 5:"},
+      {"letter.ets", "1\nR9\n1 2 3 4\n1 2 3 4\n3 a 4 5\n", "line 5: expected 4 values, found 1"},
+      // A value the reader refuses is named, not counted as missing.
+      {"nan.ets", "1\nR9\n1 2 3 4\n1 nan 3 4\n1 2 3 4\n", "line 4: value 2 \"nan\" is not a finite number"},
+      {"infinity.ets", "1\nR9\n1 2 3 4\n1 2 3 4\n1 2 3 inf\n", "line 5: value 4 \"inf\" is not a finite number"},
+      {"beyond.ets", "1\nR9\n1e999 2 3 4\n", "line 3: value 1 \"1e999\" is not a finite number"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

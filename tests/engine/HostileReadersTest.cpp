@@ -159,6 +159,30 @@ TEST(HostileReaders, HugeCountsWithAShortFileEndAtItsEnd) {
   EXPECT_FALSE(periods.Load(dir.Write("use.lup", "R1 2000000000\n1/1/2001 31/1/2001 50 50 0\n"), 3, &error));
 }
 
+// A bad token used to be copied whole into the error, however long.
+TEST(HostileReaders, LongBadTokenIsQuotedToEightyCharacters) {
+  const std::string token(100000, 'x');
+  const std::string quoted = "\"" + std::string(80, 'x') + "...\"";
+  const struct {
+    const char* reader;
+    std::string text;
+  } cases[] = {
+      {".prj", "Project version: 1.0.0\na.par\na.ssf\n" + token + "\n"},
+      {".lup", token + " many\n"},
+      {".ssf", "System name: N\nStream count: 1\n=\n=\nSTREAM ID: S\n=\nName: N\nOrder: " + token + "\n"},
+  };
+  for (const Reader& r : Readers()) {
+    for (const auto& c : cases) {
+      if (r.name != std::string(c.reader)) continue;
+      test::TempDir dir;
+      std::string error;
+      EXPECT_FALSE(r.read(dir.Write(r.file, c.text), &error)) << r.name;
+      EXPECT_NE(error.find(quoted), std::string::npos) << r.name << ": " << error.substr(0, 300);
+      EXPECT_LT(error.size(), 300u) << r.name;
+    }
+  }
+}
+
 // Readers that hold what they read used to let std::bad_alloc escape a
 // file larger than memory. Each runs in a child whose address space is
 // capped a little above what it uses, on a file whose reading needs more.

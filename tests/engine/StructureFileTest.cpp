@@ -175,18 +175,26 @@ TEST(StructureFileTest, ValueLinesFillWhatTheyHold) {
     EXPECT_EQ(a.riverPar.initialValues.GetValue(4), 9.0);
     EXPECT_EQ(a.riverPar.parameters.GetValue(0), 7.0);
     EXPECT_EQ(a.order, 4);
-    CStream b = streamWith("1 x 3", "high");
+    CStream b = streamWith("1 x 3", "4");
     EXPECT_EQ(b.riverPar.initialValues.GetValue(0), 1.0);
     EXPECT_EQ(b.riverPar.initialValues.GetValue(2), 0.0);
-    EXPECT_EQ(b.order, 0);  // not a number: unchanged
-    // A number outside the order's range would silently become another order.
-    for (const char* order : {"70000", "-1", "99999999999999999999"}) {
+    // An order that is no number, or one outside the order's range, would
+    // silently become another order.
+    const struct {
+        const char* order;
+        const char* reason;
+    } refused[] = {{"abc", "the order \"abc\" is not a number"},
+                   {"", "the order \"\" is not a number"},
+                   {"70000", "outside 0 to 65535"},
+                   {"-1", "outside 0 to 65535"},
+                   {"99999999999999999999", "outside 0 to 65535"}};
+    for (const auto& c : refused) {
         try {
-            streamWith("", order);
-            ADD_FAILURE() << order << " accepted";
+            streamWith("", c.order);
+            ADD_FAILURE() << c.order << " accepted";
         } catch (const textio::FileError& e) {
-            EXPECT_EQ(e.line(), 6) << order;
-            EXPECT_NE(e.reason().find("outside 0 to 65535"), std::string::npos) << e.what();
+            EXPECT_EQ(e.line(), 6) << c.order;
+            EXPECT_NE(e.reason().find(c.reason), std::string::npos) << e.what();
         }
     }
 }
