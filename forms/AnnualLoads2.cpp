@@ -35,9 +35,9 @@ QColor TAnnualLoads2Form::FluxColour(int flux) {
 
 const QStringList& TAnnualLoads2Form::LegendCaptions() {
   static const QStringList captions = {
-      "Total PDC in",  "Total PDC out", "Total DOC in",  "Total DOC out", "Total DIC out", "OL PDC to DOC",
-      "ML DOC in",     "ML DOC out",    "OL DIC out",    "ML DIC in",     "ML DIC out",    "OL DOC to SOC",
-      "OL SOC to DOC", "OL DOC to DIC", "OL SOC to DIC", "OL PDC to DIC", "ML DOC to SOC", "ML SOC to DOC",
+      "Total PDC in",  "PDC store over time", "Total DOC in",  "Total DOC out", "Total DIC out", "OL PDC to DOC",
+      "ML DOC in",     "ML DOC out",          "OL DIC out",    "ML DIC in",     "ML DIC out",    "OL DOC to SOC",
+      "OL SOC to DOC", "OL DOC to DIC",       "OL SOC to DIC", "OL PDC to DIC", "ML DOC to SOC", "ML SOC to DOC",
   };
   return captions;
 }

@@ -74,7 +74,7 @@ const LandStoreTable& TLandStoreForm::DirectRunoff() {
       {QStringLiteral("PDC"), QStringLiteral("DOC")},
       {{{0, 3, 1}, {0, 3, 2}}},
       {QStringLiteral("Discharge"), QStringLiteral("PDC"), QStringLiteral("DOC"), QStringLiteral("Volume")},
-      {QStringLiteral("m³/s"), QStringLiteral("kg"), QStringLiteral("mg / l"), QStringLiteral("m³")},
+      {QStringLiteral("m³/s"), QStringLiteral("kg"), QStringLiteral("kg C / km²"), QStringLiteral("m³")},
       {obs::kDirectFlow, obs::kDirectPdc, 0, 0},
       true,
       QSize(),

@@ -37,7 +37,7 @@ namespace loads {
 
 const QStringList& LandFluxNames() {
   static const QStringList names = {
-      QStringLiteral("Total PDC input"),          QStringLiteral("Total PDC output"),
+      QStringLiteral("Total PDC input"),          QStringLiteral("PDC store over time"),
       QStringLiteral("Total DOC input"),          QStringLiteral("Total DOC output"),
       QStringLiteral("Total DIC output"),         QStringLiteral("Organic layer PDC to DOC"),
       QStringLiteral("Mineral layer DOC input"),  QStringLiteral("Mineral layer DOC output"),

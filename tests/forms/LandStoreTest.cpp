@@ -117,7 +117,7 @@ TEST_F(LandStoreFixture, ChartSeriesAreTheLandResultsOfEveryUnit) {
   };
   const PageCase pages[] = {
       {Window::Direct, 0, {"Discharge", "Volume", "PDC"}, {"m³/s", "m³", "kg"}},
-      {Window::Direct, 1, {"Discharge", "Volume", "DOC"}, {"m³/s", "m³", "mg / l"}},
+      {Window::Direct, 1, {"Discharge", "Volume", "DOC"}, {"m³/s", "m³", "kg C / km²"}},
       {Window::Organic, 0, {"Discharge", "DOC", "DIC"}, {"m³/s", "mg / l", "mg / l"}},
       {Window::Organic, 1, {"Discharge", "SOC fast pool", "SOC slow pool"}, {"m³/s", "kg", "kg"}},
       {Window::Mineral, 0, {"Discharge", "DOC", "DIC"}, {"m³/s", "mg / l", "mg / l"}},

@@ -199,6 +199,9 @@ TEST_F(LoadsFixture, LoadsByLandscapeAreEveryFluxsRunTotalInTheFluxsColour) {
   }
   EXPECT_EQ(TAnnualLoads2Form::LegendCaptions()[0], "Total PDC in");
   EXPECT_EQ(TAnnualLoads2Form::LegendCaptions()[17], "ML SOC to DOC");
+  // Flux 1 is the time integral of the PDC store, not an output.
+  EXPECT_EQ(TAnnualLoads2Form::LegendCaptions()[1], "PDC store over time");
+  EXPECT_EQ(loads::LandFluxNames()[1], "PDC store over time");
 
   // A click: the unit, the flux and the value.
   emit form->Chart(2)->SeriesClicked(0, 5);
