@@ -10,6 +10,7 @@
 #include "WindowTag.h"
 #include "Workspace.h"
 #include "mainmenu.h"
+#include "platform/TabRows.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ void TReachParEditForm::ShowValues() {
 }
 
 void TReachParEditForm::ShowSwitchPage(bool on) {
-  PageControl1->setTabVisible(PageControl1->indexOf(TabSheet7), on);
+  platform::TabRows::SetTabVisible(PageControl1, PageControl1->indexOf(TabSheet7), on);
   for (QGroupBox* group : TabSheet7->findChildren<QGroupBox*>()) group->setVisible(on);
 }
 

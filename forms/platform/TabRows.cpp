@@ -10,11 +10,35 @@
 
 namespace platform {
 
+namespace {
+// The page control's property naming the rows that stand for its tab bar.
+constexpr char kRowsProperty[] = "tabRows";
+}  // namespace
+
 TabRows::TabRows(QTabWidget* pages, QWidget* parent) : QWidget(parent), pages_(pages) {
   pages_->tabBar()->hide();
+  pages_->setProperty(kRowsProperty, QVariant::fromValue<QObject*>(this));
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   setFixedHeight(heightForWidth(width()));
   connect(pages_, &QTabWidget::currentChanged, this, qOverload<>(&QWidget::update));
+}
+
+void TabRows::SetTabVisible(QTabWidget* pages, int index, bool visible) {
+  pages->setTabVisible(index, visible);
+  if (auto* rows = qobject_cast<TabRows*>(pages->property(kRowsProperty).value<QObject*>())) rows->TabsChanged();
+}
+
+void TabRows::TabsChanged() {
+  setFixedHeight(heightForWidth(width()));
+  updateGeometry();
+  update();
+}
+
+std::vector<int> TabRows::ShownTabs() const {
+  std::vector<int> shown;
+  for (int i = 0; i < pages_->count(); ++i)
+    if (pages_->isTabVisible(i)) shown.push_back(i);
+  return shown;
 }
 
 QSize TabRows::TabSize(int index) const {
@@ -32,7 +56,8 @@ std::vector<TabRows::PlacedTab> TabRows::Place(int width) const {
   // Rows in page order, each as full as the width allows.
   std::vector<std::vector<int>> rows;
   int used = 0;
-  for (int i = 0; i < pages_->count(); ++i) {
+  const std::vector<int> shown = ShownTabs();
+  for (int i : shown) {
     const int w = TabSize(i).width();
     if (rows.empty() || (used + w > width && !rows.back().empty())) {
       rows.emplace_back();
@@ -50,7 +75,7 @@ std::vector<TabRows::PlacedTab> TabRows::Place(int width) const {
 
   std::vector<PlacedTab> placed;
   int height = 0;
-  for (int i = 0; i < pages_->count(); ++i) height = std::max(height, TabSize(i).height());
+  for (int i : shown) height = std::max(height, TabSize(i).height());
   const int rowCount = static_cast<int>(rows.size());
   for (int r = 0; r < rowCount; ++r) {
     const std::vector<int>& row = rows[static_cast<std::size_t>(r)];
@@ -91,41 +116,44 @@ int TabRows::heightForWidth(int width) const {
 
 QSize TabRows::sizeHint() const {
   int width = 0;
-  for (int i = 0; i < pages_->count(); ++i) width += TabSize(i).width();
+  for (int i : ShownTabs()) width += TabSize(i).width();
   return QSize(width, height());
 }
 
 QSize TabRows::minimumSizeHint() const {
   int width = 0;
-  for (int i = 0; i < pages_->count(); ++i) width = std::max(width, TabSize(i).width());
+  for (int i : ShownTabs()) width = std::max(width, TabSize(i).width());
   return QSize(width, height());
 }
 
 void TabRows::resizeEvent(QResizeEvent*) { setFixedHeight(heightForWidth(width())); }
 
+std::vector<TabRows::DrawnTab> TabRows::Drawn() const {
+  std::vector<DrawnTab> drawn;
+  const int current = pages_->currentIndex();
+  for (const PlacedTab& tab : Place(width()))
+    drawn.push_back({tab.index, tab.rect, pages_->tabText(tab.index), tab.index == current, tab.first, tab.last});
+  // The current tab last, over its neighbours.
+  std::stable_partition(drawn.begin(), drawn.end(), [](const DrawnTab& tab) { return !tab.selected; });
+  return drawn;
+}
+
 void TabRows::paintEvent(QPaintEvent*) {
   QStylePainter painter(this);
-  auto draw = [&](const PlacedTab& tab, bool selected) {
+  for (const DrawnTab& tab : Drawn()) {
     QStyleOptionTab option;
     option.initFrom(this);
     option.shape = QTabBar::RoundedNorth;
-    option.text = pages_->tabText(tab.index);
+    option.text = tab.text;
     option.rect = tab.rect;
     option.position = tab.first && tab.last ? QStyleOptionTab::OnlyOneTab
                       : tab.first           ? QStyleOptionTab::Beginning
                       : tab.last            ? QStyleOptionTab::End
                                             : QStyleOptionTab::Middle;
     option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver | QStyle::State_Selected);
-    if (selected) option.state |= QStyle::State_Selected;
+    if (tab.selected) option.state |= QStyle::State_Selected;
     painter.drawControl(QStyle::CE_TabBarTab, option);
-  };
-  const std::vector<PlacedTab> tabs = Place(width());
-  const int current = pages_->currentIndex();
-  for (const PlacedTab& tab : tabs)
-    if (tab.index != current) draw(tab, false);
-  // The current tab last, over its neighbours.
-  for (const PlacedTab& tab : tabs)
-    if (tab.index == current) draw(tab, true);
+  }
 }
 
 void TabRows::mousePressEvent(QMouseEvent* event) {

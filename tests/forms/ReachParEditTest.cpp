@@ -2,8 +2,11 @@
 // page, the reach list of a one-stream network, and what Apply leaves alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ParEditTestFixture.h"
 #include "ReachParEdit.h"
+#include "platform/TabRows.h"
 
 using formstest::Fakes;
 using platform::MsgAnswer;
@@ -50,6 +53,56 @@ TEST(ReachParEdit, TheSwitchShowsItsPageAndOnlyApplyWritesIt) {
   EXPECT_TRUE(stored.effluentSwitch);
   EXPECT_EQ(stored.parameters.GetValue(kSwitch), 7.0);
   EXPECT_TRUE(main->workspace.parSet->changeLog.empty());
+}
+
+// The tab texts the strip users see draws, in page order.
+QStringList DrawnTabs(const platform::TabRows& strip) {
+  std::vector<platform::TabRows::DrawnTab> drawn = strip.Drawn();
+  std::sort(drawn.begin(), drawn.end(), [](const auto& a, const auto& b) { return a.index < b.index; });
+  QStringList texts;
+  for (const auto& tab : drawn) texts << tab.text;
+  return texts;
+}
+
+// The fault: the strip drew the hidden effluent page's tab for every reach,
+// and a click on it opened an empty page.
+TEST(ReachParEdit, EffluentPageIsNeitherDrawnNorReachedWhileTheSwitchIsOff) {
+  auto main = formstest::MainWithExample();
+  main->show();
+  main->EditParReachClick();
+  TReachParEditForm& editor = *main->reachParEditForm;
+  QCoreApplication::processEvents();
+  auto* strip = editor.findChild<platform::TabRows*>();
+  ASSERT_TRUE(strip);
+  const QStringList five = {"Dimensions", "Flow", "PDC", "DOC", "DIC"};
+  ASSERT_FALSE(editor.STWCheck->isChecked());
+  EXPECT_EQ(DrawnTabs(*strip), five);
+
+  // No click anywhere on the strip, and no Ctrl+Tab, reaches the page.
+  for (int y = 0; y < strip->height(); y += 2)
+    for (int x = 0; x < strip->width(); x += 4) {
+      QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(x, y));
+      ASSERT_NE(editor.PageControl1->currentWidget(), editor.TabSheet7) << x << "," << y;
+    }
+  QStringList visited;
+  for (int i = 0; i < 12; ++i) {
+    QTest::keyClick(editor.PageControl1, Qt::Key_Tab, Qt::ControlModifier);
+    visited << editor.PageControl1->tabText(editor.PageControl1->currentIndex());
+  }
+  EXPECT_FALSE(visited.contains("Effluent / Abstractions")) << visited.join(", ").toStdString();
+
+  // Switched on, the tab is drawn and a click on it opens the page; switched
+  // off again, the strip leaves it and shows the first page.
+  editor.STWCheck->click();
+  EXPECT_EQ(DrawnTabs(*strip), five + QStringList{"Effluent / Abstractions"});
+  for (const auto& tab : strip->Drawn())
+    if (tab.text == "Effluent / Abstractions") QTest::mouseClick(strip, Qt::LeftButton, {}, tab.rect.center());
+  EXPECT_EQ(editor.PageControl1->currentWidget(), editor.TabSheet7);
+  editor.STWCheck->click();
+  EXPECT_EQ(DrawnTabs(*strip), five);
+  EXPECT_NE(editor.PageControl1->currentWidget(), editor.TabSheet7);
+  const auto drawn = strip->Drawn();
+  EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [](const auto& tab) { return tab.selected; }));
 }
 
 TEST(ReachParEdit, OneStreamShowsTheListOfReachNames) {
