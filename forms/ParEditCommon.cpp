@@ -318,9 +318,12 @@ ParEditCore::ApplyOutcome ParEditCore::Apply() {
       return ApplyOutcome::Cancelled;
   }
   host_.WriteBack();
-  // The set's change log lists only what was written into it.
-  if (workspace_.parSet)
+  if (workspace_.parSet) {
+    // Written values are unsaved from now on, whether the editor closes or not.
+    workspace_.parSet->changed = true;
+    // The set's change log lists only what was written into it.
     for (const QString& line : changeList) workspace_.parSet->AddChangeLogEntry(ToSetText(line));
+  }
   ReportApplied(workspace_, changeList);
   changeList.clear();
   ApplyBtn->setEnabled(false);

@@ -178,6 +178,28 @@ TEST(ParEditConventions, KeyFiltersDropWhatTheBoxDoesNotTake) {
   }
 }
 
+// Apply writes into the set, so the exit asks about saving it while the
+// editor is still open; Apply answered No writes nothing and marks nothing.
+TEST(ParEditConventions, AppliedEditIsNotLostAtExit) {
+  for (const MsgAnswer apply : {MsgAnswer::Yes, MsgAnswer::No}) {
+    SCOPED_TRACE(apply == MsgAnswer::Yes ? "applied" : "not applied");
+    Fakes().messages.shown.clear();
+    Opened o;
+    ASSERT_TRUE(formstest::TypeAndLeave(o.core(), kWidth, "12.5"));
+    Fakes().messages.Answer(apply);
+    o.core().ApplyBtn->click();
+    ASSERT_TRUE(o.main->reachParEditForm);
+    EXPECT_EQ(o.set().changed, apply == MsgAnswer::Yes);
+    if (apply == MsgAnswer::Yes) {
+      Fakes().messages.Answer(MsgAnswer::Cancel);
+      EXPECT_FALSE(o.main->FormClose());
+      ASSERT_EQ(Fakes().messages.shown.size(), 2u);
+      EXPECT_EQ(formstest::Texts(Fakes().messages.shown)[1],
+                "Unsaved Parameters | Parameters have been changed.  Save changes?");
+    }
+  }
+}
+
 TEST(ParEditConventions, NegativeCoordinatesAreTakenFromTheKeyboard) {
   Opened o;
   ASSERT_TRUE(formstest::TypeAndLeave(o.core(), kLatitude, "-3.75"));
