@@ -69,6 +69,19 @@ QWidget* WithTabRows(QTabWidget* pages) {
   return holder;
 }
 
+bool Admits(KeyFilter filter, const QString& text, int cursor, QChar c) {
+  if (filter == KeyFilter::None || c.isDigit()) return true;
+  auto isExponent = [](QChar x) { return x == QLatin1Char('E') || x == QLatin1Char('e'); };
+  auto isSign = [](QChar x) { return x == QLatin1Char('-') || x == QLatin1Char('+'); };
+  if (isExponent(c)) return std::none_of(text.begin(), text.end(), isExponent);
+  // The exponent's sign: right after the letter, and only one.
+  if (isSign(c) && cursor > 0 && isExponent(text.at(cursor - 1)) && (cursor == text.size() || !isSign(text.at(cursor))))
+    return true;
+  if (filter == KeyFilter::WholeNumber) return false;
+  if (c == QLocale().decimalPoint().at(0)) return true;
+  return filter == KeyFilter::SignedNumber && c == QLatin1Char('-');
+}
+
 std::optional<int> ReachChooser::IndexIn(const std::vector<std::string>& ids) const {
   if (!hasReach_) return std::nullopt;
   const auto found = std::find(ids.begin(), ids.end(), currentReach.id);
@@ -165,13 +178,6 @@ QLineEdit* ParEditCore::Box(int tag) const {
 
 int ParEditCore::TagOf(const QLineEdit* box) const { return box->property("Tag").toInt(); }
 
-bool ParEditCore::Admits(KeyFilter filter, QChar c) {
-  if (filter == KeyFilter::None || c.isDigit()) return true;
-  if (filter == KeyFilter::WholeNumber) return false;
-  if (c == QLocale().decimalPoint().at(0)) return true;
-  return filter == KeyFilter::SignedNumber && c == QLatin1Char('-');
-}
-
 bool ParEditCore::eventFilter(QObject* watched, QEvent* event) {
   if (watched == &window_ && event->type() == QEvent::KeyPress) {
     switch (static_cast<QKeyEvent*>(event)->key()) {
@@ -190,8 +196,17 @@ bool ParEditCore::eventFilter(QObject* watched, QEvent* event) {
   if (box && event->type() == QEvent::KeyPress) {
     // Printable characters outside the box's set are dropped; editing and
     // navigation keys (which carry control characters or none) pass.
-    const QString text = static_cast<QKeyEvent*>(event)->text();
-    if (!text.isEmpty() && text.at(0).isPrint() && !Admits(filters_[box], text.at(0))) return true;
+    const QString typed = static_cast<QKeyEvent*>(event)->text();
+    if (!typed.isEmpty() && typed.at(0).isPrint()) {
+      // The character replaces the selection.
+      QString text = box->text();
+      int cursor = box->cursorPosition();
+      if (box->hasSelectedText()) {
+        cursor = box->selectionStart();
+        text.remove(cursor, box->selectedText().size());
+      }
+      if (!Admits(filters_[box], text, cursor, typed.at(0))) return true;
+    }
   } else if (box && event->type() == QEvent::FocusOut) {
     BoxLeft(box);
   }

@@ -35,12 +35,19 @@ class Workspace;
 namespace pareditor {
 
 // The characters a box lets through when typed (pasted text is not filtered).
+// Every box shows its value in general format, so each filter but None also
+// lets through the exponent that format writes: one "E" or "e", and a sign
+// right after it.
 enum class KeyFilter {
   None,          // every character
   Number,        // digits, the decimal separator
   SignedNumber,  // digits, the decimal separator, "-"
   WholeNumber,   // digits
 };
+
+// Whether `c`, typed at `cursor` into a box holding `text` (its selection
+// already taken out), passes `filter`.
+bool Admits(KeyFilter filter, const QString& text, int cursor, QChar c);
 
 // One box of an editor's page tables. Empty `subPage` or `group` put the
 // box straight on the page or sub-page.
@@ -151,7 +158,6 @@ class ParEditCore : public QObject {
  private:
   enum class ApplyOutcome { NotModified, Written, Declined, Cancelled, Refused };
   ApplyOutcome Apply();
-  static bool Admits(KeyFilter filter, QChar c);
 
   QWidget& window_;
   ParEditHost& host_;

@@ -3,8 +3,12 @@
 // key filters and the lock.
 #include <gtest/gtest.h>
 
+#include "CellParEdit.h"
 #include "ParEditTestFixture.h"
 #include "ReachParEdit.h"
+#include "RiverParEdit.h"
+#include "SubParEdit.h"
+#include "platform/NumberFormat.h"
 
 using formstest::Fakes;
 using platform::MsgAnswer;
@@ -165,10 +169,16 @@ TEST(ParEditConventions, KeyFiltersDropWhatTheBoxDoesNotTake) {
     const char* shown;
   };
   const Case cases[] = {
-      {kLength, "-12.5e1", "1251"},      // whole number
-      {kArea, "-1.5e3", "1.53"},         // number
-      {kLatitude, "-57.5e", "-57.5"},    // number with sign
+      {kLength, "-12.5e1", "125e1"},     // whole number
+      {kArea, "-1.5e3", "1.5e3"},        // number
+      {kLatitude, "-57.5e", "-57.5e"},   // number with sign
       {kEffluentFlow, "a-1", "a-1"},     // no filter
+      // The exponent the general format writes: one letter, one sign right after it.
+      {kArea, "3E-5", "3E-5"},
+      {kLength, "3E+5", "3E+5"},
+      {kArea, "1e5e-+3", "1e53"},
+      {kArea, "2E+-4", "2E+4"},
+      {kArea, "4-2", "42"},
   };
   Opened o;
   for (const Case& c : cases) {
@@ -176,6 +186,26 @@ TEST(ParEditConventions, KeyFiltersDropWhatTheBoxDoesNotTake) {
     formstest::Type(o.core(), c.tag, c.typed);
     EXPECT_EQ(o.core().Box(c.tag)->text(), c.shown);
   }
+}
+
+// The fault: a value shown as "3E-5" could not be typed back, the filters
+// refusing its exponent.
+TEST(ParEditConventions, EveryBoxOfEveryEditorTakesTheExponentItShows) {
+  auto main = formstest::MainWithExample();
+  main->EditParCellClick();
+  main->EditParRiverClick();
+  main->EditParReachClick();
+  main->EditParSubClick();
+  for (pareditor::ParEditCore* core : {&main->cellParEditForm->Core(), &main->riverParEditForm->Core(),
+                                       &main->reachParEditForm->Core(), &main->subParEditForm->Core()})
+    for (const auto& [tag, box] : core->Boxes())
+      for (const double value : {3e-5, 3e5}) {
+        const QString shown = platform::FormatGeneral(value, 5);
+        SCOPED_TRACE(box->window()->windowTitle().toStdString() + ", box " + std::to_string(tag) + ", " +
+                     shown.toStdString());
+        formstest::Type(*core, tag, shown);
+        EXPECT_EQ(box->text(), shown);
+      }
 }
 
 // Apply writes into the set, so the exit asks about saving it while the
