@@ -40,6 +40,12 @@ const QString kTo = QStringLiteral(" to ");
 // parameter files keep.
 QString LineValue(double value) { return platform::FormatGeneral(static_cast<float>(value), 4); }
 
+// The landscape units the pages are built for: their count and short names.
+std::pair<int, std::vector<std::string>> Units(const Workspace& workspace) {
+  if (!workspace.parSet) return {};
+  return {workspace.parSet->landscapeUnitCount, workspace.parSet->landscapeShortNames};
+}
+
 }  // namespace
 
 QString FromSetText(const std::string& text) {
@@ -128,7 +134,13 @@ void ReportApplied(Workspace& workspace, const QStringList& lines) {
 }
 
 ParEditCore::ParEditCore(QWidget& window, ParEditHost& host, Workspace& workspace, EditorRules rules)
-    : QObject(&window), window_(window), host_(host), workspace_(workspace), rules_(std::move(rules)) {
+    : QObject(&window),
+      window_(window),
+      host_(host),
+      workspace_(workspace),
+      rules_(std::move(rules)),
+      builtForNetwork_(workspace.systemStructure) {
+  builtForUnits_ = Units(workspace);
   // The buttons take no focus, so pressing one never leaves a box first:
   // OK and Apply commit the box typed into themselves, once.
   auto button = [&window](const char* text) {
@@ -341,6 +353,7 @@ ParEditCore::ApplyOutcome ParEditCore::Apply() {
   }
   ReportApplied(workspace_, changeList);
   changeList.clear();
+  editedOutsideBoxes_ = false;
   ApplyBtn->setEnabled(false);
   return ApplyOutcome::Written;
 }
@@ -369,6 +382,46 @@ void ParEditCore::CancelClicked() {
 
 void ParEditCore::WindowClosing() {
   if (modified && workspace_.parSet) workspace_.parSet->changed = true;
+}
+
+void ParEditCore::EditedOutsideBoxes() {
+  modified = true;
+  editedOutsideBoxes_ = true;
+  ApplyBtn->setEnabled(true);
+}
+
+bool ParEditCore::Unapplied() const {
+  // Apply answered No gave up what was committed before (where it clears `modified`).
+  return pending_ || (modified && (!changeList.isEmpty() || editedOutsideBoxes_));
+}
+
+bool ParEditCore::SettleBeforeNewSet() {
+  if (!Unapplied()) return true;
+  switch (platform::services().messages->Show(rules_.closeCaption, kKeepChanges, platform::MsgIcon::Warning,
+                                               platform::MsgButtons::YesNoCancel)) {
+    case platform::MsgAnswer::Yes: {
+      const ApplyOutcome outcome = Apply();
+      return outcome != ApplyOutcome::Cancelled && outcome != ApplyOutcome::Refused;
+    }
+    case platform::MsgAnswer::No:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ParEditCore::Reloaded() {
+  modified = false;
+  changeList.clear();
+  editedOutsideBoxes_ = false;
+  pending_ = nullptr;
+  ApplyBtn->setEnabled(false);
+}
+
+bool ParEditCore::FitsWorkspace() const {
+  const std::weak_ptr<const CStructure> network = workspace_.systemStructure;
+  const bool sameNetwork = !builtForNetwork_.owner_before(network) && !network.owner_before(builtForNetwork_);
+  return sameNetwork && Units(workspace_) == builtForUnits_;
 }
 
 ReachChooser::ReachChooser(QWidget* parent, const CStructure* network) : QObject(parent) {

@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -133,6 +134,24 @@ class ParEditCore : public QObject {
   // Closing: the parameter set is marked changed when the editor is modified.
   void WindowClosing();
 
+  // A change the user made outside the boxes (the reach editor's switch):
+  // the editor is modified and Apply enabled.
+  void EditedOutsideBoxes();
+  // Whether the working copy holds what Apply has not written: a box typed
+  // into, or, while modified, a committed value or a change outside the
+  // boxes since the last confirmed Apply.
+  bool Unapplied() const;
+  // Before the parameter set is replaced: with unapplied changes, asks
+  // whether to keep them; Yes applies them (with Apply's own question). False
+  // when the replacement is to stop (Cancel, or an Apply cancelled or refused).
+  bool SettleBeforeNewSet();
+  // The working copy was just filled from the parameter set again: nothing
+  // is modified or pending, and Apply is off.
+  void Reloaded();
+  // Whether the editor's pages and choosers were built for the workspace's
+  // current network and landscape units.
+  bool FitsWorkspace() const;
+
   // The button row, right-aligned: OK (also the Return key), Apply (off
   // until a box's text changes) and Cancel (also the Escape key).
   QWidget* ButtonRow();
@@ -166,6 +185,10 @@ class ParEditCore : public QObject {
   std::map<int, QLineEdit*> boxes_;
   std::map<const QLineEdit*, KeyFilter> filters_;
   QLineEdit* pending_ = nullptr;  // typed into, not yet committed
+  bool editedOutsideBoxes_ = false;
+  // What the pages and choosers were built for.
+  std::weak_ptr<const CStructure> builtForNetwork_;
+  std::pair<int, std::vector<std::string>> builtForUnits_;  // landscape-unit count and short names
 };
 
 // The reach chooser of the reach and sub-catchment editors: a tree of

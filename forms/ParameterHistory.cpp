@@ -11,13 +11,9 @@
 #include <set>
 #include <stdexcept>
 
-#include "CellParEdit.h"
 #include "FileText.h"
 #include "Log.h"
 #include "ParHistoryLog.h"
-#include "ReachParEdit.h"
-#include "RiverParEdit.h"
-#include "SubParEdit.h"
 #include "Workspace.h"
 #include "mainmenu.h"
 #include "platform/DialogRunner.h"
@@ -142,6 +138,8 @@ QString TfrmParameterHistory::Mismatch(const CParSet& set) const {
 }
 
 void TfrmParameterHistory::Button1Click() {
+  Tosko98form* main = workspace_.forms.osko98form;
+  if (main && !main->ParameterEditorsSettled()) return;
   if (workspace_.parSet && workspace_.parSet->changed &&
       platform::services().messages->Show("Unsaved Parameters",
                                           "The current parameter set has not been saved. If you revert to a "
@@ -168,22 +166,8 @@ void TfrmParameterHistory::Button1Click() {
   workspace_.parSet = std::make_unique<CParSet>(heldSet);
   if (TLogForm* log = workspace_.forms.LogForm)
     log->Add("Reverted to parameter set with name '" + FileText(heldSet.description) + "'");
-  ReloadEditors();
+  if (main) main->ReloadParameterEditors();
   hide();
-}
-
-void TfrmParameterHistory::ReloadEditors() {
-  Tosko98form* main = workspace_.forms.osko98form;
-  if (!main) return;
-  auto reload = [](auto* editor) {
-    if (!editor) return;
-    editor->LoadFromParSet();
-    editor->ShowValues();
-  };
-  reload(main->cellParEditForm.data());
-  reload(main->riverParEditForm.data());
-  reload(main->reachParEditForm.data());
-  reload(main->subParEditForm.data());
 }
 
 void TfrmParameterHistory::btnViewLogClick() {

@@ -47,7 +47,6 @@ class TfrmParameterHistory : public QDialog {
   QString CurrentSetName() const;
   // Why the set cannot replace the current one; empty when it can.
   QString Mismatch(const CParSet& set) const;
-  void ReloadEditors();
 
   Workspace& workspace_;
 };

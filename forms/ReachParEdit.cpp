@@ -128,8 +128,7 @@ void TReachParEditForm::SwitchClicked(bool on) {
   if (!switchReady_ || !block) return;
   workingPars[reachIds_[*block]].effluentSwitch = on;
   ShowSwitchPage(on);
-  core_->modified = true;
-  core_->ApplyBtn->setEnabled(true);
+  core_->EditedOutsideBoxes();
 }
 
 void TReachParEditForm::LoadFromParSet() {

@@ -101,7 +101,9 @@ void TRiverParEditForm::LoadFromParSet() {
     for (const std::string& id : streamIds_)
       if (network->HasStream(id)) CopyValues(network->GetStream(id).riverPar, workingPars[id]);
   }
-  if (network->HasStream(streamIds_.front())) currentStream = network->GetStream(streamIds_.front());
+  // The stream shown stays shown (its copy taking the new values).
+  const std::string shown = network->HasStream(currentStream.id) ? currentStream.id : streamIds_.front();
+  if (network->HasStream(shown)) currentStream = network->GetStream(shown);
 }
 
 void TRiverParEditForm::ShowValues() { core_->ShowValues(); }

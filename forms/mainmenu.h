@@ -230,6 +230,13 @@ class Tosko98form : public QMainWindow {
   void EditParRiverClick();
   void EditParReachClick();
   void EditParSubClick();
+  // Before the parameter set is replaced (a parameter file, a project or a
+  // version from the history): each open editor with unapplied changes asks
+  // whether to keep them. False when the replacement is to stop.
+  bool ParameterEditorsSettled();
+  // After the parameter set was replaced: every open editor takes the new
+  // set; one built for another network or other landscape units opens afresh.
+  void ReloadParameterEditors();
   void miNetworktoolClick();
   // Registers the window with the network tool when the tool is open.
   void RegisterWithNetworkTool(TUpdatingForm* window);

@@ -115,8 +115,10 @@ void Tosko98form::FileOpenClick() {
 // ---------------------------------------------------------------------------
 // Parameters
 
-// The two questions before parameters are replaced; false to stop.
+// The questions before parameters are replaced: the open editors' about
+// their unapplied changes, then the two about the set; false to stop.
 bool Tosko98form::AskBeforeNewParameters() {
+  if (!ParameterEditorsSettled()) return false;
   if (workspace.parSet && workspace.parSet->changed) {
     const MsgAnswer answer =
         Ask("Unsaved Parameters", "Parameters have been changed.  Save changes?", MsgButtons::YesNoCancel);
@@ -146,6 +148,8 @@ void Tosko98form::ParametersRead(std::unique_ptr<CParSet> set, std::shared_ptr<C
   parSet.fileName = LocalPath(openfile::FileNamePart(name));
   SetStatusPanel(1, "Parameters: " + openfile::FileNamePart(name));
   setWindowTitle("OSKO: " + FileText(parSet.description));
+  // A project reloads them once all its files are in.
+  if (!projectLoading) ReloadParameterEditors();
 }
 
 bool Tosko98form::ReadParameterFile(const QString& name, bool xml) {

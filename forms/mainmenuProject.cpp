@@ -145,6 +145,7 @@ void Tosko98form::ApplyProject(const QString& name) {
   projectLoading = true;
   const std::unique_ptr<bool, void (*)(bool*)> loading(&projectLoading, [](bool* flag) { *flag = false; });
 
+  if (!ParameterEditorsSettled()) return;
   if (workspace.parSet &&
       platform::services().messages->Show("Load Project File",
                                           "Loading a project will silently remove all currently-loaded files and "
@@ -216,6 +217,7 @@ void Tosko98form::ApplyProject(const QString& name) {
     if (workspace.inputSeries.series.size() > 1) Spatial1->setEnabled(true);
     RecreateInputForm();
   }
+  ReloadParameterEditors();
 }
 
 // ---------------------------------------------------------------------------

@@ -102,6 +102,48 @@ void Tosko98form::EditParSubClick() {
   RegisterWithNetworkTool(subParEditForm);
 }
 
+namespace {
+
+// The editor takes the workspace's set; `open` is its menu command.
+template <class Editor>
+void Reload(Tosko98form& main, QPointer<Editor>& editor, void (Tosko98form::*open)()) {
+  if (!editor) return;
+  pareditor::ParEditCore& core = editor->Core();
+  if (core.FitsWorkspace()) {
+    editor->LoadFromParSet();
+    editor->ShowValues();
+    core.Reloaded();
+    return;
+  }
+  // Its pages and choosers hold the old blocks: a fresh editor stands in its
+  // place. Nothing of the old one is kept, so its closing marks nothing.
+  core.Reloaded();
+  auto* frame = qobject_cast<QMdiSubWindow*>(editor->parentWidget());
+  const QPoint at = frame ? frame->pos() : QPoint();
+  pareditor::CloseEditorWindow(*editor);
+  editor = nullptr;
+  (main.*open)();
+  if (auto* fresh = editor ? qobject_cast<QMdiSubWindow*>(editor->parentWidget()) : nullptr; fresh && frame)
+    fresh->move(at);
+}
+
+}  // namespace
+
+bool Tosko98form::ParameterEditorsSettled() {
+  for (pareditor::ParEditCore* core :
+       {cellParEditForm ? &cellParEditForm->Core() : nullptr, riverParEditForm ? &riverParEditForm->Core() : nullptr,
+        reachParEditForm ? &reachParEditForm->Core() : nullptr, subParEditForm ? &subParEditForm->Core() : nullptr})
+    if (core && !core->SettleBeforeNewSet()) return false;
+  return true;
+}
+
+void Tosko98form::ReloadParameterEditors() {
+  Reload(*this, cellParEditForm, &Tosko98form::EditParCellClick);
+  Reload(*this, riverParEditForm, &Tosko98form::EditParRiverClick);
+  Reload(*this, reachParEditForm, &Tosko98form::EditParReachClick);
+  Reload(*this, subParEditForm, &Tosko98form::EditParSubClick);
+}
+
 std::vector<TUpdatingForm*> Tosko98form::ReachFollowingWindows() const {
   std::vector<TUpdatingForm*> open;
   for (TUpdatingForm* w : std::initializer_list<TUpdatingForm*>{
