@@ -16,6 +16,7 @@
 #include "CResultsGroup.h"
 #include "CResultsSet.h"
 #include "GridCell.h"
+#include "ParEditCommon.h"
 #include "ReachSelector.h"
 #include "ResultsLookup.h"
 #include "Workspace.h"
@@ -119,7 +120,8 @@ TfrmCoefficients::TfrmCoefficients(Workspace& workspace, QWidget* parent) : TUpd
   connect(rbObsMeans, &QRadioButton::clicked, this, [this] { rbObsMeansClick(2); });
   connect(rbObsAll, &QRadioButton::clicked, this, [this] { rbObsMeansClick(3); });
   connect(cbSources, &QComboBox::activated, this, [this] { cbSourcesChange(); });
-  connect(btnOK, &QPushButton::clicked, this, &QWidget::close);
+  // The frame closes with the window, not only its contents.
+  connect(btnOK, &QPushButton::clicked, this, [this] { pareditor::CloseEditorWindow(*this); });
 
   TakeNetwork();
   FillReachList();
@@ -145,6 +147,18 @@ void TfrmCoefficients::FillReachList() {
 void TfrmCoefficients::showEvent(QShowEvent* event) {
   TUpdatingForm::showEvent(event);
   if (Tosko98form* main = workspace.forms.osko98form) main->ChildWindowShown();
+  ShowCurrent();
+}
+
+void TfrmCoefficients::Redraw() {
+  sourceIndex = -1;
+  rbCombined->setChecked(true);
+  rbObsMeans->setChecked(true);
+  cbSources->setEnabled(false);
+  ShowCurrent();
+}
+
+void TfrmCoefficients::ShowCurrent() {
   const bool several = workspace.observedData.sets.size() > 1;
   gbSource->setVisible(several);
   gbMeans->setVisible(several);

@@ -25,6 +25,9 @@ class TfrmCoefficients : public TUpdatingForm {
   explicit TfrmCoefficients(Workspace& workspace, QWidget* parent = nullptr);
 
   void UpdateReach(const CReach& reach) override;
+  // After a run or a load the fit is the main window's, of every source: the
+  // buttons start again at all sources and means, as in a new window.
+  void Redraw() override;
 
   // The grid redrawn for the selected reach.
   void ShowCoefficients();
@@ -62,5 +65,7 @@ class TfrmCoefficients : public TUpdatingForm {
  private:
   // The network of the results shown (the loaded one without results).
   void TakeNetwork();
+  // Source groups, network, reach list and grid from the workspace as it is.
+  void ShowCurrent();
   std::string shownStream_;
 };

@@ -26,6 +26,7 @@ class TDistForm : public TUpdatingForm {
   explicit TDistForm(Workspace& workspace, QWidget* parent = nullptr);
 
   void UpdateReach(const CReach& reach) override;
+  void Redraw() override { DrawDistributions(); }
   // Rebuilds titles, charts and grid from the current selection.
   void DrawDistributions();
   // Prints the titles, the three charts and the statistics grid on one page.

@@ -22,6 +22,7 @@
 #include <algorithm>
 
 #include "CParSet.h"
+#include "UpdatingForm.h"
 #include "platform/Messages.h"
 #include "platform/NumberFormat.h"
 #include "platform/Services.h"
@@ -673,14 +674,14 @@ void TOptionsForm::FormShow() {
 bool TOptionsForm::Apply() {
   // Only the page showing takes effect now; the others are read when needed.
   QWidget* page = PageControl1->currentWidget();
-  if (page == ChartsSheet) {
-    RepaintChildWindows();
-  } else if (page == LandscapeSheet) {
+  if (page == LandscapeSheet) {
     ApplyLandscapeNames();
   } else if (page == PrintingSheet) {
     if (!ApplyMargins(true)) return false;
   }
   ApplyBtn->setEnabled(false);
+  // The windows read every other setting when they draw, whichever page set it.
+  RepaintChildWindows();
   return true;
 }
 
@@ -691,11 +692,7 @@ void TOptionsForm::OKBtnClick() {
 }
 
 void TOptionsForm::RepaintChildWindows() {
-  if (!mdiArea_) return;
-  for (QMdiSubWindow* window : mdiArea_->subWindowList()) {
-    window->repaint();
-    QCoreApplication::processEvents();
-  }
+  if (mdiArea_) RedrawFollowingWindows(*mdiArea_);
 }
 
 void TOptionsForm::CheckClick() {

@@ -1,6 +1,9 @@
 #include "UpdatingForm.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include "ChartValueLog.h"
 #include "Network.h"
@@ -13,6 +16,15 @@ TUpdatingForm::TUpdatingForm(Workspace& workspace_, QWidget* parent) : QWidget(p
 void TUpdatingForm::UpdateReach(const CReach&) {}
 
 void TUpdatingForm::Redraw() { update(); }
+
+void RedrawFollowingWindows(QMdiArea& area) {
+  // Whether or not they are visible to be painted.
+  for (QMdiSubWindow* child : area.subWindowList()) {
+    if (auto* following = qobject_cast<TUpdatingForm*>(child->widget())) following->Redraw();
+    child->repaint();
+    QCoreApplication::processEvents();
+  }
+}
 
 void TUpdatingForm::ReportReach(const CReach& reach) {
   if (workspace.networkTool) workspace.networkTool->SetReach(reach);

@@ -12,6 +12,7 @@
 
 #include "CReach.h"
 
+class QMdiArea;
 class Workspace;
 
 namespace platform {
@@ -28,9 +29,10 @@ class TUpdatingForm : public QWidget {
   virtual void UpdateReach(const CReach& reach);
 
   // Rebuilds what the window shows from the workspace and the options as
-  // they are now. The main window calls it after a run or a load; chart
-  // windows also call it on their own selection, tab and show, and when a
-  // paint finds the results, observed data or chart options changed.
+  // they are now. Called for every open window after a run, a load and an OK
+  // in the options window (RedrawFollowingWindows); chart windows also call it
+  // on their own selection, tab and show, and when a paint finds the results,
+  // observed data or chart options changed.
   virtual void Redraw();
 
  protected:
@@ -46,6 +48,12 @@ class TUpdatingForm : public QWidget {
 
   Workspace& workspace;
 };
+
+// The one rule after a run, a results or observed-data load and new options:
+// every reach-following window in `area` redraws from the workspace and the
+// options as they are now, and every child window repaints, pending events
+// handled after each. The fit must be computed before.
+void RedrawFollowingWindows(QMdiArea& area);
 
 // A reach-following window of charts: rebuilt whenever it is shown, and on
 // the first paint after what its charts are built from changed (a run, a

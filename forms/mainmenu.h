@@ -341,9 +341,15 @@ class Tosko98form : public QMainWindow {
   bool AskBeforeNewParameters();
   void ParametersRead(std::unique_ptr<CParSet> set, std::shared_ptr<CStructure> network, const QString& name);
   void InputRead(const QString& label, const QString& name, QCheckBox* TOptionsForm::*box);
+  // A results group read back whole from `name`, its statistics computed as
+  // a run computes them; null (after the message) when it cannot be read.
   std::shared_ptr<CResultsGroup> ReadResultsGroup(const QString& name);
   int Days() const;
   bool ObservedMeans() const;
+  // The fit of `group` against every observation set, with the options'
+  // daily-means choice, when observations are loaded; before any window
+  // redraws, so that none shows the fit of other results.
+  void ComputeFit(CResultsGroup& group);
   // Runs.
   std::vector<QAction*> CalibrationViews() const;
   std::shared_ptr<CResultsGroup> NewResultsGroup() const;

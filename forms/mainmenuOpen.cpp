@@ -53,15 +53,7 @@ enum class Needs { Reaches, TimeSteps };
 
 }  // namespace
 
-void Tosko98form::RepaintChildWindows() {
-  // After a run or a load: windows that follow a reach rebuild from the new
-  // results or observations, whether or not they are visible to be painted.
-  for (QMdiSubWindow* child : mdiArea->subWindowList()) {
-    if (auto* following = qobject_cast<TUpdatingForm*>(child->widget())) following->Redraw();
-    child->repaint();
-    QCoreApplication::processEvents();
-  }
-}
+void Tosko98form::RepaintChildWindows() { RedrawFollowingWindows(*mdiArea); }
 
 // True (after the message) when the load must not go on.
 static bool RefusedWithoutParameters(const Workspace& ws, Needs needs) {
@@ -271,18 +263,21 @@ bool Tosko98form::ReadObservedFile(const QString& name, bool replace) {
   Log("Observed data file '" + name + "' loaded");
   if (unmatched > 0) Log(QString("%1 data lines of the file hold no observation and were skipped").arg(unmatched));
   openFilterIndex = openfile::kFilterAfterObserved;
-  RepaintChildWindows();
   const std::shared_ptr<CResultsGroup> results = workspace.calibrationResults;
-  if (results && results->resultsAvailable && workspace.parSet) {
-    results->CalcFitStatistics(*workspace.parSet, -1, ObservedMeans(), &workspace.observedData);
-    Coefficients1->setEnabled(true);
-  }
+  if (results && results->resultsAvailable) ComputeFit(*results);
+  RepaintChildWindows();
   return true;
 }
 
 bool Tosko98form::ObservedMeans() const {
   const TOptionsForm* options = workspace.forms.OptionsForm;
   return options && options->cbObsMeans->isChecked();
+}
+
+void Tosko98form::ComputeFit(CResultsGroup& group) {
+  if (workspace.observedData.sets.empty() || !workspace.parSet) return;
+  group.CalcFitStatistics(*workspace.parSet, -1, ObservedMeans(), &workspace.observedData);
+  Coefficients1->setEnabled(true);
 }
 
 // ---------------------------------------------------------------------------
@@ -479,6 +474,8 @@ std::shared_ptr<CResultsGroup> Tosko98form::ReadResultsGroup(const QString& name
     ReportUnreadable(name, error);
     return nullptr;
   }
+  // The files hold no statistics: the windows show those of the values read.
+  group->CalcStatistics();
   return group;
 }
 
@@ -500,8 +497,9 @@ void Tosko98form::LoadResults(const QString& name) {
     SurfaceBtn->setEnabled(true);
     ProfileBtn->setEnabled(true);
   }
-  for (QAction* item : {DirectBtn, SoilWaterBtn, GroundBtn}) item->setEnabled(true);
+  for (QAction* item : {DirectBtn, SoilWaterBtn, GroundBtn, Statistics1}) item->setEnabled(true);
   calibrationRunCount = 1;
+  ComputeFit(*workspace.calibrationResults);
   RepaintChildWindows();
 }
 

@@ -221,12 +221,9 @@ Tosko98form::RunOutcome Tosko98form::RunModel(std::shared_ptr<CResultsGroup> res
         for (const std::string& m : messages) lines << FileText(m);
         if (workspace.forms.LogForm) workspace.forms.LogForm->AddStrings(lines);
         setWindowTitle(QString("OSKO: %1 [%2 secs]").arg(description).arg(elapsed));
+        ComputeFit(*results);
         RepaintChildWindows();
         outcome = RunOutcome::Succeeded;
-        if (!workspace.observedData.sets.empty()) {
-          results->CalcFitStatistics(parSet, -1, ObservedMeans(), &workspace.observedData);
-          Coefficients1->setEnabled(true);
-        }
       } else {
         outcome = RunOutcome::Stopped;
       }

@@ -98,6 +98,10 @@ void TfrmStats::FormShow() {
   shown = true;
 }
 
+void TfrmStats::Redraw() {
+  if (shown) FormShow();
+}
+
 void TfrmStats::UpdateReach(const CReach& reach) {
   selector->FollowReach(reach);
   ShowCurrentReach();

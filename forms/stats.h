@@ -22,6 +22,8 @@ class TfrmStats : public TUpdatingForm {
   explicit TfrmStats(Workspace& workspace, QWidget* parent = nullptr);
 
   void UpdateReach(const CReach& reach) override;
+  // Once shown: the network, the grids and their headers again.
+  void Redraw() override;
 
   void FormShow();
   void ShowCurrentReach();

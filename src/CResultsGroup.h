@@ -72,7 +72,8 @@ class CResultsGroup {
   // Heading line of a statistics section, cells of the given width.
   static std::ostream& WriteStatsHeads(std::ostream& out, int width);
   // Reads a family saved with grouping 0 and headers on into this freshly
-  // built group; the sets change only when every file present was read.
+  // built group; the sets change only when every file present was read,
+  // and the group then counts as holding results (resultsAvailable).
   // False, naming file and line, for a missing or empty aquatic results file
   // or a file that is cut short, out of step or holds an unreadable number.
   bool Load(const std::string& fileName, std::string* error = nullptr);

@@ -850,6 +850,8 @@ bool CResultsGroup::Load(const std::string& fileName, std::string* error) {
       set.organicLayerDaily = std::move(s.organicLayerDaily);
       set.mineralLayerDaily = std::move(s.mineralLayerDaily);
     }
+    // Read back whole, the group holds results as a finished run's does.
+    resultsAvailable = true;
     saved = true;
     return true;
   } catch (const std::exception&) {

@@ -658,6 +658,8 @@ TEST(ResultFilesRoundTrip, ReaderRestoresEveryTableWithAndWithoutDates) {
     std::string error;
     ASSERT_TRUE(loaded->Load(dir.Path("run.dr1"), &error)) << error;
     EXPECT_TRUE(loaded->saved);
+    // The windows that need a finished run's results show a group read back whole.
+    EXPECT_TRUE(loaded->resultsAvailable);
     EXPECT_FALSE(loaded->dateColumn);
     ExpectTablesRead(*loaded, f);
   }
@@ -734,6 +736,7 @@ TEST(ResultFilesReader, RefusesAndLeavesTheGroupUnchanged) {
     EXPECT_FALSE(loaded->Load(dir.Path("run.dsd"), &error));
     EXPECT_NE(error.find(c.messagePart), std::string::npos) << error;
     EXPECT_FALSE(loaded->saved);
+    EXPECT_FALSE(loaded->resultsAvailable);
     for (const auto& [id, set] : loaded->sets) {
       EXPECT_EQ(set->reachDaily[0].values[0][0], 0.0) << id;
       EXPECT_EQ(set->landTotals.values[1][3], 0.0) << id;

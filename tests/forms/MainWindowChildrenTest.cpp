@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMdiSubWindow>
+#include <QPushButton>
 
 #include "AnnualLoads1.h"
 #include "AnnualLoads2.h"
@@ -121,6 +122,18 @@ TEST(MainWindowChildren, ClosingAWindowClearsItsReferenceAndLeavesTheToolsList) 
   EXPECT_EQ(Listed(*main), std::vector<QWidget*>{main->distForm.data()});
   main->ChartsTimeClick();  // opens a new one
   EXPECT_TRUE(main->timeSeriesForm);
+}
+
+// OK used to close only the window's contents, leaving an empty frame.
+TEST(MainWindowChildren, CoefficientsOkClosesTheWholeWindow) {
+  auto main = formstest::MakeMainWindow();
+  const qsizetype before = main->mdiArea->subWindowList().size();
+  main->Coefficients1Click();
+  ASSERT_EQ(main->mdiArea->subWindowList().size(), before + 1);
+  main->coefficientsForm->btnOK->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(main->coefficientsForm);
+  EXPECT_EQ(main->mdiArea->subWindowList().size(), before);
 }
 
 TEST(MainWindowChildren, NetworkToolListsTheOpenWindowsInItsOrder) {
