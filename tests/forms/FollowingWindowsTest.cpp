@@ -230,6 +230,12 @@ QStringList ShownByNewWindow(Tosko98form& main, const Window& w) {
 // A main window with the example's files opened through File, Open.
 class FollowingWindowsTest : public formstest::MainWindowTest {
  protected:
+  // Shown, so that its windows get their show events as in the program.
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    main->show();
+  }
+
   // The example's results, run and saved once for every test of the suite
   // (the daily loads included).
   static QString SavedResults() {
@@ -276,7 +282,8 @@ TEST_P(EveryFollowingWindow, ShowsWhatANewWindowShowsAfterEachRunLoadAndOptionsC
   const QPointer<TUpdatingForm> watched = window;
   auto expectAsNew = [&](const char* step) {
     ASSERT_TRUE(watched) << step;
-    EXPECT_EQ(FirstDifference(Shown(*window), ShownByNewWindow(*main, w)), "") << step;
+    const QStringList shown = Shown(*window);
+    EXPECT_EQ(FirstDifference(shown, ShownByNewWindow(*main, w)), "") << step;
   };
   expectAsNew("opened");
 
@@ -332,6 +339,7 @@ TEST_F(FollowingWindowsTest, SavedResultsOpenedAfreshShowWhatTheRunShowed) {
   main.reset();
   main = std::make_unique<Tosko98form>();
   CreateSharedWindows(*main);
+  main->show();
   OpenExample();
   Open(Path("run.dsd"));
   ASSERT_TRUE(Logged("Results data file '" + Path("run.dsd") + "' loaded"));
