@@ -6,8 +6,6 @@
 // recorded in the project.
 #include <QCheckBox>
 #include <QRadioButton>
-#include <QCoreApplication>
-#include <QMdiSubWindow>
 
 #include "FileText.h"
 #include "Log.h"
