@@ -125,7 +125,12 @@ class NetworkPlanView : public QWidget {
 
   QPointF ToPixel(QPointF plan) const {
     const QRectF r = tool_.Plan().range;
-    const QRectF area = QRectF(rect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
+    // The plan's range is square: drawn in the largest square of the view,
+    // so that an enlarged window keeps the network's shape.
+    const QRectF inner = QRectF(rect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
+    const double side = std::min(inner.width(), inner.height());
+    QRectF area(0, 0, side, side);
+    area.moveCenter(inner.center());
     const double w = r.width() > 0 ? r.width() : 1.0;
     const double h = r.height() > 0 ? r.height() : 1.0;
     return {area.left() + (plan.x() - r.left()) / w * area.width(),
@@ -203,7 +208,10 @@ class NetworkPlanView : public QWidget {
 TNetworkForm::TNetworkForm(Workspace& workspace, QWidget* parent) : QWidget(parent), workspace_(workspace) {
   setWindowTitle("NetworkForm");
   windowtag::Set(*this, windowtag::TimeSeries);
-  setFixedSize(330, 496);
+  // The plan fills what the window has beyond its opening size; the
+  // controls under it keep their place above the window's bottom edge.
+  setMinimumSize(kOpeningSize);
+  resize(kOpeningSize);
 
   view_ = new NetworkPlanView(*this);
   view_->setGeometry(15, 33, 300, 300);
@@ -241,6 +249,16 @@ TNetworkForm::TNetworkForm(Workspace& workspace, QWidget* parent) : QWidget(pare
   label(reachBox, "Reach ID:", 8, 32);
   lblReachName = label(reachBox, "", 100, 16, 190);
   lblReachID = label(reachBox, "", 100, 32, 190);
+  for (QWidget* w : std::initializer_list<QWidget*>{cbShowOrder, cbShowEnds, streamBox, reachBox})
+    belowPlan_.push_back({w, w->y()});
+}
+
+void TNetworkForm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (!view_) return;
+  const QSize extra = size() - kOpeningSize;
+  view_->resize(300 + std::max(extra.width(), 0), 300 + std::max(extra.height(), 0));
+  for (const auto& [w, top] : belowPlan_) w->move(w->x(), top + std::max(extra.height(), 0));
 }
 
 QWidget* TNetworkForm::PlanWidget() const { return view_; }

@@ -99,13 +99,17 @@ class TNetworkForm : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  static constexpr QSize kOpeningSize{330, 496};
+
   void FormShow();
   void cbShowEndsClick();
 
   Workspace& workspace_;
   NetworkPlan plan_;
   NetworkPlanView* view_ = nullptr;
+  std::vector<std::pair<QWidget*, int>> belowPlan_;  // controls under the plan, with their opening tops
   bool shown_ = false;
 };

@@ -172,3 +172,25 @@ TEST_F(NetworkToolTest, SetReachFromAWindowRedrawsWithoutNotifying) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NetworkToolTest, EnlargedWindowsPlanFillsItAndTheControlsStayUnderIt) {
+  tool->show();
+  QWidget* view = tool->PlanWidget();
+  EXPECT_EQ(view->size(), QSize(300, 300));
+  tool->resize(630, 796);
+  EXPECT_EQ(view->size(), QSize(600, 600));
+  EXPECT_EQ(tool->cbShowOrder->y(), view->geometry().bottom() + 4);
+  EXPECT_LE(tool->lblReachID->mapTo(tool.data(), QPoint(0, tool->lblReachID->height())).y(), tool->height());
+  // The enlarged plan still finds the reaches where it draws them.
+  bool found = false;
+  for (int x = 0; x < view->width() && !found; x += 2)
+    for (int y = 0; y < view->height() && !found; y += 2) found = tool->ReachAt(QPointF(x, y)) == "103";
+  EXPECT_TRUE(found);
+  // Never smaller than its opening size.
+  tool->resize(100, 100);
+  EXPECT_EQ(tool->size(), QSize(330, 496));
+}
+
+}  // namespace
