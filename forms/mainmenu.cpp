@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <algorithm>
 
 #include "About.h"
 #include "FileText.h"
@@ -243,7 +244,17 @@ void Tosko98form::CreateStatusBar() {
 
 QString Tosko98form::StatusPanel(int index) const { return panels_.at(index)->text(); }
 
-void Tosko98form::SetStatusPanel(int index, const QString& text) { panels_.at(index)->setText(text); }
+void Tosko98form::SetStatusPanel(int index, const QString& text) {
+  QLabel* panel = panels_.at(index);
+  panel->setText(text);
+  // A file name or a run count widens its panel to the whole text; the hint
+  // panel keeps its width, as the hints change with every move of the mouse,
+  // and shows a hint it cuts as a tool tip.
+  const int needed = panel->sizeHint().width();
+  const int width = index == 0 ? kPanelWidths[0] : std::max(kPanelWidths[index], needed);
+  panel->setFixedWidth(width);
+  panel->setToolTip(needed > width ? text : QString());
+}
 
 QAction* Tosko98form::Item(const QString& name) const {
   const auto found = findChildren<QAction*>(name);
@@ -267,10 +278,17 @@ bool Tosko98form::event(QEvent* event) {
 // Child windows of the MDI area
 
 QMdiSubWindow* Tosko98form::AddChildWindow(QWidget* window, const QSize& size) {
+  // The frame would take the window's minimum size: it takes the size the
+  // window gave itself instead, within the workspace, though never below
+  // the window's minimum.
+  const QSize opening = window->size();
   QMdiSubWindow* frame = mdiArea->addSubWindow(window);
   frame->setAttribute(Qt::WA_DeleteOnClose);
-  if (size.isValid()) frame->resize(size);
   frame->show();
+  QSize wanted = size.isValid() ? size : opening + (frame->size() - window->size());
+  const QSize room = mdiArea->viewport()->size();
+  if (mdiArea->isVisible() && !room.isEmpty()) wanted = wanted.boundedTo(room);
+  frame->resize(wanted.expandedTo(frame->minimumSize()));
   return frame;
 }
 

@@ -170,7 +170,8 @@ class Tosko98form : public QMainWindow {
 
   QMdiArea* mdiArea;
 
-  // --- Status bar: five panels of 210, 200, 150, 50 and 50 pixels.
+  // --- Status bar: five panels of 210, 200, 150, 50 and 50 pixels; all but
+  // the first widen to fit their texts.
   static constexpr std::array<int, 5> kPanelWidths = {210, 200, 150, 50, 50};
   QString StatusPanel(int index) const;
   void SetStatusPanel(int index, const QString& text);

@@ -240,6 +240,33 @@ TEST(MainWindowStartUp, StatusBarHasFivePanelsOfTheirWidths) {
   EXPECT_EQ(main->StatusPanel(1), "Parameters: a.par");
 }
 
+TEST(MainWindowStartUp, StatusPanelsCutNoFileName) {
+  auto main = formstest::MakeMainWindow();
+  const QList<QLabel*> panels = main->statusBar()->findChildren<QLabel*>(QRegularExpression("^StatusPanel"));
+  ASSERT_EQ(panels.size(), 5);
+  // Texts longer than their panels' opening widths: the file panels widen
+  // to them, the hint panel keeps its width and gives the whole hint as a tip.
+  const QString texts[] = {"Display annual loads by process charts, and a much longer hint than that",
+                           "Parameters: catchment.par [Modified]", "Time Series: catchment.dat", "Run 12345",
+                           ""};
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    main->SetStatusPanel(i, texts[i]);
+    const int textWidth = panels[i]->fontMetrics().horizontalAdvance(texts[i]);
+    if (i == 0) {
+      EXPECT_EQ(panels[i]->width(), Tosko98form::kPanelWidths[0]);
+      EXPECT_EQ(panels[i]->toolTip(), texts[i]);
+    } else {
+      EXPECT_GE(panels[i]->width(), textWidth + 8);
+      EXPECT_GE(panels[i]->width(), Tosko98form::kPanelWidths[i]);
+      EXPECT_EQ(panels[i]->toolTip(), "");
+    }
+  }
+  // A short hint needs no tip.
+  main->SetStatusPanel(0, "Open a file");
+  EXPECT_EQ(panels[0]->toolTip(), "");
+}
+
 TEST(MainWindowCommands, OptionsClosedChangedMarksTheProjectUnsaved) {
   for (bool changed : {false, true}) {
     SCOPED_TRACE(changed);
