@@ -6,10 +6,12 @@
 #include <QSlider>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <iterator>
 
 #include "CResultsGroup.h"
@@ -40,7 +42,6 @@ QString Value(const CResultsSet::StatTable* table, int row, int v) {
 TfrmStats::TfrmStats(Workspace& workspace, QWidget* parent) : TUpdatingForm(workspace, parent) {
   setWindowTitle("Simple statistics");
   windowtag::Set(*this, windowtag::TimeSeries);
-  setFixedSize(688, 560);
 
   selector = new ReachSelector(this);
   PageControl1 = new QTabWidget(this);
@@ -70,6 +71,10 @@ TfrmStats::TfrmStats(Workspace& workspace, QWidget* parent) : TUpdatingForm(work
   layout->addWidget(selector->BuildBottomBar());
   selector->numberCaption->setText("Select reach by number");
   selector->nameCaption->setText("Select reach by name");
+  // Wide enough for every page's tab: none hides behind scroll arrows.
+  const QMargins m = layout->contentsMargins();
+  const int tabsWidth = PageControl1->tabBar()->sizeHint().width() + m.left() + m.right() + 4;
+  setFixedSize(std::max(688, tabsWidth), 560);
 
   selector->SetReportReach([this](const CReach& r) { ReportReach(r); });
   connect(selector, &ReachSelector::SelectionChanged, this, [this] {

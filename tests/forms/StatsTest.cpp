@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -139,6 +141,22 @@ TEST(StatsFormat, FiveSignificantDigitsFourDecimals) {
     const char* text;
   } cases[] = {{12.34567, "12.3460"}, {0.5, "0.5000"}, {123456.7, "1.2346E5"}, {-3.25, "-3.2500"}, {0, "0.0000"}};
   for (const Case& c : cases) EXPECT_EQ(TfrmStats::FormatStat(c.value).toStdString(), c.text) << c.value;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StatsFixture, PercentileTabHidesBehindNoScrollArrows) {
+  Open();
+  QCoreApplication::processEvents();
+  const QTabBar* tabs = form->PageControl1->tabBar();
+  ASSERT_EQ(tabs->count(), 9);
+  // Every tab, the last one ("Percentile") too, lies wholly inside the bar as it opens.
+  for (int i = 0; i < tabs->count(); ++i) {
+    SCOPED_TRACE(tabs->tabText(i).toStdString());
+    EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(i))) << tabs->tabRect(i).right() << " > " << tabs->width();
+  }
 }
 
 }  // namespace
