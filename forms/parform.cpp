@@ -1,5 +1,6 @@
 #include "parform.h"
 
+#include <QChart>
 #include <QComboBox>
 #include <QEvent>
 #include <QFont>
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "CInputSeries.h"
 #include "CInputSeriesContainer.h"
@@ -109,8 +111,8 @@ platform::ChartDescription PieChart(const QString& title) {
 TInputForm::TInputForm(Workspace& workspace, QWidget* parent) : TUpdatingForm(workspace, parent) {
   setWindowTitle(kCaption);
   windowtag::Set(*this, windowtag::Inputs);
-  setMinimumSize(570, 380);
-  resize(760, 540);
+  setMinimumSize(795, 380);
+  resize(900, 600);
 
   selector = new ReachSelector(this);
   selector->SetStreamsOnly();
@@ -200,6 +202,7 @@ TInputForm::TInputForm(Workspace& workspace, QWidget* parent) : TUpdatingForm(wo
     sheet2->addWidget(chart, 1);
     connect(chart, &platform::ChartView::DoubleClicked, this, [this, chart] { ChartDblClick(chart); });
     connect(chart, &platform::ChartView::MouseMoved, this, [this, chart](const QPoint& pos) { ChartMouseMove(chart, pos); });
+    connect(chart->chart(), &QChart::plotAreaChanged, this, &TInputForm::EqualisePlotHeights, Qt::QueuedConnection);
   }
   sheet2->addWidget(TimeCombo, 0, Qt::AlignRight);
 
@@ -241,6 +244,28 @@ void TInputForm::showEvent(QShowEvent* event) {
 void TInputForm::resizeEvent(QResizeEvent* event) {
   TUpdatingForm::resizeEvent(event);
   LayOutPiesAndLegend();
+}
+
+void TInputForm::EqualisePlotHeights() {
+  // The rainfall chart's legend takes room from its plot: each chart gets the
+  // room its title, labels and legend need on top of one plot height, so the
+  // three plots are equally high.
+  auto* sheet = static_cast<QBoxLayout*>(TabSheet2->layout());
+  const platform::ChartView* charts[] = {Chart1, Chart2, Chart3};
+  int shown = 0, room = 0, overhead = 0;
+  for (const platform::ChartView* c : charts)
+    if (c->isVisible()) {
+      ++shown;
+      room += c->height();
+      overhead += c->height() - c->PlotRect().height();
+    }
+  if (shown < 2) return;
+  const int plot = (room - overhead) / shown;
+  if (plot <= 0) return;
+  for (int i = 0; i < 3; ++i) {
+    const int stretch = charts[i]->isVisible() ? plot + charts[i]->height() - charts[i]->PlotRect().height() : 1;
+    if (std::abs(sheet->stretch(i) - stretch) > 1) sheet->setStretch(i, stretch);
+  }
 }
 
 bool TInputForm::eventFilter(QObject* watched, QEvent* event) {

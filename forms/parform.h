@@ -116,6 +116,7 @@ class TInputForm : public TUpdatingForm {
   void TabSheet1Show();
   void TabSheet2Show();
   void LayOutPiesAndLegend();
+  void EqualisePlotHeights();
   void TimeComboChange(int index);
   void ChartMouseMove(platform::ChartView* chart, const QPoint& pos);
   bool TimeSeriesAllowed() const;

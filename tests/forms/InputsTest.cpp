@@ -346,6 +346,22 @@ TEST_F(InputsFixture, DoubleClickEnlargesATimeSeriesChartAndBack) {
   for (platform::ChartView* c : {form->Chart1, form->Chart2, form->Chart3}) EXPECT_FALSE(c->isHidden());
 }
 
+// The rainfall chart's legend takes its room from the chart, not from its
+// plot: the three driving-data plots are equally high, at any window height.
+TEST_F(InputsFixture, RainfallLegendSqueezesNotItsPlot) {
+  Open();
+  form->PageControl1->setCurrentIndex(1);
+  for (const QSize size : {QSize(900, 640), QSize(900, 440)}) {
+    SCOPED_TRACE(size.height());
+    form->resize(size);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    ASSERT_TRUE(form->Chart1->Description().legend);
+    const int rainfall = form->Chart1->PlotRect().height();
+    EXPECT_NEAR(rainfall, form->Chart2->PlotRect().height(), 3);
+    EXPECT_NEAR(rainfall, form->Chart3->PlotRect().height(), 3);
+  }
+}
+
 // The mouse over a driving-data chart: the date and value under it in the
 // caption inside the plot area, the window's own caption outside it.
 TEST_F(InputsFixture, ReadoutShowsDateAndValueInsideThePlotAndTheCaptionOutside) {
