@@ -7,6 +7,7 @@
 #include <QGraphicsLayout>
 #include <QGraphicsPolygonItem>
 #include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QMouseEvent>
@@ -703,7 +704,14 @@ void ChartView::PlaceMarks() {
 void ChartView::PlaceFoot() {
   if (!foot_ || description_.foot.isEmpty()) return;
   const QRectF box = foot_->boundingRect();
-  const QRectF area = chart()->rect();
+  // Inside the chart's drawn background, which the chart's layout insets
+  // from its rectangle: in the room the margins keep for it.
+  QRectF area = chart()->rect();
+  if (const QGraphicsLayout* layout = chart()->layout()) {
+    qreal left = 0, top = 0, right = 0, bottom = 0;
+    layout->getContentsMargins(&left, &top, &right, &bottom);
+    area.adjust(left, top, -right, -bottom);
+  }
   foot_->setPos(area.center().x() - box.width() / 2, area.bottom() - box.height() - description_.margin);
 }
 
@@ -914,6 +922,25 @@ void ChartView::SetExtraLeftMargin(int pixels) {
   QMargins margins = chart()->margins();
   margins.setLeft(description_.margin + extraLeft_);
   chart()->setMargins(margins);
+}
+
+QStringList ChartView::ElidedTexts() {
+  if (isVisible())
+    if (QGraphicsLayout* layout = chart()->layout()) layout->activate();
+  // The chart pack draws every text it lays out as a text item and ends a
+  // text that does not fit with "...".
+  QStringList elided;
+  std::vector<QGraphicsItem*> items{chart()};
+  while (!items.empty()) {
+    QGraphicsItem* item = items.back();
+    items.pop_back();
+    for (QGraphicsItem* child : item->childItems()) items.push_back(child);
+    auto* text = qgraphicsitem_cast<QGraphicsTextItem*>(item);
+    if (!text || !text->isVisible()) continue;
+    const QString shown = text->toPlainText();
+    if (shown.contains(QStringLiteral("...")) || shown.contains(QChar(0x2026))) elided << shown;
+  }
+  return elided;
 }
 
 void ChartView::resizeEvent(QResizeEvent* event) {

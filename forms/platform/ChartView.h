@@ -76,6 +76,11 @@ class ChartView : public QChartView {
   int NaturalPlotLeft();
   void SetExtraLeftMargin(int pixels);
 
+  // The texts the chart's layout has cut short for want of room (title,
+  // axis titles, tick labels, legend entries), as drawn with their "...";
+  // empty when every text is whole. Lays the chart out first when shown.
+  QStringList ElidedTexts();
+
  signals:
   void MousePressed(const QPoint& pos, Qt::MouseButton button);
   void MouseMoved(const QPoint& pos);

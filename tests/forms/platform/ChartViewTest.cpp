@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QGraphicsLayout>
 #include <QGraphicsSimpleTextItem>
 #include <QXYSeries>
 #include <QRegularExpression>
@@ -314,6 +315,32 @@ TEST(ChartViewTest, DailySeriesAreHandedOverWholeToTheSameSeriesObjects) {
   EXPECT_EQ(added.count(), 0);
   EXPECT_EQ(view.DrawnPoints(0)[5000], QPointF(5001, 7));
   EXPECT_EQ(view.DrawnPoints(2).size(), 11000);
+}
+
+}  // namespace
+
+namespace {
+
+// The foot (a unit under the chart) lies inside the chart's drawn
+// background, below the plot, however small the chart.
+TEST(ChartViewTest, FootStaysInsideTheChartsBackground) {
+  ChartDescription description = DailyChart();
+  description.foot = "m³ / s";
+  for (const QSize size : {QSize(400, 300), QSize(260, 180)}) {
+    ShownChart shown(description, size);
+    QGraphicsSimpleTextItem* foot = nullptr;
+    for (QGraphicsItem* item : shown.view.chart()->childItems())
+      if (auto* text = dynamic_cast<QGraphicsSimpleTextItem*>(item); text && text->text() == description.foot)
+        foot = text;
+    ASSERT_NE(foot, nullptr);
+    QRectF background = shown.view.chart()->rect();
+    qreal left = 0, top = 0, right = 0, bottom = 0;
+    shown.view.chart()->layout()->getContentsMargins(&left, &top, &right, &bottom);
+    background.adjust(left, top, -right, -bottom);
+    const QRectF drawn = foot->mapRectToParent(foot->boundingRect());
+    EXPECT_TRUE(background.contains(drawn)) << size.width() << " x " << size.height();
+    EXPECT_GE(drawn.top(), shown.view.chart()->plotArea().bottom());
+  }
 }
 
 }  // namespace
