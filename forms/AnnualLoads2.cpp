@@ -44,8 +44,8 @@ const QStringList& TAnnualLoads2Form::LegendCaptions() {
 
 TAnnualLoads2Form::TAnnualLoads2Form(Workspace& workspace, QWidget* parent)
     : LoadsWindow(workspace, parent, kCaption, windowtag::LoadsByLandscape) {
-  setMinimumSize(648, 518);
-  resize(648, 560);
+  setMinimumSize(716, 575);
+  resize(760, 610);
 
   const int n = LandscapeUnits().count;
   if (n > kSmallGridUnits) {

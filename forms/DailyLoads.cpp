@@ -14,7 +14,7 @@
 TDailyLoadsForm::TDailyLoadsForm(Workspace& workspace, QWidget* parent)
     : LoadsWindow(workspace, parent, kCaption, windowtag::DailyLoads) {
   setMinimumSize(626, 423);
-  resize(833, 643);
+  resize(833, 630);
 
   Charts = new ChartStack({}, kChartCount, this, kCaption);
   Charts->SetSettingsSource([this] { return ReadChartSettings(this->workspace); });

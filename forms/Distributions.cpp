@@ -51,8 +51,8 @@ TDistForm::TDistForm(Workspace& workspace, QWidget* parent) : TUpdatingForm(work
   setWindowTitle("Distributions");
   setToolTip("Click series for more information");
   windowtag::Set(*this, windowtag::Distributions);
-  resize(730, 552);
-  setMinimumSize(720, 552);
+  resize(900, 630);
+  setMinimumSize(720, 625);
 
   DistTitle1 = ChartStack::TitleLabel(this, "DistTitle1");
   DistTitle2 = ChartStack::TitleLabel(this, "DistTitle2");

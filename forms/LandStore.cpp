@@ -77,7 +77,7 @@ const LandStoreTable& TLandStoreForm::DirectRunoff() {
       {QStringLiteral("m³/s"), QStringLiteral("kg"), QStringLiteral("kg C / km²"), QStringLiteral("m³")},
       {obs::kDirectFlow, obs::kDirectPdc, 0, 0},
       true,
-      QSize(),
+      QSize(650, 625),
       QStringLiteral("DirectTitle1"),
       QStringLiteral("DirectTitle2"),
       QStringLiteral("DirectReachCombo")};
@@ -93,7 +93,7 @@ const LandStoreTable& TLandStoreForm::OrganicLayer() {
                                     kLayerUnits,
                                     {obs::kOrganicFlow, obs::kOrganicSoc, obs::kOrganicDoc, obs::kOrganicDic, 0, 0},
                                     true,
-                                    QSize(),
+                                    QSize(650, 530),
                                     QStringLiteral("SoilTitle1"),
                                     QStringLiteral("SoilTitle2"),
                                     QStringLiteral("SoilReachCombo")};
@@ -109,7 +109,7 @@ const LandStoreTable& TLandStoreForm::MineralLayer() {
                                     kLayerUnits,
                                     {obs::kMineralFlow, obs::kMineralSoc, obs::kMineralDoc, obs::kMineralDic, 0, 0},
                                     false,
-                                    QSize(650, 522),
+                                    QSize(650, 625),
                                     QStringLiteral("DirectTitle1"),
                                     QStringLiteral("DirectTitle2"),
                                     QStringLiteral("DirectReachCombo")};
@@ -135,7 +135,7 @@ TLandStoreForm::TLandStoreForm(const LandStoreTable& table, Workspace& workspace
     : ChartWindow(workspace, parent), table_(table), tags_(table.pageTags[0]) {
   setWindowTitle(table_.caption);
   windowtag::Set(*this, windowtag::LandStore);
-  resize(655, 546);
+  resize(900, 630);
   if (!table_.minimumSize.isEmpty()) setMinimumSize(table_.minimumSize);
 
   Title1 = ChartStack::TitleLabel(this, table_.title1Name);

@@ -35,8 +35,8 @@ constexpr int kDayTickInterval = 10;
 TProfilesForm::TProfilesForm(Workspace& workspace, QWidget* parent)
     : InStreamChartWindow(workspace, parent, kCaption, kDocumentName, kZoomedDocumentName) {
   windowtag::Set(*this, windowtag::Profiles);
-  setMinimumSize(727, 522);
-  resize(729, 505);
+  setMinimumSize(727, 625);
+  resize(900, 630);
 
   // The window shows whole streams: a stream chosen in its box moves the
   // tool to the stream's first reach, and the tool's reach is not told back.

@@ -25,8 +25,8 @@ const QString kNoResultsFor = QStringLiteral("No results for Reach ");
 TTimeSeriesForm::TTimeSeriesForm(Workspace& workspace, QWidget* parent)
     : InStreamChartWindow(workspace, parent, kCaption, kDocumentName, kZoomedDocumentName) {
   windowtag::Set(*this, windowtag::TimeSeries);
-  setMinimumSize(650, 500);
-  resize(731, 505);
+  setMinimumSize(650, 530);
+  resize(900, 630);
   ArrangeCharts()->addWidget(selector->BuildBottomBar());
   DrawSeries();
 }

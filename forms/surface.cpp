@@ -69,7 +69,7 @@ TSurfaceForm::TSurfaceForm(Workspace& workspace, QWidget* parent, bool openGL) :
   setWindowTitle(QStringLiteral("Surface"));
   windowtag::Set(*this, windowtag::Surface);
   setMinimumSize(750, 523);
-  resize(742, 494);
+  resize(900, 630);
 
   TimeTitle1 = ChartStack::TitleLabel(this, "TimeTitle1");
   TimeTitle2 = ChartStack::TitleLabel(this, "TimeTitle2");

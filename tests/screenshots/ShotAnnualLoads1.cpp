@@ -11,7 +11,6 @@ namespace {
 REGISTER_SHOT("TAnnualLoads1Form", [](shots::Context& c) {
   auto shot = std::make_unique<shots::WindowShot<TAnnualLoads1Form>>(c);
   shot->form->UpdateReach(CReach("103", ""));
-  shot->resize(1000, 760);
   return shot;
 });
 

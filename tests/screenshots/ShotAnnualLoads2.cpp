@@ -11,7 +11,6 @@ namespace {
 REGISTER_SHOT("TAnnualLoads2Form", [](shots::Context& c) {
   auto shot = std::make_unique<shots::WindowShot<TAnnualLoads2Form>>(c);
   shot->form->UpdateReach(CReach("103", ""));
-  shot->resize(900, 700);
   return shot;
 });
 

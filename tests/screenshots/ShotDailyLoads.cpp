@@ -15,14 +15,12 @@ namespace {
 REGISTER_SHOT("TDailyLoadsForm", [](shots::Context& c) {
   auto shot = std::make_unique<shots::WindowShot<TDailyLoadsForm>>(c);
   shot->form->UpdateReach(CReach("103", ""));
-  shot->resize(1280, 900);
   return shot;
 });
 
 REGISTER_SHOT("TDailyLoadsForm-enlarged", [](shots::Context& c) {
   auto shot = std::make_unique<shots::WindowShot<TDailyLoadsForm>>(c);
   shot->form->UpdateReach(CReach("103", ""));
-  shot->resize(1000, 700);
   shot->form->LandLegend->Box(1)->click();
   shot->form->Charts->ToggleEnlarged(shot->form->Chart(13));
   return shot;

@@ -11,7 +11,6 @@ namespace {
 
 std::unique_ptr<QWidget> Shot(shots::Context& c, int tab) {
   auto shot = std::make_unique<shots::WindowShot<TDistForm>>(c);
-  shot->resize(900, 680);
   shot->form->TabControl1->setCurrentIndex(tab);
   return shot;
 }

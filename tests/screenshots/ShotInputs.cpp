@@ -12,7 +12,6 @@ namespace {
 std::unique_ptr<QWidget> Shot(shots::Context& c, int page) {
   auto shot = std::make_unique<shots::WindowShot<TInputForm>>(c);
   shot->form->ShowTimeSeries();
-  shot->resize(900, 640);
   shot->form->PageControl1->setCurrentIndex(page);
   return shot;
 }

@@ -20,7 +20,6 @@ namespace {
 template <class Form>
 std::unique_ptr<QWidget> LandStore(shots::Context& c, int page) {
   auto shot = std::make_unique<shots::WindowShot<Form>>(c);
-  shot->resize(900, 700);
   shot->form->UpdateReach(CReach("103", ""));
   shot->form->SelectPage(page);
   return shot;
@@ -56,7 +55,6 @@ std::unique_ptr<QWidget> Observed(shots::Context& c) {
     }
   }
   auto form = std::make_unique<TSoilWaterSeriesForm>(workspace);
-  form->resize(900, 700);
   form->UpdateReach(CReach("103", ""));
   return form;
 }

@@ -11,7 +11,6 @@ namespace {
 
 std::unique_ptr<QWidget> Shot(shots::Context& c, int page) {
   auto shot = std::make_unique<shots::WindowShot<TProfilesForm>>(c);
-  shot->resize(900, 640);
   shot->form->UpdateReach(CReach("103", ""));
   shot->form->ReachEdit->setValue(100);
   shot->form->SelectPage(page);

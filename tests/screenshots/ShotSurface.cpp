@@ -33,6 +33,8 @@ struct SurfaceShot : QWidget {
     form = new TSurfaceForm(workspace, this);
     overlay = new QLabel(form);
     overlay->hide();
+    // Drawn at the size the window opens with.
+    resize(form->size());
   }
   ~SurfaceShot() override { delete form; }
   void resizeEvent(QResizeEvent*) override { form->resize(size()); }
@@ -56,13 +58,11 @@ struct SurfaceShot : QWidget {
 
 REGISTER_SHOT("TSurfaceForm", [](shots::Context& c) {
   auto shot = std::make_unique<SurfaceShot>(c);
-  shot->resize(900, 680);
   return std::unique_ptr<QWidget>(std::move(shot));
 });
 
 REGISTER_SHOT("TSurfaceForm-temperature-last-days", [](shots::Context& c) {
   auto shot = std::make_unique<SurfaceShot>(c);
-  shot->resize(900, 680);
   shot->form->TabControl1->setCurrentIndex(1);
   shot->form->RadioButton3->click();
   shot->form->DayScrollBar->setValue(shot->form->DayScrollBar->maximum());

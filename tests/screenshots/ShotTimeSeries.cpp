@@ -12,7 +12,6 @@ namespace {
 
 std::unique_ptr<QWidget> TimeSeries(shots::Context& c, int page) {
   auto shot = std::make_unique<shots::WindowShot<TTimeSeriesForm>>(c);
-  shot->resize(900, 640);
   shot->form->UpdateReach(CReach("103", ""));
   shot->form->SelectPage(page);
   return shot;

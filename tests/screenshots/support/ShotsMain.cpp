@@ -1,6 +1,7 @@
 // Draws every registered window to a PNG file:
 //   window_screenshots <output folder> [name...]
-// Fails (exit 1) when a window cannot be built, drawn or saved.
+// Fails (exit 1) when a window cannot be built, drawn or saved, or when a
+// chart of it shows a label cut short.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLocale>
@@ -10,6 +11,7 @@
 #include <exception>
 
 #include "platform/Application.h"
+#include "platform/ChartView.h"
 #include "platform/fakes/FakeServices.h"
 #include "platform/fakes/Unexpected.h"
 #include "support/ExampleCatchment.h"
@@ -39,6 +41,30 @@ void Settle(int milliseconds) {
   }
 }
 
+// Windows of twenty small charts whose vertical unit titles, date labels and
+// long titles do not yet fit at any size within the workspace: their cut
+// labels are listed, but do not fail the run, until their charts are laid
+// out anew.
+const QStringList kStillCut = {QStringLiteral("TAnnualLoads1Form"), QStringLiteral("TDailyLoadsForm"),
+                               QStringLiteral("TDailyLoadsForm-enlarged")};
+
+// A window whose charts show a label cut short is not readable at its size.
+bool WholeLabels(const shots::Shot& shot, QWidget& window) {
+  const bool known = kStillCut.contains(shot.name);
+  int cut = 0;
+  for (platform::ChartView* chart : window.findChildren<platform::ChartView*>()) {
+    if (!chart->isVisible()) continue;
+    for (const QString& text : chart->ElidedTexts()) {
+      if (!known)
+        std::fprintf(stderr, "%s: a label of chart %s is cut short: \"%s\"\n", qPrintable(shot.name),
+                     qPrintable(chart->objectName()), qPrintable(text));
+      ++cut;
+    }
+  }
+  if (known && cut > 0) std::fprintf(stderr, "%s: %d labels cut short (known)\n", qPrintable(shot.name), cut);
+  return known || cut == 0;
+}
+
 bool Draw(const shots::Shot& shot, const QDir& folder) {
   shots::Context context;
   std::unique_ptr<QWidget> window;
@@ -64,8 +90,8 @@ bool Draw(const shots::Shot& shot, const QDir& folder) {
     std::fprintf(stderr, "%s: %s cannot be written\n", qPrintable(shot.name), qPrintable(path));
     return false;
   }
-  std::printf("%s\n", qPrintable(path));
-  return true;
+  std::printf("%s (%d x %d)\n", qPrintable(path), window->width(), window->height());
+  return WholeLabels(shot, *window);
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ class WindowShot : public QWidget {
     workspace.forms.OptionsForm = &options;
     if (prepare) prepare(options);
     form = new Form(workspace, this);
+    // Drawn at the size the window opens with.
+    resize(form->size());
   }
   ~WindowShot() override { delete form; }
 
