@@ -304,16 +304,12 @@ TEST_F(LandStoreFixture, LegendLayoutHasAtLeastOneColumnAtAnyWidth) {
 
   for (const WindowCase& w : kWindows) {
     Open(w.window);
+    // Each window stops at a minimum that keeps its charts' labels whole.
     form->resize(12, 12);
     QCoreApplication::processEvents();
     form->LayoutLegend();
-    if (w.window == Window::Mineral) {
-      EXPECT_EQ(form->size(), QSize(650, 522));
-    } else {
-      EXPECT_EQ(form->LegendColumns(), 1) << w.name;
-      EXPECT_EQ(form->minimumSize(), QSize(0, 0)) << w.name;
-      EXPECT_EQ(form->size(), QSize(12, 12)) << w.name;
-    }
+    EXPECT_EQ(form->size(), w.window == Window::Organic ? QSize(650, 530) : QSize(650, 625)) << w.name;
+    EXPECT_GE(form->LegendColumns(), 1) << w.name;
     form->resize(900, 600);
     form->LayoutLegend();
     EXPECT_GE(form->LegendColumns(), 3) << w.name;
