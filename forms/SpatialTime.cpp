@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <algorithm>
-#include <set>
 
+#include "CModel.h"
 #include "FileText.h"
 #include "Workspace.h"
 
@@ -72,13 +72,10 @@ void TSpatialTimeForm::FormShow() {
 }
 
 void TSpatialTimeForm::FillUnassigned() {
-  std::set<std::string> assigned;
-  for (const auto& [name, series] : workspace_.inputSeries.series)
-    assigned.insert(series.columnNames.begin(), series.columnNames.end());
   QStringList ids;
   if (workspace_.parSet)
     for (const auto& [id, reach] : workspace_.parSet->reachPars)
-      if (!assigned.count(id)) ids << FileText(id);
+      if (!CModel::DrivingDataOf(workspace_.inputSeries, id)) ids << FileText(id);
   SortReachNames(ids);
   SrcList->clear();
   SrcList->addItems(ids);
@@ -95,9 +92,26 @@ void TSpatialTimeForm::SpatialComboChange() {
   DstList->clear();
   if (const CInputSeries* series = workspace_.inputSeries.GetByIndex(SpatialCombo->currentIndex())) {
     chosen_ = series->name;
-    for (const std::string& id : series->columnNames) DstList->addItem(FileText(id));
+    DstList->addItems(DrivenBy(*series));
   }
   SetButtons();
+}
+
+QStringList TSpatialTimeForm::DrivenBy(const CInputSeries& series) const {
+  const CInputSeriesContainer& all = workspace_.inputSeries;
+  // The series' own list in stored order, as far as the run takes those
+  // reaches from it ...
+  QStringList ids;
+  for (const std::string& id : series.columnNames)
+    if (CModel::DrivingDataOf(all, id) == &series && !ids.contains(FileText(id))) ids << FileText(id);
+  // ... then the reaches it drives without an assignment: the one that
+  // bears its name, or every reach when it is the only series.
+  QStringList unlisted;
+  if (workspace_.parSet)
+    for (const auto& [id, reach] : workspace_.parSet->reachPars)
+      if (CModel::DrivingDataOf(all, id) == &series && !ids.contains(FileText(id))) unlisted << FileText(id);
+  SortReachNames(unlisted);
+  return ids + unlisted;
 }
 
 void TSpatialTimeForm::IncludeBtnClick() { MoveSelected(SrcList, DstList); }

@@ -1,6 +1,7 @@
 // The spatial time-series dialog: assigns the reaches of the network to the
-// loaded driving-data series. Every move is written at once into the chosen
-// series' list of assigned reaches; OK only ends the show.
+// loaded driving-data series. The lists show what a run would use, also for
+// reaches driven by the series that bears their id. Every move is written at
+// once into the chosen series' list of assigned reaches; OK only ends the show.
 #pragma once
 
 #include <QStringList>
@@ -23,7 +24,7 @@ class TSpatialTimeForm : public platform::PreparedDialog {
   void FormShow() override;
 
   // The unassigned list made again: every reach of the parameter set that
-  // no loaded series has in its list, in reach-id order.
+  // the run would find no driving data for, in reach-id order.
   void FillUnassigned();
 
   void SpatialComboChange();
@@ -54,6 +55,8 @@ class TSpatialTimeForm : public platform::PreparedDialog {
  private:
   // The series the right-hand list mirrors; null when none is loaded.
   CInputSeries* ChosenSeries() const;
+  // The reaches a run takes from the series, as the right-hand list shows them.
+  QStringList DrivenBy(const CInputSeries& series) const;
   // The selected entries sorted into the other list, or all of them added at
   // its end; then the source's entry at the first place moved from (the
   // first) is selected and the series takes the right-hand list.

@@ -361,8 +361,16 @@ void Tosko98form::Parametersetname1Click() {
 }
 
 void Tosko98form::Spatial1Click() {
-  if (workspace.forms.SpatialTimeForm) workspace.forms.SpatialTimeForm->ShowModal();
-  spatialSeriesSaved = false;
+  if (!workspace.forms.SpatialTimeForm) return;
+  auto assignments = [this] {
+    std::vector<std::vector<std::string>> lists;
+    for (const auto& [name, series] : workspace.inputSeries.series) lists.push_back(series.columnNames);
+    return lists;
+  };
+  const auto before = assignments();
+  workspace.forms.SpatialTimeForm->ShowModal();
+  // Only a change of an assignment needs saving; a look at them does not.
+  if (assignments() != before) spatialSeriesSaved = false;
 }
 
 void Tosko98form::EditOptionsClick() {

@@ -306,10 +306,12 @@ std::vector<CStream> CModel::SnapshotStreams(CStructure& structure) const {
 }
 
 const CInputSeries* CModel::DrivingDataOf(const CInputSeriesContainer& inputSeries, const std::string& reachId) {
-  if (const CInputSeries* named = inputSeries.Get(reachId)) return named;
+  // An assignment made in the spatial time-series dialog wins over the
+  // series that bears the reach's id.
   for (const auto& [name, series] : inputSeries.series)
     for (const std::string& assigned : series.columnNames)
       if (assigned == reachId) return &series;
+  if (const CInputSeries* named = inputSeries.Get(reachId)) return named;
   if (inputSeries.series.size() == 1) return &inputSeries.series.begin()->second;
   return nullptr;
 }

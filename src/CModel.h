@@ -112,8 +112,9 @@ class CModel {
   void ApplyAquaticPdc(const std::vector<CAbsSeries*>& aquaticPDCSeries, bool useAquaticPDC);
   void ApplyAbstractions(const std::vector<CAbsSeries*>& abstractionSeries, bool useAbstractions);
 
-  // The driving data of a reach: the series named by the reach id, else the
-  // one whose assigned reaches hold the id, else the only one loaded.
+  // The driving data of a reach: the first series (in name order) whose
+  // assigned reaches hold the id, else the series named by the reach id,
+  // else the only one loaded.
   static const CInputSeries* DrivingDataOf(const CInputSeriesContainer& inputSeries, const std::string& reachId);
 
   std::vector<float> landDocLoad;

@@ -155,7 +155,7 @@ TEST(ReachInputs, LandUsePeriodsOnlyWithTheOption) {
   EXPECT_TRUE(m.landUsePeriods.empty());
 }
 
-TEST(ReachInputs, DrivingDataByIdThenAssignmentThenTheOnlySeries) {
+TEST(ReachInputs, DrivingDataByAssignmentThenIdThenTheOnlySeries) {
   CInputSeriesContainer c;
   c.series.emplace("R1", CInputSeries(1, 5, 1, "R1"));
   EXPECT_EQ(CModel::DrivingDataOf(c, "R9"), &c.series.at("R1")) << "one series drives every reach";
@@ -166,6 +166,9 @@ TEST(ReachInputs, DrivingDataByIdThenAssignmentThenTheOnlySeries) {
   EXPECT_EQ(CModel::DrivingDataOf(c, "R3"), &c.series.at("Upland"));
   EXPECT_EQ(CModel::DrivingDataOf(c, "R9"), nullptr);
   EXPECT_EQ(CModel::DrivingDataOf(CInputSeriesContainer(), "R1"), nullptr);
+  // A reach assigned away from the series that bears its id runs on the assigned one.
+  c.series.at("Upland").SetColumnNames("R1");
+  EXPECT_EQ(CModel::DrivingDataOf(c, "R1"), &c.series.at("Upland"));
 }
 
 }  // namespace

@@ -6,9 +6,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
+#include <map>
 #include <QTest>
 
+#include "CModel.h"
 #include "OpenFixture.h"
+#include "support/ExampleWorkspace.h"
 #include "SpatialTime.h"
 
 using formstest::Fakes;
@@ -124,6 +127,57 @@ TEST_F(SpatialTimeTest, MenuCommandShowsTheDialogAndMarksAssignmentsUnsaved) {
   main->Spatial1Click();
   EXPECT_EQ(Assigned("a"), std::vector<std::string>{"3"});
   EXPECT_FALSE(main->spatialSeriesSaved);
+}
+
+// The lists show the series each reach runs on: its assignment first, else
+// the series that bears its id; only reaches without either are unassigned.
+TEST_F(SpatialTimeTest, ListsShowTheSeriesTheRunUses) {
+  AddSeries("3");
+  AddSeries("7");
+  AddSeries("north", {"12", "3"});  // 3 is assigned away from its namesake
+  form->FormShow();
+  EXPECT_EQ(Src(), (QStringList{"20", "101", "R9"}));
+  const std::map<QString, QStringList> shown = {{"3", {}}, {"7", {"7"}}, {"north", {"12", "3"}}};
+  for (int i = 0; i < form->SpatialCombo->count(); ++i) {
+    form->SpatialCombo->setCurrentIndex(i);
+    const QString name = form->SpatialCombo->itemText(i);
+    EXPECT_EQ(Dst(), shown.at(name)) << name.toStdString();
+    for (const QString& id : Dst())
+      EXPECT_EQ(CModel::DrivingDataOf(ws().inputSeries, id.toStdString()), ws().inputSeries.Get(name.toStdString()));
+  }
+  for (const QString& id : Src()) EXPECT_FALSE(CModel::DrivingDataOf(ws().inputSeries, id.toStdString()));
+
+  // Moved to another series, a reach runs on that one.
+  form->SpatialCombo->setCurrentIndex(2);  // north
+  Select(form->SrcList, {"20"});
+  QTest::mouseClick(form->IncludeBtn, Qt::LeftButton);
+  EXPECT_EQ(CModel::DrivingDataOf(ws().inputSeries, "20"), ws().inputSeries.Get("north"));
+}
+
+// The example's one series per reach: every reach shows under its own
+// series, and a look at the dialog changes nothing, so the exit asks nothing
+// about assignments.
+TEST(SpatialTimeExample, OpeningAndClosingWithoutAChangeChangesNothing) {
+  auto main = std::make_unique<Tosko98form>();
+  CreateSharedWindows(*main);
+  formstest::LoadExample(main->workspace);
+  Workspace& ws = main->workspace;
+  ASSERT_EQ(ws.inputSeries.series.size(), 5u);
+  TSpatialTimeForm* form = ws.forms.SpatialTimeForm;
+  Fakes().dialogs.Add([form](QDialog& dialog) {
+    EXPECT_TRUE(TSpatialTimeForm::Entries(form->SrcList).isEmpty());
+    for (int i = 0; i < form->SpatialCombo->count(); ++i) {
+      form->SpatialCombo->setCurrentIndex(i);
+      EXPECT_EQ(TSpatialTimeForm::Entries(form->DstList), QStringList{form->SpatialCombo->itemText(i)});
+    }
+    QTest::mouseClick(form->OKBtn, Qt::LeftButton);
+    return dialog.result();
+  });
+  main->Spatial1Click();
+  EXPECT_TRUE(main->spatialSeriesSaved);
+  for (const auto& [name, series] : ws.inputSeries.series) EXPECT_TRUE(series.columnNames.empty()) << name;
+  EXPECT_TRUE(main->FormClose());
+  for (const auto& shown : Fakes().messages.shown) EXPECT_NE(shown.caption, "Unsaved spatial time series file");
 }
 
 TEST(SpatialTimeOrder, ReachIdsSortByWholeNumberThenText) {
