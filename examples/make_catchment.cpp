@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -197,13 +198,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s.obs: cannot be written\n", base.c_str());
     return 1;
   }
-  // The project names the files by the folder as given, so that it opens
-  // from the folder the program was started in.
+  // The project holds full paths, as the program's dialogs give them; its
+  // writer names the files beside it relative to its folder, so that it
+  // opens from any working directory.
+  auto full = [&base](const char* extension) { return std::filesystem::absolute(base + extension).string(); };
   CProject project;
-  project.parameterFile = base + ".par";
-  project.structureFile = base + ".ssf";
-  project.inputSeriesFiles = {base + ".dat"};
-  project.observedFiles = {base + ".obs"};
+  project.parameterFile = full(".par");
+  project.structureFile = full(".ssf");
+  project.inputSeriesFiles = {full(".dat")};
+  project.observedFiles = {full(".obs")};
   ProjectOptions options;
   options.snowModel = true;
   options.groupSingle = true;

@@ -162,10 +162,17 @@ void Tosko98form::ApplyProject(const QString& name) {
     ShowLoadError(QString::fromLocal8Bit(error.c_str()));
     return;
   }
-  read.path = LocalPath(name);
+  // Without its parameters nothing else of the project can be read: a
+  // parameter file that fails (reported by the read) ends the load with
+  // the workspace and the project as they were.
+  const std::string parameters = read.GetFile(ProjectFileKind::Parameter);
+  if (Recorded(parameters)) {
+    const QString file = FromLocal(parameters);
+    if (!ReadParameterFile(file, openfile::UpperExtension(file) == ".XML")) return;
+  }
+  read.path = LocalPath(QFileInfo(name).absoluteFilePath());
   read.saved = true;
   project = read;
-  if (TOptionsForm* form = workspace.forms.OptionsForm) form->ReadProjectOptions(options);
 
   // Each read step reports its own failure; the load goes on with the next file.
   auto single = [&](int kind, auto readStep) {
@@ -179,11 +186,6 @@ void Tosko98form::ApplyProject(const QString& name) {
     }
   };
 
-  const std::string parameters = read.GetFile(ProjectFileKind::Parameter);
-  if (Recorded(parameters)) {
-    const QString file = FromLocal(parameters);
-    ReadParameterFile(file, openfile::UpperExtension(file) == ".XML");
-  }
   if (workspace.parSet) {
     if (Recorded(read.GetFile(ProjectFileKind::SpatialSeries))) {
       ReadSpatialTimeSeriesFile(FromLocal(read.GetFile(ProjectFileKind::SpatialSeries)));
@@ -206,6 +208,9 @@ void Tosko98form::ApplyProject(const QString& name) {
     workspace.ClearAbstractionSeries();
     list(ProjectFileKind::Abstraction, &Tosko98form::ReadAbstractionFile);
   }
+
+  // The switches as saved: the read steps switch on each input they load.
+  if (TOptionsForm* form = workspace.forms.OptionsForm) form->ReadProjectOptions(options);
 
   // The read steps record nothing, so the record stays as read unless the
   // spatial file recorded driving-data files other than the project's.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -62,22 +63,26 @@ class CProject {
 
   // SaveAs with `path`.
   bool Save(const ProjectOptions& options, std::string* error = nullptr);
-  // Writes the whole project file with the option block. False when the
-  // file cannot be created or written; the project then keeps its state.
-  // Does not change `path`.
+  // Writes the whole project file with the option block. A full path to a
+  // file in or below the project file's folder is written relative to that
+  // folder; other paths are written as they are held. False when the file
+  // cannot be created or written; the project then keeps its state. Does
+  // not change `path`.
   bool SaveAs(const std::string& file, const ProjectOptions& options, std::string* error = nullptr);
 
   // The project part: the version line to the last abstraction path.
   void Write(std::ostream& out) const;
 
   // Reads a whole project file (project part and option block). On success
-  // the slots, lists and options take the file's values; `saved`, `path` and
+  // the slots, lists and options take the file's values, each relative path
+  // resolved against the project file's folder; `saved`, `path` and
   // `version` do not change. A missing, truncated or malformed file gives
   // false and changes neither the project nor the options.
   bool ReadFile(const std::string& file, ProjectOptions& options, std::string* error = nullptr);
-  // The same from a stream; `source` names it in error texts.
+  // The same from a stream, paths as they stand; `source` names it in error texts.
   bool Read(std::istream& in, ProjectOptions& options, const std::string& source, std::string* error = nullptr);
 
+  // Paths as the loaders record them: full paths from the file dialogs.
   std::vector<std::string> inputSeriesFiles;
   std::vector<std::string> observedFiles;
   std::vector<std::string> effluentFiles;
@@ -96,6 +101,14 @@ class CProject {
   std::string version = kVersion;
 
  private:
+  // Every recorded path (not "<NONE>", not empty) through `map`.
+  void MapPaths(const std::function<std::string(const std::string&)>& map);
+  // `file` relative to `folder` (a full path) when it is a full path in or
+  // below it; otherwise `file` unchanged.
+  static std::string RelativeTo(const std::string& folder, const std::string& file);
+  // A relative `file` joined to `folder`; a full one unchanged.
+  static std::string ResolvedFrom(const std::string& folder, const std::string& file);
+
   std::string* Slot(int kind);
   const std::string* Slot(int kind) const;
   std::vector<std::string>* List(int kind);

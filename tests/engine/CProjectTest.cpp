@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -93,22 +94,25 @@ TEST(CProjectTest, ReadsCrLfAndLfFilesIntoTheSameRecord) {
     ProjectOptions options;
     std::string error;
     ASSERT_TRUE(p.ReadFile(test::DataPath(name), options, &error)) << error;
-    ExpectSameRecord(p, ExampleProject());
+    // The one relative path is taken from the project's folder, blanks and all.
+    CProject expected = ExampleProject();
+    expected.effluentFiles = {test::DataPath("prj/  leading blanks.ets  ")};
+    ExpectSameRecord(p, expected);
     EXPECT_EQ(options, ExampleOptions()) << name;
     // Reading changes neither the path nor the saved flag.
     EXPECT_EQ(p.path, "kept.prj");
     EXPECT_FALSE(p.saved);
-    EXPECT_EQ(p.GetFileAt(ProjectFileKind::Effluent, 0), "  leading blanks.ets  ");
   }
 }
 
 TEST(CProjectTest, WriteReadRoundTrip) {
   test::TempDir dir;
   CProject written = ExampleProject();
-  written.AddFile(ProjectFileKind::Abstraction, "x.abs");
-  written.AddFile(ProjectFileKind::Abstraction, "x.abs");
-  written.SetFile(ProjectFileKind::AquaticPDC, "aq.api");
-  written.SetFile(ProjectFileKind::SpatialSeries, "s.sts");
+  written.effluentFiles = {dir.Path("  leading blanks.ets  ")};
+  written.AddFile(ProjectFileKind::Abstraction, dir.Path("x.abs"));
+  written.AddFile(ProjectFileKind::Abstraction, dir.Path("x.abs"));
+  written.SetFile(ProjectFileKind::AquaticPDC, dir.Path("aq.api"));
+  written.SetFile(ProjectFileKind::SpatialSeries, dir.Path("s.sts"));
   ProjectOptions options = ExampleOptions();
   options.groupStream = false;  // no grouping button checked survives too
   ASSERT_TRUE(written.SaveAs(dir.Path("p.prj"), options));
@@ -119,6 +123,49 @@ TEST(CProjectTest, WriteReadRoundTrip) {
   ExpectSameRecord(read, written);
   EXPECT_EQ(readOptions, options);
   EXPECT_TRUE(read.saved);
+}
+
+// Files in or below the project's folder are named relative to it, others
+// by their full path; read back from another working directory, every path
+// is the one written. Paths written on a system with drive letters count
+// as full paths.
+TEST(CProjectTest, ProjectPathsResolveAgainstTheProjectsFolderNotTheWorkingDirectory) {
+  test::TempDir dir;
+  test::TempDir elsewhere;
+  std::filesystem::create_directory(dir.root() / "project");
+  const std::string folder = dir.Path("project");
+  CProject written;
+  written.SetFile(ProjectFileKind::Parameter, folder + "/catchment.par");
+  written.SetFile(ProjectFileKind::Structure, folder + "/./networks/../catchment.ssf");
+  written.AddFile(ProjectFileKind::InputSeries, folder + "/data/rain.dat");
+  written.AddFile(ProjectFileKind::Observed, dir.Path("shared.obs"));  // beside the folder, not in it
+  written.AddFile(ProjectFileKind::Observed, folder + "-old/x.obs");   // a name that only starts alike
+  written.SetFile(ProjectFileKind::Deposition, "C:\\Data\\dep.dts");
+  ASSERT_TRUE(written.SaveAs(folder + "/p.prj", ProjectOptions()));
+
+  std::vector<std::string> lines = {"Project version: 1.0.0", "catchment.par", "catchment.ssf", "1",
+                                    "data/rain.dat", "0", "<NONE>", "2", dir.Path("shared.obs"),
+                                    folder + "-old/x.obs", "<NONE>", "<NONE>", "<NONE>", "C:\\Data\\dep.dts",
+                                    "<NONE>", "<NONE>", "0", "0"};
+  EXPECT_EQ(test::ReadBytes(folder + "/p.prj"), Lines(Join(lines, kNoOptions)));
+
+  const std::filesystem::path started = std::filesystem::current_path();
+  std::filesystem::current_path(elsewhere.root());
+  CProject read;
+  ProjectOptions options;
+  std::string error;
+  const bool ok = read.ReadFile(folder + "/p.prj", options, &error);
+  std::filesystem::current_path(started);
+  ASSERT_TRUE(ok) << error;
+  written.structureFile = folder + "/catchment.ssf";
+  ExpectSameRecord(read, written);
+
+  // A project named by a relative path resolves against its own folder too.
+  std::filesystem::current_path(dir.root());
+  const bool relativeOk = read.ReadFile("project/p.prj", options, &error);
+  std::filesystem::current_path(started);
+  ASSERT_TRUE(relativeOk) << error;
+  EXPECT_EQ(read.parameterFile, folder + "/catchment.par");
 }
 
 TEST(CProjectTest, SlotsAndListsByKind) {

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <sstream>
 
 #include "CModel.h"
@@ -219,22 +220,107 @@ TEST_F(ProjectLoadTest, SpatialFileRoundTripAndRun) {
   EXPECT_TRUE(main->project.saved);
 }
 
-// The newcomer's first step: File, Open the example project from the
-// repository's folder, then run it.
-TEST_F(ProjectLoadTest, ExampleProjectOpensAndRuns) {
-  const QString saved = QDir::currentPath();
-  ASSERT_TRUE(QDir::setCurrent(QStringLiteral(OSKO_EXAMPLE_DIR "/../..")));
-  Open("examples/catchment/catchment.prj");
-  QDir::setCurrent(saved);
+// The newcomer's first step: File, Open the example project, then run it;
+// from any working directory, and from a copy of its folder.
+TEST_F(ProjectLoadTest, ExampleProjectOpensFromAnyWorkingDirectoryAndRuns) {
+  const QString started = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(folder.path()));
+  Open(ExampleFile(".prj"));
+  QDir::setCurrent(started);
   EXPECT_TRUE(messages().shown.empty());
   ASSERT_TRUE(ws().parSet);
   EXPECT_EQ(ws().inputSeries.series.size(), 5u);  // one block per reach
   EXPECT_EQ(ws().observedData.sets.size(), 1u);
   EXPECT_FALSE(ws().systemStructure->generated);
+  EXPECT_EQ(main->project.parameterFile, Local(QFileInfo(ExampleFile(".par")).absoluteFilePath()));
+  EXPECT_TRUE(main->project.saved);
   ASSERT_TRUE(main->RunCalBtn->isEnabled());
   main->RunCalBtn->trigger();
   EXPECT_TRUE(Logged("** Calibration run 1 successful **"));
   ASSERT_TRUE(ws().calibrationResults);
+
+  // The folder copied elsewhere opens its own files.
+  ASSERT_TRUE(QDir(folder.path()).mkdir("copy"));
+  for (const char* extension : {".prj", ".par", ".ssf", ".dat", ".obs"})
+    ASSERT_TRUE(QFile::copy(ExampleFile(extension), Path(QString("copy/catchment") + extension)));
+  messages().Answer(MsgAnswer::Yes);
+  Open(Path("copy/catchment.prj"));
+  EXPECT_EQ(main->project.parameterFile, Local(Path("copy/catchment.par")));
+  EXPECT_EQ(main->project.observedFiles, std::vector<std::string>{Local(Path("copy/catchment.obs"))});
+  EXPECT_TRUE(Logged("Data file '" + Path("copy/catchment.dat") + "' loaded"));
+}
+
+// A parameter file that cannot be read ends the load after its report:
+// the set, the driving data, the observations, the project record and the
+// switches stay as they were.
+TEST_F(ProjectLoadTest, ProjectWhoseParameterFileFailsStopsAndChangesNothing) {
+  OpenExample();
+  messages().shown.clear();
+  main->project.path = Local(Path("before.prj"));
+  const CParSet* set = ws().parSet.get();
+  const std::string record = RecordText(main->project);
+  const bool saved = main->project.saved;
+  const bool snow = ws().forms.OptionsForm->SnowCheck->isChecked();
+
+  CProject p;
+  p.SetFile(ProjectFileKind::Parameter, Local(Write("bad.par", "only a description\r\n")));
+  p.AddFile(ProjectFileKind::InputSeries, Local(Write("north.dat", formstest::DrivingFile("north", 730))));
+  ProjectOptions options;
+  options.snowModel = !snow;
+  ASSERT_TRUE(p.SaveAs(Local(Path("bad.prj")), options));
+  messages().Answer(MsgAnswer::Yes);
+  Open(Path("bad.prj"));
+
+  ASSERT_EQ(messages().shown.size(), 2u);  // the load question, then the parameter file's report
+  EXPECT_TRUE(messages().shown[1].text.contains("bad.par"));
+  EXPECT_EQ(ws().parSet.get(), set);
+  EXPECT_EQ(ws().inputSeries.series.size(), 5u);
+  EXPECT_FALSE(ws().inputSeries.Get("north"));
+  EXPECT_EQ(ws().observedData.sets.size(), 1u);
+  EXPECT_EQ(RecordText(main->project), record);
+  EXPECT_EQ(main->project.path, Local(Path("before.prj")));
+  EXPECT_EQ(main->project.saved, saved);
+  EXPECT_EQ(ws().forms.OptionsForm->SnowCheck->isChecked(), snow);
+  EXPECT_FALSE(Logged("Data file '" + Path("north.dat") + "' loaded"));
+  EXPECT_FALSE(main->projectLoading);
+}
+
+// Every switch comes back as the project saved it, the inputs' switches
+// too, though each input's read switches its own on; the project then
+// counts as saved and saves the same option block again.
+TEST_F(ProjectLoadTest, SwitchesAreRestoredAsSaved) {
+  ProjectOptions saved;
+  saved.snowModel = true;
+  saved.effluentSeries = false;  // the effluent file is there, but switched off
+  saved.abstractionSeries = true;
+  saved.organicFertiliser = false;
+  saved.groupReach = true;
+  CProject p;
+  p.SetFile(ProjectFileKind::Parameter, Local(ExampleFile(".par")));
+  p.SetFile(ProjectFileKind::Structure, Local(ExampleFile(".ssf")));
+  p.AddFile(ProjectFileKind::InputSeries, Local(ExampleFile(".dat")));
+  p.AddFile(ProjectFileKind::Effluent, Local(Write("a.ets", SeriesFile({"101"}, 730, 4))));
+  p.AddFile(ProjectFileKind::Abstraction, Local(Write("a.abs", SeriesFile({"101"}, 730, 1))));
+  p.SetFile(ProjectFileKind::Fertiliser, Local(Write("f.ofd", SeriesFile({"101"}, 730, 3))));
+  ASSERT_TRUE(p.SaveAs(Local(Path("switches.prj")), saved));
+
+  Open(Path("switches.prj"));
+  ASSERT_EQ(ws().effluentSeries.size(), 1u);
+  ASSERT_TRUE(ws().fertiliserSeries);
+  TOptionsForm& options = *ws().forms.OptionsForm;
+  EXPECT_FALSE(options.EffCheck->isChecked());
+  EXPECT_FALSE(options.OFertCheck->isChecked());
+  EXPECT_TRUE(options.AbsCheck->isChecked());
+  EXPECT_EQ(options.WriteProjectOptions(), saved);
+  EXPECT_TRUE(main->project.saved);
+  EXPECT_FALSE(main->miSaveProject->isEnabled());
+
+  Fakes().fileDialogs.Choose({Path("again.prj")});
+  ASSERT_TRUE(main->miSaveProjectAsClick());
+  CProject again;
+  ProjectOptions againOptions;
+  ASSERT_TRUE(again.ReadFile(Local(Path("again.prj")), againOptions));
+  EXPECT_EQ(againOptions, saved);
 }
 
 }  // namespace
