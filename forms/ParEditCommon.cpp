@@ -1,6 +1,8 @@
 #include "ParEditCommon.h"
 
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -128,7 +130,9 @@ void LayOutReachEditor(QWidget& window, const QString& groupTitle, ReachChooser&
 void ReportApplied(Workspace& workspace, const QStringList& lines) {
   Tosko98form* main = workspace.forms.osko98form;
   if (!main) return;
-  const QString file = workspace.parSet ? FromSetText(workspace.parSet->fileName) : QString();
+  // The set keeps the full path; the status bar shows the file's name.
+  const QString file =
+      workspace.parSet ? QFileInfo(QFile::decodeName(workspace.parSet->fileName.c_str())).fileName() : QString();
   main->SetStatusPanel(1, QStringLiteral("Parameters: ") + file + QStringLiteral(" [Modified]"));
   for (const QString& line : lines) main->Log(line);
 }

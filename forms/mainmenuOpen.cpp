@@ -6,6 +6,7 @@
 // recorded in the project.
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QFileInfo>
 
 #include "FileText.h"
 #include "Log.h"
@@ -135,7 +136,8 @@ void Tosko98form::ParametersRead(std::unique_ptr<CParSet> set, std::shared_ptr<C
     item->setEnabled(true);
   calibrationRunCount = 0;
   CParSet& parSet = *workspace.parSet;
-  parSet.fileName = LocalPath(openfile::FileNamePart(name));
+  // The full path: saves beside the parameter file start from its folder.
+  parSet.fileName = LocalPath(QFileInfo(name).absoluteFilePath());
   SetStatusPanel(1, "Parameters: " + openfile::FileNamePart(name));
   setWindowTitle("OSKO: " + FileText(parSet.description));
   // A project reloads them once all its files are in.
@@ -482,8 +484,8 @@ void Tosko98form::LoadResults(const QString& name) {
   if (workspace.calibrationResults && !workspace.calibrationResults->saved) {
     const MsgAnswer answer =
         Ask("Unsaved Results", "Model results have not been saved.  Save results?", MsgButtons::YesNoCancel);
-    if (answer == MsgAnswer::Cancel) return;
-    if (answer == MsgAnswer::Yes) ResSaveClick();
+    // As at exit: a save cancelled or failed keeps the results and stops here.
+    if (answer == MsgAnswer::Cancel || (answer == MsgAnswer::Yes && !ResSaveClick())) return;
   }
   std::shared_ptr<CResultsGroup> group = ReadResultsGroup(name);
   if (!group) return;

@@ -1,5 +1,6 @@
 // Saving parameters, calibration results and scenario results.
 #include <QCheckBox>
+#include <QFileInfo>
 
 #include "FileText.h"
 #include "Log.h"
@@ -68,7 +69,7 @@ bool Tosko98form::SaveParametersAs() {
   Log("Parameter file saved as '" + name);
   const QString shortName = openfile::FileNamePart(name);
   SetStatusPanel(1, "Parameters: " + shortName);
-  workspace.parSet->fileName = LocalPath(shortName);
+  workspace.parSet->fileName = LocalPath(QFileInfo(name).absoluteFilePath());
   workspace.parSet->changed = false;
   project.SetFile(ProjectFileKind::Parameter, LocalPath(name));
   // The next Save goes to the file just written, in the same format.

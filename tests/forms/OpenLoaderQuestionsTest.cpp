@@ -253,7 +253,7 @@ TEST_F(OpenLoaderQuestionsTest, ParameterLoadAsksToSaveChangesThenToReplace) {
   EXPECT_EQ(main->calibrationRunCount, 0);
   EXPECT_EQ(main->StatusPanel(1), "Parameters: catchment.par");
   EXPECT_EQ(main->windowTitle(), "OSKO: Allt Mor example catchment");
-  EXPECT_EQ(ws().parSet->fileName, "catchment.par");
+  EXPECT_EQ(ws().parSet->fileName, ExampleFile(".par").toStdString());
   EXPECT_EQ(main->project.GetFile(ProjectFileKind::Parameter), ExampleFile(".par").toStdString());
   EXPECT_TRUE(Logged("Parameter file '" + ExampleFile(".par") + "' loaded"));
   for (QAction* item : {main->EditPar->menuAction(), main->EditOptions, main->ViewInputs->menuAction(),

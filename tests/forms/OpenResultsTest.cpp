@@ -55,6 +55,32 @@ TEST_F(OpenResultsTest, UnsavedResultsAreOfferedForSavingBeforeTheyAreReplaced) 
   EXPECT_EQ(ws().calibrationResults, loaded);
 }
 
+// As at exit: Yes to the question, then a save that is cancelled or fails,
+// keeps the results and loads nothing.
+TEST_F(OpenResultsTest, CancelledOrFailedSaveBeforeAResultsLoadKeepsTheResults) {
+  const std::shared_ptr<CResultsGroup> run = ws().calibrationResults;
+  Fakes().fileDialogs.Choose({Path("saved.dsd")});
+  ASSERT_TRUE(main->ResSaveClick());
+  run->saved = false;
+  const QString nowhere = Path("no/such/folder/x.dsd");
+  for (const bool cancelled : {true, false}) {
+    SCOPED_TRACE(cancelled ? "cancelled" : "failed");
+    messages().shown.clear();
+    messages().Answer(MsgAnswer::Yes);
+    Fakes().fileDialogs.Choose({Path("saved.dsd")});  // the open dialog
+    if (cancelled)
+      Fakes().fileDialogs.Cancel();  // then the save dialog
+    else
+      Fakes().fileDialogs.Choose({nowhere});
+    main->FileOpenClick();
+    EXPECT_EQ(ws().calibrationResults, run);
+    EXPECT_FALSE(run->saved);
+    EXPECT_FALSE(Logged("Results data file '" + Path("saved.dsd") + "' loaded"));
+    ASSERT_FALSE(messages().shown.empty());
+    EXPECT_EQ(messages().shown[0].caption, "Unsaved Results");
+  }
+}
+
 TEST_F(OpenResultsTest, ScenarioFileReplacesTheScenarioAfterAskingAndEnablesNothing) {
   main->ScenarioClick();
   Fakes().fileDialogs.Choose({Path("scen.dsd")});

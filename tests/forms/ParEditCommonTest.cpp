@@ -62,7 +62,7 @@ TEST(ParEditConventions, ApplyWritesTheValueAndOnlyThenLogsTheChangeLine) {
   EXPECT_EQ(o.Stored("101", kWidth), 12.5);
   EXPECT_EQ(o.set().changeLog, std::vector<std::string>{kWidthLine.toStdString()});
   EXPECT_EQ(o.LogLines().count(kWidthLine), 1);
-  EXPECT_EQ(o.main->StatusPanel(1), QString::fromStdString("Parameters: " + o.set().fileName + " [Modified]"));
+  EXPECT_EQ(o.main->StatusPanel(1), "Parameters: catchment.par [Modified]");
   EXPECT_EQ(o.main->windowTitle(), "OSKO: Allt Mor example catchment");
   EXPECT_TRUE(o.core().changeList.isEmpty());
   EXPECT_FALSE(o.core().ApplyBtn->isEnabled());

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include "OpenFixture.h"
 #include "OpenFileKinds.h"
@@ -63,7 +64,7 @@ TEST_F(SaveParametersTest, SaveAsWritesTheNameWithTheFiltersExtensionAndSaveFoll
     EXPECT_EQ(Log().last(), "Parameter file saved as '" + written);
     const QString shortName = openfile::FileNamePart(written);
     EXPECT_EQ(main->StatusPanel(1), "Parameters: " + shortName);
-    EXPECT_EQ(ws().parSet->fileName, shortName.toStdString());
+    EXPECT_EQ(ws().parSet->fileName, written.toStdString());
     EXPECT_FALSE(ws().parSet->changed);
     EXPECT_EQ(main->project.GetFile(ProjectFileKind::Parameter), written.toStdString());
 
@@ -93,7 +94,7 @@ TEST_F(SaveParametersTest, SaveWritesBackInTheFormatTheFileWasReadIn) {
   ASSERT_TRUE(IsXml(xml));
   messages().Answer(MsgAnswer::Yes);  // "Current parameters will be lost."
   Open(Path("catchment.xml"));
-  ASSERT_EQ(ws().parSet->fileName, "catchment.xml");
+  ASSERT_EQ(ws().parSet->fileName, Path("catchment.xml").toStdString());
   QFile::remove(Path("catchment.xml"));
   main->ParSaveClick();
   // The set read from the XML file writes the same XML file.
@@ -122,6 +123,32 @@ TEST_F(SaveParametersTest, WriterThatFailsIsReportedAndChangesNothing) {
   Fakes().fileDialogs.Cancel();
   EXPECT_FALSE(main->SaveParametersAs());
   EXPECT_EQ(messages().shown.size(), 1u);
+}
+
+// The set keeps the full path it was read from or saved to, so that the
+// generated network's save starts beside the parameter file whatever the
+// working directory; the status bar still shows the file's name.
+TEST_F(SaveParametersTest, GeneratedStructureIsProposedBesideTheParameterFile) {
+  ASSERT_TRUE(ws().systemStructure && ws().systemStructure->generated);
+  const QString started = QDir::currentPath();
+  QTemporaryDir elsewhere;
+  ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+  auto proposed = [this] {
+    messages().Answer(MsgAnswer::Yes);  // save the generated structure
+    Fakes().fileDialogs.Cancel();
+    EXPECT_FALSE(main->FormClose());
+    return Fakes().fileDialogs.saved.empty() ? QString() : Fakes().fileDialogs.saved.back().fileName;
+  };
+  EXPECT_EQ(ws().parSet->fileName, Path("catchment.par").toStdString());
+  EXPECT_EQ(proposed(), Path("structure.ssf"));
+
+  QDir(folder.path()).mkdir("v2");
+  Fakes().fileDialogs.Choose({Path("v2/catchment.par")}, 1);
+  ASSERT_TRUE(main->SaveParametersAs());
+  EXPECT_EQ(ws().parSet->fileName, Path("v2/catchment.par").toStdString());
+  EXPECT_EQ(main->StatusPanel(1), "Parameters: catchment.par");
+  EXPECT_EQ(proposed(), Path("v2/structure.ssf"));
+  QDir::setCurrent(started);
 }
 
 }  // namespace
