@@ -284,11 +284,13 @@ TEST(MainWindowCommands, OptionsClosedChangedMarksTheProjectUnsaved) {
   }
 }
 
-TEST(MainWindowCommands, SpatialDialogMarksTheAssignmentsUnsavedWhateverWasDone) {
+// Only a changed assignment needs saving: a look at the dialog leaves them saved.
+TEST(MainWindowCommands, SpatialDialogClosedWithoutAChangeLeavesTheAssignmentsSaved) {
   auto main = formstest::MakeMainWindow();
   Fakes().dialogs.Answer(QDialog::Rejected);
   main->Spatial1Click();
-  EXPECT_FALSE(main->spatialSeriesSaved);
+  EXPECT_EQ(Fakes().dialogs.executed.size(), 1);
+  EXPECT_TRUE(main->spatialSeriesSaved);
 }
 
 TEST(MainWindowCommands, ModalDialogsRunThroughTheDialogRunner) {
