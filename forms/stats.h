@@ -38,8 +38,8 @@ class TfrmStats : public TUpdatingForm {
   QLabel* Label1;
   ReachSelector* selector;
 
-  // One header per value column: the grids show these variables only.
-  const QStringList columnNames{"Discharge", "Volume", "PDC", "DOC", "DIC"};
+  // One header per statistics variable, in the tables' column order.
+  const QStringList columnNames{"Discharge", "Volume", "PDC", "DOC", "DIC", "Water temperature"};
   bool shown = false;
 
  protected:

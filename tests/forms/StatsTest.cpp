@@ -75,15 +75,15 @@ TEST_F(StatsFixture, EveryGridShowsTheRunsStatisticsOfTheReach) {
       const auto& table = set.*kTables[g];
       SCOPED_TRACE(std::string("reach ") + id + ", page " + pages[g]);
       // A header over every column shown.
-      EXPECT_EQ(grid.columnCount(), 6);
+      EXPECT_EQ(grid.columnCount(), 7);
       EXPECT_EQ(Cell(grid, 0, 0), "");
-      const char* heads[] = {"Discharge", "Volume", "PDC", "DOC", "DIC"};
+      const char* heads[] = {"Discharge", "Volume", "PDC", "DOC", "DIC", "Water temperature"};
       for (int c = 1; c < grid.columnCount(); ++c) EXPECT_EQ(Cell(grid, c, 0), heads[c - 1]);
 
       const int rows = g < 8 ? 13 + static_cast<int>(years.size()) : 13;
       EXPECT_EQ(grid.rowCount(), rows + 1);
       for (int k = 0; k < rows; ++k)
-        for (int v = 0; v < 5; ++v) EXPECT_EQ(Cell(grid, v + 1, k + 1), TfrmStats::FormatStat(table[k][v]));
+        for (int v = 0; v < 6; ++v) EXPECT_EQ(Cell(grid, v + 1, k + 1), TfrmStats::FormatStat(table[k][v]));
     }
   }
   const QTableWidget& mean = *form->grids[0];
