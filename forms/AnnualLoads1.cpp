@@ -38,6 +38,7 @@ void TAnnualLoads1Form::Fill(const CResultsSet* set, const ChartSettings& settin
       bars.pointColours.push_back(units.colours[static_cast<std::size_t>(i)]);
     }
     description.series.push_back(std::move(bars));
+    ApplyUserMaximum(description);
     charts_[static_cast<std::size_t>(t)]->SetDescription(description);
   }
 }

@@ -92,6 +92,7 @@ void TAnnualLoads2Form::Fill(const CResultsSet* set, const ChartSettings& settin
       bars.pointColours.push_back(FluxColour(k));
     }
     description.series.push_back(std::move(bars));
+    ApplyUserMaximum(description);
     charts_[static_cast<std::size_t>(u)]->SetDescription(description);
   }
 }

@@ -126,16 +126,25 @@ void ChartStack::SetAlignedPlots(bool aligned) {
 
 void ChartStack::AlignPlots() {
   if (!alignedPlots_) return;
-  // The enlarged chart alone, or every chart of the one column, on the left
-  // edge of the widest labels.
-  const bool all = !enlarged_ && columns_ == 1;
-  std::vector<int> natural;
-  for (platform::ChartView* chart : charts_) {
-    natural.push_back(chart->NaturalPlotLeft());
-    if (all && natural.back() < 0) return;  // aligned once shown
+  // The enlarged chart alone, or the charts of each column, on the left edge
+  // of the widest labels and the right edge of the widest legend or axis.
+  if (enlarged_) {
+    for (platform::ChartView* chart : charts_) chart->SetExtraMargins(0, 0);
+    return;
   }
-  const int left = all ? *std::max_element(natural.begin(), natural.end()) : 0;
-  for (std::size_t k = 0; k < charts_.size(); ++k) charts_[k]->SetExtraLeftMargin(all ? left - natural[k] : 0);
+  const int columns = std::max(columns_, 1);
+  for (int column = 0; column < columns; ++column) {
+    std::vector<std::pair<int, int>> natural;
+    for (int k = column; k < ChartCount(); k += columns) {
+      const auto edges = Chart(k)->NaturalPlotEdges();
+      if (!edges) return;  // aligned once shown
+      natural.push_back(*edges);
+    }
+    int left = 0, right = 0;
+    for (const auto& [l, r] : natural) left = std::max(left, l), right = std::max(right, r);
+    for (int k = column, n = 0; k < ChartCount(); k += columns, ++n)
+      Chart(k)->SetExtraMargins(left - natural[std::size_t(n)].first, right - natural[std::size_t(n)].second);
+  }
 }
 
 void ChartStack::SetColumns(int columns) {

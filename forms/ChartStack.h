@@ -72,8 +72,9 @@ class ChartStack : public QWidget {
   // caption outside the plot area).
   void ShowReadout(platform::ChartView* chart, QPoint pos);
 
-  // Stacked charts (one column) whose x axes mean the same: each plot area
-  // starts at the same left edge, whatever the width of its axis labels.
+  // Stacked charts whose x axes mean the same: the plot areas of a column
+  // share one left edge and one width, whatever their axis labels, legends
+  // and right axes.
   void SetAlignedPlots(bool aligned);
 
   // Charts whose x is a position (a reach's place in its stream), never a

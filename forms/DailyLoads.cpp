@@ -19,6 +19,7 @@ TDailyLoadsForm::TDailyLoadsForm(Workspace& workspace, QWidget* parent)
   Charts = new ChartStack({}, kChartCount, this, kCaption);
   Charts->SetSettingsSource([this] { return ReadChartSettings(this->workspace); });
   Charts->SetColumns(kGridColumns);
+  Charts->SetAlignedPlots(true);  // one day at one x down each column
   Charts->SetZoomAllRange(ChartStack::ZoomAllRange::SamePixels);
   for (platform::ChartView* chart : Charts->Charts()) {
     chart->setToolTip(QStringLiteral("Double-click to enlarge / reduce"));
@@ -35,6 +36,8 @@ TDailyLoadsForm::TDailyLoadsForm(Workspace& workspace, QWidget* parent)
 
 platform::ChartView* TDailyLoadsForm::Chart(int tag) const { return Charts->Chart(tag); }
 
+std::vector<platform::ChartView*> TDailyLoadsForm::AllCharts() const { return Charts->Charts(); }
+
 void TDailyLoadsForm::Fill(const CResultsSet* set, const ChartSettings& settings) {
   const Units& units = LandscapeUnits();
   // Days and start from the results shown, never from a parameter set loaded since.
@@ -46,7 +49,7 @@ void TDailyLoadsForm::Fill(const CResultsSet* set, const ChartSettings& settings
     chartconv::ApplyAppearance(description, settings, loads::LandFluxNames()[t], loads::kLoadUnit);
     chartconv::ApplyDailyAxis(description, settings, start, days);
     description.gradientEnd = chartconv::kLightBlue;
-    description.left.minimum = 0.0;
+    // No fixed 0 below: a unit's line at 0 would lie on the plot's frame.
     if (Charts->EnlargedChart() != Charts->Chart(t)) {
       // Three values and three dates fit beside and under a chart of the grid.
       description.left.labelSteps = 3;
@@ -64,6 +67,7 @@ void TDailyLoadsForm::Fill(const CResultsSet* set, const ChartSettings& settings
       line.points = chartconv::DailyPoints(resultslookup::LandDailyFlux(set, i, t), firstX, days);
       description.series.push_back(std::move(line));
     }
+    ApplyUserMaximum(description);
     Charts->Chart(t)->SetDescription(description);
   }
 }

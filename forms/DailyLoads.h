@@ -30,4 +30,5 @@ class TDailyLoadsForm : public LoadsWindow {
 
  protected:
   void Fill(const CResultsSet* set, const ChartSettings& settings) override;
+  std::vector<platform::ChartView*> AllCharts() const override;
 };

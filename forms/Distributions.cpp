@@ -13,6 +13,7 @@
 
 #include "CResultsGroup.h"
 #include "ChartConventions.h"
+#include "ChartInputs.h"
 #include "ChartPrinting.h"
 #include "ChartStack.h"
 #include "CResultsSet.h"
@@ -132,6 +133,28 @@ TDistForm::TDistForm(Workspace& workspace, QWidget* parent) : TUpdatingForm(work
 
 void TDistForm::UpdateReach(const CReach& reach) { selector->FollowReach(reach); }
 
+std::vector<QString> TDistForm::ChartVariableNames() const {
+  std::vector<QString> names;
+  for (int c = 0; c < 3; ++c) names.push_back(VariableAt(ChartVariable(c)).name);
+  return names;
+}
+
+std::vector<AxisLimitWindow::Chart> TDistForm::LimitCharts() const {
+  std::vector<Chart> charts;
+  const platform::ChartView* views[3] = {Chart1, Chart2, Chart3};
+  const std::vector<QString> names = ChartVariableNames();
+  for (int c = 0; c < 3; ++c) {
+    const auto [minimum, maximum] = views[c]->AxisRange(platform::AxisSide::Left);
+    charts.push_back({names[std::size_t(c)], views[c]->Description().title.value(0), minimum, maximum});
+  }
+  return charts;
+}
+
+void TDistForm::paintEvent(QPaintEvent* event) {
+  if (ChartInputs::UserMaxima(workspace, this, ChartVariableNames()) != shownMaxima_) DrawDistributions();
+  TUpdatingForm::paintEvent(event);
+}
+
 void TDistForm::showEvent(QShowEvent* event) {
   TUpdatingForm::showEvent(event);
   if (Tosko98form* main = workspace.forms.osko98form) main->ChildWindowShown();
@@ -204,9 +227,13 @@ void TDistForm::DrawDistributions() {
     DistTitle2->clear();
   }
 
+  shownMaxima_ = ChartInputs::UserMaxima(workspace, this, ChartVariableNames());
   platform::ChartView* charts[3] = {Chart1, Chart2, Chart3};
   for (int c = 0; c < 3; ++c) {
-    charts[c]->SetDescription(DistributionChart(ChartVariable(c), set));
+    platform::ChartDescription description = DistributionChart(ChartVariable(c), set);
+    if (static_cast<std::size_t>(c) < shownMaxima_.size() && shownMaxima_[std::size_t(c)])
+      description.left.maximum = *shownMaxima_[std::size_t(c)];
+    charts[c]->SetDescription(description);
     FillStatistics(c + 1, ChartVariable(c), set);
   }
 }
@@ -224,15 +251,12 @@ platform::ChartDescription TDistForm::DistributionChart(int variable, const CRes
 
   description.left.title = "Relative Frequency";
   description.left.minimum = 0.0;
-  description.left.labelFormat = "%.2f";
   description.left.grid = look.grids;
   description.bottom.grid = look.grids;
-  description.bottom.labelFormat = "%.3g";
   description.right.title = "Cumulative Frequency";
   description.right.minimum = 0.0;
   description.right.maximum = 1.0;
-  description.right.tickCount = 11;
-  description.right.labelFormat = "%.1f";
+  description.right.labelSteps = 10;
   description.right.grid = false;
 
   platform::SeriesDescription bars;

@@ -5,10 +5,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include <QRect>
 #include <QString>
 
+#include "AxisLimits.h"
 #include "UpdatingForm.h"
 #include "WindowTag.h"
 #include "platform/ChartDescription.h"
@@ -20,7 +23,7 @@ class QTableWidget;
 class ReachSelector;
 namespace platform { class ChartView; }
 
-class TDistForm : public TUpdatingForm {
+class TDistForm : public TUpdatingForm, public AxisLimitWindow {
   Q_OBJECT
  public:
   explicit TDistForm(Workspace& workspace, QWidget* parent = nullptr);
@@ -36,6 +39,9 @@ class TDistForm : public TUpdatingForm {
   // Variable index (row of the daily in-stream table) each chart shows.
   int ChartVariable(int chart) const;
 
+  // The three charts, known to the options window by their variables.
+  std::vector<Chart> LimitCharts() const override;
+
   QLabel* DistTitle1;
   QLabel* DistTitle2;
   QTabBar* TabControl1;
@@ -47,12 +53,16 @@ class TDistForm : public TUpdatingForm {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // Rebuilds when the options window changed a chart's y-axis limit.
+  void paintEvent(QPaintEvent* event) override;
 
  private:
+  std::vector<QString> ChartVariableNames() const;
   void PaintStatistics(class QPainter& painter, const QRect& target) const;
   // The chart of one variable, empty of data when the reach has no results.
   platform::ChartDescription DistributionChart(int variable, const class CResultsSet* set) const;
   void FillStatistics(int column, int variable, const class CResultsSet* set);
 
   std::shared_ptr<const CStructure> shownNetwork_;
+  std::vector<std::optional<double>> shownMaxima_;  // the limits of the last rebuild
 };

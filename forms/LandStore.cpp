@@ -147,6 +147,7 @@ TLandStoreForm::TLandStoreForm(const LandStoreTable& table, Workspace& workspace
   selector->nameCaption->setText(QStringLiteral("Select sub-catchment by name"));
   TabControl1 = new ChartStack(table_.tabs, 3, this, table_.caption);
   TabControl1->SetSettingsSource([this] { return ReadChartSettings(this->workspace); });
+  TabControl1->SetAlignedPlots(true);  // one day at one x on the three charts
   Chart1 = TabControl1->Chart(0);
   Chart2 = TabControl1->Chart(1);
   Chart3 = TabControl1->Chart(2);

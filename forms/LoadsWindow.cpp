@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "CParSet.h"
+#include "ChartInputs.h"
 #include "ChartStack.h"
 #include "CResultsGroup.h"
 #include "LandscapeLegend.h"
@@ -17,6 +18,7 @@
 #include "ResultsLookup.h"
 #include "WindowTag.h"
 #include "Workspace.h"
+#include "Options.h"
 #include "mainmenu.h"
 #include "platform/ChartDescription.h"
 #include "platform/ChartView.h"
@@ -102,7 +104,26 @@ LoadsWindow::Shown LoadsWindow::Current() const {
   s.calibration = workspace.calibrationResults.get();
   s.available = s.calibration && s.calibration->resultsAvailable;
   s.settings = ReadChartSettings(workspace);
+  std::vector<QString> titles;
+  for (const platform::ChartView* chart : AllCharts()) titles.push_back(chart->Description().title.value(0));
+  s.userMaxima = ChartInputs::UserMaxima(workspace, this, titles);
   return s;
+}
+
+std::vector<AxisLimitWindow::Chart> LoadsWindow::LimitCharts() const {
+  std::vector<Chart> charts;
+  for (const platform::ChartView* view : AllCharts()) {
+    const QString title = view->Description().title.value(0);
+    const auto [minimum, maximum] = view->AxisRange(platform::AxisSide::Left);
+    charts.push_back({title, title, minimum, maximum});
+  }
+  return charts;
+}
+
+void LoadsWindow::ApplyUserMaximum(platform::ChartDescription& description) const {
+  if (const TOptionsForm* options = workspace.forms.OptionsForm.data())
+    if (std::optional<double> user = options->UserAxisMaximum(this, description.title.value(0)))
+      description.left.maximum = *user;
 }
 
 bool LoadsWindow::InputsChanged() const { return !(Current() == shown_); }
@@ -118,6 +139,8 @@ void LoadsWindow::Redraw() {
   else
     Title2->clear();
   Fill(set, shown_.settings);
+  // The charts' titles are known now: the limits they were drawn with.
+  shown_ = Current();
 }
 
 platform::ChartDescription LoadsWindow::BarChart(const ChartSettings& settings, const QString& title) {

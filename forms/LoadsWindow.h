@@ -16,6 +16,9 @@
 
 #include <vector>
 
+#include <optional>
+
+#include "AxisLimits.h"
 #include "ChartConventions.h"
 #include "UpdatingForm.h"
 
@@ -37,7 +40,7 @@ inline const QString kLoadUnit = QStringLiteral("kg C / ha");
 
 }  // namespace loads
 
-class LoadsWindow : public ChartWindow {
+class LoadsWindow : public ChartWindow, public AxisLimitWindow {
   Q_OBJECT
  public:
   // The landscape units the window shows, fixed when it opened.
@@ -55,6 +58,9 @@ class LoadsWindow : public ChartWindow {
   void Redraw() override;
 
   const Units& LandscapeUnits() const { return units_; }
+
+  // Every chart, known to the options window by its title.
+  std::vector<Chart> LimitCharts() const override;
 
   QLabel* Title1;  // the stream's name
   QLabel* Title2;  // "Results for Reach " and the reach id
@@ -80,6 +86,10 @@ class LoadsWindow : public ChartWindow {
   // `rows` by `columns`, each reporting its clicks; they join charts_.
   QWidget* MakeChartGrid(int count, int rows, int columns);
   std::vector<platform::ChartView*> charts_;  // of MakeChartGrid, by tag
+  // The window's charts in component order.
+  virtual std::vector<platform::ChartView*> AllCharts() const { return charts_; }
+  // The options window's y-axis limit for the chart titled as `description`.
+  void ApplyUserMaximum(platform::ChartDescription& description) const;
 
   // The results shown, kept alive while they are.
   const CResultsGroup* Results() const;
@@ -91,6 +101,7 @@ class LoadsWindow : public ChartWindow {
     const CResultsGroup* calibration = nullptr;
     bool available = false;
     ChartSettings settings;
+    std::vector<std::optional<double>> userMaxima;  // one per chart
     bool operator==(const Shown&) const = default;
   };
   Shown Current() const;

@@ -250,7 +250,6 @@ void TSurfaceForm::DrawSurface() {
   description.rowLines = true;
   description.xDates = settings.dates;
   description.xDateFormat = chartconv::kDateLabels;
-  description.yLabelFormat = QStringLiteral("%.3g");
   description.low = kDarkBlue;
   description.high = QColor(Qt::red);
   description.camera = Chart1->Description().camera;

@@ -34,8 +34,6 @@ struct AxisDescription {
   // day numbers (see kDayOfUnixEpoch).
   bool dateLabels = false;
   QString dateFormat = QStringLiteral("dd/MM/yyyy");
-  // printf-style number label ("%.1e"); empty: the chart's default.
-  QString labelFormat;
   // Labels at given values instead of numbers (bar names, reach ids).
   std::vector<std::pair<double, QString>> categories;
   QString title;
@@ -44,7 +42,9 @@ struct AxisDescription {
   int minorTicks = 0;
   bool labels = true;
   int tickCount = 0;  // 0: the chart's default
-  int labelSteps = 0;  // number axes: about this many steps between round labels; 0: 5
+  // Number axes: about this many steps between labels; 0: 5. Their range,
+  // steps and label form follow the chart layer's one rule (AxisScale).
+  int labelSteps = 0;
 };
 
 struct SeriesDescription {

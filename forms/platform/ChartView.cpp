@@ -1,5 +1,7 @@
 #include "platform/ChartView.h"
 
+#include "platform/AxisScale.h"
+
 #include <QAreaSeries>
 #include <QCategoryAxis>
 #include <QDateTime>
@@ -71,29 +73,21 @@ double BarSpacing(const QList<QPointF>& points, bool horizontal) {
   return std::isfinite(spacing) ? spacing : 1.0;
 }
 
-// A step of 1, 2 or 5 times a power of ten giving about `ticks` intervals.
-double NiceStep(double range, int ticks) {
-  const double raw = range / std::max(1, ticks);
-  const double power = std::pow(10.0, std::floor(std::log10(raw)));
-  for (double m : {1.0, 2.0, 5.0})
-    if (raw <= m * power) return m * power;
-  return 10 * power;
-}
-
-// `steps`: about this many steps between the labels of a number axis (0: 5).
-void SetRange(QAbstractAxis* axis, double lo, double hi, int steps) {
+// Labels at the scale's round steps inside the exact range.
+void SetRange(QAbstractAxis* axis, double lo, double hi, const AxisScale& scale) {
   if (auto* d = qobject_cast<QDateTimeAxis*>(axis)) {
     d->setRange(QDateTime::fromMSecsSinceEpoch(qint64(std::llround(lo))),
                 QDateTime::fromMSecsSinceEpoch(qint64(std::llround(hi))));
   } else if (auto* v = qobject_cast<QValueAxis*>(axis); v && !qobject_cast<QCategoryAxis*>(axis)) {
-    // Labels at round values inside the exact range. Range and step change
-    // under fixed ticks: a wide range under the last narrow range's step (or
-    // the reverse) would lay out a tick item for every step in between.
+    // Range and step change under fixed ticks: a wide range under the last
+    // narrow range's step (or the reverse) would lay out a tick item for
+    // every step in between.
     v->setTickType(QValueAxis::TicksFixed);
     v->setRange(lo, hi);
+    v->setLabelFormat(scale.Format());
     if (std::isfinite(hi - lo) && hi > lo) {
       v->setTickAnchor(0.0);
-      v->setTickInterval(NiceStep(hi - lo, steps > 0 ? steps : 5));
+      v->setTickInterval(scale.step);
       v->setTickType(QValueAxis::TicksDynamic);
     }
   } else if (axis) {
@@ -180,8 +174,12 @@ ChartView::ChartView(QWidget* parent) : QChartView(new QChart, parent) {
   band_ = new QRubberBand(QRubberBand::Rectangle, this);
   band_->hide();
   connect(chart(), &QChart::plotAreaChanged, this, [this] {
+    // Marks and faces still belong to the last description while a new one
+    // is set up; it places them itself when done.
+    if (building_) return;
     PlaceFoot();
     PlaceMarks();
+    CheckMarkerRoom();
   });
 }
 
@@ -197,10 +195,12 @@ void ChartView::SetDescription(const ChartDescription& description) {
       const QDateTime epoch(QDate(1970, 1, 1), QTime(0, 0));
       dateOffsetMs_ = -1000.0 * epoch.offsetFromUtc();
     }
+  building_ = true;
   BuildAxes();
   BuildSeries();
   ApplyRanges();
   ApplyLook();
+  building_ = false;
   emit DescriptionSet();
 }
 
@@ -253,8 +253,20 @@ void ChartView::BuildSeries() {
   const std::size_t count = description_.series.size();
   // Keep a series object where the kind at that place is unchanged; bars are
   // one area per bar and are always made afresh.
+  bool madeAfresh = false;
+  std::vector<bool> readd(count, false);
   for (std::size_t i = 0; i < drawn_.size(); ++i) {
-    if (i < count && drawn_[i]->kind == description_.series[i].kind && !IsBar(drawn_[i]->kind)) continue;
+    if (i < count && drawn_[i]->kind == description_.series[i].kind && !IsBar(drawn_[i]->kind)) {
+      // Series draw in the order they join the chart: one kept after one
+      // made afresh joins again, so the description's order stays the
+      // drawing order (a line over the bars before it).
+      if (madeAfresh) {
+        for (QAbstractSeries* series : drawn_[i]->All()) chart()->removeSeries(series);
+        readd[i] = true;
+      }
+      continue;
+    }
+    madeAfresh = true;
     if (drawn_[i]) {
       for (QAbstractSeries* series : drawn_[i]->All()) {
         chart()->removeSeries(series);
@@ -356,6 +368,8 @@ void ChartView::BuildSeries() {
       drawn_[i] = std::move(d);
     }
     Drawn& d = *drawn_[i];
+    if (readd[i])
+      for (QAbstractSeries* series : d.All()) chart()->addSeries(series);
 
     // Attach to the axes the description names, and only to those.
     QAbstractAxis* h = axes_[Index(hs)];
@@ -408,13 +422,15 @@ void ChartView::BuildSeries() {
   }
 }
 
-std::pair<double, double> ChartView::DataRange(AxisSide side) const {
+ChartView::AxisData ChartView::DataRange(AxisSide side) const {
+  AxisData data;
   double lo = std::numeric_limits<double>::infinity(), hi = -lo;
   auto take = [&](double v) {
     if (!std::isfinite(v)) return;
     lo = std::min(lo, v);
     hi = std::max(hi, v);
   };
+  bool base = false;
   for (std::size_t i = 0; i < description_.series.size(); ++i) {
     const SeriesDescription& s = description_.series[i];
     if (s.kind == SeriesKind::Pie || !s.visible) continue;
@@ -434,44 +450,111 @@ std::pair<double, double> ChartView::DataRange(AxisSide side) const {
         take(v);
       }
     }
-    if (isLength && !s.points.isEmpty()) take(0.0);
+    if (isLength && !s.points.isEmpty()) base = true;
+    // Markers need half their size and their edge inside the plot.
+    if ((s.kind == SeriesKind::Point || s.pointMarkers) && !s.points.isEmpty())
+      data.markerPixels = std::max(data.markerPixels, s.markerSize / 2 + 2);
   }
-  if (!std::isfinite(lo)) return {0.0, 1.0};
+  if (!std::isfinite(lo)) return data;
+  if (base) {
+    // Bars grow from 0: that end is their base, not a value.
+    data.anchoredLo = lo >= 0;
+    data.anchoredHi = hi <= 0;
+    take(0.0);
+  }
+  data.lo = lo;
+  data.hi = hi;
+  data.empty = false;
   // Room above the tallest value for its mark and for the top of a block.
-  bool headroom = false;
   for (const SeriesDescription& s : description_.series) {
     const AxisSide lengthAxis = s.kind == SeriesKind::HorizontalBar ? s.horizontalAxis : s.verticalAxis;
-    if (s.kind != SeriesKind::Pie && lengthAxis == side && (s.marks || (description_.threeD && IsBar(s.kind))))
-      headroom = true;
+    if (s.kind != SeriesKind::Pie && lengthAxis == side && (s.marks || (description_.threeD && IsBar(s.kind))) &&
+        hi > lo) {
+      data.roomHi = (hi - lo) * 0.1;
+      data.anchoredHi = false;
+    }
   }
-  if (headroom && hi > lo) hi += (hi - lo) * 0.1;
   // Room for the markers of the data's first and last places.
   for (const SeriesDescription& s : description_.series)
     if (s.pointMarkers && (s.horizontalAxis == side || s.verticalAxis == side) && hi > lo) {
-      const double room = (hi - lo) * kMarkerRoom;
-      lo -= room;
-      hi += room;
+      data.roomLo = std::max(data.roomLo, (hi - lo) * kMarkerRoom);
+      data.roomHi = std::max(data.roomHi, (hi - lo) * kMarkerRoom);
       break;
     }
-  return {lo, hi};
+  return data;
+}
+
+double ChartView::PlotLength(AxisSide side) const {
+  const QRectF plot = chart()->plotArea();
+  const double length = IsHorizontal(side) ? plot.width() : plot.height();
+  if (length > 1) return length;
+  // Not laid out yet: most of the widget.
+  return 0.8 * (IsHorizontal(side) ? width() : height());
 }
 
 void ChartView::ApplyRanges() {
   for (AxisSide side : {AxisSide::Left, AxisSide::Bottom, AxisSide::Right, AxisSide::Top}) {
     const int i = Index(side);
     const AxisDescription& axis = description_.Axis(side);
-    auto [lo, hi] = DataRange(side);
-    if (axis.minimum) lo = *axis.minimum;
-    if (axis.maximum) hi = *axis.maximum;
-    if (!(lo < hi)) {
-      // A flat range still needs some room around it.
-      const double pad = lo == 0 ? 1.0 : std::fabs(lo) * 0.1;
-      if (!axis.minimum) lo -= pad;
-      if (!axis.maximum || !(lo < hi)) hi = lo + 2 * pad;
+    const AxisData data = DataRange(side);
+    ScaleRequest request;
+    request.lo = data.lo;
+    request.hi = data.hi;
+    request.fixedLo = axis.minimum;
+    request.fixedHi = axis.maximum;
+    request.steps = axis.labelSteps > 0 ? axis.labelSteps : 5;
+    request.roomLo = data.roomLo;
+    request.roomHi = data.roomHi;
+    request.anchoredLo = data.anchoredLo;
+    request.anchoredHi = data.anchoredHi;
+    markerPixels_[i] = data.empty ? 0.0 : data.markerPixels;
+    roomLength_[i] = PlotLength(side);
+    if (markerPixels_[i] > 0 && data.hi > data.lo) {
+      // That many pixels of a plot that the room itself makes longer in value.
+      const double pixels = markerPixels_[i];
+      const double room = pixels * (data.hi - data.lo) / std::max(roomLength_[i] - 2 * pixels, 2 * pixels);
+      request.roomLo = std::max(request.roomLo, room);
+      request.roomHi = std::max(request.roomHi, room);
     }
-    ranges_[i] = shown_[i] = {lo, hi};
+    if (axisTypes_[i] == AxisType::Value) {
+      scales_[i] = ScaleAxis(request);
+    } else {
+      // Dates and categories: the data with their room, labels of their own.
+      double lo = request.fixedLo.value_or(data.lo - (request.fixedLo ? 0 : request.roomLo));
+      double hi = request.fixedHi.value_or(data.hi + (request.fixedHi ? 0 : request.roomHi));
+      if (!(lo < hi)) {
+        const double pad = lo == 0 ? 1.0 : std::fabs(lo) * 0.1;
+        if (!axis.minimum) lo -= pad;
+        if (!axis.maximum || !(lo < hi)) hi = lo + 2 * pad;
+      }
+      scales_[i] = AxisScale{lo, hi, RoundStep(hi - lo, request.steps), 0, false};
+    }
+    ranges_[i] = shown_[i] = {scales_[i].minimum, scales_[i].maximum};
     ShowRange(side);
   }
+}
+
+void ChartView::CheckMarkerRoom() {
+  // Markers keep their room in pixels: a plot resized far enough asks for
+  // the ranges again (once the layout is done), unless the user zoomed.
+  if (zoomed_ || rangesQueued_) return;
+  bool again = false;
+  for (AxisSide side : {AxisSide::Left, AxisSide::Bottom, AxisSide::Right, AxisSide::Top}) {
+    const int i = Index(side);
+    if (markerPixels_[i] > 0 && std::fabs(PlotLength(side) - roomLength_[i]) > 2) again = true;
+  }
+  if (!again) return;
+  rangesQueued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        rangesQueued_ = false;
+        if (zoomed_) return;
+        ApplyRanges();
+        PlaceMarks();
+        emit DescriptionSet();  // new labels: a stack aligns its plots again
+      },
+      Qt::QueuedConnection);
 }
 
 void ChartView::ApplyLook() {
@@ -527,7 +610,6 @@ void ChartView::ApplyLook() {
       for (const auto& [value, label] : s.categories) k->append(label, value);
     } else if (auto* v = qobject_cast<QValueAxis*>(a)) {
       v->setMinorTickCount(s.minorTicks);
-      v->setLabelFormat(s.labelFormat.isEmpty() ? QStringLiteral("%.6g") : s.labelFormat);
       v->setTickCount(s.tickCount > 1 ? s.tickCount : kDefaultTickCount);
     } else if (auto* d = qobject_cast<QDateTimeAxis*>(a)) {
       d->setFormat(s.dateFormat);
@@ -614,6 +696,9 @@ void ChartView::ApplyLook() {
     for (std::size_t k = 0; k < all.size(); ++k)
       for (QLegendMarker* m : legend->markers(all[k])) m->setVisible(show && k == 0);
   }
+  // Entries that appear or go are laid out now, not at the next resize.
+  if (QGraphicsLayout* entries = legend->layout()) entries->invalidate();
+  if (QGraphicsLayout* layout = c.layout()) layout->invalidate();
 
   // Marks: each point's value in the series' own value text, drawn by the
   // view so that the text is the series' (the chart's labels know only %g).
@@ -651,7 +736,7 @@ void ChartView::ApplyLook() {
   PlaceMarks();
 
   const int foot = description_.foot.isEmpty() ? 0 : QFontMetrics(foot_->font()).height() + 2;
-  c.setMargins(QMargins(description_.margin + extraLeft_, description_.margin, description_.margin,
+  c.setMargins(QMargins(description_.margin + extraLeft_, description_.margin, description_.margin + extraRight_,
                         description_.margin + foot));
   foot_->setText(description_.foot);
   foot_->setVisible(!description_.foot.isEmpty());
@@ -757,8 +842,18 @@ double ChartView::ValueToPixel(AxisSide side, double value) const {
 std::pair<double, double> ChartView::AxisRange(AxisSide side) const { return shown_[Index(side)]; }
 
 void ChartView::ShowRange(AxisSide side) {
-  const auto [lo, hi] = shown_[Index(side)];
-  SetRange(axes_[Index(side)], ToQt(side, lo), ToQt(side, hi), description_.Axis(side).labelSteps);
+  const int i = Index(side);
+  const auto [lo, hi] = shown_[i];
+  // A zoomed range is labelled by the same rule, over what it shows.
+  AxisScale scale = scales_[i];
+  if (shown_[i] != ranges_[i]) {
+    ScaleRequest request;
+    request.fixedLo = lo;
+    request.fixedHi = hi;
+    request.steps = description_.Axis(side).labelSteps > 0 ? description_.Axis(side).labelSteps : 5;
+    scale = ScaleAxis(request);
+  }
+  SetRange(axes_[i], ToQt(side, lo), ToQt(side, hi), scale);
 }
 
 void ChartView::ZoomTo(const QRect& pixels) {
@@ -907,20 +1002,31 @@ void ChartView::mouseDoubleClickEvent(QMouseEvent* event) {
   emit DoubleClicked(event->position().toPoint());
 }
 
-int ChartView::NaturalPlotLeft() {
+std::optional<std::pair<int, int>> ChartView::NaturalPlotEdges() {
   // Laid out now rather than at the next paint, but only once shown at its
   // size: a layout forced on a hidden chart leaves items at the wrong size.
-  if (!isVisible()) return -1;
+  if (!isVisible()) return std::nullopt;
   if (QGraphicsLayout* layout = chart()->layout()) layout->activate();
-  return static_cast<int>(std::lround(chart()->plotArea().left())) - extraLeft_;
+  const QRectF plot = chart()->plotArea();
+  const int left = static_cast<int>(std::lround(plot.left())) - extraLeft_;
+  const int right = static_cast<int>(std::lround(chart()->size().width() - plot.right())) - extraRight_;
+  return std::pair{left, right};
 }
 
-void ChartView::SetExtraLeftMargin(int pixels) {
-  pixels = std::max(pixels, 0);
-  if (pixels == extraLeft_) return;
-  extraLeft_ = pixels;
+int ChartView::NaturalPlotLeft() {
+  const auto edges = NaturalPlotEdges();
+  return edges ? edges->first : -1;
+}
+
+void ChartView::SetExtraMargins(int left, int right) {
+  left = std::max(left, 0);
+  right = std::max(right, 0);
+  if (left == extraLeft_ && right == extraRight_) return;
+  extraLeft_ = left;
+  extraRight_ = right;
   QMargins margins = chart()->margins();
   margins.setLeft(description_.margin + extraLeft_);
+  margins.setRight(description_.margin + extraRight_);
   chart()->setMargins(margins);
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/AxisScale.h"
 #include "platform/ChartDescription.h"
 
 class QAbstractAxis;
@@ -67,14 +68,16 @@ class ChartView : public QChartView {
   // units (pie: (index, value)).
   QList<QPointF> DrawnPoints(int series) const;
 
-  // Where the chart's own layout puts the plot area's left edge, from the
-  // chart's left edge (margin, left-axis labels and title), and extra room
-  // added left of that. Charts stacked one above another take the room that
-  // brings their plot areas to one left edge, so a day or a reach is at the
-  // same x on each, whatever the width of their axis labels. -1 while the
-  // chart is not shown.
+  // Where the chart's own layout puts the plot area's edges: its left edge
+  // from the chart's left edge and its right edge from the chart's right
+  // edge (margins, axis labels and titles, a legend beside the plot), extra
+  // room left aside. Charts stacked one above another take the room that
+  // brings their plot areas to one left edge and one width, so a day or a
+  // reach is at the same x on each, whatever their labels. None (-1) while
+  // the chart is not shown.
+  std::optional<std::pair<int, int>> NaturalPlotEdges();
   int NaturalPlotLeft();
-  void SetExtraLeftMargin(int pixels);
+  void SetExtraMargins(int left, int right);
 
   // The texts the chart's layout has cut short for want of room (title,
   // axis titles, tick labels, legend entries), as drawn with their "...";
@@ -111,7 +114,17 @@ class ChartView : public QChartView {
   void PlaceFoot();
   void PlaceMarks();
   AxisType TypeFor(AxisSide side) const;
-  std::pair<double, double> DataRange(AxisSide side) const;
+  // What the series on an axis ask of its range.
+  struct AxisData {
+    double lo = 0.0, hi = 1.0;
+    bool empty = true;
+    bool anchoredLo = false, anchoredHi = false;  // bars' base
+    double roomLo = 0.0, roomHi = 0.0;            // in axis units
+    double markerPixels = 0.0;                     // room markers need, in pixels
+  };
+  AxisData DataRange(AxisSide side) const;
+  double PlotLength(AxisSide side) const;
+  void CheckMarkerRoom();
   double ToQt(AxisSide side, double value) const;
   double FromQt(AxisSide side, double value) const;
   void OnSeriesClicked(int series, const QPointF& value);
@@ -122,6 +135,11 @@ class ChartView : public QChartView {
   std::array<AxisType, 4> axisTypes_{};
   std::array<std::pair<double, double>, 4> ranges_{};  // of the description
   std::array<std::pair<double, double>, 4> shown_{};   // zoom included
+  std::array<AxisScale, 4> scales_{};                   // of the description
+  std::array<double, 4> markerPixels_{};                // room the markers asked for
+  std::array<double, 4> roomLength_{};                  // plot length that room was worked out for
+  bool rangesQueued_ = false;
+  bool building_ = false;  // inside SetDescription
   bool zoomed_ = false;
   double dateOffsetMs_ = 0;  // local time of day numbers on date axes
   QGraphicsSimpleTextItem* foot_ = nullptr;
@@ -130,7 +148,8 @@ class ChartView : public QChartView {
   std::vector<QGraphicsPolygonItem*> faces_;         // 3D bars: side and top, owned by the chart
   std::vector<std::pair<int, int>> faceBars_;        // series and point of each face
   QRubberBand* band_ = nullptr;
-  int extraLeft_ = 0;  // room added left of the layout's own
+  int extraLeft_ = 0;  // room added left and right of the layout's own
+  int extraRight_ = 0;
 };
 
 }  // namespace platform

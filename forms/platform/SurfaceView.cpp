@@ -14,7 +14,9 @@
 #include <QtDataVisualization/QValue3DAxisFormatter>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "platform/AxisScale.h"
 #include "platform/ChartDates.h"
 
 namespace platform {
@@ -40,6 +42,38 @@ class DateAxisFormatter : public QValue3DAxisFormatter {
  private:
   QString format_;
 };
+
+// Labels a number axis as every chart does: round steps, one form.
+class ScaleAxisFormatter : public QValue3DAxisFormatter {
+ public:
+  explicit ScaleAxisFormatter(const AxisScale& scale) : scale_(scale) {}
+
+ protected:
+  QValue3DAxisFormatter* createNewInstance() const override { return new ScaleAxisFormatter(scale_); }
+  void populateCopy(QValue3DAxisFormatter& copy) const override {
+    QValue3DAxisFormatter::populateCopy(copy);
+    static_cast<ScaleAxisFormatter&>(copy).scale_ = scale_;
+  }
+  QString stringForValue(qreal value, const QString&) const override { return scale_.Label(value, AxisLocale()); }
+
+ private:
+  AxisScale scale_;
+};
+
+// The axis over lo..hi, widened to whole label steps so that every segment
+// ends on a round label.
+void ScaleNumberAxis(QValue3DAxis& axis, double lo, double hi) {
+  ScaleRequest request;
+  request.lo = lo;
+  request.hi = hi;
+  AxisScale scale = ScaleAxis(request);
+  scale.minimum = std::floor(scale.minimum / scale.step + 1e-9) * scale.step;
+  scale.maximum = std::ceil(scale.maximum / scale.step - 1e-9) * scale.step;
+  axis.setRange(float(scale.minimum), float(scale.maximum));
+  axis.setSegmentCount(std::max(1, int(std::lround((scale.maximum - scale.minimum) / scale.step))));
+  axis.setSubSegmentCount(1);
+  axis.setFormatter(new ScaleAxisFormatter(scale));
+}
 
 // The camera as Data Visualization takes it. The graph looks at the front at
 // 0 degrees and from above at 90; its natural size is zoom 100; its target
@@ -142,9 +176,19 @@ void SurfaceView::SetDescription(const SurfaceDescription& description) {
   for (QAbstract3DAxis* a : {static_cast<QAbstract3DAxis*>(graph_->axisX()), static_cast<QAbstract3DAxis*>(graph_->axisY()),
                              static_cast<QAbstract3DAxis*>(graph_->axisZ())})
     a->setTitleVisible(!a->title().isEmpty());
-  graph_->axisX()->setFormatter(description_.xDates ? new DateAxisFormatter(description_.xDateFormat)
-                                                    : new QValue3DAxisFormatter);
-  if (!description_.yLabelFormat.isEmpty()) graph_->axisY()->setLabelFormat(description_.yLabelFormat);
+  if (description_.xDates) {
+    graph_->axisX()->setAutoAdjustRange(true);
+    graph_->axisX()->setSegmentCount(5);
+    graph_->axisX()->setFormatter(new DateAxisFormatter(description_.xDateFormat));
+  } else if (!description_.columns.empty()) {
+    const auto [first, last] = std::minmax_element(description_.columns.begin(), description_.columns.end());
+    ScaleNumberAxis(*graph_->axisX(), *first, *last);
+  }
+  double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+  for (const std::vector<double>& row : description_.values)
+    for (double v : row)
+      if (std::isfinite(v)) lo = std::min(lo, v), hi = std::max(hi, v);
+  if (lo <= hi) ScaleNumberAxis(*graph_->axisY(), lo, hi);
   graph_->axisZ()->setLabelFormat(description_.rowLines ? QStringLiteral("%.0f") : QStringLiteral("%.2f"));
   graph_->axisZ()->setSegmentCount(
       description_.rowLines ? std::max<int>(1, static_cast<int>(description_.rows.size()) - 1) : 5);

@@ -41,8 +41,8 @@ struct SurfaceDescription {
   QString xDateFormat = QStringLiteral("dd/MM/yyyy");
   // One grid line and a whole-number label per row (rows 1, 2, 3...).
   bool rowLines = false;
-  // printf-style labels of the value (y) axis; empty: the graph's default.
-  QString yLabelFormat;
+  // Number axes end on round labels and write them by the charts' one rule
+  // (AxisScale).
   QColor low = QColor(0, 0, 255), high = QColor(255, 0, 0);  // colour ramp
   SurfaceCamera camera;
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QMdiArea>
 #include <QTabBar>
 #include <QTableWidget>
 
@@ -26,6 +27,7 @@
 #include "platform/ChartView.h"
 #include "platform/NumberFormat.h"
 #include "platform/Printer.h"
+#include "support/ExampleWorkspace.h"
 #include "support/FormsTest.h"
 #include "support/ExampleCatchment.h"
 
@@ -279,3 +281,33 @@ TEST(DistributionsWindow, ClickedBarGoesToTheChartValueLog) {
 }
 
 }  // namespace
+
+// The bars are made afresh at each redraw while the cumulative line keeps
+// its series object: it went under the bars and its lower half, the median
+// among it, could not be read. After a second redraw it is still drawn last.
+TEST(DistributionsWindow, CumulativeLineStaysOverTheBarsAfterASecondRedraw) {
+  ExampleWorkspace example;
+  TDistForm form(example.workspace);
+  form.DrawDistributions();
+  form.DrawDistributions();
+  for (platform::ChartView* chart : {form.Chart1, form.Chart2, form.Chart3}) {
+    const QList<QAbstractSeries*> drawn = chart->chart()->series();
+    ASSERT_FALSE(drawn.isEmpty());
+    EXPECT_EQ(drawn.back()->name(), "Cumulative frequency");
+    for (qsizetype k = 0; k + 1 < drawn.size(); ++k) EXPECT_EQ(drawn[k]->name(), "Relative frequency");
+  }
+}
+
+// The options window listed no distributions chart: the three are listed
+// and a limit reaches its chart.
+struct DistributionsWithOptions : formstest::ExampleWindowTest<> {};
+
+TEST_F(DistributionsWithOptions, UserAxisLimitReachesItsChart) {
+  QMdiArea area;
+  auto* window = new TDistForm(workspace);  // the area owns it
+  ShowWithOptions(area, window);
+  ASSERT_TRUE(SetUserLimit("Distributions: DOC", "0.5"));
+  EXPECT_EQ(window->Chart2->Description().left.maximum, 0.5);
+  EXPECT_FALSE(window->Chart1->Description().left.maximum.has_value());
+  EXPECT_EQ(window->Chart2->AxisRange(platform::AxisSide::Left).second, 0.5);
+}

@@ -37,6 +37,7 @@
 
 namespace {
 
+using platform::AxisSide;
 using platform::ChartView;
 using platform::SeriesDescription;
 
@@ -407,3 +408,26 @@ TEST_F(LandStoreFixture, UserAxisLimitRebuildsTheChartsOnTheNextPaint) {
   EXPECT_EQ(window->Chart2->Description().left.maximum, 75.0);
   EXPECT_FALSE(window->Chart1->Description().left.maximum.has_value());
 }
+
+namespace {
+
+// The three land-store windows put one day up to 15 px apart on their
+// stacked charts: a day is at one x on every chart, plot edges and widths
+// the same.
+TEST_F(LandStoreFixture, StackedChartsPutEachDayAtTheSameX) {
+  for (const WindowCase& w : kWindows) {
+    Open(w.window);
+    for (int k = 0; k < 3; ++k) QCoreApplication::processEvents();
+    SCOPED_TRACE(w.name);
+    const double first = form->Chart1->Description().bottom.minimum.value();
+    for (ChartView* chart : {form->Chart2, form->Chart3}) {
+      EXPECT_EQ(chart->PlotRect().left(), form->Chart1->PlotRect().left());
+      EXPECT_EQ(chart->PlotRect().width(), form->Chart1->PlotRect().width());
+      for (double day : {first + 1, first + 365})
+        EXPECT_NEAR(chart->ValueToPixel(AxisSide::Bottom, day), form->Chart1->ValueToPixel(AxisSide::Bottom, day), 1.0);
+    }
+  }
+}
+
+}  // namespace
+

@@ -424,4 +424,49 @@ TEST(ChartStackZoomAll, OtherChartsTakeTheBandsPixelsOrItsValues) {
   }
 }
 
+// The options window listed no charts of the loads windows, so their y-axis
+// limits could not be set: each lists its charts and takes the limit at the
+// next paint.
+TEST_F(LoadsFixture, UserAxisLimitReachesEveryLoadsWindowsChart) {
+  struct WindowCase {
+    std::function<QWidget*()> make;
+    QString chart;  // a chart's title
+  };
+  const QString flux = "Total DOC input";
+  const WindowCase windows[] = {
+      {[this] { return new TAnnualLoads1Form(workspace); }, flux},
+      {[this] { return new TAnnualLoads2Form(workspace); }, QString::fromStdString(workspace.parSet->landscapeLongNames.at(1))},
+      {[this] { return new TDailyLoadsForm(workspace); }, flux},
+  };
+  for (const WindowCase& w : windows) {
+    QMdiArea area;
+    QWidget* window = w.make();  // the area owns it
+    ShowWithOptions(area, window);
+    const QString item = window->windowTitle() + ": " + w.chart;
+    SCOPED_TRACE(item.toStdString());
+    ASSERT_TRUE(SetUserLimit(item, "75"));
+    int limited = 0;
+    for (ChartView* chart : window->findChildren<ChartView*>()) {
+      const bool chosen = chart->Description().title.value(0) == w.chart;
+      EXPECT_EQ(chart->Description().left.maximum, chosen ? std::optional<double>(75.0) : std::nullopt);
+      limited += chosen;
+    }
+    EXPECT_EQ(limited, 1);
+  }
+}
+
+// Daily loads: the charts of each column put one day at one x.
+TEST_F(LoadsFixture, DailyChartsOfAColumnPutEachDayAtTheSameX) {
+  auto form = Open<TDailyLoadsForm>();
+  for (int k = 0; k < 3; ++k) QCoreApplication::processEvents();
+  const int columns = TDailyLoadsForm::kGridColumns;
+  const double day = form->Chart(0)->Description().bottom.minimum.value() + 100;
+  for (int t = columns; t < TDailyLoadsForm::kChartCount; ++t) {
+    const ChartView* top = form->Chart(t % columns);
+    EXPECT_EQ(form->Chart(t)->PlotRect().left(), top->PlotRect().left()) << t;
+    EXPECT_EQ(form->Chart(t)->PlotRect().width(), top->PlotRect().width()) << t;
+    EXPECT_NEAR(form->Chart(t)->ValueToPixel(AxisSide::Bottom, day), top->ValueToPixel(AxisSide::Bottom, day), 1.0) << t;
+  }
+}
+
 }  // namespace

@@ -281,21 +281,58 @@ TEST_F(TimeSeriesFixture, RubberBandZoomsAllChartsOnOneRangeAndUndoesThemAll) {
 }
 
 // Labels of different widths ("30,000" over "0.4") must not shift one
-// chart's days against another's: a day is at one x on every chart.
-TEST_F(TimeSeriesFixture, StackedChartsPutEachDayAtTheSameX) {
+// chart's days against another's, nor "Show HER" (chart 1's right axis, its
+// plot 11 px shorter): a day is at one x on every chart.
+TEST_F(TimeSeriesFixture, StackedChartsPutEachDayAtTheSameXWithHerOnAndOff) {
   Open();
-  for (int page : {0, 1}) {
-    form->SelectPage(page);
-    QCoreApplication::processEvents();
-    const double day = form->Chart1->Description().bottom.minimum.value() + 200;
-    const double x = form->Chart1->ValueToPixel(AxisSide::Bottom, day);
-    for (ChartView* chart : {form->Chart2, form->Chart3}) {
-      EXPECT_EQ(chart->PlotRect().left(), form->Chart1->PlotRect().left()) << page;
-      EXPECT_NEAR(chart->ValueToPixel(AxisSide::Bottom, day), x, 0.5) << page;
+  for (bool her : {false, true}) {
+    options->HERCheck->setChecked(her);
+    for (int page : {0, 1}) {
+      form->SelectPage(page);
+      for (int k = 0; k < 3; ++k) QCoreApplication::processEvents();
+      SCOPED_TRACE(testing::Message() << "HER " << her << ", page " << page);
+      ASSERT_EQ(form->Chart1->Description().right.visible, her);
+      const double first = form->Chart1->Description().bottom.minimum.value();
+      for (double day : {first + 1, first + 200, first + 700}) {
+        const double x = form->Chart1->ValueToPixel(AxisSide::Bottom, day);
+        for (ChartView* chart : {form->Chart2, form->Chart3})
+          EXPECT_NEAR(chart->ValueToPixel(AxisSide::Bottom, day), x, 1.0) << day;  // within the pixel
+      }
+      for (ChartView* chart : {form->Chart2, form->Chart3}) {
+        EXPECT_EQ(chart->PlotRect().left(), form->Chart1->PlotRect().left());
+        EXPECT_EQ(chart->PlotRect().width(), form->Chart1->PlotRect().width());
+      }
     }
   }
   // Without the added room the volume's labels are the wider.
   EXPECT_GT(form->Chart1->NaturalPlotLeft(), form->Chart2->NaturalPlotLeft());
+}
+
+// Observed points at the top of a chart were cut in half by the plot's
+// edge: at the window's opening size every marker lies wholly inside.
+TEST_F(TimeSeriesFixture, EveryObservedMarkerLiesWhollyInsideThePlotAtTheOpeningSize) {
+  form = std::make_unique<TTimeSeriesForm>(workspace);
+  form->show();
+  ShowReach("103");  // the observed outlet
+  int markers = 0;
+  for (int page : {0, 1}) {
+    form->SelectPage(page);
+    for (int k = 0; k < 5; ++k) QCoreApplication::processEvents();
+    for (ChartView* chart : {form->Chart1, form->Chart2, form->Chart3}) {
+      const QRectF plot = chart->PlotRect();
+      for (const platform::SeriesDescription& s : chart->Description().series) {
+        if (s.kind != platform::SeriesKind::Point) continue;
+        for (const QPointF& p : s.points) {
+          const QPointF at(chart->ValueToPixel(AxisSide::Bottom, p.x()), chart->ValueToPixel(AxisSide::Left, p.y()));
+          const double half = s.markerSize / 2;
+          EXPECT_TRUE(plot.contains(QRectF(at - QPointF(half, half), QSizeF(s.markerSize, s.markerSize))))
+              << s.title.toStdString() << " at " << p.x() << ", " << p.y();
+          ++markers;
+        }
+      }
+    }
+  }
+  EXPECT_GT(markers, 0);
 }
 
 TEST_F(TimeSeriesFixture, DoubleClickEnlargesOneChartAndBringsAllBack) {

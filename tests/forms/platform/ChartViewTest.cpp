@@ -4,12 +4,16 @@
 
 #include <QFile>
 #include <QGraphicsLayout>
+#include <QGraphicsTextItem>
+#include <QLegend>
+#include <cmath>
 #include <QGraphicsSimpleTextItem>
 #include <QXYSeries>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "platform/AxisScale.h"
 #include "platform/Printer.h"
 #include "platform/Services.h"
 #include "support/FormsTest.h"
@@ -106,8 +110,196 @@ TEST(ChartViewTest, FixedAndAutomaticRanges) {
   EXPECT_EQ(shown.view.AxisRange(AxisSide::Bottom), std::make_pair(36951.0, 36981.0));
   const auto [lo, hi] = shown.view.AxisRange(AxisSide::Left);
   EXPECT_EQ(hi, 10);
-  EXPECT_NEAR(lo, 0.5 + 0.0, 0.02);  // the smallest value of both left series (1.5 + cos(...)) is about 0.5
-  EXPECT_EQ(shown.view.AxisRange(AxisSide::Right), std::make_pair(0.0, 6.0));
+  // The smallest value of both left series (1.5 + cos(...)) is about 0.5:
+  // the automatic end goes down to the round label 0 below it.
+  EXPECT_EQ(lo, 0);
+  // HER 0..6: a line on 0 and one on 6 keep 3 % of the range from the frame.
+  const auto [herLo, herHi] = shown.view.AxisRange(AxisSide::Right);
+  EXPECT_NEAR(herLo, -0.18, 1e-9);
+  EXPECT_NEAR(herHi, 6.18, 1e-9);
+}
+
+// Automatic ends leave room beyond the data, on a round label or at least
+// 3 % of the range; fixed ends stay; bars keep their base at 0.
+TEST(ChartViewTest, AutomaticEndsLeaveRoomBeyondTheData) {
+  struct Case {
+    double lo, hi;
+    bool bars;
+    double expectLo, expectHi;
+  };
+  const Case cases[] = {
+      {0.5, 97, false, 0.5 - 2.895, 100},  // above the label 100; 0 too close below
+      {0, 100, false, -3, 103},            // on labels: 3 % instead
+      {0.0438, 1.65, false, 0.0438 - 0.048186, 2},
+      {-12, -2, false, -12.5, 0},          // labels beyond with room
+      {0, 8, true, 0, 8.24},               // bars from 0: base kept, room on top
+      {1e6, 2e6, false, 9.7e5, 2.03e6},    // SOC: 3 % either side
+  };
+  for (const Case& c : cases) {
+    ChartDescription description;
+    SeriesDescription s;
+    s.kind = c.bars ? SeriesKind::Bar : SeriesKind::Line;
+    s.points = {{1, c.lo}, {2, c.hi}};
+    if (c.bars) s.points = {{1, c.hi}, {2, c.hi / 2}};
+    description.series.push_back(s);
+    ShownChart shown(description);
+    const auto [lo, hi] = shown.view.AxisRange(AxisSide::Left);
+    EXPECT_NEAR(lo, c.expectLo, 1e-9 * std::max(1.0, c.hi)) << c.lo << ".." << c.hi;
+    EXPECT_NEAR(hi, c.expectHi, 1e-9 * std::max(1.0, c.hi)) << c.lo << ".." << c.hi;
+  }
+}
+
+// The tick labels of a number axis as drawn: the chart's text items left of
+// the plot (the charts here have no titles).
+std::vector<std::pair<double, QString>> LeftLabels(ChartView& view) {
+  std::vector<std::pair<double, QString>> labels;
+  const QRect plot = view.PlotRect();
+  for (QGraphicsItem* item : view.scene()->items()) {
+    auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+    if (!text || !text->isVisible() || text->toPlainText().isEmpty()) continue;
+    const QRect box = view.mapFromScene(text->sceneBoundingRect()).boundingRect();
+    if (box.right() > plot.left() + 1) continue;
+    labels.push_back({view.PixelToValue(AxisSide::Left, box.center().y()), text->toPlainText()});
+  }
+  std::sort(labels.begin(), labels.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return labels;
+}
+
+// Each axis one notation and one number of decimals, its labels at round
+// steps (1, 2, 2.5 or 5 x 10^n); plain with thousands grouped from 0.001 up
+// to 10^7, else one scientific form. Mixed "2E+06" and "500,000" and
+// "5E+03" on a volume axis were the faults.
+TEST(ChartViewTest, TickLabelsUseOneNotationAndOneDecimalCountAtRoundSteps) {
+  const QLocale locale = platform::AxisLocale();
+  const QString group = QRegularExpression::escape(locale.groupSeparator());
+  const QString point = QRegularExpression::escape(locale.decimalPoint());
+  const QRegularExpression plain("^-?\\d{1,3}(" + group + "\\d{3})*(" + point + "(\\d+))?$");
+  const QRegularExpression scientific("^-?\\d(" + point + "(\\d+))?[eE][+-]\\d+$");
+  struct Case {
+    double lo, hi;
+    bool scientific;
+  };
+  const Case cases[] = {{0, 1, false},          {0.0438, 1.65, false}, {0, 12345, false},   {-3.2, 7.9, false},
+                        {5e5, 2.1e6, false},    {0.25, 0.2625, false}, {0, 2e-4, true},     {0, 3e8, true},
+                        {1e-5, 1e-4, true},     {5000, 10000, false},  {0, 9.5e6, false},   {-0.002, 0.004, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.lo << ".." << c.hi);
+    ChartDescription description;
+    SeriesDescription s;
+    s.points = {{1, c.lo}, {2, c.hi}};
+    description.series.push_back(s);
+    ShownChart shown(description, {500, 400});
+    const auto labels = LeftLabels(shown.view);
+    ASSERT_GE(labels.size(), 3u);
+    int decimals = -1;
+    std::vector<double> values;
+    for (const auto& [at, text] : labels) {
+      const QRegularExpressionMatch m = (c.scientific ? scientific : plain).match(text);
+      ASSERT_TRUE(m.hasMatch()) << text.toStdString();
+      const int d = static_cast<int>(m.captured(c.scientific ? 2 : 3).size());
+      if (decimals < 0) decimals = d;
+      EXPECT_EQ(d, decimals) << text.toStdString();
+      bool ok = false;
+      values.push_back(locale.toDouble(text, &ok));
+      EXPECT_TRUE(ok) << text.toStdString();
+    }
+    // Equal steps of a round size, every label a multiple of the step.
+    const double step = values[1] - values[0];
+    const double mantissa = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+    EXPECT_TRUE(std::fabs(mantissa - 1) < 1e-6 || std::fabs(mantissa - 2) < 1e-6 || std::fabs(mantissa - 2.5) < 1e-6 ||
+                std::fabs(mantissa - 5) < 1e-6)
+        << step;
+    for (std::size_t k = 1; k < values.size(); ++k) EXPECT_NEAR(values[k] - values[k - 1], step, step * 1e-6);
+    EXPECT_NEAR(values[0] / step, std::round(values[0] / step), 1e-6);
+  }
+}
+
+// Observed points at the top or bottom of the data were cut in half by the
+// plot's edge; each marker lies wholly inside the plot, also after the
+// window grows or shrinks.
+TEST(ChartViewTest, PointMarkersLieWhollyInsideThePlot) {
+  ChartDescription description;
+  SeriesDescription line;
+  line.points = {{1, 2}, {2, 4}, {3, 3}};
+  SeriesDescription observed;
+  observed.kind = SeriesKind::Point;
+  observed.markerSize = 8;
+  observed.points = {{1.5, 1}, {2.5, 4.05}};
+  description.series = {line, observed};
+  ShownChart shown(description, {400, 120});
+  ChartView& view = shown.view;
+  for (QSize size : {QSize(400, 120), QSize(600, 500), QSize(300, 90)}) {
+    view.resize(size);
+    for (int k = 0; k < 5; ++k) QCoreApplication::processEvents();
+    const QRectF plot = view.PlotRect();
+    for (const QPointF& p : observed.points) {
+      const QPointF at(view.ValueToPixel(AxisSide::Bottom, p.x()), view.ValueToPixel(AxisSide::Left, p.y()));
+      const QRectF marker(at - QPointF(4, 4), QSizeF(8, 8));
+      EXPECT_TRUE(plot.contains(marker)) << size.height() << ": " << p.y();
+    }
+  }
+}
+
+// Bars are made afresh at each redraw while a line keeps its series object:
+// the line went under bars drawn after it. It stays on top.
+TEST(ChartViewTest, ALineStaysOverTheBarsBeforeItAfterASecondRedraw) {
+  ChartDescription description;
+  SeriesDescription bars;
+  bars.kind = SeriesKind::Bar;
+  bars.colour = Qt::red;
+  bars.outline = false;
+  bars.barWidth = 1.0;
+  bars.points = {{1, 10}, {2, 10}, {3, 10}};
+  SeriesDescription line;
+  line.colour = Qt::blue;
+  line.lineWidth = 3;
+  line.verticalAxis = AxisSide::Right;
+  line.points = {{0.5, 0.5}, {3.5, 0.5}};
+  description.series = {bars, line};
+  description.right.minimum = 0;
+  description.right.maximum = 1;
+  description.left.minimum = 0;
+  description.left.maximum = 20;
+  ShownChart shown(description);
+  ChartView& view = shown.view;
+  for (int redraw = 0; redraw < 2; ++redraw) {
+    view.SetDescription(description);
+    QCoreApplication::processEvents();
+    const QImage image = view.grab().toImage();
+    const QPoint at(int(view.ValueToPixel(AxisSide::Bottom, 2)), int(view.ValueToPixel(AxisSide::Right, 0.5)));
+    const QColor colour = image.pixelColor(at);
+    EXPECT_GT(colour.blue(), 200) << redraw;
+    EXPECT_LT(colour.red(), 100) << redraw;
+  }
+}
+
+// A legend entry that appears ("Scenario" after a scenario run) was drawn on
+// top of the first one, without its name, until a resize.
+TEST(ChartViewTest, ALegendEntryThatAppearsIsLaidOutBesideTheOthers) {
+  ChartDescription description = DailyChart();
+  description.legend = true;
+  description.series[1].showInLegend = false;
+  ShownChart shown(description);
+  description.series[1].showInLegend = true;
+  shown.view.SetDescription(description);
+  for (int k = 0; k < 3; ++k) QCoreApplication::processEvents();
+  // Laid out as a view drawn with the entry from the start.
+  ShownChart fresh(description);
+  auto entries = [](ChartView& view) {
+    std::vector<std::pair<QString, QRectF>> out;
+    QList<QGraphicsItem*> items = view.chart()->legend()->childItems();
+    while (!items.isEmpty()) {
+      QGraphicsItem* item = items.takeLast();
+      for (QGraphicsItem* child : item->childItems()) items.push_back(child);
+      if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && item->isVisible())
+        out.push_back({text->toPlainText(), text->sceneBoundingRect()});
+    }
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return out;
+  };
+  const auto now = entries(shown.view), expected = entries(fresh.view);
+  ASSERT_EQ(now.size(), 3u);
+  EXPECT_EQ(now, expected);
 }
 
 TEST(ChartViewTest, PixelsAndValuesConvertBothWaysOnPlainAndInvertedAxes) {
