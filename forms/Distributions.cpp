@@ -256,7 +256,6 @@ platform::ChartDescription TDistForm::DistributionChart(int variable, const CRes
   description.right.title = "Cumulative Frequency";
   description.right.minimum = 0.0;
   description.right.maximum = 1.0;
-  description.right.labelSteps = 10;
   description.right.grid = false;
 
   platform::SeriesDescription bars;

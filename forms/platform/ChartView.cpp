@@ -559,7 +559,7 @@ void ChartView::CheckMarkerRoom() {
 
 void ChartView::ApplyLook() {
   QChart& c = *chart();
-  c.setLocale(QLocale());
+  c.setLocale(AxisLocale());  // the labels AxisScale writes, thousands grouped
   QString title;
   for (const QString& line : description_.title)
     title += (title.isEmpty() ? QString() : QStringLiteral("<br>")) + line.toHtmlEscaped();

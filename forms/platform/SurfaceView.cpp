@@ -66,6 +66,7 @@ void ScaleNumberAxis(QValue3DAxis& axis, double lo, double hi) {
   ScaleRequest request;
   request.lo = lo;
   request.hi = hi;
+  request.anchoredLo = request.anchoredHi = true;  // the round labels beyond are the room
   AxisScale scale = ScaleAxis(request);
   scale.minimum = std::floor(scale.minimum / scale.step + 1e-9) * scale.step;
   scale.maximum = std::ceil(scale.maximum / scale.step - 1e-9) * scale.step;
@@ -81,12 +82,15 @@ void ScaleNumberAxis(QValue3DAxis& axis, double lo, double hi) {
 void PlaceCamera(Q3DCamera& camera, const SurfaceCamera& view) {
   const float horizontal = static_cast<float>(view.rotation - 360);
   const float vertical = static_cast<float>(std::clamp(360 - view.elevation, 0, 90));
-  constexpr float kFillingZoom = 90.0f;  // the graph fills its window
+  constexpr float kFillingZoom = 92.0f;  // the graph and its labels fill the frame
   const float zoom = static_cast<float>(view.zoom) * kFillingZoom / SurfaceCamera::kNaturalZoom;
   camera.setCameraPosition(horizontal, vertical, zoom);
   constexpr float kPixelsPerUnit = 250.0f;
+  // Looked at below its middle, the box and its date labels stand
+  // in the middle of the frame rather than low in it.
+  constexpr float kCentred = -0.95f;
   camera.setTarget(QVector3D(std::clamp(-view.horizontalOffset / kPixelsPerUnit, -1.0f, 1.0f),
-                             std::clamp(view.verticalOffset / kPixelsPerUnit, -1.0f, 1.0f), 0.0f));
+                             std::clamp(view.verticalOffset / kPixelsPerUnit + kCentred, -1.0f, 1.0f), 0.0f));
 }
 
 }  // namespace
