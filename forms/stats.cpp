@@ -54,8 +54,11 @@ TfrmStats::TfrmStats(Workspace& workspace, QWidget* parent) : TUpdatingForm(work
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionMode(QAbstractItemView::NoSelection);
     grid->verticalHeader()->setDefaultSectionSize(20);
-    grid->setColumnWidth(0, 105);
-    for (int c = 1; c <= valueColumns; ++c) grid->setColumnWidth(c, 105);
+    // The row labels, the values and the widest heading ("Water
+    // temperature") side by side without a scroll bar.
+    grid->setColumnWidth(0, 90);
+    for (int c = 1; c <= valueColumns; ++c) grid->setColumnWidth(c, 86);
+    grid->setColumnWidth(valueColumns, 132);
     PageControl1->addTab(grid, kPageNames[g]);
     grids.push_back(grid);
   }

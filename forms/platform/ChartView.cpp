@@ -201,6 +201,7 @@ void ChartView::SetDescription(const ChartDescription& description) {
   ApplyRanges();
   ApplyLook();
   building_ = false;
+  CheckMarkerRoom();
   emit DescriptionSet();
 }
 
@@ -451,9 +452,13 @@ ChartView::AxisData ChartView::DataRange(AxisSide side) const {
       }
     }
     if (isLength && !s.points.isEmpty()) base = true;
-    // Markers need half their size and their edge inside the plot.
-    if ((s.kind == SeriesKind::Point || s.pointMarkers) && !s.points.isEmpty())
+    // Markers need their reach from the point and their edge inside the
+    // plot: a scatter marker's size is its width, a line's point marker's
+    // its radius.
+    if (s.kind == SeriesKind::Point && !s.points.isEmpty())
       data.markerPixels = std::max(data.markerPixels, s.markerSize / 2 + 2);
+    else if (s.pointMarkers && !s.points.isEmpty())
+      data.markerPixels = std::max(data.markerPixels, s.markerSize + 3);
   }
   if (!std::isfinite(lo)) return data;
   if (base) {
