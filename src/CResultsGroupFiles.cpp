@@ -2,6 +2,8 @@
 // reader that loads a saved family back into a freshly built group.
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
+#include <cstring>
 #include <cmath>
 #include <filesystem>
 #include <string_view>
@@ -554,7 +556,11 @@ bool CResultsGroup::SaveResults(const std::string& fileName, const CParSet& para
   writeHeaders = options.writeHeaders;
   dateCl::Date now;
   now.SetToNow();
-  createdLine = rf::kCreatedPrefix + now.Format();  // the print format in force before this save
+  // One stamp for the whole family (the date in the print format in force
+  // before this save, then the time), so that a load can tell a family
+  // that no single save wrote.
+  const std::string clock = now.Format(dateCl::kFormatPaddedTime);
+  createdLine = rf::kCreatedPrefix + now.Format() + clock.substr(clock.rfind(' '));
   parameterFileLine = rf::kParameterFilePrefix + parameters.description;
   dateCl::Date::SetPrintFormat(dateCl::kFormatDayMonthYear);
 
@@ -666,6 +672,45 @@ class ResultFileText {
   std::vector<std::string> lines_;
 };
 
+// The "File created" stamps of the files a load reads: every file must come
+// from the save that wrote the first one. Stamps with a time may differ by a
+// few seconds; stamps of older saves hold the date alone and must match it.
+class FamilyStamp {
+ public:
+  static constexpr int kToleranceSeconds = 5;
+
+  void Check(const ResultFileText& file) {
+    const std::string& line = file.Line(1, "the file-created line");
+    if (line.compare(0, std::strlen(rf::kCreatedPrefix), rf::kCreatedPrefix) != 0) return;  // no header
+    const std::vector<std::string_view> words =
+        textio::Words(std::string_view(line).substr(std::strlen(rf::kCreatedPrefix)));
+    Stamp stamp;
+    if (!words.empty()) stamp.date = std::string(words[0]);
+    int h = 0, m = 0, sec = 0;
+    char end = 0;
+    if (words.size() > 1 && textio::Scan(std::string(words[1]).c_str(), "%d:%d:%d%c", &h, &m, &sec, &end) == 3)
+      stamp.seconds = (h * 60 + m) * 60 + sec;
+    if (first_.empty()) {
+      first_ = file.path();
+      stamp_ = stamp;
+      return;
+    }
+    const bool timed = stamp.seconds >= 0 && stamp_.seconds >= 0;
+    const bool same = stamp.date == stamp_.date && (stamp.seconds < 0) == (stamp_.seconds < 0) &&
+                      (!timed || std::abs(stamp.seconds - stamp_.seconds) <= kToleranceSeconds);
+    if (!same)
+      file.Fail(1, "the file was not written by the same save as " + first_ + " (" + textio::Quote(line) + ")");
+  }
+
+ private:
+  struct Stamp {
+    std::string date;
+    int seconds = -1;  // of the day; -1 when the stamp holds no time
+  };
+  std::string first_;
+  Stamp stamp_;
+};
+
 // Checks that the label line of a block names the expected reach, so that a
 // file written without headers or grouped by stream or reach is refused
 // rather than read out of step.
@@ -775,11 +820,13 @@ bool CResultsGroup::Load(const std::string& fileName, std::string* error) {
       if (t < tables.size()) put(tables[t], row, column, value);
     };
 
+    FamilyStamp stamps;
     // Aquatic results: required.
     {
       ResultFileText file(base + rf::Info(rf::Kind::kAquatic).extension);
       if (!file.Read()) throw textio::FileError(file.path(), 0, "the aquatic results file cannot be opened");
       if (file.Empty()) throw textio::FileError(file.path(), 0, "the aquatic results file is empty");
+      stamps.Check(file);
       ReadDailyFile(file, walk, ids, rf::kSkipThreeHeadingLines, rf::kReachLabel, false, rf::kAquaticColumns, days,
                     [&](StagedSet& s, std::size_t j, int d, double v) { put(s.reachDaily, j, d, v); });
     }
@@ -789,6 +836,7 @@ bool CResultsGroup::Load(const std::string& fileName, std::string* error) {
     {
       ResultFileText file(base + rf::Info(rf::Kind::kAnnualLoads).extension);
       if (file.Read()) {
+        stamps.Check(file);
         std::size_t p = rf::kHeaderLines - 1;
         double values[rf::kLoadColumns];
         for (std::size_t i = 0; i < walk.size(); ++i) {
@@ -814,6 +862,7 @@ bool CResultsGroup::Load(const std::string& fileName, std::string* error) {
     for (int k = 0; k < landscapeUnitCount; ++k) {
       ResultFileText file(rf::FileName(fileName, rf::Info(rf::Kind::kDailyLoads).extension, "", "", k));
       if (!file.Read()) continue;
+      stamps.Check(file);
       ReadDailyFile(file, walk, ids, rf::kSkipFourHeadingLines, rf::kSubCatchmentLabel, true, rf::kLoadColumns,
                     days, [&](StagedSet& s, std::size_t j, int d, double v) {
                       putIn(s.landDailyFluxes, static_cast<std::size_t>(k), j, d, v);
@@ -833,6 +882,7 @@ bool CResultsGroup::Load(const std::string& fileName, std::string* error) {
       for (int k = 0; k < landscapeUnitCount; ++k) {
         ResultFileText file(rf::FileName(fileName, rf::Info(layer.kind).extension, "", "", k));
         if (!file.Read()) continue;
+        stamps.Check(file);
         ReadDailyFile(file, walk, ids, rf::kSkipThreeHeadingLines, rf::kSubCatchmentLabel, true, layer.columns,
                       days, [&](StagedSet& s, std::size_t j, int d, double v) {
                         putIn(s.*layer.tables, j, static_cast<std::size_t>(k), d, v);

@@ -3,6 +3,8 @@
 // trip and its refusals.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -421,10 +423,17 @@ TEST(ResultFilesGolden, HeaderLinesAndNumberForms) {
   dateCl::Date today;
   today.SetToNow();
   ASSERT_TRUE(SaveAll(f, dir.Path("run.dsd"), Layout{}, resultfile::kSingleFile));
-  EXPECT_EQ(f.group->createdLine, "File created " + today.Format(dateCl::kFormatMonthDayYear));
+  // The date, then the time of the save.
+  const std::regex time(R"( \d\d:\d\d:\d\d)");
+  EXPECT_TRUE(std::regex_match(f.group->createdLine.substr(0, f.group->createdLine.size() - 9),
+                               std::regex("File created " + today.Format(dateCl::kFormatMonthDayYear))))
+      << f.group->createdLine;
+  EXPECT_TRUE(std::regex_match(f.group->createdLine.substr(f.group->createdLine.size() - 9), time));
   EXPECT_EQ(dateCl::Date::PrintFormat(), dateCl::kFormatDayMonthYear);
   ASSERT_TRUE(SaveAll(f, dir.Path("run.dsd"), Layout{}, resultfile::kSingleFile));
-  EXPECT_EQ(f.group->createdLine, "File created " + today.Format(dateCl::kFormatDayMonthYear));
+  EXPECT_EQ(f.group->createdLine.substr(0, f.group->createdLine.size() - 9),
+            "File created " + today.Format(dateCl::kFormatDayMonthYear));
+  EXPECT_TRUE(std::regex_match(f.group->createdLine.substr(f.group->createdLine.size() - 9), time));
   EXPECT_EQ(f.group->parameterFileLine, "Using parameter file Tiny catchment");
 
   const std::string dsd = test::ReadBytes(dir.Path("run.dsd"));
@@ -740,6 +749,56 @@ TEST(ResultFilesReader, RefusesAndLeavesTheGroupUnchanged) {
     for (const auto& [id, set] : loaded->sets) {
       EXPECT_EQ(set->reachDaily[0].values[0][0], 0.0) << id;
       EXPECT_EQ(set->landTotals.values[1][3], 0.0) << id;
+    }
+  }
+}
+
+// The files of the family at the path's base, each with line 2 (the
+// "File created" stamp) set by `stamp` from the file's extension.
+void Restamp(const test::TempDir& dir, const std::function<std::string(const std::string&)>& stamp) {
+  for (const auto& entry : fs::directory_iterator(dir.root())) {
+    std::string bytes = test::ReadBytes(entry.path().string());
+    const std::size_t begin = bytes.find("\r\n") + 2;
+    bytes.replace(begin, bytes.find("\r\n", begin) - begin, stamp(entry.path().extension().string()));
+    dir.Write(entry.path().filename().string(), bytes);
+  }
+}
+
+TEST(ResultFilesReader, FamilyMixedFromTwoSavesIsRefusedNamingTheOddFile) {
+  Fixture f;
+  test::TempDir dir;
+  ASSERT_TRUE(SaveAll(f, dir.Path("run.dsd"), Layout{true, true, true}, resultfile::kSingleFile));
+  struct Case {
+    const char* what;
+    std::function<std::string(const std::string&)> stamp;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"one save", [](const std::string&) { return "File created 3/7/2001 14:05:09"; }, true},
+      {"an older save a second apart",
+       [](const std::string& ext) { return ext == ".ml2" ? "File created 3/7/2001 14:05:10" : "File created 3/7/2001 14:05:09"; },
+       true},
+      {"an older save with dates only", [](const std::string&) { return "File created 3/7/2001"; }, true},
+      {"renames failed part way",
+       [](const std::string& ext) { return ext == ".ol2" ? "File created 3/7/2001 13:58:40" : "File created 3/7/2001 14:05:09"; },
+       false},
+      {"a day apart",
+       [](const std::string& ext) { return ext == ".ol2" ? "File created 2/7/2001 14:05:09" : "File created 3/7/2001 14:05:09"; },
+       false},
+      {"date only beside a timed stamp",
+       [](const std::string& ext) { return ext == ".ol2" ? "File created 3/7/2001" : "File created 3/7/2001 14:05:09"; },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restamp(dir, c.stamp);
+    auto loaded = FreshGroup(f);
+    std::string error;
+    EXPECT_EQ(loaded->Load(dir.Path("run.dsd"), &error), c.accepted) << error;
+    if (!c.accepted) {
+      EXPECT_NE(error.find("run.ol2, line 2: the file was not written by the same save as"), std::string::npos)
+          << error;
+      EXPECT_EQ(loaded->sets.begin()->second->reachDaily[0].values[0][0], 0.0);
     }
   }
 }
