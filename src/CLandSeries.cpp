@@ -88,6 +88,9 @@ std::map<std::string, std::vector<CLandItem>> CLandSeries::Read(const std::strin
     }
     fresh.insert_or_assign(name, std::move(list));
   }
+  // An empty file would silently stand in for the loaded periods.
+  const bool noPeriod = std::all_of(fresh.begin(), fresh.end(), [](const auto& unit) { return unit.second.empty(); });
+  if (noPeriod) throw textio::FileError(path, 0, "the file holds no land-use period");
   return fresh;
 }
 

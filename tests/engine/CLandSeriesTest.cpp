@@ -91,11 +91,16 @@ TEST(CLandSeriesTest, WrittenPeriodsReadBack) {
   }
 }
 
-TEST(CLandSeriesTest, EmptyFileHasNoPeriods) {
+// An empty file would stand in for the loaded periods without a word.
+TEST(CLandSeriesTest, FileWithoutAPeriodIsRefused) {
   test::TempDir dir;
-  CLandSeries land;
-  EXPECT_TRUE(land.Load(dir.Write("empty.lup", " \r\n"), kUnits));
-  EXPECT_TRUE(land.periods.empty());
+  for (const char* text : {"", " \r\n", "101 0\r\n102 0\r\n"}) {
+    SCOPED_TRACE(text);
+    CLandSeries land;
+    std::string error;
+    EXPECT_FALSE(land.Load(dir.Write("empty.lup", text), kUnits, &error));
+    EXPECT_NE(error.find("empty.lup: the file holds no land-use period"), std::string::npos) << error;
+  }
 }
 
 // Unreadable records used to end the file silently (and a missing file gave
