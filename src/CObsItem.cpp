@@ -65,6 +65,12 @@ void CObsItem::AverageSameDate() {
   count = static_cast<int>(out);
 }
 
+bool CObsItem::HoldsDate(const std::string& line) {
+  int day = 0, month = 0, year = 0;
+  double value = 0.0;
+  return textio::Scan(line.c_str(), kDataLineFormat, &day, &month, &year, &value) >= kDateFields;
+}
+
 int CObsItem::ReadLines(const std::vector<std::string>& lines, std::size_t first,
                         const std::vector<int>* lineNumbers) {
   std::vector<dateCl::Date> readDates;

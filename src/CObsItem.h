@@ -42,6 +42,8 @@ class CObsItem {
   // and in the file: lineNumbers[i] for lines[i], or i + 1 without them.
   int ReadLines(const std::vector<std::string>& lines, std::size_t first,
                 const std::vector<int>* lineNumbers = nullptr);
+  // Whether the line starts with a day/month/year, as a data line does.
+  static bool HoldsDate(const std::string& line);
 
   std::vector<dateCl::Date> dates;  // observation dates, at 00:00
   std::vector<double> values;       // one per date, same order

@@ -83,10 +83,26 @@ CObsSet CObsSet::ReadItems(const std::vector<std::string>& lines, const std::vec
                            ObsReadCounts& counts) {
   CObsSet fresh;
   // One pass to find the headers instead of a search per header.
+  bool headerSeen = false;
   for (std::size_t h = 0; h < lines.size(); ++h) {
-    if (!IsHeader(lines[h])) continue;
+    if (!IsHeader(lines[h])) {
+      // Observations before the first header belong to no block: a header
+      // whose keyword was damaged. They are skipped, and counted as such.
+      if (!headerSeen && CObsItem::HoldsDate(lines[h])) ++counts.unmatchedLines;
+      continue;
+    }
+    headerSeen = true;
     std::size_t first = 0;
+    const bool named = fresh.reachNames.count(ReachNameOfHeader(lines[h])) > 0;
     std::unique_ptr<CObsItem> item = fresh.CreateItemAt(lines, h, first);
+    if (item->reachName.empty()) {
+      // A header that names no reach: its block can match nothing, so its
+      // data lines are skipped, and counted as such.
+      if (!named) fresh.reachNames.erase(item->reachName);
+      for (std::size_t i = first; i < first + static_cast<std::size_t>(item->count) && i < lines.size(); ++i)
+        if (!textio::Trim(lines[i]).empty()) ++counts.unmatchedLines;
+      continue;
+    }
     counts.unmatchedLines += item->ReadLines(lines, first, lineNumbers);
     counts.observations += item->GetCount();
     fresh.items.push_back(std::move(item));

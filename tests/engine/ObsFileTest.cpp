@@ -215,6 +215,28 @@ TEST(ObsFileTest, VariableOfKeywordTakesTheFirstKeywordOfTheTable) {
   for (const Case& c : cases) EXPECT_EQ(CObsSet::VariableOfKeyword(c.line), c.code) << c.line;
 }
 
+TEST(ObsFileTest, BlockUnderADamagedHeaderIsCountedAsSkipped) {
+  const struct {
+    const char* what;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"keyword damaged", Lines({"Raech R2", "Aquatic flow", "2/1/2001 2", "", "3/1/2001 3", "Reach R1", "Aquatic flow",
+                                 "1/1/2001 1"})},
+      {"no reach named", Lines({"Reach R1", "Aquatic flow", "1/1/2001 1", "Reach", "Aquatic flow", "2/1/2001 2",
+                                "", "3/1/2001 3"})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CObsSet set;
+    ObsReadCounts counts;
+    ASSERT_TRUE(set.Parse(c.lines, &counts));
+    EXPECT_EQ(counts.observations, 1);
+    EXPECT_EQ(counts.unmatchedLines, 2);  // the damaged block's two data lines
+    ASSERT_EQ(set.items.size(), 1u);
+    EXPECT_EQ(set.GetReachNames(), std::vector<std::string>{"R1"});
+  }
+}
+
 TEST(ObsFileTest, LinesThatAreNotObservationsAddNone) {
   CObsSet set;
   ASSERT_TRUE(set.Parse(Lines({"Reach R1", "Aquatic flow", "12/5/2001 3.4", "", "12/5/2001", "12/5/2001 mg",
