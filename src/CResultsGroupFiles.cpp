@@ -1,6 +1,7 @@
 // The result files of a run: the writer of the whole file family and the
 // reader that loads a saved family back into a freshly built group.
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -576,12 +577,16 @@ bool CResultsGroup::SaveResults(const std::string& fileName, const CParSet& para
                   const std::string& reachId, int unit) {
     path = rf::FileName(fileName, info.extension, streamId, reachId, unit);
     const std::string temporary = family.Add(path, error);
+    errno = 0;  // so that a failed write leaves the system's reason
     return !temporary.empty() && OpenResultPath(temporary, path, info.title, detail, error);
   };
   auto close = [&] {
     out.close();
     if (out.fail()) {
-      if (error) *error = textio::FileError(path, 0, "the result file could not be written").what();
+      const int code = errno;
+      std::string why = "the result file could not be written";
+      if (code != 0) why += std::string(" (") + std::strerror(code) + ")";
+      if (error) *error = textio::FileError(path, 0, why).what();
       out.clear();
       return false;
     }
