@@ -14,7 +14,49 @@ QString NormaliseLineBreaks(const QString& text) {
   return out;
 }
 
-MsgAnswer QtMessages::Show(const QString& caption, const QString& text, MsgIcon icon, MsgButtons buttons) {
+namespace {
+
+constexpr QChar kEllipsis(0x2026);
+
+// Each run of non-blank characters longer than `limit` cut to `limit` and "…".
+QString CapTokens(const QString& text, int limit) {
+  QString out;
+  qsizetype copied = 0;  // text before this is in `out`
+  const qsizetype size = text.size();
+  for (qsizetype i = 0; i < size;) {
+    if (text[i].isSpace()) {
+      ++i;
+      continue;
+    }
+    qsizetype end = i;
+    while (end < size && !text[end].isSpace()) ++end;
+    if (end - i > limit) {
+      qsizetype cut = i + limit;
+      if (text[cut - 1].isHighSurrogate()) --cut;  // never half a character
+      out += QStringView(text).mid(copied, cut - copied);
+      out += kEllipsis;
+      copied = end;
+    }
+    i = end;
+  }
+  if (copied == 0) return text;
+  out += QStringView(text).mid(copied);
+  return out;
+}
+
+}  // namespace
+
+QString Messages::CapText(const QString& text) {
+  const QString capped = CapTokens(text, kMaxToken);
+  const QString lines = NormaliseLineBreaks(capped);
+  const qsizetype count = lines.count(QLatin1Char('\n')) + 1;
+  if (count <= kMaxLines) return capped;
+  qsizetype end = -1;
+  for (int line = 0; line < kMaxLines; ++line) end = lines.indexOf(QLatin1Char('\n'), end + 1);
+  return lines.left(end) + QLatin1Char('\n') + kEllipsis + QStringLiteral(" and %1 more").arg(count - kMaxLines);
+}
+
+MsgAnswer QtMessages::Present(const QString& caption, const QString& text, MsgIcon icon, MsgButtons buttons) {
   QMessageBox box(QApplication::activeWindow());
   box.setWindowTitle(caption);
   box.setText(NormaliseLineBreaks(text));

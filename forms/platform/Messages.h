@@ -14,14 +14,31 @@ class Messages {
  public:
   virtual ~Messages() = default;
   // Shows the box and waits for the answer. CR LF and lone CR or LF in the
-  // text all break the line.
-  virtual MsgAnswer Show(const QString& caption, const QString& text, MsgIcon icon, MsgButtons buttons) = 0;
+  // text all break the line. The text is shown as CapText leaves it, so no
+  // message can quote a whole damaged file.
+  MsgAnswer Show(const QString& caption, const QString& text, MsgIcon icon, MsgButtons buttons) {
+    return Present(caption, CapText(text), icon, buttons);
+  }
+
+  // The longest run of non-blank characters a box shows whole, and the most
+  // lines it shows.
+  static constexpr int kMaxToken = 80;
+  static constexpr int kMaxLines = 30;
+  // The text with every run of non-blank characters longer than kMaxToken cut
+  // to its first kMaxToken characters and "…", and, past kMaxLines lines, the
+  // first kMaxLines followed by "… and N more". A text within both limits
+  // comes back as it is.
+  static QString CapText(const QString& text);
+
+ protected:
+  // Shows the capped text.
+  virtual MsgAnswer Present(const QString& caption, const QString& text, MsgIcon icon, MsgButtons buttons) = 0;
 };
 
 // Message boxes drawn by Qt.
 class QtMessages : public Messages {
- public:
-  MsgAnswer Show(const QString& caption, const QString& text, MsgIcon icon, MsgButtons buttons) override;
+ protected:
+  MsgAnswer Present(const QString& caption, const QString& text, MsgIcon icon, MsgButtons buttons) override;
 };
 
 // Line breaks of any kind become "\n".

@@ -4,7 +4,7 @@
 
 namespace platform::fakes {
 
-MsgAnswer FakeMessages::Show(const QString& caption, const QString& text, MsgIcon icon, MsgButtons buttons) {
+MsgAnswer FakeMessages::Present(const QString& caption, const QString& text, MsgIcon icon, MsgButtons buttons) {
   shown.push_back({caption, text, icon, buttons});
   if (buttons == MsgButtons::Ok) {
     // A notice: a queued answer is not consumed by it.

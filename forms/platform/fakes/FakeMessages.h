@@ -21,7 +21,7 @@ struct ShownMessage {
 
 class FakeMessages : public Messages {
  public:
-  MsgAnswer Show(const QString& caption, const QString& text, MsgIcon icon, MsgButtons buttons) override;
+  MsgAnswer Present(const QString& caption, const QString& text, MsgIcon icon, MsgButtons buttons) override;
   // Queues the answer to the next box that asks a question.
   void Answer(MsgAnswer answer) { answers.push_back(answer); }
 

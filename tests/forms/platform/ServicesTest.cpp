@@ -74,6 +74,37 @@ TEST(MessagesTest, LineBreaksOfEveryKindBecomeNewLines) {
   EXPECT_EQ(platform::NormaliseLineBreaks("a\r\nb\rc\nd"), QStringLiteral("a\nb\nc\nd"));
 }
 
+TEST(MessagesTest, LongTokensAndLongListsAreCappedForEveryCaller) {
+  using platform::Messages;
+  const QString ellipsis(QChar(0x2026));
+  const QString token80(80, 'x');
+  const QString token81 = token80 + "y";
+  QStringList hundred;
+  for (int i = 1; i <= 100; ++i) hundred << QString("line %1").arg(i);
+  QStringList thirty = hundred.mid(0, Messages::kMaxLines);
+  const struct {
+    const char* what;
+    QString text;
+    QString shown;
+  } cases[] = {
+      {"a token of 80 characters stays whole", "bad " + token80, "bad " + token80},
+      {"a longer one keeps 80 and an ellipsis", "line 3: \"" + token81 + "\" is no number",
+       "line 3: \"" + QString(79, 'x') + ellipsis + " is no number"},
+      {"every long token is cut", token81 + "\r\n" + token81, token80 + ellipsis + "\r\n" + token80 + ellipsis},
+      {"a screenful of lines stays", thirty.join("\r\n"), thirty.join("\r\n")},
+      {"more lines end in a count", hundred.join("\r\n"), thirty.join("\n") + "\n" + ellipsis + " and 70 more"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Messages::CapText(c.text), c.shown);
+  }
+  // Through the service, as every caller reaches it: a 32 MB token arrives capped.
+  formstest::Fakes().messages.shown.clear();
+  platform::ShowError("file.sts, line 1: " + QString(32 << 20, 'z'));
+  ASSERT_EQ(formstest::Fakes().messages.shown.size(), 1u);
+  EXPECT_EQ(formstest::Fakes().messages.shown[0].text, "file.sts, line 1: " + QString(80, 'z') + ellipsis);
+}
+
 TEST(FileDialogsTest, FakeAnswersFromItsQueueAndKeepsTheRequests) {
   auto& fake = formstest::Fakes().fileDialogs;
   fake.Choose({"/tmp/a.par", "/tmp/b.par"}, 2);
