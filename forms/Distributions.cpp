@@ -161,7 +161,7 @@ void TDistForm::showEvent(QShowEvent* event) {
   DrawDistributions();
 }
 
-void TDistForm::PrintCharts() {
+bool TDistForm::PrintCharts() {
   ChartPage page;
   page.charts = {Chart1, Chart2, Chart3};
   page.rows = 2;
@@ -172,7 +172,7 @@ void TDistForm::PrintCharts() {
   // The statistics grid in the fourth rectangle, drawn from its cells: the
   // grid on the screen is left as it is.
   page.cells.push_back([this](QPainter& painter, const QRect& target) { PaintStatistics(painter, target); });
-  PrintChartPage(*platform::services().printer, page, ReadChartSettings(workspace));
+  return PrintChartPage(*platform::services().printer, page, ReadChartSettings(workspace));
 }
 
 void TDistForm::PaintStatistics(QPainter& painter, const QRect& target) const {

@@ -33,7 +33,7 @@ class TDistForm : public TUpdatingForm, public AxisLimitWindow {
   // Rebuilds titles, charts and grid from the current selection.
   void DrawDistributions();
   // Prints the titles, the three charts and the statistics grid on one page.
-  void PrintCharts();
+  bool PrintCharts();
   static inline const QString kDocumentName = QStringLiteral("OSKO Distributions");
 
   // Variable index (row of the daily in-stream table) each chart shows.

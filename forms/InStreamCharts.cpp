@@ -127,7 +127,7 @@ std::vector<AxisLimitWindow::Chart> InStreamChartWindow::LimitCharts() const {
   return charts;
 }
 
-void InStreamChartWindow::PrintCharts() {
-  PrintChartStack(*TabControl1, TimeTitle1->text(), TimeTitle2->text(), documentName_, zoomedDocumentName_,
+bool InStreamChartWindow::PrintCharts() {
+  return PrintChartStack(*TabControl1, TimeTitle1->text(), TimeTitle2->text(), documentName_, zoomedDocumentName_,
                   ReadChartSettings(workspace));
 }

@@ -52,7 +52,7 @@ class InStreamChartWindow : public ChartWindow, public AxisLimitWindow {
   void UpdateReach(const CReach& reach) override;
 
   // Prints the title band and the visible charts on one page.
-  void PrintCharts();
+  bool PrintCharts();
 
   // The charts' variables and current left-axis limits, for the user's axis limits.
   std::vector<Chart> LimitCharts() const override;

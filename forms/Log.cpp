@@ -8,12 +8,14 @@
 #include <QLocale>
 #include <QMdiSubWindow>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <iterator>
+#include <string>
 
+#include "FileText.h"
 #include "Options.h"
 #include "WindowTag.h"
 #include "Workspace.h"
@@ -21,6 +23,7 @@
 #include "platform/Messages.h"
 #include "platform/Printer.h"
 #include "platform/Services.h"
+#include "TextFile.h"
 
 namespace {
 
@@ -111,13 +114,19 @@ bool TLogForm::SaveLog() {
 
   QStringList lines;
   if (options->AppendRadio->isChecked() && QFile::exists(fileName)) {
-    QFile old(fileName);
-    if (!old.open(QIODevice::ReadOnly)) {
-      platform::ShowError("Could not read the log file '" + fileName + "': " + old.errorString());
+    QByteArray old;
+    try {
+      // Refuses a folder or a pipe by that name instead of waiting on it.
+      std::ifstream in = textio::OpenFile(LocalPath(fileName));
+      old = QByteArray::fromStdString(std::string(std::istreambuf_iterator<char>(in), {}));
+      if (in.bad()) throw textio::FileError(LocalPath(fileName), 0, "cannot read the file");
+    } catch (const std::exception&) {
+      const std::string error = textio::DescribeReadFailure(LocalPath(fileName));
+      platform::ShowError("Could not read the log file '" + fileName + "'.\r\n" + QString::fromLocal8Bit(error.c_str()));
       return false;
     }
     QStringDecoder decode = LogDecoder();
-    lines = SplitLines(decode(old.readAll()));
+    lines = SplitLines(decode(old));
     lines << " " << "Append ..." << " ";
   }
   lines << Lines();
@@ -125,23 +134,22 @@ bool TLogForm::SaveLog() {
 }
 
 bool TLogForm::WriteLogFile(const QString& fileName, const QStringList& lines) {
-  // Written beside the old file and swapped in only when complete.
-  QSaveFile file(fileName);
   QStringEncoder encode = LogEncoder();
-  bool ok = file.open(QIODevice::WriteOnly);
-  if (ok) {
-    QByteArray bytes;
-    for (const QString& line : lines) {
-      bytes += encode(line);
-      bytes += "\r\n";
-    }
-    ok = file.write(bytes) == bytes.size() && file.commit();
+  QByteArray bytes;
+  for (const QString& line : lines) {
+    bytes += encode(line);
+    bytes += "\r\n";
   }
-  if (!ok) platform::ShowError("Could not save the log file '" + fileName + "': " + file.errorString());
-  return ok;
+  // Written beside the old file and swapped in only after a checked write:
+  // a full disk leaves the old log, and so every earlier session, whole.
+  std::string error;
+  if (textio::ReplaceFile(LocalPath(fileName), std::string_view(bytes.constData(), std::size_t(bytes.size())), &error))
+    return true;
+  platform::ShowError("Could not save the log file '" + fileName + "'.\r\n" + QString::fromLocal8Bit(error.c_str()));
+  return false;
 }
 
-void TLogForm::PrintLog() {
+bool TLogForm::PrintLog() {
   platform::Printer& printer = *platform::services().printer;
   printer.SetOrientation(QPageLayout::Portrait);
   printer.SetTitle("OSKO Log");
@@ -152,8 +160,11 @@ void TLogForm::PrintLog() {
   document.setPlainText(LogMemo->toPlainText());
   const TOptionsForm* options = workspace_.forms.OptionsForm;
   if (options) printer.SetTitle(options->LogFileEdit->text());
-  document.print(&printer.Device());
+  // The document opens the device itself and says nothing when it cannot.
+  const bool printed = printer.Ready() && (document.print(&printer.Device()), true) &&
+                       printer.Device().printerState() != QPrinter::Error;
   printer.SetOrientation(QPageLayout::Landscape);
+  return printed;
 }
 
 void TLogForm::closeEvent(QCloseEvent* event) {

@@ -28,7 +28,7 @@ class TLogForm : public QWidget {
   bool SaveLog();
   // Prints the log in portrait orientation, then turns the printer back to
   // landscape, which the chart print routines expect.
-  void PrintLog();
+  bool PrintLog();
 
   QPlainTextEdit* LogMemo;
 

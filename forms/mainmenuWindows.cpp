@@ -19,6 +19,7 @@
 #include "directseries.h"
 #include "mainmenu.h"
 #include "parform.h"
+#include "platform/Messages.h"
 #include "platform/Printer.h"
 #include "platform/Services.h"
 #include "soilwaterseries.h"
@@ -193,27 +194,32 @@ Tosko98form::PrintRoutine Tosko98form::PrintRoutineOf(QWidget* window) const {
 
 void Tosko98form::FilePrintClick() {
   QWidget* window = ActiveChild();
+  bool printed = true;
   switch (PrintRoutineOf(window)) {
     case PrintRoutine::TimeSeriesCharts:
-      static_cast<TTimeSeriesForm*>(window)->PrintCharts();
+      printed = static_cast<TTimeSeriesForm*>(window)->PrintCharts();
       break;
     case PrintRoutine::ProfilesCharts:
-      static_cast<TProfilesForm*>(window)->PrintCharts();
+      printed = static_cast<TProfilesForm*>(window)->PrintCharts();
       break;
     case PrintRoutine::DistCharts:
-      static_cast<TDistForm*>(window)->PrintCharts();
+      printed = static_cast<TDistForm*>(window)->PrintCharts();
       break;
     case PrintRoutine::InputCharts:
-      static_cast<TInputForm*>(window)->PrintCharts();
+      printed = static_cast<TInputForm*>(window)->PrintCharts();
       break;
     case PrintRoutine::Log:
-      static_cast<TLogForm*>(window)->PrintLog();
+      printed = static_cast<TLogForm*>(window)->PrintLog();
       break;
     case PrintRoutine::SurfaceChart:
-      static_cast<TSurfaceForm*>(window)->PrintChart();
+      printed = static_cast<TSurfaceForm*>(window)->PrintChart();
       break;
     case PrintRoutine::None:
       break;
+  }
+  if (!printed) {
+    const platform::Printer& printer = *platform::services().printer;
+    platform::ShowError("Could not print '" + printer.Title() + "'.\r\n" + printer.Failure());
   }
 }
 

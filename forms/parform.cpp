@@ -595,13 +595,12 @@ void TInputForm::ChartMouseMove(platform::ChartView* chart, const QPoint& pos) {
 // ---------------------------------------------------------------------------
 // Printing
 
-void TInputForm::PrintCharts() {
+bool TInputForm::PrintCharts() {
   platform::Printer& printer = *platform::services().printer;
   printer.SetOrientation(QPageLayout::Landscape);
   const ChartSettings settings = ReadChartSettings(workspace);
   if (PageControl1->currentIndex() != 1) {
-    PrintParameters(settings);
-    return;
+    return PrintParameters(settings);
   }
   ChartPage page;
   if (enlargedChart_) {
@@ -615,13 +614,13 @@ void TInputForm::PrintCharts() {
   page.leftTitle = workspace.parSet ? QString::fromStdString(workspace.parSet->description) : QString();
   page.rightTitle = QStringLiteral("Input Time Series");
   page.documentName = kDocumentName;
-  PrintChartPage(printer, page, settings);
+  return PrintChartPage(printer, page, settings);
 }
 
-void TInputForm::PrintParameters(const ChartSettings& settings) {
+bool TInputForm::PrintParameters(const ChartSettings& settings) {
   platform::Printer& printer = *platform::services().printer;
   printer.SetTitle(kDocumentName);
-  if (!printer.BeginDoc()) return;
+  if (!printer.BeginDoc()) return false;
   QPainter& painter = printer.Canvas();
   const QRect area = printer.PageRect();
   const ChartPageLayout p = LayoutChartPage(area.width(), area.height(), settings.margins, 1, 1);
@@ -719,5 +718,5 @@ void TInputForm::PrintParameters(const ChartSettings& settings) {
       painter.restore();
     }
   }
-  printer.EndDoc();
+  return printer.EndDoc();
 }

@@ -77,7 +77,7 @@ class TInputForm : public TUpdatingForm {
   // Fills the three time-series charts from driving-data series inputSetIndex.
   void ShowTimeSeries();
   // Prints the active page.
-  void PrintCharts();
+  bool PrintCharts();
 
   // The legend's colours: the landscape units' (as every land-use pie shows
   // them), then the dry and wet deposition's.
@@ -122,7 +122,7 @@ class TInputForm : public TUpdatingForm {
   bool TimeSeriesAllowed() const;
   // The series ShowTimeSeries draws, or null without driving data.
   const CInputSeries* ShownSeries();
-  void PrintParameters(const ChartSettings& settings);
+  bool PrintParameters(const ChartSettings& settings);
   // What the time-series charts were last drawn from: showing the page again
   // redraws them only when it differs (a year of daily bars takes a while).
   struct DrawnSeries {

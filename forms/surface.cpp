@@ -272,7 +272,7 @@ void TSurfaceForm::DrawSurface() {
   Chart1->SetDescription(description);
 }
 
-void TSurfaceForm::PrintChart() {
+bool TSurfaceForm::PrintChart() {
   ChartPage page;
   page.rows = 1;
   page.columns = 1;
@@ -291,5 +291,5 @@ void TSurfaceForm::PrintChart() {
       painter.drawText(target, Qt::AlignCenter | Qt::TextWordWrap, Chart1->Notice());
     }
   });
-  PrintChartPage(*platform::services().printer, page, ReadChartSettings(workspace));
+  return PrintChartPage(*platform::services().printer, page, ReadChartSettings(workspace));
 }

@@ -41,7 +41,7 @@ class TSurfaceForm : public TUpdatingForm {
   // Rebuilds the surface of the chosen stream, variable and period.
   void DrawSurface();
   // Prints the titles and the surface on one page.
-  void PrintChart();
+  bool PrintChart();
 
   // The shown variable's number (1..6): the time series window's variable,
   // of the radio button checked on the tab (TTimeSeriesForm::kPageTags).

@@ -1,6 +1,7 @@
 #include "platform/Printer.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 
@@ -26,6 +27,21 @@ void Printer::SetOrientation(QPageLayout::Orientation orientation) { printer_.se
 QPageLayout::Orientation Printer::Orientation() const { return printer_.pageLayout().orientation(); }
 
 void Printer::SetTitle(const QString& title) { printer_.setDocName(title); }
+
+QString Printer::Title() const { return printer_.docName(); }
+
+bool Printer::Ready() const {
+  const QString pdf = PdfPath();
+  if (pdf.isEmpty()) return printer_.isValid();
+  QFile file(pdf);
+  return file.open(QIODevice::WriteOnly);
+}
+
+QString Printer::Failure() const {
+  const QString pdf = PdfPath();
+  return pdf.isEmpty() ? QStringLiteral("The printer reported an error.")
+                       : "The file '" + pdf + "' cannot be written.";
+}
 
 bool Printer::BeginDoc() {
   if (painter_) return false;

@@ -25,6 +25,7 @@ class Printer {
   void SetOrientation(QPageLayout::Orientation orientation);
   QPageLayout::Orientation Orientation() const;
   void SetTitle(const QString& title);
+  QString Title() const;
 
   // Starts a job; false when the device cannot be opened.
   bool BeginDoc();
@@ -34,6 +35,11 @@ class Printer {
   // Ends the job; false when the device reported a failure.
   bool EndDoc();
   bool Printing() const { return painter_ != nullptr; }
+  // Whether the device can take a job: the PDF file can be written, or the
+  // printer is valid. For printing code that opens the device itself.
+  bool Ready() const;
+  // Why a job failed, in words for the user.
+  QString Failure() const;
 
   // The printable area of a page in device pixels, origin at its top left.
   QRect PageRect() const;

@@ -191,6 +191,27 @@ TEST(MainWindowPrint, WithNoChildWindowNothingIsPrinted) {
   EXPECT_FALSE(QFileInfo::exists(Fakes().PdfPath()));
 }
 
+TEST(MainWindowPrint, FailedPrintIsShownInTheErrorBox) {
+  auto main = formstest::MakeMainWindow();
+  const QString unwritable = QFileInfo(Fakes().PdfPath()).absolutePath() + "/gone/printed.pdf";
+  Fakes().printer.PrintToPdf(unwritable);
+  std::vector<std::pair<const char*, QWidget*>> windows = {{"log", main->workspace.forms.LogForm}};
+  for (const Opener& opener : Openers()) {
+    if (opener.print == PrintRoutine::None) continue;
+    (main.get()->*opener.open)();
+    windows.push_back({opener.name, opener.window(*main)});
+  }
+  for (const auto& [name, window] : windows) {
+    SCOPED_TRACE(name);
+    main->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
+    Fakes().messages.shown.clear();
+    main->FilePrintClick();
+    ASSERT_EQ(Fakes().messages.shown.size(), 1u);
+    EXPECT_EQ(Fakes().messages.shown[0].icon, platform::MsgIcon::Error);
+    EXPECT_TRUE(Fakes().messages.shown[0].text.contains(unwritable)) << Fakes().messages.shown[0].text.toStdString();
+  }
+}
+
 TEST(MainWindowPrint, PrintDialogConfirmedPrintsTheLogCancelledPrintsNothing) {
   for (bool confirm : {false, true}) {
     SCOPED_TRACE(confirm);
