@@ -342,6 +342,8 @@ class Tosko98form : public QMainWindow {
   bool AskBeforeNewParameters();
   void ParametersRead(std::unique_ptr<CParSet> set, std::shared_ptr<CStructure> network, const QString& name);
   void InputRead(const QString& label, const QString& name, QCheckBox* TOptionsForm::*box);
+  // What follows a driving-data file read into the workspace.
+  void TimeSeriesRead(const QString& name);
   // A results group read back whole from `name`, its statistics computed as
   // a run computes them; null (after the message) when it cannot be read.
   std::shared_ptr<CResultsGroup> ReadResultsGroup(const QString& name);

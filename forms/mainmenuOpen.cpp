@@ -224,13 +224,17 @@ bool Tosko98form::ReadTimeSeriesFile(const QString& name, bool replace) {
     return false;
   }
   if (replace) workspace.inputSeries = std::move(fresh);
+  TimeSeriesRead(name);
+  return true;
+}
+
+void Tosko98form::TimeSeriesRead(const QString& name) {
   RunMenu->menuAction()->setEnabled(true);
   RunCalBtn->setEnabled(true);
   openFilterIndex = openfile::kFilterObserved;
   SetStatusPanel(2, "Time Series: " + openfile::FileNamePart(name));
   if (!projectLoading && inputForm) inputForm->ShowTimeSeries();
   Log("Data file '" + name + "' loaded");
-  return true;
 }
 
 // ---------------------------------------------------------------------------

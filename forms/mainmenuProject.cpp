@@ -1,6 +1,7 @@
 // Project and spatial time-series files.
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -10,6 +11,7 @@
 #include "Options.h"
 #include "SpatialTime.h"
 #include "SpatialSeriesFile.h"
+#include "TextFile.h"
 #include "mainmenu.h"
 #include "platform/DialogRunner.h"
 #include "platform/FileDialogs.h"
@@ -57,7 +59,14 @@ ProjectOptions OptionBlock(const Workspace& workspace) {
 
 void Tosko98form::miSaveProjectClick() {
   // A project never saved or loaded has no file yet: Save As asks for one.
-  const bool written = !project.path.empty() && project.Save(OptionBlock(workspace));
+  // A file that cannot be written is named, with the reason, before Save As
+  // offers another.
+  std::string error;
+  const bool written = !project.path.empty() && project.Save(OptionBlock(workspace), &error);
+  if (!written && !project.path.empty())
+    platform::services().messages->Show("Unsaved Project",
+                                        "Could not save project\r\n" + QString::fromLocal8Bit(error.c_str()),
+                                        MsgIcon::Error, MsgButtons::Ok);
   if (!written && !miSaveProjectAsClick()) return;
   miSaveProject->setEnabled(false);
 }
@@ -132,9 +141,9 @@ void Tosko98form::LoadProject(const QString& name) {
     return;
   }
   if (!current) {
-    ShowLoadError(
-        "The project file you are trying to load does not have the correct version for this software.\r\n\r\n"
-        "Project file will not be loaded.");
+    ShowLoadError(name +
+                  ":\r\n\r\nThe project file you are trying to load does not have the correct version for this "
+                  "software.\r\n\r\nProject file will not be loaded.");
     return;
   }
   ApplyProject(name);
@@ -242,12 +251,33 @@ bool Tosko98form::ReadSpatialTimeSeriesFile(const QString& name) {
     platform::ShowError(QString::fromLocal8Bit(error.c_str()));
     return false;
   }
+  // Every driving-data file is read into fresh series first: a file that is
+  // no good spatial file, or names one that cannot be read, leaves the
+  // loaded driving data as they are.
+  CInputSeriesContainer fresh;
+  const std::vector<std::string> files = spatialseries::Files(pairs);
+  if (files.empty()) {
+    platform::ShowError(FileText(textio::FileError(LocalPath(name), 1, "no driving-data file is named").what()));
+    return false;
+  }
+  for (const std::string& file : files) {
+    if (fresh.Load(file, *workspace.parSet, &error)) continue;
+    const auto first = std::find_if(pairs.begin(), pairs.end(), [&](const auto& p) { return p.file == file; });
+    platform::ShowError(FileText(textio::FileError(LocalPath(name), first->line,
+                                                   "the driving-data file " + textio::Quote(file) +
+                                                       " cannot be read")
+                                     .what()) +
+                        "\r\n" + QString::fromLocal8Bit(error.c_str()));
+    return false;
+  }
   // The file's driving data replace the loaded ones, and its files the
   // project's driving-data list.
-  workspace.inputSeries = CInputSeriesContainer();
+  workspace.inputSeries = std::move(fresh);
   project.ClearFiles(ProjectFileKind::InputSeries);
-  for (const std::string& file : spatialseries::Files(pairs))
-    if (ReadTimeSeriesFile(FromLocal(file), false)) project.AddFile(ProjectFileKind::InputSeries, file);
+  for (const std::string& file : files) {
+    project.AddFile(ProjectFileKind::InputSeries, file);
+    TimeSeriesRead(FromLocal(file));
+  }
   spatialseries::Assign(pairs, workspace.inputSeries);
   project.SetFile(ProjectFileKind::SpatialSeries, LocalPath(name));
   if (workspace.forms.SpatialTimeForm) workspace.forms.SpatialTimeForm->FillUnassigned();

@@ -40,12 +40,15 @@ std::vector<Pair> ReadPairs(const std::string& path) {
   std::ifstream in = textio::OpenFile(path);
   std::vector<Pair> read;
   std::string line;
+  int number = 0;
   while (textio::GetLine(in, line)) {
+    ++number;
     const std::string_view file = TrimPath(line);
     if (file.empty()) continue;
     Pair pair;
     pair.file = std::string(file);
-    if (textio::GetLine(in, line) && !textio::Trim(line).empty()) {
+    pair.line = number;
+    if (textio::GetLine(in, line) && (++number, !textio::Trim(line).empty())) {
       CInputSeries scratch;
       scratch.SetColumnNames(line);
       pair.reaches = std::move(scratch.columnNames);

@@ -13,6 +13,7 @@ namespace spatialseries {
 struct Pair {
   std::string file;                 // driving-data file, blanks trimmed
   std::vector<std::string> reaches;  // as CInputSeries::SetColumnNames splits them
+  int line = 0;                      // the file line's number, 1-based
 };
 
 // Writes one pair per series (its fileName, its assigned reaches joined with

@@ -15,6 +15,7 @@
 #include "OpenFixture.h"
 #include "Options.h"
 #include "SpatialTime.h"
+#include "support/TempDir.h"
 
 using formstest::ExampleFile;
 using formstest::Fakes;
@@ -132,8 +133,9 @@ TEST_F(ProjectLoadTest, OtherVersionsAndUnreadableFilesAreRefused) {
   ASSERT_EQ(messages().shown.size(), 1u);
   EXPECT_EQ(messages().shown[0].caption, "Load Project File");
   EXPECT_EQ(messages().shown[0].text,
-            "The project file you are trying to load does not have the correct version for this software.\r\n\r\n"
-            "Project file will not be loaded.");
+            Path("old.prj") +
+                ":\r\n\r\nThe project file you are trying to load does not have the correct version for this "
+                "software.\r\n\r\nProject file will not be loaded.");
   EXPECT_EQ(messages().shown[0].icon, platform::MsgIcon::Error);
 
   // Right version, cut short: reported, nothing changes.
@@ -218,6 +220,40 @@ TEST_F(ProjectLoadTest, SpatialFileRoundTripAndRun) {
   Open(Path("split.prj"));
   EXPECT_EQ(ws().inputSeries.series["south"].columnNames, (std::vector<std::string>{"201", "202"}));
   EXPECT_TRUE(main->project.saved);
+}
+
+// A spatial file that is empty, of another kind or names a driving-data file
+// that cannot be read gives one error and keeps the loaded driving data.
+TEST_F(ProjectLoadTest, BadSpatialFileKeepsTheLoadedDrivingData) {
+  Open(ExampleFile(".par"));
+  Open(ExampleFile(".ssf"));
+  Open(ExampleFile(".dat"));
+  const std::string dat = Local(ExampleFile(".dat"));
+  const struct {
+    const char* what;
+    std::string text;
+    const char* reason;
+  } cases[] = {
+      {"empty", "", "bad.sts, line 1: no driving-data file is named"},
+      {"a driving-data file", test::ReadBytes(dat), "bad.sts, line 1: the driving-data file \"730\" cannot be read"},
+      {"bytes", std::string("\x01\x02\xff\0\x7f", 5), "bad.sts, line 1: the driving-data file"},
+      {"second file missing", dat + "\r\n101,102,103\r\n" + Local(Path("gone.dat")) + "\r\n201,202\r\n",
+       "bad.sts, line 3: the driving-data file"},
+  };
+  const std::vector<std::string> files = main->project.inputSeriesFiles;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::map<std::string, CInputSeries> before = ws().inputSeries.series;
+    messages().shown.clear();
+    Open(Write("bad.sts", c.text));
+    ASSERT_EQ(messages().shown.size(), 1u);
+    EXPECT_EQ(messages().shown[0].icon, platform::MsgIcon::Error);
+    EXPECT_TRUE(messages().shown[0].text.contains(c.reason)) << messages().shown[0].text.toStdString();
+    ASSERT_EQ(ws().inputSeries.series.size(), before.size());
+    for (const auto& [name, series] : before) EXPECT_EQ(ws().inputSeries.series.at(name).fileName, series.fileName);
+    EXPECT_EQ(main->project.inputSeriesFiles, files);
+    EXPECT_EQ(main->project.GetFile(ProjectFileKind::SpatialSeries), CProject::kNone);
+  }
 }
 
 // The newcomer's first step: File, Open the example project, then run it;

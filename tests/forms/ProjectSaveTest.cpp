@@ -82,6 +82,22 @@ TEST_F(ProjectSaveTest, FailedWritesAreReported) {
   EXPECT_EQ(main->project.GetFile(ProjectFileKind::SpatialSeries), CProject::kNone);
 }
 
+TEST_F(ProjectSaveTest, SaveThatCannotWriteSaysWhyBeforeOfferingSaveAs) {
+  // The project's file has become a folder since it was loaded.
+  main->project.path = Local(Path("work.prj"));
+  ASSERT_TRUE(QDir(folder.path()).mkdir("work.prj"));
+  main->miSaveProject->setEnabled(true);
+  Fakes().fileDialogs.Cancel();
+  main->miSaveProjectClick();
+  ASSERT_EQ(Fakes().messages.shown.size(), 1u);
+  EXPECT_EQ(Fakes().messages.shown[0].caption, "Unsaved Project");
+  EXPECT_EQ(Fakes().messages.shown[0].icon, platform::MsgIcon::Error);
+  EXPECT_TRUE(Fakes().messages.shown[0].text.contains(Path("work.prj") + ": a folder of that name is in the way"))
+      << Fakes().messages.shown[0].text.toStdString();
+  EXPECT_EQ(Fakes().fileDialogs.saved.size(), 1u);  // then Save As, which the user cancelled
+  EXPECT_TRUE(main->miSaveProject->isEnabled());
+}
+
 TEST_F(ProjectSaveTest, CancelSavesNothing) {
   Fakes().fileDialogs.Cancel();
   EXPECT_FALSE(main->miSaveProjectAsClick());
