@@ -674,6 +674,17 @@ TEST(ResultFilesRoundTrip, ReaderRestoresEveryTableWithAndWithoutDates) {
   }
 }
 
+// The files of the family at the path's base, each with line 2 (the
+// "File created" stamp) set by `stamp` from the file's extension.
+void Restamp(const test::TempDir& dir, const std::function<std::string(const std::string&)>& stamp) {
+  for (const auto& entry : fs::directory_iterator(dir.root())) {
+    std::string bytes = test::ReadBytes(entry.path().string());
+    const std::size_t begin = bytes.find("\r\n") + 2;
+    bytes.replace(begin, bytes.find("\r\n", begin) - begin, stamp(entry.path().extension().string()));
+    dir.Write(entry.path().filename().string(), bytes);
+  }
+}
+
 TEST(ResultFilesRoundTrip, DateColumnIsDecidedPerFile) {
   Fixture f;
   test::TempDir withDates, withoutDates;
@@ -684,6 +695,8 @@ TEST(ResultFilesRoundTrip, DateColumnIsDecidedPerFile) {
   }
   fs::copy_file(withDates.Path("run.dr1"), withoutDates.Path("run.dr1"), fs::copy_options::overwrite_existing);
   for (const test::TempDir* dir : {&withDates, &withoutDates}) {
+    // As if one save had written each mixed family.
+    Restamp(*dir, [](const std::string&) { return "File created 3/7/2001 14:05:09"; });
     auto loaded = FreshGroup(f);
     std::string error;
     ASSERT_TRUE(loaded->Load(dir->Path("run.dsd"), &error)) << error;
@@ -750,17 +763,6 @@ TEST(ResultFilesReader, RefusesAndLeavesTheGroupUnchanged) {
       EXPECT_EQ(set->reachDaily[0].values[0][0], 0.0) << id;
       EXPECT_EQ(set->landTotals.values[1][3], 0.0) << id;
     }
-  }
-}
-
-// The files of the family at the path's base, each with line 2 (the
-// "File created" stamp) set by `stamp` from the file's extension.
-void Restamp(const test::TempDir& dir, const std::function<std::string(const std::string&)>& stamp) {
-  for (const auto& entry : fs::directory_iterator(dir.root())) {
-    std::string bytes = test::ReadBytes(entry.path().string());
-    const std::size_t begin = bytes.find("\r\n") + 2;
-    bytes.replace(begin, bytes.find("\r\n", begin) - begin, stamp(entry.path().extension().string()));
-    dir.Write(entry.path().filename().string(), bytes);
   }
 }
 
