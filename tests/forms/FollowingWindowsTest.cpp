@@ -58,7 +58,7 @@ QString Axis(const platform::AxisDescription& a) {
   QStringList categories;
   for (const auto& [at, name] : a.categories) categories << Number(at) + " " + name;
   return QStringList{a.visible ? "shown" : "hidden", a.minimum ? Number(*a.minimum) : "auto",
-                     a.maximum ? Number(*a.maximum) : "auto", a.title, a.labelFormat, a.grid ? "grid" : "nogrid",
+                     a.maximum ? Number(*a.maximum) : "auto", a.title, QString::number(a.labelSteps), a.grid ? "grid" : "nogrid",
                      a.dateLabels ? "dates" : "numbers", categories.join(" ; ")}
       .join(" | ");
 }
