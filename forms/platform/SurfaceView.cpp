@@ -1,6 +1,8 @@
 #include "platform/SurfaceView.h"
 
 #include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QPalette>
 #include <QLabel>
 #include <QPainter>
 #include <QOffscreenSurface>
@@ -16,6 +18,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/AngledLabel.h"
 #include "platform/AxisScale.h"
 #include "platform/ChartDates.h"
 
@@ -93,6 +96,18 @@ void PlaceCamera(Q3DCamera& camera, const SurfaceCamera& view) {
                              std::clamp(view.verticalOffset / kPixelsPerUnit + kCentred, -1.0f, 1.0f), 0.0f));
 }
 
+// Where the x and z titles stand below the graph, as fractions of its width:
+// the columns of the row under it (stretches 2, 5, 3, 2).
+constexpr int kTitleStretch[4] = {2, 5, 3, 2};
+constexpr double kXTitleCentre = 4.5 / 12, kZTitleCentre = 8.5 / 12;
+
+// The axis titles' font: the widget's, bold, as the flat charts' axis titles.
+QFont AxisTitleFont(const QWidget& widget) {
+  QFont font = widget.font();
+  font.setBold(true);
+  return font;
+}
+
 }  // namespace
 
 QSurfaceDataArray* BuildSurfaceArray(const SurfaceDescription& description) {
@@ -135,6 +150,17 @@ SurfaceView::SurfaceView(QWidget* parent, bool openGL) : QWidget(parent) {
   title_->setFont(bold);
   title_->setVisible(false);
   layout->addWidget(title_);
+  yTitle_ = new AngledLabel(this);
+  yTitle_->SetAngle(90);
+  xTitle_ = new QLabel(this);
+  zTitle_ = new QLabel(this);
+  for (QWidget* title : std::initializer_list<QWidget*>{yTitle_, xTitle_, zTitle_})
+    title->setFont(AxisTitleFont(*this));
+  xTitle_->setAlignment(Qt::AlignCenter);
+  zTitle_->setAlignment(Qt::AlignCenter);
+  auto* middle = new QHBoxLayout;
+  middle->setContentsMargins(0, 0, 0, 0);
+  middle->setSpacing(2);
   if (openGL) {
     graph_ = new Q3DSurface;
     series_ = new QSurface3DSeries;
@@ -152,13 +178,28 @@ SurfaceView::SurfaceView(QWidget* parent, bool openGL) : QWidget(parent) {
     graph_->activeTheme()->setFont(labels);
     // Days run along a longer side than the reaches, whatever their ranges.
     graph_->setHorizontalAspectRatio(1.6);
-    layout->addWidget(QWidget::createWindowContainer(graph_, this), 1);
+    // The titles beside the graph stand on its background.
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, graph_->activeTheme()->windowColor());
+    setPalette(palette);
+    setAutoFillBackground(true);
+    middle->addWidget(yTitle_);
+    middle->addWidget(QWidget::createWindowContainer(graph_, this), 1);
   } else {
     notice_ = new QLabel(QString::fromLatin1(kNoOpenGLNotice), this);
     notice_->setAlignment(Qt::AlignCenter);
     notice_->setWordWrap(true);
-    layout->addWidget(notice_, 1);
+    middle->addWidget(notice_, 1);
   }
+  layout->addLayout(middle, 1);
+  auto* below = new QHBoxLayout;
+  below->setContentsMargins(0, 0, 0, 0);
+  below->addStretch(kTitleStretch[0]);
+  below->addWidget(xTitle_, kTitleStretch[1]);
+  below->addWidget(zTitle_, kTitleStretch[2]);
+  below->addStretch(kTitleStretch[3]);
+  layout->addLayout(below);
+  for (QWidget* title : std::initializer_list<QWidget*>{yTitle_, xTitle_, zTitle_}) title->setVisible(false);
 }
 
 QString SurfaceView::Notice() const { return notice_ ? notice_->text() : QString(); }
@@ -167,6 +208,12 @@ void SurfaceView::SetDescription(const SurfaceDescription& description) {
   description_ = description;
   title_->setText(description_.title);
   title_->setVisible(!description_.title.isEmpty());
+  yTitle_->SetText(description_.yTitle);
+  xTitle_->setText(description_.xTitle);
+  zTitle_->setText(description_.zTitle);
+  yTitle_->setVisible(graph_ && !description_.yTitle.isEmpty());
+  xTitle_->setVisible(graph_ && !description_.xTitle.isEmpty());
+  zTitle_->setVisible(graph_ && !description_.zTitle.isEmpty());
   if (!graph_) return;
   series_->dataProxy()->resetArray(BuildSurfaceArray(description_));
   QLinearGradient ramp;
@@ -179,7 +226,7 @@ void SurfaceView::SetDescription(const SurfaceDescription& description) {
   graph_->axisZ()->setTitle(description_.zTitle);
   for (QAbstract3DAxis* a : {static_cast<QAbstract3DAxis*>(graph_->axisX()), static_cast<QAbstract3DAxis*>(graph_->axisY()),
                              static_cast<QAbstract3DAxis*>(graph_->axisZ())})
-    a->setTitleVisible(!a->title().isEmpty());
+    a->setTitleVisible(false);
   if (description_.xDates) {
     graph_->axisX()->setAutoAdjustRange(true);
     graph_->axisX()->setSegmentCount(5);
@@ -206,17 +253,39 @@ void SurfaceView::SetCamera(const SurfaceCamera& camera) {
 
 QImage SurfaceView::RenderImage(const QSize& size) {
   if (!graph_ || size.isEmpty()) return QImage();
+  // Laid out as the widget lays out its title, axis titles and graph.
   const QFontMetrics metrics(title_->font());
+  const QFontMetrics axisMetrics(xTitle_->font());
   const int band = description_.title.isEmpty() ? 0 : metrics.height() + 6;
-  const QImage surface = graph_->renderToImage(4, QSize(size.width(), std::max(1, size.height() - band)));
+  const int left = description_.yTitle.isEmpty() ? 0 : axisMetrics.height() + 4;
+  const bool below = !description_.xTitle.isEmpty() || !description_.zTitle.isEmpty();
+  const int foot = below ? axisMetrics.height() + 4 : 0;
+  const QRect graph(left, band, std::max(1, size.width() - left), std::max(1, size.height() - band - foot));
+  const QImage surface = graph_->renderToImage(4, graph.size());
   QImage image(size, QImage::Format_RGB32);
   image.fill(graph_->activeTheme()->windowColor());
   QPainter painter(&image);
-  painter.drawImage(0, band, surface);
+  painter.setRenderHint(QPainter::TextAntialiasing, true);
+  painter.drawImage(graph.topLeft(), surface);
+  painter.setPen(graph_->activeTheme()->labelTextColor());
   if (band > 0) {
     painter.setFont(title_->font());
-    painter.setPen(graph_->activeTheme()->labelTextColor());
     painter.drawText(QRect(0, 0, size.width(), band), Qt::AlignCenter, description_.title);
+  }
+  painter.setFont(xTitle_->font());
+  const int footTop = graph.bottom() + 1;
+  for (const auto& [text, centre] : {std::pair{description_.xTitle, kXTitleCentre},
+                                     std::pair{description_.zTitle, kZTitleCentre}}) {
+    const int x = graph.left() + int(std::lround(centre * graph.width()));
+    painter.drawText(QRect(x - graph.width() / 4, footTop, graph.width() / 2, foot), Qt::AlignCenter, text);
+  }
+  if (left > 0) {
+    painter.save();
+    painter.translate(left / 2.0, graph.center().y());
+    painter.rotate(-90);
+    painter.drawText(QRectF(-graph.height() / 2.0, -left / 2.0, graph.height(), left), Qt::AlignCenter,
+                     description_.yTitle);
+    painter.restore();
   }
   return image;
 }

@@ -16,6 +16,8 @@ class QSurface3DSeries;
 
 namespace platform {
 
+class AngledLabel;
+
 // The 3D view as a chart window's scroll bars set it: rotation and elevation
 // in degrees (360 looks straight at the front at eye level, 270 from the side
 // or from above), zoom in percent of the chart's natural size at
@@ -64,8 +66,17 @@ class SurfaceView : public QWidget {
   // True when the surface is drawn, false when the notice stands in for it.
   bool HasGraph() const { return graph_ != nullptr; }
   QString Notice() const;
-  // The title and the surface drawn to an image (empty without OpenGL).
+  // The title, the axis titles and the surface drawn to an image (empty
+  // without OpenGL).
   QImage RenderImage(const QSize& size);
+
+  // The graph draws its own axis titles a few pixels high, so they stand
+  // beside it as ordinary text: the height title turned upright at the left,
+  // the x and z titles below (x under the front, z under the depth as the
+  // view opens). Shown only with the surface.
+  const AngledLabel& YTitle() const { return *yTitle_; }
+  const QLabel& XTitle() const { return *xTitle_; }
+  const QLabel& ZTitle() const { return *zTitle_; }
 
   // Whether an OpenGL context can be made on this platform.
   static bool OpenGLAvailable();
@@ -79,6 +90,9 @@ class SurfaceView : public QWidget {
   QSurface3DSeries* series_ = nullptr;
   QLabel* title_ = nullptr;
   QLabel* notice_ = nullptr;
+  AngledLabel* yTitle_ = nullptr;
+  QLabel* xTitle_ = nullptr;
+  QLabel* zTitle_ = nullptr;
 };
 
 }  // namespace platform

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +25,7 @@
 #include "Options.h"
 #include "ReachSelector.h"
 #include "Workspace.h"
+#include "platform/AngledLabel.h"
 #include "platform/ChartDates.h"
 #include "platform/Printer.h"
 #include "platform/SurfaceView.h"
@@ -215,6 +218,35 @@ TEST_F(SurfaceFixture, WithoutOpenGLTheNoticeStandsInAndTheWindowStillWorks) {
   form->PrintChart();
   EXPECT_EQ(formstest::Fakes().printer.Device().docName(), "OSKO Surface");
   EXPECT_EQ(formstest::PrintedPages(), 1) << "one page";
+}
+
+// The graph drew its axis titles a few pixels high; they stand beside it as
+// text of the window's own size, bold as the flat charts' axis titles, and
+// follow the variable and the date setting.
+TEST_F(SurfaceFixture, AxisTitlesAreShownAtTheSizeOfTheOtherChartsTitles) {
+  options->DateCheck->setChecked(true);
+  Open(platform::SurfaceView::OpenGLAvailable());
+  form->TabControl1->setCurrentIndex(1);
+  form->RadioButton3->click();  // water temperature
+  const platform::SurfaceView& view = *form->Chart1;
+  EXPECT_EQ(view.YTitle().Text(), QString::fromUtf8("°C"));
+  EXPECT_EQ(view.XTitle().text(), "Date");
+  EXPECT_EQ(view.ZTitle().text(), "Reach");
+  const QFontMetrics text(QApplication::font());
+  for (const QWidget* title : std::initializer_list<const QWidget*>{&view.YTitle(), &view.XTitle(), &view.ZTitle()}) {
+    SCOPED_TRACE(title->metaObject()->className());
+    EXPECT_TRUE(title->font().bold());
+    EXPECT_GE(QFontMetrics(title->font()).height(), text.height());
+    // Shown with the surface only; the notice needs no axis titles.
+    EXPECT_EQ(title->isVisibleTo(form.get()), view.HasGraph());
+  }
+  // Upright, and as high as its text is wide.
+  EXPECT_EQ(view.YTitle().Angle(), 90);
+  EXPECT_GE(view.YTitle().sizeHint().height(), QFontMetrics(view.YTitle().font()).horizontalAdvance("°C"));
+
+  options->DateCheck->setChecked(false);
+  form->DrawSurface();
+  EXPECT_EQ(view.XTitle().text(), "Day");
 }
 
 TEST_F(SurfaceFixture, WithoutResultsTheWindowOpensEmpty) {
