@@ -11,12 +11,13 @@
 TAnnualLoads1Form::TAnnualLoads1Form(Workspace& workspace, QWidget* parent)
     : LoadsWindow(workspace, parent, kCaption, windowtag::LoadsByProcess) {
   setMinimumSize(626, 424);
-  resize(832, 667);
+  resize(kOpeningSize);
 
-  QWidget* area = MakeChartGrid(kChartCount, (kChartCount + kGridColumns - 1) / kGridColumns, kGridColumns);
+  QWidget* area =
+      MakeChartGrid(kChartCount, (kChartCount + kGridColumns - 1) / kGridColumns, kGridColumns, kSmallestChart);
   LandLegend = new LandscapeLegend(LandscapeLegend::Kind::Swatches, LandscapeUnits().shortNames,
                                    LandscapeUnits().colours, this);
-  Arrange(area, LandLegend);
+  ArrangeGrid(area, LandLegend);
   Redraw();
 }
 

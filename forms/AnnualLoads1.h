@@ -17,7 +17,13 @@ class TAnnualLoads1Form : public LoadsWindow {
   static inline const QString kCaption = QStringLiteral("Total loads by process");
   // Charts Chart1 .. Chart20: the chart with tag t (0 ..) shows flux t.
   static constexpr int kChartCount = 20;
-  static constexpr int kGridColumns = 4;
+  // Five columns, so that the first row holds the five totals, and every
+  // chart wide and high enough for its title, the vertical "kg C / ha" and
+  // its value labels; the grid scrolls in a window too small for that.
+  static constexpr int kGridColumns = 5;
+  static constexpr QSize kSmallestChart{224, 120};
+  // The whole grid at a size the workspace of a 1280 x 800 screen holds.
+  static constexpr QSize kOpeningSize{1264, 630};
 
   explicit TAnnualLoads1Form(Workspace& workspace, QWidget* parent = nullptr);
 

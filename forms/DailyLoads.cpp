@@ -14,7 +14,7 @@
 TDailyLoadsForm::TDailyLoadsForm(Workspace& workspace, QWidget* parent)
     : LoadsWindow(workspace, parent, kCaption, windowtag::DailyLoads) {
   setMinimumSize(626, 423);
-  resize(833, 630);
+  resize(kOpeningSize);
 
   Charts = new ChartStack({}, kChartCount, this, kCaption);
   Charts->SetSettingsSource([this] { return ReadChartSettings(this->workspace); });
@@ -30,7 +30,12 @@ TDailyLoadsForm::TDailyLoadsForm(Workspace& workspace, QWidget* parent)
   connect(LandLegend, &LandscapeLegend::UnitToggled, this, [this] { Redraw(); });
   // An enlarged chart has room for more labels.
   connect(Charts, &ChartStack::EnlargedChanged, this, [this] { Redraw(); });
-  Arrange(Charts, LandLegend);
+  // The stack lays its charts out itself, 7 pixels apart and 8 from its
+  // sides, inside a 2-pixel frame: it is kept large enough for the grid.
+  const int rows = (kChartCount + kGridColumns - 1) / kGridColumns;
+  Charts->setMinimumSize(kGridColumns * kSmallestChart.width() + (kGridColumns - 1) * 7 + 2 * 8 + 4,
+                         rows * kSmallestChart.height() + (rows + 1) * 7 + 4);
+  ArrangeGrid(Charts, LandLegend);
   Redraw();
 }
 
@@ -51,9 +56,12 @@ void TDailyLoadsForm::Fill(const CResultsSet* set, const ChartSettings& settings
     description.gradientEnd = chartconv::kLightBlue;
     // No fixed 0 below: a unit's line at 0 would lie on the plot's frame.
     if (Charts->EnlargedChart() != Charts->Chart(t)) {
-      // Three values and three dates fit beside and under a chart of the grid.
+      // Three values and three dates fit beside and under a chart of the
+      // grid; there, dates are months.
       description.left.labelSteps = 3;
       description.bottom.tickCount = 3;
+      description.bottom.dateFormat = kGridDateLabels;
+      description.margin = 1;
     }
     description.legend = false;
     for (int i = 0; i < units.count; ++i) {

@@ -18,7 +18,16 @@ class TDailyLoadsForm : public LoadsWindow {
  public:
   static inline const QString kCaption = QStringLiteral("Daily loads");
   static constexpr int kChartCount = 20;
-  static constexpr int kGridColumns = 4;
+  // Five columns, so that the first row holds the five totals, and every
+  // chart of the grid wide and high enough for its title, the vertical
+  // "kg C / ha", its value labels and its month labels; the grid scrolls in
+  // a window too small for that.
+  static constexpr int kGridColumns = 5;
+  static constexpr QSize kSmallestChart{220, 130};
+  // The whole grid at a size the workspace of a 1280 x 800 screen holds.
+  static constexpr QSize kOpeningSize{1264, 630};
+  // Dates under the charts of the grid; an enlarged chart shows whole days.
+  static inline const QString kGridDateLabels = QStringLiteral("MM/yyyy");
 
   explicit TDailyLoadsForm(Workspace& workspace, QWidget* parent = nullptr);
 

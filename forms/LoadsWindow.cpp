@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QPaintEvent>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -92,6 +93,18 @@ void LoadsWindow::Arrange(QWidget* charts, QWidget* legend) {
   layout->addWidget(selector->BuildBottomBar());
 }
 
+void LoadsWindow::ArrangeGrid(QWidget* grid, QWidget* legend) {
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("ChartScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->viewport()->setAutoFillBackground(false);
+  scroll->setWidget(grid);
+  QVBoxLayout* layout = ChartStack::ArrangeWindow(this, Title1, selector->streamBox, Title2, scroll);
+  if (legend) layout->addWidget(legend);
+  layout->addWidget(selector->BuildBottomBar());
+}
+
 void LoadsWindow::UpdateReach(const CReach& reach) {
   selector->FollowResults(workspace);
   selector->FollowReach(reach);
@@ -156,7 +169,7 @@ platform::ChartDescription LoadsWindow::BarChart(const ChartSettings& settings, 
   return description;
 }
 
-QWidget* LoadsWindow::MakeChartGrid(int count, int rows, int columns) {
+QWidget* LoadsWindow::MakeChartGrid(int count, int rows, int columns, const QSize& smallest) {
   auto* area = new QWidget(this);
   area->setObjectName(QStringLiteral("ChartArea"));
   auto* grid = new QGridLayout(area);
@@ -169,7 +182,7 @@ QWidget* LoadsWindow::MakeChartGrid(int count, int rows, int columns) {
     chart->setObjectName(QStringLiteral("Chart%1").arg(t + 1));
     chart->setProperty("Tag", t);
     chart->setToolTip(QStringLiteral("Click series for more information"));
-    chart->setMinimumSize(40, 30);
+    chart->setMinimumSize(smallest);
     grid->addWidget(chart, t / columns, t % columns);
     ReportClicks(chart);
     charts_.push_back(chart);

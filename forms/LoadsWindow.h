@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QColor>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -73,6 +74,10 @@ class LoadsWindow : public ChartWindow, public AxisLimitWindow {
   // The window's rows: the titles with the stream box, `charts` taking the
   // room there is, `legend` (may be null) and the reach selector.
   void Arrange(QWidget* charts, QWidget* legend);
+  // The same rows for a grid of many small charts: the grid scrolls rather
+  // than shrink below its minimum size, where the charts' labels would be cut
+  // short.
+  void ArrangeGrid(QWidget* grid, QWidget* legend);
 
   // Refills every chart for the shown reach's results set (null when the
   // results hold none for it).
@@ -83,8 +88,9 @@ class LoadsWindow : public ChartWindow, public AxisLimitWindow {
   // value axis from 0 up, no labels under the bars (a click tells them).
   static platform::ChartDescription BarChart(const ChartSettings& settings, const QString& title);
   // The widget holding `count` charts (tags 0 ..) in equal cells of a grid
-  // `rows` by `columns`, each reporting its clicks; they join charts_.
-  QWidget* MakeChartGrid(int count, int rows, int columns);
+  // `rows` by `columns`, none smaller than `smallest`, each reporting its
+  // clicks; they join charts_.
+  QWidget* MakeChartGrid(int count, int rows, int columns, const QSize& smallest = QSize(40, 30));
   std::vector<platform::ChartView*> charts_;  // of MakeChartGrid, by tag
   // The window's charts in component order.
   virtual std::vector<platform::ChartView*> AllCharts() const { return charts_; }

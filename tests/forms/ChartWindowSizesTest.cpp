@@ -23,9 +23,6 @@ struct Opener {
   void (Tosko98form::*open)();
 };
 
-// Not yet here: the daily loads and total loads by process windows, whose
-// twenty small charts cut their vertical unit titles, date labels and long
-// titles at any size within the workspace.
 const Opener kChartWindows[] = {
     {"time series", &Tosko98form::ChartsTimeClick},
     {"profiles", &Tosko98form::ChartsProfileClick},
@@ -34,7 +31,9 @@ const Opener kChartWindows[] = {
     {"direct runoff", &Tosko98form::DirectBtnClick},
     {"organic layer", &Tosko98form::SoilWater1Click},
     {"mineral layer", &Tosko98form::GroundBtnClick},
+    {"total loads by process", &Tosko98form::byLoadClick},
     {"total loads by landscape", &Tosko98form::LandLoadBtnClick},
+    {"daily loads", &Tosko98form::Dailyloads1Click},
     {"coefficients", &Tosko98form::Coefficients1Click},
     {"statistics", &Tosko98form::Statistics1Click},
     {"loaded inputs", &Tosko98form::ViewInputsClick},

@@ -312,12 +312,12 @@ TEST_F(LoadsFixture, DailyChartsZoomTogetherOnTheBandsPixelsEnlargeAndShowTheRea
   form->resize(1000, 800);
   QApplication::processEvents();
   ChartStack* stack = form->Charts;
-  // The 4 x 5 grid.
+  // The 5 x 4 grid: the five totals in the first row.
   const QRect first = form->Chart(0)->geometry();
-  EXPECT_EQ(form->Chart(3)->geometry().top(), first.top());
-  EXPECT_GT(form->Chart(3)->geometry().left(), form->Chart(2)->geometry().right());
-  EXPECT_EQ(form->Chart(4)->geometry().left(), first.left());
-  EXPECT_GT(form->Chart(4)->geometry().top(), first.bottom());
+  EXPECT_EQ(form->Chart(4)->geometry().top(), first.top());
+  EXPECT_GT(form->Chart(4)->geometry().left(), form->Chart(3)->geometry().right());
+  EXPECT_EQ(form->Chart(5)->geometry().left(), first.left());
+  EXPECT_GT(form->Chart(5)->geometry().top(), first.bottom());
   EXPECT_EQ(form->Chart(19)->geometry().size(), first.size());
 
   ChartView* chart = form->Chart(5);

@@ -41,28 +41,18 @@ void Settle(int milliseconds) {
   }
 }
 
-// Windows of twenty small charts whose vertical unit titles, date labels and
-// long titles do not yet fit at any size within the workspace: their cut
-// labels are listed, but do not fail the run, until their charts are laid
-// out anew.
-const QStringList kStillCut = {QStringLiteral("TAnnualLoads1Form"), QStringLiteral("TDailyLoadsForm"),
-                               QStringLiteral("TDailyLoadsForm-enlarged")};
-
 // A window whose charts show a label cut short is not readable at its size.
 bool WholeLabels(const shots::Shot& shot, QWidget& window) {
-  const bool known = kStillCut.contains(shot.name);
   int cut = 0;
   for (platform::ChartView* chart : window.findChildren<platform::ChartView*>()) {
     if (!chart->isVisible()) continue;
     for (const QString& text : chart->ElidedTexts()) {
-      if (!known)
-        std::fprintf(stderr, "%s: a label of chart %s is cut short: \"%s\"\n", qPrintable(shot.name),
-                     qPrintable(chart->objectName()), qPrintable(text));
+      std::fprintf(stderr, "%s: a label of chart %s is cut short: \"%s\"\n", qPrintable(shot.name),
+                   qPrintable(chart->objectName()), qPrintable(text));
       ++cut;
     }
   }
-  if (known && cut > 0) std::fprintf(stderr, "%s: %d labels cut short (known)\n", qPrintable(shot.name), cut);
-  return known || cut == 0;
+  return cut == 0;
 }
 
 bool Draw(const shots::Shot& shot, const QDir& folder) {
