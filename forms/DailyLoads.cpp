@@ -31,10 +31,15 @@ TDailyLoadsForm::TDailyLoadsForm(Workspace& workspace, QWidget* parent)
   // An enlarged chart has room for more labels.
   connect(Charts, &ChartStack::EnlargedChanged, this, [this] { Redraw(); });
   // The stack lays its charts out itself, 7 pixels apart and 8 from its
-  // sides, inside a 2-pixel frame: it is kept large enough for the grid.
+  // sides, inside a 2-pixel frame: it is kept large enough for the grid,
+  // while an enlarged chart fits the room the window has.
   const int rows = (kChartCount + kGridColumns - 1) / kGridColumns;
-  Charts->setMinimumSize(kGridColumns * kSmallestChart.width() + (kGridColumns - 1) * 7 + 2 * 8 + 4,
-                         rows * kSmallestChart.height() + (rows + 1) * 7 + 4);
+  const QSize grid(kGridColumns * kSmallestChart.width() + (kGridColumns - 1) * 7 + 2 * 8 + 4,
+                   rows * kSmallestChart.height() + (rows + 1) * 7 + 4);
+  const QSize enlarged = Charts->minimumSize();
+  Charts->setMinimumSize(grid);
+  connect(Charts, &ChartStack::EnlargedChanged, this,
+          [this, grid, enlarged] { Charts->setMinimumSize(Charts->Enlarged() ? enlarged : grid); });
   ArrangeGrid(Charts, LandLegend);
   Redraw();
 }
