@@ -6,6 +6,7 @@
 #include <QCategoryAxis>
 #include <QDateTime>
 #include <QDateTimeAxis>
+#include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QGraphicsPolygonItem>
 #include <QGraphicsSimpleTextItem>
@@ -97,6 +98,17 @@ void SetRange(QAbstractAxis* axis, double lo, double hi, const AxisScale& scale)
 
 // Share of the data range kept free at each end for point markers.
 constexpr double kMarkerRoom = 0.08;
+
+// Labels a vertical axis holds whole: the chart pack cuts a label taller than
+// its share of the plot (the plot's height over the label count, less padding).
+int LabelsThatFit(double plotLength, const QFont& font) {
+  return std::max(2, static_cast<int>(plotLength / (QFontMetricsF(font).height() + 6)));
+}
+
+int LabelCount(const AxisScale& s) {
+  if (!(s.step > 0) || !std::isfinite(s.maximum - s.minimum)) return 0;
+  return static_cast<int>(std::floor(s.maximum / s.step + 1e-9) - std::ceil(s.minimum / s.step - 1e-9)) + 1;
+}
 
 // Per-point colours.
 QHash<int, QHash<QXYSeries::PointConfiguration, QVariant>> PointSettings(const SeriesDescription& s) {
@@ -522,7 +534,7 @@ void ChartView::ApplyRanges() {
       request.roomHi = std::max(request.roomHi, room);
     }
     if (axisTypes_[i] == AxisType::Value) {
-      scales_[i] = ScaleAxis(request);
+      scales_[i] = FittedScale(side, request);
     } else {
       // Dates and categories: the data with their room, labels of their own.
       double lo = request.fixedLo.value_or(data.lo - (request.fixedLo ? 0 : request.roomLo));
@@ -539,6 +551,19 @@ void ChartView::ApplyRanges() {
   }
 }
 
+AxisScale ChartView::FittedScale(AxisSide side, ScaleRequest request) {
+  AxisScale scale = ScaleAxis(request);
+  const int i = Index(side);
+  if (IsHorizontal(side) || !axes_[i]) return scale;
+  labelFit_[i] = LabelsThatFit(PlotLength(side), axes_[i]->labelsFont());
+  // Fewer, wider steps until every label has the height it needs.
+  while (LabelCount(scale) > labelFit_[i] && request.steps > 1) {
+    --request.steps;
+    scale = ScaleAxis(request);
+  }
+  return scale;
+}
+
 void ChartView::CheckMarkerRoom() {
   // Markers keep their room in pixels: a plot resized far enough asks for
   // the ranges again (once the layout is done), unless the user zoomed.
@@ -547,6 +572,8 @@ void ChartView::CheckMarkerRoom() {
   for (AxisSide side : {AxisSide::Left, AxisSide::Bottom, AxisSide::Right, AxisSide::Top}) {
     const int i = Index(side);
     if (markerPixels_[i] > 0 && std::fabs(PlotLength(side) - roomLength_[i]) > 2) again = true;
+    if (labelFit_[i] > 0 && axes_[i] && LabelsThatFit(PlotLength(side), axes_[i]->labelsFont()) != labelFit_[i])
+      again = true;
   }
   if (!again) return;
   rangesQueued_ = true;
@@ -856,7 +883,7 @@ void ChartView::ShowRange(AxisSide side) {
     request.fixedLo = lo;
     request.fixedHi = hi;
     request.steps = description_.Axis(side).labelSteps > 0 ? description_.Axis(side).labelSteps : 5;
-    scale = ScaleAxis(request);
+    scale = FittedScale(side, request);
   }
   SetRange(axes_[i], ToQt(side, lo), ToQt(side, hi), scale);
 }

@@ -124,6 +124,9 @@ class ChartView : public QChartView {
   };
   AxisData DataRange(AxisSide side) const;
   double PlotLength(AxisSide side) const;
+  // The scale of `request`, with as many steps as the plot holds labels of
+  // (vertical axes) at their whole height.
+  AxisScale FittedScale(AxisSide side, ScaleRequest request);
   void CheckMarkerRoom();
   double ToQt(AxisSide side, double value) const;
   double FromQt(AxisSide side, double value) const;
@@ -138,6 +141,7 @@ class ChartView : public QChartView {
   std::array<AxisScale, 4> scales_{};                   // of the description
   std::array<double, 4> markerPixels_{};                // room the markers asked for
   std::array<double, 4> roomLength_{};                  // plot length that room was worked out for
+  std::array<int, 4> labelFit_{};                       // labels a vertical axis had room for
   bool rangesQueued_ = false;
   bool building_ = false;  // inside SetDescription
   bool zoomed_ = false;
