@@ -32,16 +32,6 @@ namespace fs = std::filesystem;
 
 const std::string kExample = std::string(OSKO_TEST_DATA) + "/../../examples/catchment/catchment";
 
-// Every file and folder under the root, with the bytes of each file.
-std::map<std::string, std::string> Snapshot(const fs::path& root) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    const std::string name = fs::relative(entry.path(), root).string();
-    files[name] = entry.is_directory() ? "<folder>" : test::ReadBytes(entry.path().string());
-  }
-  return files;
-}
-
 // What the example catchment gives the writers.
 struct Example {
   std::shared_ptr<CStructure> network = std::make_shared<CStructure>();
@@ -129,7 +119,7 @@ TEST(WriteFaults, OldFileOrFamilyStaysWholeAndNoTemporaryIsLeft) {
       // differs from it.
       std::string error;
       ASSERT_TRUE(w.write(e, target, &error)) << error;
-      const std::map<std::string, std::string> written = Snapshot(dir.root());
+      const std::map<std::string, std::string> written = test::Snapshot(dir.root());
       std::size_t largest = 0;
       for (const auto& [name, bytes] : written) largest = std::max(largest, bytes.size());
       e.parameters.description += " (changed)";
@@ -145,7 +135,7 @@ TEST(WriteFaults, OldFileOrFamilyStaysWholeAndNoTemporaryIsLeft) {
         fs::create_directory(blocked);
       }
       if (f.fault == Fault::kNoFolder) target = dir.Path("gone/") + w.target;
-      const std::map<std::string, std::string> before = Snapshot(dir.root());
+      const std::map<std::string, std::string> before = test::Snapshot(dir.root());
 
       if (f.fault == Fault::kFillsPartWay || f.fault == Fault::kNothingFits) {
         // Part way: the largest file of the family (or the one file) does not fit.
@@ -156,7 +146,7 @@ TEST(WriteFaults, OldFileOrFamilyStaysWholeAndNoTemporaryIsLeft) {
         EXPECT_FALSE(w.write(e, target, &error));
         EXPECT_FALSE(error.empty());
       }
-      EXPECT_EQ(Snapshot(dir.root()), before);
+      EXPECT_EQ(test::Snapshot(dir.root()), before);
     }
   }
 }
@@ -169,7 +159,7 @@ TEST(WriteFaults, ASuccessfulReplacementKeepsTheFilesPermissions) {
   ASSERT_TRUE(textio::ReplaceFile(path, std::string("new"), &error)) << error;
   EXPECT_EQ(test::ReadBytes(path), "new");
   EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  EXPECT_EQ(Snapshot(dir.root()).size(), 1u);
+  EXPECT_EQ(test::Snapshot(dir.root()).size(), 1u);
 }
 
 }  // namespace

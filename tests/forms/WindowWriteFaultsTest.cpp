@@ -74,16 +74,6 @@ class PermissionsHold {
   bool held_ = false;
 };
 
-// Every file and folder under the root, with the bytes of each file.
-std::map<std::string, std::string> Snapshot(const fs::path& root) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    const std::string name = fs::relative(entry.path(), root).string();
-    files[name] = entry.is_directory() ? "<folder>" : test::ReadBytes(entry.path().string());
-  }
-  return files;
-}
-
 class WindowWriteFaults : public formstest::CalibratedMainWindowTest {};
 
 // One writer of the windows: the file it is told to write and the command,
@@ -174,7 +164,7 @@ TEST_F(WindowWriteFaults, OldFileStaysWholeNoTemporaryIsLeftAndTheErrorSaysWhy) 
         fs::remove(target.toStdString());
         fs::create_directory(target.toStdString());
       }
-      const std::map<std::string, std::string> before = Snapshot(dir.root());
+      const std::map<std::string, std::string> before = test::Snapshot(dir.root());
       messages().shown.clear();
       {
         if (f.fault == Fault::kReadOnlyFolder) fs::permissions(dir.root(), fs::perms::owner_write, fs::perm_options::remove);
@@ -183,7 +173,7 @@ TEST_F(WindowWriteFaults, OldFileStaysWholeNoTemporaryIsLeftAndTheErrorSaysWhy) 
         w.write(target);
       }
       fs::permissions(dir.root(), fs::perms::owner_write, fs::perm_options::add);
-      EXPECT_EQ(Snapshot(dir.root()), before);
+      EXPECT_EQ(test::Snapshot(dir.root()), before);
       QStringList errors;
       for (const auto& shown : messages().shown)
         if (shown.icon == platform::MsgIcon::Error) errors << shown.text;
