@@ -105,6 +105,9 @@ int LabelsThatFit(double plotLength, const QFont& font) {
   return std::max(2, static_cast<int>(plotLength / (QFontMetricsF(font).height() + 6)));
 }
 
+// About this many steps between a number axis's labels.
+int LabelSteps(const AxisDescription& axis) { return axis.labelSteps > 0 ? axis.labelSteps : 5; }
+
 int LabelCount(const AxisScale& s) {
   if (!(s.step > 0) || !std::isfinite(s.maximum - s.minimum)) return 0;
   return static_cast<int>(std::floor(s.maximum / s.step + 1e-9) - std::ceil(s.minimum / s.step - 1e-9)) + 1;
@@ -191,7 +194,7 @@ ChartView::ChartView(QWidget* parent) : QChartView(new QChart, parent) {
     if (building_) return;
     PlaceFoot();
     PlaceMarks();
-    CheckMarkerRoom();
+    CheckRoomForSize();
   });
 }
 
@@ -213,7 +216,7 @@ void ChartView::SetDescription(const ChartDescription& description) {
   ApplyRanges();
   ApplyLook();
   building_ = false;
-  CheckMarkerRoom();
+  CheckRoomForSize();
   emit DescriptionSet();
 }
 
@@ -519,7 +522,7 @@ void ChartView::ApplyRanges() {
     request.hi = data.hi;
     request.fixedLo = axis.minimum;
     request.fixedHi = axis.maximum;
-    request.steps = axis.labelSteps > 0 ? axis.labelSteps : 5;
+    request.steps = LabelSteps(axis);
     request.roomLo = data.roomLo;
     request.roomHi = data.roomHi;
     request.anchoredLo = data.anchoredLo;
@@ -564,9 +567,10 @@ AxisScale ChartView::FittedScale(AxisSide side, ScaleRequest request) {
   return scale;
 }
 
-void ChartView::CheckMarkerRoom() {
-  // Markers keep their room in pixels: a plot resized far enough asks for
-  // the ranges again (once the layout is done), unless the user zoomed.
+void ChartView::CheckRoomForSize() {
+  // Markers keep their room in pixels and vertical labels their height: a
+  // plot resized far enough asks for the ranges again (once the layout is
+  // done), unless the user zoomed.
   if (zoomed_ || rangesQueued_) return;
   bool again = false;
   for (AxisSide side : {AxisSide::Left, AxisSide::Bottom, AxisSide::Right, AxisSide::Top}) {
@@ -882,7 +886,7 @@ void ChartView::ShowRange(AxisSide side) {
     ScaleRequest request;
     request.fixedLo = lo;
     request.fixedHi = hi;
-    request.steps = description_.Axis(side).labelSteps > 0 ? description_.Axis(side).labelSteps : 5;
+    request.steps = LabelSteps(description_.Axis(side));
     scale = FittedScale(side, request);
   }
   SetRange(axes_[i], ToQt(side, lo), ToQt(side, hi), scale);
@@ -1043,11 +1047,6 @@ std::optional<std::pair<int, int>> ChartView::NaturalPlotEdges() {
   const int left = static_cast<int>(std::lround(plot.left())) - extraLeft_;
   const int right = static_cast<int>(std::lround(chart()->size().width() - plot.right())) - extraRight_;
   return std::pair{left, right};
-}
-
-int ChartView::NaturalPlotLeft() {
-  const auto edges = NaturalPlotEdges();
-  return edges ? edges->first : -1;
 }
 
 void ChartView::SetExtraMargins(int left, int right) {

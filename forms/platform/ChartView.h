@@ -73,10 +73,9 @@ class ChartView : public QChartView {
   // edge (margins, axis labels and titles, a legend beside the plot), extra
   // room left aside. Charts stacked one above another take the room that
   // brings their plot areas to one left edge and one width, so a day or a
-  // reach is at the same x on each, whatever their labels. None (-1) while
-  // the chart is not shown.
+  // reach is at the same x on each, whatever their labels. None while the
+  // chart is not shown.
   std::optional<std::pair<int, int>> NaturalPlotEdges();
-  int NaturalPlotLeft();
   void SetExtraMargins(int left, int right);
 
   // The texts the chart's layout has cut short for want of room (title,
@@ -127,7 +126,7 @@ class ChartView : public QChartView {
   // The scale of `request`, with as many steps as the plot holds labels of
   // (vertical axes) at their whole height.
   AxisScale FittedScale(AxisSide side, ScaleRequest request);
-  void CheckMarkerRoom();
+  void CheckRoomForSize();
   double ToQt(AxisSide side, double value) const;
   double FromQt(AxisSide side, double value) const;
   void OnSeriesClicked(int series, const QPointF& value);

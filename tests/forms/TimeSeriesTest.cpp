@@ -305,7 +305,7 @@ TEST_F(TimeSeriesFixture, StackedChartsPutEachDayAtTheSameXWithHerOnAndOff) {
     }
   }
   // Without the added room the volume's labels are the wider.
-  EXPECT_GT(form->Chart1->NaturalPlotLeft(), form->Chart2->NaturalPlotLeft());
+  EXPECT_GT(form->Chart1->NaturalPlotEdges().value().first, form->Chart2->NaturalPlotEdges().value().first);
 }
 
 // Observed points at the top of a chart were cut in half by the plot's
