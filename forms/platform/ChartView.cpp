@@ -74,16 +74,22 @@ double BarSpacing(const QList<QPointF>& points, bool horizontal) {
   return std::isfinite(spacing) ? spacing : 1.0;
 }
 
+// A number axis on fixed ticks, for a change of its range: a wide range
+// under the last narrow range's step (or the reverse) would lay out a tick
+// item for every step in between. Null for the other axes.
+QValueAxis* HoldTicks(QAbstractAxis* axis) {
+  auto* v = qobject_cast<QValueAxis*>(axis);
+  if (!v || qobject_cast<QCategoryAxis*>(axis)) return nullptr;
+  v->setTickType(QValueAxis::TicksFixed);
+  return v;
+}
+
 // Labels at the scale's round steps inside the exact range.
 void SetRange(QAbstractAxis* axis, double lo, double hi, const AxisScale& scale) {
   if (auto* d = qobject_cast<QDateTimeAxis*>(axis)) {
     d->setRange(QDateTime::fromMSecsSinceEpoch(qint64(std::llround(lo))),
                 QDateTime::fromMSecsSinceEpoch(qint64(std::llround(hi))));
-  } else if (auto* v = qobject_cast<QValueAxis*>(axis); v && !qobject_cast<QCategoryAxis*>(axis)) {
-    // Range and step change under fixed ticks: a wide range under the last
-    // narrow range's step (or the reverse) would lay out a tick item for
-    // every step in between.
-    v->setTickType(QValueAxis::TicksFixed);
+  } else if (QValueAxis* v = HoldTicks(axis)) {
     v->setRange(lo, hi);
     v->setLabelFormat(scale.Format());
     if (std::isfinite(hi - lo) && hi > lo) {
@@ -211,6 +217,9 @@ void ChartView::SetDescription(const ChartDescription& description) {
       dateOffsetMs_ = -1000.0 * epoch.offsetFromUtc();
     }
   building_ = true;
+  // Attaching and removing series rescales the axes: they wait on fixed
+  // ticks until ApplyRanges gives them their new step.
+  for (QAbstractAxis* axis : axes_) HoldTicks(axis);
   BuildAxes();
   BuildSeries();
   ApplyRanges();

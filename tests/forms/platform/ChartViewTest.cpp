@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QValueAxis>
+#include <QElapsedTimer>
 
 #include "platform/AxisScale.h"
 #include "platform/Printer.h"
@@ -419,6 +421,41 @@ TEST(ChartViewTest, ANewDescriptionOfOtherKindsReplacesTheSeries) {
   pie.series.push_back(slices);
   shown.view.SetDescription(pie);
   EXPECT_EQ(shown.view.DrawnPoints(0), QList<QPointF>({{0, 30}, {1, 70}}));
+}
+
+// Bars all below about 1e-12 left their tiny tick step on the value axis;
+// the next description's bars were attached under it, and the axis laid out
+// a tick for every such step up to the new values, growing without bound.
+TEST(ChartViewTest, BarsOfTinyValuesRedrawnWithOrdinaryOnesDoNotRunAwayOnTheOldTickStep) {
+  ChartDescription tiny = BarChart();
+  for (QPointF& p : tiny.series[0].points) p.setY(1e-15);
+  ShownChart shown(tiny);
+  auto* axis = qobject_cast<QValueAxis*>(shown.view.chart()->axes(Qt::Vertical).value(0));
+  ASSERT_NE(axis, nullptr);
+  ASSERT_EQ(axis->tickType(), QValueAxis::TicksDynamic);
+  ASSERT_LT(axis->tickInterval(), 1e-14);
+  // Every range the axis takes on the way must come with a step that lays
+  // out a handful of ticks. One that does not is reported and defused at
+  // once, so a return of the fault fails here instead of exhausting memory.
+  // (The axis announces a new end before it lays out its ticks.)
+  int runaways = 0;
+  auto check = [&] {
+    if (axis->tickType() == QValueAxis::TicksDynamic && (axis->max() - axis->min()) / axis->tickInterval() > 1000) {
+      ++runaways;
+      axis->setTickType(QValueAxis::TicksFixed);
+    }
+  };
+  QObject::connect(axis, &QValueAxis::minChanged, axis, check);
+  QObject::connect(axis, &QValueAxis::maxChanged, axis, check);
+
+  QElapsedTimer timer;
+  timer.start();
+  shown.view.SetDescription(BarChart());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(runaways, 0);
+  EXPECT_LT(timer.elapsed(), 1000);
+  EXPECT_EQ(shown.view.AxisRange(AxisSide::Left).first, 0.0);
+  EXPECT_LE((axis->max() - axis->min()) / axis->tickInterval(), 20);
 }
 
 TEST(ChartViewTest, PrintsIntoARectangleOfAOnePagePdf) {
