@@ -127,6 +127,12 @@ TEST_F(RunCalibrationTest, StopAnsweredYesEndsTheRunAsAborted) {
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_FALSE(main->RunScenario->isEnabled());
   EXPECT_FALSE(main->ViewCharts->menuAction()->isEnabled());
+
+  // The stop ended that run only: the next one runs to its end.
+  main->RunCalibrationClick();
+  EXPECT_TRUE(Logged("** Calibration run 1 successful **"));
+  EXPECT_EQ(main->calibrationRunCount, 1);
+  EXPECT_TRUE(ws().parHistory.CurrentSucceeded());
 }
 
 TEST_F(RunCalibrationTest, StopAnsweredNoLetsTheRunFinish) {
