@@ -143,6 +143,21 @@ TEST_F(TimeSeriesFixture, WithoutDatesTheAxisRunsFromOneToTheDays) {
   EXPECT_EQ(description.bottom.maximum, days);
   EXPECT_EQ(description.series[0].points.front().x(), 1.0);
   EXPECT_EQ(description.series[0].points.back().x(), days);
+
+  // Observations by day number too: the start date is day 1.
+  ShowReach("103");
+  const CObsSet& observed = workspace.observedData.sets.begin()->second;
+  const double start = platform::ChartDay(Set("103").startDate);
+  const std::pair<const ChartView*, int> charts[] = {{form->Chart1, 1}, {form->Chart2, 4}};
+  for (const auto& [chart, tag] : charts) {
+    SCOPED_TRACE(tag);
+    const CObsItem* item = observed.Find(tag, "103");
+    ASSERT_NE(item, nullptr);
+    const platform::SeriesDescription& points = Series(chart, 2);
+    ASSERT_EQ(points.points.size(), item->GetCount());
+    EXPECT_EQ(points.points.front().x(), platform::ChartDay(item->dates[0]) - start + 1);
+    EXPECT_EQ(points.points.front().y(), item->values[0]);
+  }
 }
 
 TEST_F(TimeSeriesFixture, AbsoluteMaximumsGiveEveryReachTheLargestValueOfAnyReach) {
