@@ -20,7 +20,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +31,7 @@
 #include "CResultsGroup.h"
 #include "CResultsSet.h"
 #include "CStructure.h"
+#include "support/ResultsHash.h"
 
 namespace {
 
@@ -48,35 +48,6 @@ double PeakResidentMegabytes() {
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// FNV-1a over the bits of every daily table of every set, in id order.
-std::uint64_t TablesHash(const CResultsGroup& group) {
-  std::uint64_t hash = 1469598103934665603ull;
-  auto add = [&hash](const CBaseSeries& table) {
-    for (const auto& row : table.values)
-      for (double v : row) {
-        std::uint64_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        hash = (hash ^ bits) * 1099511628211ull;
-      }
-  };
-  for (const auto& [id, set] : group.sets) {
-    for (const auto* list : {&set->reachDaily, &set->reachBalanceDaily, &set->landStateDaily, &set->landDailyFluxes,
-                             &set->directRunoffDaily, &set->organicLayerDaily, &set->mineralLayerDaily})
-      for (const CBaseSeries& t : *list) add(t);
-    for (const CBaseSeries* t : {&set->soilTemperatureDaily, &set->snowDepthDaily, &set->snowPackDaily,
-                                 &set->landTotals})
-      add(*t);
-    for (const auto* stats : {&set->statMean, &set->statMedian, &set->statPercentile, &set->statStdDev})
-      for (const auto& row : *stats)
-        for (double v : row) {
-          std::uint64_t bits;
-          std::memcpy(&bits, &v, sizeof bits);
-          hash = (hash ^ bits) * 1099511628211ull;
-        }
-  }
-  return hash;
 }
 
 struct Timing {
@@ -110,7 +81,7 @@ Timing Measure(const Catchment& c, int threads, int repeats) {
 
     const CResultsSet& outlet = *results->sets.at(c.outlet);
     timing.signature = outlet.statMean[0][0] + outlet.statMean[0][3];
-    timing.hash = TablesHash(*results);
+    timing.hash = test::TablesHash(*results);
     // Hand the memory back, so that the next group is built from scratch as
     // the first one was.
     results.reset();

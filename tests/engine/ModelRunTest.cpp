@@ -24,6 +24,7 @@
 #include "FloatingPointError.h"
 #include "LandPhaseDerivatives.h"
 #include "TextFile.h"
+#include "support/ResultsHash.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -156,6 +157,16 @@ TEST(ModelRun, ExampleRunIsCompleteFiniteAndContinuous) {
   // The outlet carries more water than any reach above it.
   EXPECT_GT(c.Set("103").statMean[0][0], c.Set("102").statMean[0][0]);
   EXPECT_GT(c.Set("102").statMean[0][0], c.Set("202").statMean[0][0]);
+}
+
+// The example's results, bit for bit: a change that is not meant to move
+// results fails here. When a deliberate change moves them, the new hash is
+// written here with the reason in the commit message.
+TEST(ModelRun, ExampleResultsKeepTheirPinnedHash) {
+  Catchment c;
+  ASSERT_TRUE(c.Run());
+  const std::uint64_t hash = test::TablesHash(*c.results);
+  EXPECT_EQ(hash, 0xefffb55e79af564aull) << std::hex << "now " << hash;
 }
 
 // A drying direct-runoff store used to pile up DOC with no water to hold it,
