@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTreeWidget>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -72,7 +73,8 @@ QString Reads(const QLabel& label) {
 
 QRect InWindow(const QWidget& w) { return QRect(w.mapTo(w.window(), QPoint(0, 0)), w.size()); }
 
-// The widget of `name` is to the right of `from` on its row.
+// The nearest visible widget right of `from` on its row, at most `reach`
+// pixels away.
 template <class W>
 W* RightOf(QWidget& scope, const QWidget& from, int reach) {
   const QRect left = InWindow(from);
