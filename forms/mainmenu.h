@@ -28,6 +28,10 @@
 #include "CProject.h"
 #include "Workspace.h"
 
+namespace resultfile {
+struct SaveOptions;
+}
+
 class TTimeSeriesForm;
 class TProfilesForm;
 class TDistForm;
@@ -333,6 +337,13 @@ class Tosko98form : public QMainWindow {
   bool ReadSpatialTimeSeriesFile(const QString& name);
 
  protected:
+  // The engine calls of a run and of a results save. Tests stand in for them
+  // to see exactly what the windows pass.
+  virtual bool RunEngine(CModel& model, CResultsGroup& results, const RunInputs& inputs, const RunProgress& progress,
+                         const ModelSwitches& switches, std::vector<std::string>& messages);
+  virtual bool WriteResultFiles(CResultsGroup& results, const std::string& fileName,
+                                const resultfile::SaveOptions& options, std::string* error);
+
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;

@@ -170,6 +170,12 @@ bool Tosko98form::RunRefusedByInputs() {
   return false;
 }
 
+bool Tosko98form::RunEngine(CModel& model, CResultsGroup& results, const RunInputs& inputs,
+                            const RunProgress& progress, const ModelSwitches& switches,
+                            std::vector<std::string>& messages) {
+  return model.Run(&results, inputs, workspace.systemStructure.get(), progress, switches, &messages);
+}
+
 Tosko98form::RunOutcome Tosko98form::RunModel(std::shared_ptr<CResultsGroup> results,
                                               std::shared_ptr<CResultsGroup>& slot) {
   TMessageForm* wait = workspace.forms.MessageForm;
@@ -211,8 +217,8 @@ Tosko98form::RunOutcome Tosko98form::RunModel(std::shared_ptr<CResultsGroup> res
     }
     const TOptionsForm* options = workspace.forms.OptionsForm;
     try {
-      const bool completed = model.Run(results.get(), workspace.RunInputsView(), workspace.systemStructure.get(),
-                                       progress, SwitchesOf(options), &messages);
+      const bool completed =
+          RunEngine(model, *results, workspace.RunInputsView(), progress, SwitchesOf(options), messages);
       // From here on the old results are gone, whatever the outcome.
       slot = results;
       if (completed) {

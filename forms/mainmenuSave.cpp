@@ -89,15 +89,26 @@ QString Tosko98form::AskResultsFileName(const QString& title) {
 bool Tosko98form::SaveResultsGroup(CResultsGroup& results, const QString& fileName, bool initialValues) {
   const TOptionsForm* options = workspace.forms.OptionsForm;
   auto checked = [options](QCheckBox* TOptionsForm::*box) { return options && (options->*box)->isChecked(); };
+  resultfile::SaveOptions save;
+  save.level = kAllLevels;
+  save.writeHeaders = kWithHeaders;
+  save.grouping = options ? options->GetResultsGrouping() : resultfile::kSingleFile;
+  save.dailyLoads = checked(&TOptionsForm::DailyCheck);
+  save.riverBalance = checked(&TOptionsForm::RiverBalCheck);
+  save.landBalance = checked(&TOptionsForm::CellBalCheck);
+  save.soilTemperature = checked(&TOptionsForm::SoilTempCheck);
+  save.snowDepth = checked(&TOptionsForm::SnowDepthCheck);
+  save.snowWater = checked(&TOptionsForm::SnowWaterCheck);
+  save.initialValues = initialValues;
   std::string error;
-  const bool saved = results.SaveResults(
-      LocalPath(fileName), workspace.parSet.get(), kAllLevels, kWithHeaders,
-      options ? options->GetResultsGrouping() : resultfile::kSingleFile, checked(&TOptionsForm::DailyCheck),
-      checked(&TOptionsForm::RiverBalCheck), checked(&TOptionsForm::CellBalCheck),
-      checked(&TOptionsForm::SoilTempCheck), checked(&TOptionsForm::SnowDepthCheck),
-      checked(&TOptionsForm::SnowWaterCheck), initialValues, &error);
+  const bool saved = WriteResultFiles(results, LocalPath(fileName), save, &error);
   if (!saved) ShowSaveError("Unsaved Results", "Could not save results", error);
   return saved;
+}
+
+bool Tosko98form::WriteResultFiles(CResultsGroup& results, const std::string& fileName,
+                                   const resultfile::SaveOptions& options, std::string* error) {
+  return results.SaveResults(fileName, *workspace.parSet, options, error);
 }
 
 bool Tosko98form::ResSaveClick() {

@@ -8,9 +8,11 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CResultsGroup.h"
 #include "Log.h"
+#include "ResultFileFormat.h"
 #include "StartUp.h"
 #include "mainmenu.h"
 #include "support/FormsTest.h"
@@ -21,12 +23,39 @@ inline QString ExampleFile(const char* extension) {
   return QStringLiteral(OSKO_EXAMPLE_DIR "/catchment") + QLatin1String(extension);
 }
 
+// A main window whose engine calls are recorded: each run's switches and
+// inputs, each results save's options. With `runEngine` false a run computes
+// nothing and ends as if stopped.
+class EngineRecordingWindow : public Tosko98form {
+ public:
+  struct RunCall {
+    ModelSwitches switches;
+    RunInputs inputs;
+  };
+  std::vector<RunCall> runs;
+  std::vector<resultfile::SaveOptions> saves;
+  bool runEngine = true;
+
+ protected:
+  bool RunEngine(CModel& model, CResultsGroup& results, const RunInputs& inputs, const RunProgress& progress,
+                 const ModelSwitches& switches, std::vector<std::string>& messages) override {
+    runs.push_back({switches, inputs});
+    return runEngine && Tosko98form::RunEngine(model, results, inputs, progress, switches, messages);
+  }
+  bool WriteResultFiles(CResultsGroup& results, const std::string& fileName, const resultfile::SaveOptions& options,
+                        std::string* error) override {
+    saves.push_back(options);
+    return Tosko98form::WriteResultFiles(results, fileName, options, error);
+  }
+};
+
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    main = std::make_unique<Tosko98form>();
+    main = NewMainWindow();
     CreateSharedWindows(*main);
   }
+  virtual std::unique_ptr<Tosko98form> NewMainWindow() { return std::make_unique<Tosko98form>(); }
   void TearDown() override { main.reset(); }
 
   Workspace& ws() { return main->workspace; }

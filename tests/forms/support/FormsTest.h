@@ -1,6 +1,7 @@
 // Helpers shared by the window tests.
 #pragma once
 
+#include <QAbstractButton>
 #include <QByteArray>
 #include <QFile>
 #include <QLocale>
@@ -12,6 +13,18 @@
 namespace formstest {
 
 inline platform::fakes::FakeServices& Fakes() { return platform::fakes::Current(); }
+
+// The button of `window` that shows `text`, found as a user finds it; the
+// test fails when there is not exactly one.
+template <class Button = QAbstractButton>
+Button* ButtonLabelled(const QWidget& window, const QString& text) {
+  Button* found = nullptr;
+  int count = 0;
+  for (Button* button : window.findChildren<Button*>())
+    if (button->text() == text) found = button, ++count;
+  EXPECT_EQ(count, 1) << "buttons labelled \"" << text.toStdString() << "\"";
+  return count == 1 ? found : nullptr;
+}
 
 // The pages of the PDF the fake printer wrote; the file must be there and a PDF.
 inline int PrintedPages() {
