@@ -7,11 +7,13 @@
 #include <QFile>
 #include <QRadioButton>
 #include <set>
+#include <tuple>
 
 #include "MessageForm.h"
 #include "OpenFixture.h"
 #include "Options.h"
 
+using formstest::ButtonLabelled;
 using formstest::Fakes;
 using platform::MsgAnswer;
 using platform::MsgIcon;
@@ -76,6 +78,81 @@ TEST_F(SaveResultsTest, SaveWritesTheFamilyTheOptionsAskFor) {
     EXPECT_EQ(Text(folder.filePath(QString(c.what) + "/res.rb")).contains("Initial PDC"), c.switches);
   }
   EXPECT_TRUE(messages().shown.empty());
+}
+
+// The families of several groups (streams or reaches) in one folder.
+std::set<QString> Families(const QStringList& bases, const QStringList& single, const QStringList& perUnit) {
+  std::set<QString> names;
+  for (const QString& base : bases) names.merge(Family(base, single, perUnit, 3));
+  return names;
+}
+
+// Each results box and grouping button alone, clicked in the options window
+// and saved with "Save Results": the files written and what the writer was told.
+class SaveOptionsTableTest : public SaveResultsTest {
+ protected:
+  std::unique_ptr<Tosko98form> NewMainWindow() override {
+    return std::make_unique<formstest::EngineRecordingWindow>();
+  }
+  const std::vector<resultfile::SaveOptions>& Saves() {
+    return static_cast<formstest::EngineRecordingWindow&>(*main).saves;
+  }
+};
+
+auto Told(const resultfile::SaveOptions& o) {
+  return std::make_tuple(o.level, o.writeHeaders, o.grouping, o.dailyLoads, o.riverBalance, o.landBalance,
+                         o.soilTemperature, o.snowDepth, o.snowWater, o.initialValues);
+}
+
+TEST_F(SaveOptionsTableTest, EachBoxAndGroupingWritesItsOwnFilesAndSwitch) {
+  using SO = resultfile::SaveOptions;
+  const QStringList single{".dsd", ".stats", ".ald"}, perUnit{".dr", ".ol", ".ml"};
+  const std::set<QString> plain = Family("res", single, perUnit, 3);
+  const struct {
+    const char* button;
+    bool SO::*option;
+    int grouping;
+    std::set<QString> files;
+  } rows[] = {
+      {"Group all results in a single file", nullptr, resultfile::kSingleFile, plain},
+      {"Daily loads", &SO::dailyLoads, resultfile::kSingleFile, Family("res", single, {".dl", ".dr", ".ol", ".ml"}, 3)},
+      {"Instream equation output", &SO::riverBalance, resultfile::kSingleFile,
+       Family("res", {".dsd", ".stats", ".ald", ".rb"}, perUnit, 3)},
+      {"Land phase equation output ", &SO::landBalance, resultfile::kSingleFile,
+       Family("res", single, {".dr", ".ol", ".ml", "cb"}, 3)},
+      // Told to the writer, which writes nothing for them.
+      {"Soil temperature", &SO::soilTemperature, resultfile::kSingleFile, plain},
+      {"Snow depth", &SO::snowDepth, resultfile::kSingleFile, plain},
+      {"Snow depth (water equivalent)", &SO::snowWater, resultfile::kSingleFile, plain},
+      {"Group results by stream (one stream per file)", nullptr, resultfile::kByStream,
+       Families({"res (stream 1)", "res (stream 2)"}, single, perUnit)},
+      {"Group results by reach (one reach per file)", nullptr, resultfile::kByReach,
+       Families({"res (reach 101)", "res (reach 102)", "res (reach 103)", "res (reach 201)", "res (reach 202)"},
+                single, perUnit)},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.button);
+    SetSwitches(false);
+    options().rbResultsGroupSingle->setChecked(true);
+    QAbstractButton* button = ButtonLabelled(options(), row.button);
+    ASSERT_TRUE(button);
+    button->click();
+    ASSERT_TRUE(button->isChecked());
+
+    const QString subfolder = QString("row %1").arg(&row - rows);
+    ASSERT_TRUE(QDir(folder.path()).mkdir(subfolder));
+    Fakes().fileDialogs.Choose({folder.filePath(subfolder + "/res.dsd")});
+    ASSERT_TRUE(main->ResSaveClick());
+    EXPECT_EQ(FilesIn(subfolder), row.files);
+
+    SO expected;
+    expected.level = 7;
+    expected.writeHeaders = 1;
+    expected.grouping = row.grouping;
+    if (row.option) expected.*row.option = true;
+    ASSERT_FALSE(Saves().empty());
+    EXPECT_EQ(Told(Saves().back()), Told(expected));
+  }
 }
 
 TEST_F(SaveResultsTest, GroupingByReachWritesOneFamilyPerReach) {
