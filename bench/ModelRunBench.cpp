@@ -10,9 +10,10 @@
 //   ModelRunBench [--reaches N] [--years N] [repeats] [threads]
 //
 // N reaches (a multiple of 5) make five streams of N / 5 reaches. The first
-// results group of the process is built before anything else and reported
-// alone: its memory is new to the process, as on a user's first run. The
-// later groups are built where earlier ones were freed.
+// results group of the process is built, on `threads` threads, before
+// anything else and reported alone: its memory is new to the process, as on
+// a user's first run. Each run's own group is built on the run's threads,
+// where earlier ones were freed.
 //
 // The last lines are for scripts:
 //   cold results group: 0.812 s on 8 threads
@@ -65,10 +66,11 @@ struct Timing {
   std::uint64_t hash = 0;
 };
 
-// The results group of a run of `c`, as the program builds it.
-std::unique_ptr<CResultsGroup> NewGroup(const Catchment& c) {
+// The results group of a run of `c` on `threads` threads, as the program builds it.
+std::unique_ptr<CResultsGroup> NewGroup(const Catchment& c, int threads) {
   const CParSet& p = c.parameters;
-  return std::make_unique<CResultsGroup>(static_cast<unsigned>(p.timeSteps), p.reachCount, p, c.network, kUnits);
+  return std::make_unique<CResultsGroup>(static_cast<unsigned>(p.timeSteps), p.reachCount, p, c.network, kUnits,
+                                         threads);
 }
 
 // Hands a group's memory back, so that the next group is built from scratch
@@ -82,7 +84,7 @@ Timing Measure(const Catchment& c, int threads, int repeats) {
   Timing timing;
   for (int r = 0; r < repeats; ++r) {
     auto building = std::chrono::steady_clock::now();
-    auto results = NewGroup(c);
+    auto results = NewGroup(c, threads);
     timing.groupSeconds = std::min(timing.groupSeconds, SecondsSince(building));
 
     bool stop = false;
@@ -155,7 +157,7 @@ int main(int argc, char** argv) {
               c.parameters.timeSteps, o.repeats);
 
   const auto building = std::chrono::steady_clock::now();
-  auto cold = NewGroup(c);
+  auto cold = NewGroup(c, o.threads);
   const double coldSeconds = SecondsSince(building);
   Drop(cold);
 
@@ -166,8 +168,8 @@ int main(int argc, char** argv) {
   std::snprintf(label, sizeof label, "%d threads", o.threads);
   Report(label, all);
   if (one.hash != all.hash) std::printf("TABLES DIFFER between 1 and %d threads\n", o.threads);
-  std::printf("cold results group: %.3f s on %d threads\n", coldSeconds, 1);
-  std::printf("warm results group: %.3f s on %d threads\n", all.groupSeconds, 1);
+  std::printf("cold results group: %.3f s on %d threads\n", coldSeconds, o.threads);
+  std::printf("warm results group: %.3f s on %d threads\n", all.groupSeconds, o.threads);
   std::printf("peak memory: %.0f MB\n", PeakResidentMegabytes());
   std::printf("speed-up: %.2fx on %d threads\n", one.runSeconds / all.runSeconds, o.threads);
   std::printf("signatures: %.9g %.9g\n", one.signature, all.signature);

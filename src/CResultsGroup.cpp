@@ -1,8 +1,12 @@
 #include "CResultsGroup.h"
 
+#include <algorithm>
+#include <atomic>
 #include <climits>
+#include <exception>
 #include <new>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 #include "CParSet.h"
@@ -20,6 +24,12 @@ std::string TooLargeMessage(std::size_t setCount, unsigned days, unsigned units,
       bytes, available);
 }
 
+int ThreadsOrHardware(int threads) {
+  if (threads > 0) return threads;
+  const unsigned n = std::thread::hardware_concurrency();
+  return n > 0 ? static_cast<int>(n) : 1;
+}
+
 }  // namespace
 
 std::vector<int> CResultsGroup::YearsOfRun(const dateCl::Date& startDate, unsigned days) {
@@ -33,7 +43,7 @@ std::vector<int> CResultsGroup::YearsOfRun(const dateCl::Date& startDate, unsign
 
 CResultsGroup::CResultsGroup(unsigned days, int reachCount, const CParSet& parSet,
                              std::shared_ptr<const CStructure> structure,
-                             unsigned landscapeUnitCount)
+                             unsigned landscapeUnitCount, int threads)
     : days(static_cast<int>(days)),
       reachCount(reachCount),
       landscapeUnitCount(static_cast<int>(landscapeUnitCount)),
@@ -46,10 +56,11 @@ CResultsGroup::CResultsGroup(unsigned days, int reachCount, const CParSet& parSe
   for (const auto& [streamId, stream] : this->structure->streams) {
     for (const auto& reach : stream.reaches) ids.push_back(reach.id);
   }
+  const int workers = ThreadsOrHardware(threads);
 
   // The run that fills the group needs its own working arrays beside it.
   const double bytes = static_cast<double>(ids.size()) * CResultsSet::BytesNeeded(days, landscapeUnitCount) +
-                       memorybudget::RunWorkingBytes(days, static_cast<int>(std::thread::hardware_concurrency()));
+                       memorybudget::RunWorkingBytes(days, workers);
   const double available = memorybudget::AvailableBytes();
   if (days > static_cast<unsigned>(INT_MAX) || landscapeUnitCount > static_cast<unsigned>(INT_MAX) ||
       !memorybudget::Fits(bytes, available)) {
@@ -58,17 +69,50 @@ CResultsGroup::CResultsGroup(unsigned days, int reachCount, const CParSet& parSe
 
   simulatedYears = YearsOfRun(parSet.startDate, days);
 
-  try {
-    for (const std::string& id : ids) {
-      if (sets.count(id) != 0) continue;  // a repeated id would get an identical empty set
-      sets.emplace(id, std::make_unique<CResultsSet>(this->days, parSet, simulatedYears,
-                                                     this->landscapeUnitCount,
-                                                     results::kGroupLastBlock));
+  // A repeated id would get an identical empty set.
+  const std::size_t reachIds = ids.size();
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+
+  // Sizing a set zero-fills its tables, and for a big run the page faults of
+  // that first touch of new memory are most of the group's cost: the sets are
+  // built on the run's threads at once, each set whole on one thread.
+  std::vector<std::unique_ptr<CResultsSet>> built(ids.size());
+  std::vector<std::exception_ptr> failures(static_cast<std::size_t>(std::max(1, workers)));
+  std::atomic<std::size_t> next{0};
+  auto build = [&](std::size_t worker) {
+    try {
+      for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < built.size();)
+        built[i] = std::make_unique<CResultsSet>(this->days, parSet, simulatedYears, this->landscapeUnitCount,
+                                                 results::kGroupLastBlock);
+    } catch (...) {
+      failures[worker] = std::current_exception();
+      next.store(built.size(), std::memory_order_relaxed);  // the others stop at their next set
     }
-  } catch (const std::bad_alloc&) {
-    sets.clear();
-    throw std::runtime_error(TooLargeMessage(ids.size(), days, landscapeUnitCount, bytes, 0.0));
+  };
+  {
+    std::vector<std::jthread> helpers;
+    const std::size_t helperCount = std::min(failures.size(), built.size()) - (built.empty() ? 0 : 1);
+    helpers.reserve(helperCount);
+    for (std::size_t w = 1; w <= helperCount; ++w) {
+      try {
+        helpers.emplace_back(build, w);
+      } catch (const std::system_error&) {
+        break;  // no more threads to be had: the ones there do the rest
+      }
+    }
+    build(0);
+  }  // the helpers are joined here
+
+  for (const std::exception_ptr& failure : failures) {
+    if (!failure) continue;
+    try {
+      std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+      throw std::runtime_error(TooLargeMessage(reachIds, days, landscapeUnitCount, bytes, 0.0));
+    }
   }
+  for (std::size_t i = 0; i < ids.size(); ++i) sets.emplace(std::move(ids[i]), std::move(built[i]));
 }
 
 void CResultsGroup::CalcStatistics() {

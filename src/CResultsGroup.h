@@ -28,10 +28,14 @@ class CResultsGroup {
   // One empty set per reach of `structure`, each sized for `days` days and
   // `landscapeUnitCount` units; `parSet` is read for its start date. The
   // group shares ownership of the network, so it stays valid when the
-  // caller replaces its own. Throws std::invalid_argument without a network
-  // and std::runtime_error, naming the size, when the sets cannot fit in memory.
+  // caller replaces its own. The sets are built on `threads` threads at
+  // once (0: one per hardware thread, as a run takes by default), so that
+  // the memory of a big run is first touched in a fraction of the time; they
+  // read the same however many built them. Throws std::invalid_argument
+  // without a network and std::runtime_error, naming the size, when the sets
+  // and the working arrays of a run on as many threads cannot fit in memory.
   CResultsGroup(unsigned days, int reachCount, const CParSet& parSet,
-                std::shared_ptr<const CStructure> structure, unsigned landscapeUnitCount);
+                std::shared_ptr<const CStructure> structure, unsigned landscapeUnitCount, int threads = 0);
   CResultsGroup(const CResultsGroup&) = delete;
   CResultsGroup& operator=(const CResultsGroup&) = delete;
   ~CResultsGroup() = default;

@@ -127,6 +127,49 @@ TEST(CResultsGroup, AGroupThatCannotFitInMemoryFailsWithAClearError) {
   }
 }
 
+// Every daily table, statistics table and fit list of a set, in one list.
+std::vector<std::vector<double>> Cells(const CResultsSet& s) {
+  std::vector<std::vector<double>> cells;
+  auto table = [&cells](const CBaseSeries& t) {
+    cells.push_back({static_cast<double>(t.rowCount), static_cast<double>(t.columnCount)});
+    for (const auto& row : t.values) cells.emplace_back(row.begin(), row.end());
+  };
+  for (const auto* list : {&s.reachDaily, &s.reachBalanceDaily, &s.landStateDaily, &s.landDailyFluxes,
+                           &s.directRunoffDaily, &s.organicLayerDaily, &s.mineralLayerDaily})
+    for (const CBaseSeries& t : *list) table(t);
+  for (const CBaseSeries* t : {&s.landTotals, &s.soilTemperatureDaily, &s.snowDepthDaily, &s.snowPackDaily}) table(*t);
+  for (const auto* stats : {&s.statMean, &s.statStdDev, &s.statPercentile, &s.statMinimum, &s.statMaximum,
+                            &s.statSum, &s.statSumSquares, &s.statMedian, &s.statRange, &s.statVariance,
+                            &s.statStdError, &s.statUpper95})
+    cells.insert(cells.end(), stats->begin(), stats->end());
+  for (const auto* list : {&s.fitR2, &s.fitRmsePercent, &s.fitRelativeError, &s.fitNashSutcliffe, &s.fitPairCount,
+                           &s.initialReachMasses})
+    cells.push_back(*list);
+  return cells;
+}
+
+// The sets are built on several threads at once; each must read as a fresh
+// set built alone, whatever the threads outnumber or are outnumbered by.
+TEST(CResultsGroup, SetsBuiltOnSeveralThreadsReadAsOnOne) {
+  const auto net = Network({StreamOf("1", 2, {"A", "B", "C", "D", "E"}), StreamOf("2", 1, {"F", "B", "G"})});
+  const CParSet p = ParSetStarting(30, 12, 2003);
+  const CResultsGroup single(400, 8, p, net, 3, 1);
+  ASSERT_EQ(single.sets.size(), 7u);
+  const CResultsSet fresh(400, p, single.simulatedYears, 3, results::kGroupLastBlock);
+  for (const auto& [id, set] : single.sets) EXPECT_EQ(Cells(*set), Cells(fresh)) << id;
+  for (int threads : {0, 2, 3, 16}) {
+    SCOPED_TRACE(testing::Message() << threads << " threads");
+    const CResultsGroup g(400, 8, p, net, 3, threads);
+    ASSERT_EQ(SetIds(g), SetIds(single));
+    for (const auto& [id, set] : g.sets) {
+      EXPECT_EQ(set->days, 400);
+      EXPECT_EQ(set->startDate, p.startDate);
+      EXPECT_EQ(set->simulatedYears, single.simulatedYears);
+      EXPECT_EQ(Cells(*set), Cells(fresh)) << id;
+    }
+  }
+}
+
 TEST(CResultsGroup, CalcStatisticsDescribesEverySet) {
   CResultsGroup g(40, 2, ParSetStarting(1, 1, 2001), Network({StreamOf("1", 1, {"A", "B"})}), 6);
   double level = 1.0;
