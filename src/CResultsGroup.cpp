@@ -78,7 +78,8 @@ CResultsGroup::CResultsGroup(unsigned days, int reachCount, const CParSet& parSe
   // that first touch of new memory are most of the group's cost: the sets are
   // built on the run's threads at once, each set whole on one thread.
   std::vector<std::unique_ptr<CResultsSet>> built(ids.size());
-  std::vector<std::exception_ptr> failures(static_cast<std::size_t>(std::max(1, workers)));
+  const std::size_t threadsUsed = std::max<std::size_t>(1, std::min<std::size_t>(workers, ids.size()));
+  std::vector<std::exception_ptr> failures(threadsUsed);
   std::atomic<std::size_t> next{0};
   auto build = [&](std::size_t worker) {
     try {
@@ -92,9 +93,8 @@ CResultsGroup::CResultsGroup(unsigned days, int reachCount, const CParSet& parSe
   };
   {
     std::vector<std::jthread> helpers;
-    const std::size_t helperCount = std::min(failures.size(), built.size()) - (built.empty() ? 0 : 1);
-    helpers.reserve(helperCount);
-    for (std::size_t w = 1; w <= helperCount; ++w) {
+    helpers.reserve(threadsUsed - 1);
+    for (std::size_t w = 1; w < threadsUsed; ++w) {
       try {
         helpers.emplace_back(build, w);
       } catch (const std::system_error&) {
