@@ -1,7 +1,8 @@
-// The total loads by process window: for the sub-catchment of the chosen
-// reach, one bar chart per land-phase carbon flux (the first 20 of the 21)
-// with one bar per landscape unit, each bar the unit's total over the last
-// calibration run, and a legend of the units' colours.
+// The total loads by process window ("Total loads by process"): for the
+// sub-catchment of the chosen reach, one bar chart per land-phase carbon flux
+// (the first 20 of the 21) with one bar per landscape unit, each bar the
+// unit's total over the last calibration run, and a legend of the units'
+// colours.
 #pragma once
 
 #include <vector>

@@ -1,7 +1,7 @@
-// The total loads by landscape window: for the sub-catchment of the chosen
-// reach, one bar chart per landscape unit with one bar per land-phase carbon
-// flux (all 21), each bar the unit's total over the last calibration run, and
-// a fixed legend of the flux colours.
+// The total loads by landscape window ("Total loads by landscape"): for the
+// sub-catchment of the chosen reach, one bar chart per landscape unit with one
+// bar per land-phase carbon flux (all 21), each bar the unit's total over the
+// last calibration run, and a fixed legend of the flux colours.
 #pragma once
 
 #include <QColor>

@@ -1,6 +1,6 @@
-// The landscape-unit parameter editor: the land-phase block of every
-// landscape unit, one tab per unit, with a lock box that sends a change to
-// every unit at once. It follows no reach.
+// The landscape-unit parameter editor ("Landscape unit Parameters"): the
+// land-phase block of every landscape unit, one tab per unit, with a lock box
+// that sends a change to every unit at once. It follows no reach.
 #pragma once
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
-// The chart value log: a small tool window that shows the chart, label and
-// value of the last chart point the user clicked. Made once at start-up,
-// hidden until the first click; the windows whose bar and pie charts answer a
-// click fill it with ShowPoint and then show it.
+// The chart value log ("Chart Value Information"): a small tool window that
+// shows the chart, label and value of the last chart point the user clicked.
+// Made once at start-up, hidden until the first click; the windows whose bar
+// and pie charts answer a click fill it with ShowPoint and then show it.
 #pragma once
 
 #include <QDialog>

@@ -1,5 +1,5 @@
-// The mineral layer window: the land-store window on the mineral
-// (groundwater) layer of the calibration results.
+// The groundwater window ("Mineral layer results"): the land-store window on
+// the mineral (groundwater) layer of the calibration results.
 #pragma once
 
 #include "LandStore.h"

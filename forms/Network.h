@@ -1,6 +1,6 @@
-// The network tool: a plan of the river network, one line per reach, that
-// passes a clicked reach to every open reach-following window and keeps the
-// list of those windows.
+// The network tool ("NetworkForm"): a plan of the river network, one line per
+// reach, that passes a clicked reach to every open reach-following window and
+// keeps the list of those windows.
 #pragma once
 
 #include <QCheckBox>

@@ -1,4 +1,5 @@
-// The change log of a stored parameter set, read-only.
+// The parameter history log ("frmParHistoryLog"): the change log of a stored
+// parameter set, read-only.
 #pragma once
 
 #include <QDialog>

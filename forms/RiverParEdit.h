@@ -1,6 +1,7 @@
-// The in-stream parameter editor: the initial values and water-temperature
-// parameters of every stream. With one stream it edits the parameter set's
-// own block; with more, each stream's block, chosen in the stream box.
+// The in-stream parameter editor ("Instream Parameters"): the initial values
+// and water-temperature parameters of every stream. With one stream it edits
+// the parameter set's own block; with more, each stream's block, chosen in the
+// stream box.
 #pragma once
 
 #include <QComboBox>

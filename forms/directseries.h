@@ -1,5 +1,5 @@
-// The direct runoff window: the land-store window on the direct-runoff
-// store of the calibration results.
+// The direct runoff window ("Direct runoff results"): the land-store window on
+// the direct-runoff store of the calibration results.
 #pragma once
 
 #include "LandStore.h"

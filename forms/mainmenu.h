@@ -1,6 +1,6 @@
-// The main window: an MDI frame with the menu, the tool bar and the status
-// bar; it owns the workspace, opens the child windows, dispatches printing
-// and asks the exit questions.
+// The main window ("Zudidered OSKO-C v" and the version): an MDI frame with
+// the menu, the tool bar and the status bar; it owns the workspace, opens the
+// child windows, dispatches printing and asks the exit questions.
 //
 // The commands of each area live in their own file:
 //   mainmenu.cpp         construction, menu and tool bar, window, help,

@@ -1,6 +1,6 @@
-// The general parameters dialog: the name, run period and reach count of
-// the current parameter set. OK stores the values only when all of them are
-// acceptable; Cancel stores nothing.
+// The general parameters dialog ("General parameters"): the name, run period
+// and reach count of the current parameter set. OK stores the values only when
+// all of them are acceptable; Cancel stores nothing.
 #pragma once
 
 #include "platform/PreparedDialog.h"

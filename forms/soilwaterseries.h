@@ -1,5 +1,5 @@
-// The organic layer window: the land-store window on the organic (soil
-// water) layer of the calibration results.
+// The soil water window ("Organic layer results"): the land-store window on
+// the organic (soil water) layer of the calibration results.
 #pragma once
 
 #include "LandStore.h"

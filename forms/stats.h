@@ -1,5 +1,6 @@
-// Period statistics and percentiles of the last calibration's daily reach
-// series, one grid per statistic, for the reach chosen. Computes nothing.
+// The simple statistics window ("Simple statistics"): period statistics and
+// percentiles of the last calibration's daily reach series, one grid per
+// statistic, for the reach chosen. Computes nothing.
 #pragma once
 
 #include <QString>

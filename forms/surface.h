@@ -1,8 +1,8 @@
-// The surface window: one in-stream variable of the calibration results as a
-// 3D surface over the reaches of a stream (upstream first) and a period of
-// days. The period's length is the options window's surface period; a scroll
-// bar picks its first day, five scroll bars turn, tilt, zoom and shift the
-// view. The scenario results are never shown.
+// The surface window ("Surface"): one in-stream variable of the calibration
+// results as a 3D surface over the reaches of a stream (upstream first) and a
+// period of days. The period's length is the options window's surface period;
+// a scroll bar picks its first day, five scroll bars turn, tilt, zoom and
+// shift the view. The scenario results are never shown.
 #pragma once
 
 #include <QString>
