@@ -8,7 +8,7 @@
 #include "CParSet.h"
 #include "WindowTag.h"
 #include "Workspace.h"
-#include "mainmenu.h"
+#include "MainWindowLink.h"
 #include "platform/TabRows.h"
 
 namespace {
@@ -278,6 +278,6 @@ void TCellParEditForm::WriteBack() {
 
 void TCellParEditForm::closeEvent(QCloseEvent* event) {
   core_->WindowClosing();
-  if (Tosko98form* main = workspace_.forms.osko98form) main->ChildWindowClosing();
+  if (MainWindowLink* main = workspace_.mainWindow) main->ChildWindowClosing();
   event->accept();
 }

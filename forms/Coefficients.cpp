@@ -20,7 +20,7 @@
 #include "ReachSelector.h"
 #include "ResultsLookup.h"
 #include "Workspace.h"
-#include "mainmenu.h"
+#include "MainWindowLink.h"
 #include "platform/NumberFormat.h"
 
 namespace {
@@ -146,7 +146,7 @@ void TfrmCoefficients::FillReachList() {
 
 void TfrmCoefficients::showEvent(QShowEvent* event) {
   TUpdatingForm::showEvent(event);
-  if (Tosko98form* main = workspace.forms.osko98form) main->ChildWindowShown();
+  if (MainWindowLink* main = workspace.mainWindow) main->ChildWindowShown();
   ShowCurrent();
 }
 

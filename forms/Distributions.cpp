@@ -23,7 +23,7 @@
 #include "ResultsLookup.h"
 #include "TimeSeries.h"
 #include "Workspace.h"
-#include "mainmenu.h"
+#include "MainWindowLink.h"
 #include "platform/ChartView.h"
 #include "platform/NumberFormat.h"
 #include "platform/Services.h"
@@ -157,7 +157,7 @@ void TDistForm::paintEvent(QPaintEvent* event) {
 
 void TDistForm::showEvent(QShowEvent* event) {
   TUpdatingForm::showEvent(event);
-  if (Tosko98form* main = workspace.forms.osko98form) main->ChildWindowShown();
+  if (MainWindowLink* main = workspace.mainWindow) main->ChildWindowShown();
   DrawDistributions();
 }
 

@@ -27,7 +27,6 @@
 #include "ResultsLookup.h"
 #include "WindowTag.h"
 #include "Workspace.h"
-#include "mainmenu.h"
 #include "platform/ChartDates.h"
 #include "platform/ChartDescription.h"
 #include "platform/ChartView.h"

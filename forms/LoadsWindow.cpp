@@ -20,7 +20,6 @@
 #include "WindowTag.h"
 #include "Workspace.h"
 #include "Options.h"
-#include "mainmenu.h"
 #include "platform/ChartDescription.h"
 #include "platform/ChartView.h"
 

@@ -25,7 +25,7 @@
 #include "CParSet.h"
 #include "CStructure.h"
 #include "Workspace.h"
-#include "mainmenu.h"
+#include "MainWindowLink.h"
 #include "platform/NumberFormat.h"
 #include "platform/Services.h"
 #include "platform/TabRows.h"
@@ -128,7 +128,7 @@ void LayOutReachEditor(QWidget& window, const QString& groupTitle, ReachChooser&
 }
 
 void ReportApplied(Workspace& workspace, const QStringList& lines) {
-  Tosko98form* main = workspace.forms.osko98form;
+  MainWindowLink* main = workspace.mainWindow;
   if (!main) return;
   // The set keeps the full path; the status bar shows the file's name.
   const QString file =

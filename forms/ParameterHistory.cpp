@@ -15,7 +15,7 @@
 #include "Log.h"
 #include "ParHistoryLog.h"
 #include "Workspace.h"
-#include "mainmenu.h"
+#include "MainWindowLink.h"
 #include "platform/DialogRunner.h"
 #include "platform/Messages.h"
 #include "platform/Services.h"
@@ -138,7 +138,7 @@ QString TfrmParameterHistory::Mismatch(const CParSet& set) const {
 }
 
 void TfrmParameterHistory::Button1Click() {
-  Tosko98form* main = workspace_.forms.osko98form;
+  MainWindowLink* main = workspace_.mainWindow;
   if (main && !main->ParameterEditorsSettled()) return;
   if (workspace_.parSet && workspace_.parSet->changed &&
       platform::services().messages->Show("Unsaved Parameters",

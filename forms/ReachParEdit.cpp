@@ -9,7 +9,7 @@
 #include "Network.h"
 #include "WindowTag.h"
 #include "Workspace.h"
-#include "mainmenu.h"
+#include "MainWindowLink.h"
 #include "platform/TabRows.h"
 
 namespace {
@@ -175,8 +175,8 @@ void TReachParEditForm::WriteBack() {
     for (int i = 0; i < kEditedCount; ++i) found->second.parameters.Value(i) = working.parameters.GetValue(i);
     found->second.effluentSwitch = working.effluentSwitch;
   }
-  if (Tosko98form* main = workspace.forms.osko98form)
-    main->setWindowTitle(QStringLiteral("OSKO: ") + pareditor::FromSetText(workspace.parSet->description));
+  if (MainWindowLink* main = workspace.mainWindow)
+    main->SetCaption(QStringLiteral("OSKO: ") + pareditor::FromSetText(workspace.parSet->description));
 }
 
 void TReachParEditForm::closeEvent(QCloseEvent* event) {

@@ -8,7 +8,7 @@
 #include "ChartValueLog.h"
 #include "Network.h"
 #include "Workspace.h"
-#include "mainmenu.h"
+#include "MainWindowLink.h"
 #include "platform/ChartView.h"
 
 TUpdatingForm::TUpdatingForm(Workspace& workspace_, QWidget* parent) : QWidget(parent), workspace(workspace_) {}
@@ -40,14 +40,14 @@ void TUpdatingForm::ReportClicks(platform::ChartView* chart) {
 }
 
 void TUpdatingForm::closeEvent(QCloseEvent* event) {
-  if (Tosko98form* main = workspace.forms.osko98form) main->ChildWindowClosing();
+  if (MainWindowLink* main = workspace.mainWindow) main->ChildWindowClosing();
   if (workspace.networkTool) workspace.networkTool->UnregisterForm(this);
   event->accept();
 }
 
 void ChartWindow::showEvent(QShowEvent* event) {
   TUpdatingForm::showEvent(event);
-  if (Tosko98form* main = workspace.forms.osko98form) main->ChildWindowShown();
+  if (MainWindowLink* main = workspace.mainWindow) main->ChildWindowShown();
   Redraw();
 }
 

@@ -23,6 +23,7 @@
 #include "CResultsGroup.h"
 #include "CStructure.h"
 
+class MainWindowLink;
 class Tosko98form;
 class TAboutBox;
 class TChartValueLog;
@@ -96,6 +97,8 @@ class Workspace {
   std::shared_ptr<CResultsGroup> calibrationResults;
   std::shared_ptr<CResultsGroup> scenarioResults;
 
+  // The main window as its child windows reach it; null without one.
+  MainWindowLink* mainWindow = nullptr;
   QPointer<TNetworkForm> networkTool;  // null while the tool is closed
   bool stopRun = false;                // the model run's stop flag
 

@@ -50,6 +50,7 @@ Tosko98form::Tosko98form(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle("Zudidered OSKO-C v" + QString::fromStdString(Workspace::versionString));
   setWindowIcon(QIcon(ProgramIcon(32)));
   workspace.forms.osko98form = this;
+  workspace.mainWindow = this;
   mdiArea = new QMdiArea(this);
   mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -264,6 +265,10 @@ QAction* Tosko98form::Item(const QString& name) const {
 void Tosko98form::Log(const QString& line) {
   if (workspace.forms.LogForm) workspace.forms.LogForm->Add(line);
 }
+
+void Tosko98form::SetCaption(const QString& caption) { setWindowTitle(caption); }
+
+bool Tosko98form::RunMenuEnabled() const { return RunMenu->menuAction()->isEnabled(); }
 
 bool Tosko98form::event(QEvent* event) {
   // The hint of whatever the mouse is over goes to the first status panel.

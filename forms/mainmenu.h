@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "CProject.h"
+#include "MainWindowLink.h"
 #include "Workspace.h"
 
 namespace resultfile {
@@ -54,7 +55,7 @@ class QMdiSubWindow;
 class QCheckBox;
 class TOptionsForm;
 
-class Tosko98form : public QMainWindow {
+class Tosko98form : public QMainWindow, public MainWindowLink {
   Q_OBJECT
  public:
   static inline const QString kApplicationTitle = "Zudidered OSKO-C 1.0";
@@ -178,22 +179,24 @@ class Tosko98form : public QMainWindow {
   // the first widen to fit their texts.
   static constexpr std::array<int, 5> kPanelWidths = {210, 200, 150, 50, 50};
   QString StatusPanel(int index) const;
-  void SetStatusPanel(int index, const QString& text);
+  void SetStatusPanel(int index, const QString& text) override;
 
   // Every menu item and tool button by its name ("ParSave", "RunMenu"...).
   QAction* Item(const QString& name) const;
   // Appends a line to the log window.
-  void Log(const QString& line);
+  void Log(const QString& line) override;
+  void SetCaption(const QString& caption) override;
+  bool RunMenuEnabled() const override;
 
   // Adds the window to the MDI area as a visible child window that frees
   // itself when closed.
   QMdiSubWindow* AddChildWindow(QWidget* window, const QSize& size = {});
   // A child window is about to close: with fewer than two child windows
   // open, the Window menu goes grey.
-  void ChildWindowClosing();
+  void ChildWindowClosing() override;
   // A chart window is showing: the Window menu becomes usable (called from
   // the chart windows' show handling, not from the editors').
-  void ChildWindowShown();
+  void ChildWindowShown() override;
 
   // --- Start-up and exit.
   void FormShow();
@@ -238,10 +241,10 @@ class Tosko98form : public QMainWindow {
   // Before the parameter set is replaced (a parameter file, a project or a
   // version from the history): each open editor with unapplied changes asks
   // whether to keep them. False when the replacement is to stop.
-  bool ParameterEditorsSettled();
+  bool ParameterEditorsSettled() override;
   // After the parameter set was replaced: every open editor takes the new
   // set; one built for another network or other landscape units opens afresh.
-  void ReloadParameterEditors();
+  void ReloadParameterEditors() override;
   void miNetworktoolClick();
   // Registers the window with the network tool when the tool is open.
   void RegisterWithNetworkTool(TUpdatingForm* window);

@@ -32,7 +32,7 @@
 #include "ReachSelector.h"
 #include "WindowTag.h"
 #include "Workspace.h"
-#include "mainmenu.h"
+#include "MainWindowLink.h"
 #include "platform/AngledLabel.h"
 #include "platform/ChartDates.h"
 #include "platform/ChartView.h"
@@ -237,7 +237,7 @@ void TInputForm::Redraw() {
 
 void TInputForm::showEvent(QShowEvent* event) {
   TUpdatingForm::showEvent(event);
-  if (Tosko98form* main = workspace.forms.osko98form) main->ChildWindowShown();
+  if (MainWindowLink* main = workspace.mainWindow) main->ChildWindowShown();
   LayOutPiesAndLegend();
 }
 
@@ -434,7 +434,7 @@ void TInputForm::LayOutPiesAndLegend() {
 // Pages
 
 bool TInputForm::TimeSeriesAllowed() const {
-  if (const Tosko98form* main = workspace.forms.osko98form) return main->RunMenu->menuAction()->isEnabled();
+  if (const MainWindowLink* main = workspace.mainWindow) return main->RunMenuEnabled();
   return !workspace.inputSeries.series.empty();
 }
 

@@ -29,7 +29,7 @@
 #include "ResultsLookup.h"
 #include "WindowTag.h"
 #include "Workspace.h"
-#include "mainmenu.h"
+#include "MainWindowLink.h"
 #include "platform/AngledLabel.h"
 #include "platform/ChartDates.h"
 #include "platform/Services.h"
@@ -211,7 +211,7 @@ void TSurfaceForm::UpdateReach(const CReach& reach) {
 
 void TSurfaceForm::showEvent(QShowEvent* event) {
   TUpdatingForm::showEvent(event);
-  if (Tosko98form* main = workspace.forms.osko98form) main->ChildWindowShown();
+  if (MainWindowLink* main = workspace.mainWindow) main->ChildWindowShown();
   DrawSurface();
 }
 
