@@ -20,8 +20,8 @@ class AxisLimitWindow {
   //
   // At each redraw the window sets each chart's left-axis maximum: the
   // absolute maximum when it honours "Absolute maximums" and AxisMaxRadio is
-  // checked; else TOptionsForm::UserAxisMaximum(this, variable) when that
-  // gives one; else automatic. The options window repaints the window after
+  // checked; else the workspace's UserAxisLimits::Maximum(this, variable)
+  // when that gives one; else automatic. The options window repaints the window after
   // changing a limit.
   virtual std::vector<Chart> LimitCharts() const = 0;
 };

@@ -8,40 +8,13 @@
 
 #include <cmath>
 
-#include "Options.h"
 #include "Workspace.h"
 #include "platform/ChartDates.h"
 #include "platform/ChartDescription.h"
 #include "platform/NumberFormat.h"
 
-ChartSettings ReadChartSettings(const TOptionsForm* o) {
-  ChartSettings s;
-  if (!o) return s;
-  s.backgrounds = o->BGCheck->isChecked();
-  s.grids = o->GridCheck->isChecked();
-  s.colour = o->ColourCheck->isChecked();
-  s.gradientBars = o->GradientCheck->isChecked();
-  s.bars3D = o->ThreeCheck->isChecked();
-  s.plotObserved = o->ObsCheck->isChecked();
-  s.dates = o->DateCheck->isChecked();
-  s.zoomAll = o->ZoomCheck->isChecked();
-  s.showHER = o->HERCheck->isChecked();
-  s.absoluteMaximums = o->AxisMaxRadio->isChecked();
-  s.margins = PageMargins{o->topMargin, o->bottomMargin, o->leftMargin,
-                          o->rightMargin, o->horizMargin, o->vertMargin};
-  s.chartFrame = o->ChartBoundCheck->isChecked();
-  s.titleFrame = o->TitleBoundCheck->isChecked();
-  s.printFooter = o->PrintFooterCheck->isChecked();
-  s.footerText = o->FooterEdit->text();
-  s.justify = o->LeftJustRadio->isChecked()     ? FooterJustify::Left
-              : o->CentreJustRadio->isChecked() ? FooterJustify::Centre
-              : o->RightJustRadio->isChecked()  ? FooterJustify::Right
-                                                : FooterJustify::None;
-  return s;
-}
-
 ChartSettings ReadChartSettings(const Workspace& workspace) {
-  return ReadChartSettings(workspace.forms.OptionsForm.data());
+  return workspace.chartSettings;
 }
 
 namespace chartconv {

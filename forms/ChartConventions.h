@@ -1,5 +1,4 @@
-// What every chart window shares: the chart and print settings of the options
-// window as one value, the look those settings give a chart, the x axis and
+// What every chart window shares: the chart and print settings as one value, the look those settings give a chart, the x axis and
 // x values of a daily chart, and the coordinate readout text.
 //
 // How a chart window uses it, at each rebuild of its charts:
@@ -21,43 +20,17 @@
 #include <span>
 
 #include "ChartPageLayout.h"
+#include "ChartSettings.h"
 #include "DATECL.h"
 
-class TOptionsForm;
 class Workspace;
 
 namespace platform {
 struct ChartDescription;
 }
 
-enum class FooterJustify { None, Left, Centre, Right };
-
-// The options window's chart and print settings, read when a window rebuilds
-// or prints. Compared as a whole to tell whether the charts need rebuilding.
-struct ChartSettings {
-  bool backgrounds = true;      // BGCheck
-  bool grids = true;            // GridCheck
-  bool colour = true;           // ColourCheck
-  bool gradientBars = true;     // GradientCheck
-  bool bars3D = true;           // ThreeCheck
-  bool plotObserved = true;     // ObsCheck
-  bool dates = true;            // DateCheck
-  bool zoomAll = true;          // ZoomCheck
-  bool showHER = false;         // HERCheck
-  bool absoluteMaximums = false;  // AxisMaxRadio
-  PageMargins margins;          // the margins in force
-  bool chartFrame = true;       // ChartBoundCheck
-  bool titleFrame = true;       // TitleBoundCheck
-  bool printFooter = true;      // PrintFooterCheck
-  QString footerText;           // FooterEdit
-  FooterJustify justify = FooterJustify::Left;
-
-  bool operator==(const ChartSettings&) const = default;
-};
-
-// The settings as the options window holds them now; the defaults while
+// The chart settings as the options window has set them; the defaults while
 // there is no options window.
-ChartSettings ReadChartSettings(const TOptionsForm* options);
 ChartSettings ReadChartSettings(const Workspace& workspace);
 
 namespace chartconv {

@@ -1,7 +1,6 @@
 #include "ChartInputs.h"
 
 #include "CResultsGroup.h"
-#include "Options.h"
 #include "Workspace.h"
 
 ChartInputs ChartInputs::Now(const Workspace& workspace, const QWidget* window, const std::vector<QString>& variables) {
@@ -22,7 +21,6 @@ ChartInputs ChartInputs::Now(const Workspace& workspace, const QWidget* window, 
 std::vector<std::optional<double>> ChartInputs::UserMaxima(const Workspace& workspace, const QWidget* window,
                                                            const std::vector<QString>& variables) {
   std::vector<std::optional<double>> maxima;
-  if (const TOptionsForm* options = workspace.forms.OptionsForm.data())
-    for (const QString& variable : variables) maxima.push_back(options->UserAxisMaximum(window, variable));
+  for (const QString& variable : variables) maxima.push_back(workspace.axisLimits.Maximum(window, variable));
   return maxima;
 }

@@ -18,7 +18,6 @@
 #include "ChartStack.h"
 #include "CResultsSet.h"
 #include "Histogram.h"
-#include "Options.h"
 #include "ReachSelector.h"
 #include "ResultsLookup.h"
 #include "TimeSeries.h"

@@ -9,7 +9,6 @@
 #include "CResultsGroup.h"
 #include "ChartPrinting.h"
 #include "ChartStack.h"
-#include "Options.h"
 #include "ReachSelector.h"
 #include "ResultsLookup.h"
 #include "Workspace.h"
@@ -104,9 +103,7 @@ platform::ChartDescription InStreamChartWindow::ChartBase(int k, const ChartSett
     if (shown_.scenarioAvailable) m = resultslookup::LargestReachDailyValue(Scenario(), row, m);
     description.left.maximum = m;
   }
-  if (const TOptionsForm* options = workspace.forms.OptionsForm.data()) {
-    if (std::optional<double> user = options->UserAxisMaximum(this, variable.name)) description.left.maximum = *user;
-  }
+  if (std::optional<double> user = workspace.axisLimits.Maximum(this, variable.name)) description.left.maximum = *user;
   return description;
 }
 

@@ -19,7 +19,6 @@
 #include "ResultsLookup.h"
 #include "WindowTag.h"
 #include "Workspace.h"
-#include "Options.h"
 #include "platform/ChartDescription.h"
 #include "platform/ChartView.h"
 
@@ -133,9 +132,8 @@ std::vector<AxisLimitWindow::Chart> LoadsWindow::LimitCharts() const {
 }
 
 void LoadsWindow::ApplyUserMaximum(platform::ChartDescription& description) const {
-  if (const TOptionsForm* options = workspace.forms.OptionsForm.data())
-    if (std::optional<double> user = options->UserAxisMaximum(this, description.title.value(0)))
-      description.left.maximum = *user;
+  if (std::optional<double> user = workspace.axisLimits.Maximum(this, description.title.value(0)))
+    description.left.maximum = *user;
 }
 
 bool LoadsWindow::InputsChanged() const { return !(Current() == shown_); }

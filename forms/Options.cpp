@@ -176,6 +176,7 @@ TOptionsForm::TOptionsForm(QWidget* parent) : PreparedDialog(parent) {
   PageControl1->setCurrentWidget(ResultsSheet);
   ConnectHandlers();
   LoadSettings();
+  StoreChartSettings();
 }
 
 TOptionsForm::~TOptionsForm() = default;
@@ -183,6 +184,36 @@ TOptionsForm::~TOptionsForm() = default;
 void TOptionsForm::SetParSetSource(std::function<CParSet*()> source) { parSetSource_ = std::move(source); }
 
 void TOptionsForm::SetMdiArea(QMdiArea* area) { mdiArea_ = area; }
+
+void TOptionsForm::SetChartSettings(ChartSettings* settings, UserAxisLimits* limits) {
+  *settings = *settings_;
+  *limits = *limits_;
+  settings_ = settings;
+  limits_ = limits;
+}
+
+void TOptionsForm::StoreChartSettings() {
+  ChartSettings& s = *settings_;
+  s.backgrounds = BGCheck->isChecked();
+  s.grids = GridCheck->isChecked();
+  s.colour = ColourCheck->isChecked();
+  s.gradientBars = GradientCheck->isChecked();
+  s.bars3D = ThreeCheck->isChecked();
+  s.plotObserved = ObsCheck->isChecked();
+  s.dates = DateCheck->isChecked();
+  s.zoomAll = ZoomCheck->isChecked();
+  s.showHER = HERCheck->isChecked();
+  s.absoluteMaximums = AxisMaxRadio->isChecked();
+  s.margins = PageMargins{topMargin, bottomMargin, leftMargin, rightMargin, horizMargin, vertMargin};
+  s.chartFrame = ChartBoundCheck->isChecked();
+  s.titleFrame = TitleBoundCheck->isChecked();
+  s.printFooter = PrintFooterCheck->isChecked();
+  s.footerText = FooterEdit->text();
+  s.justify = LeftJustRadio->isChecked()     ? FooterJustify::Left
+              : CentreJustRadio->isChecked() ? FooterJustify::Centre
+              : RightJustRadio->isChecked()  ? FooterJustify::Right
+                                             : FooterJustify::None;
+}
 
 // ---------------------------------------------------------------- pages
 
@@ -555,6 +586,14 @@ void TOptionsForm::ConnectHandlers() {
   connect(ShortNameEdit, &QLineEdit::editingFinished, this, &TOptionsForm::ShortNameEditExit);
   connect(LongNameEdit, &QLineEdit::editingFinished, this, &TOptionsForm::LongNameEditExit);
 
+  // Programmatic changes too, so that the stored settings never lag the controls.
+  for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
+           BGCheck, GridCheck, ColourCheck, GradientCheck, ThreeCheck, ObsCheck, DateCheck, ZoomCheck, HERCheck,
+           AxisMaxRadio, ChartBoundCheck, TitleBoundCheck, PrintFooterCheck, LeftJustRadio, CentreJustRadio,
+           RightJustRadio})
+    connect(b, &QAbstractButton::toggled, this, &TOptionsForm::StoreChartSettings);
+  connect(FooterEdit, &QLineEdit::textChanged, this, &TOptionsForm::StoreChartSettings);
+
   connect(OKBtn, &QPushButton::clicked, this, &TOptionsForm::OKBtnClick);
   connect(ApplyBtn, &QPushButton::clicked, this, &TOptionsForm::ApplyBtnClick);
 }
@@ -643,7 +682,7 @@ void TOptionsForm::done(int result) {
 // ---------------------------------------------------------------- showing, Apply, OK
 
 void TOptionsForm::FormShow() {
-  std::erase_if(axisLimits_, [](const UserAxisLimit& limit) { return limit.window.isNull(); });
+  limits_->ForgetClosed();
   if (!AnyChildWindowOpen()) {
     AxisUserRadio->setEnabled(false);
     ClearUserAxisControls(false);
@@ -775,6 +814,7 @@ bool TOptionsForm::ApplyMargins(bool tell) {
     values[i] = *value;
   }
   for (int i = 0; i < 6; ++i) *margins[i] = static_cast<float>(values[i] * 0.01);
+  StoreChartSettings();
   return true;
 }
 
@@ -783,7 +823,7 @@ void TOptionsForm::PeriodEditExit() {
   bool ok = false;
   const int days = PeriodEdit->text().trimmed().toInt(&ok);
   if (ok && days > 0) {
-    surfacePeriod_ = days;
+    limits_->surfacePeriod = days;
     PeriodEdit->setModified(false);
     return;
   }
@@ -791,7 +831,7 @@ void TOptionsForm::PeriodEditExit() {
   checkingEdit_ = true;
   platform::ShowError(kPeriodMessage);
   checkingEdit_ = false;
-  PeriodEdit->setText(QString::number(surfacePeriod_));
+  PeriodEdit->setText(QString::number(limits_->surfacePeriod));
   PeriodEdit->setFocus();
   PeriodEdit->selectAll();
 }
@@ -815,7 +855,7 @@ void TOptionsForm::ClearUserAxisControls(bool enable) {
 void TOptionsForm::AxisAutoRadioClick() {
   ClearUserAxisControls(false);
   if (QWidget* window = ActiveChildWindow()) {
-    ForgetUserAxisMaxima(window);
+    limits_->Forget(window);
     window->update();
   }
   ApplyBtn->setEnabled(true);
@@ -826,7 +866,7 @@ void TOptionsForm::AxisMaxRadioClick() {
   QWidget* window = ActiveChildWindow();
   if (auto* charts = dynamic_cast<AxisLimitWindow*>(window)) {
     for (const AxisLimitWindow::Chart& chart : charts->LimitCharts())
-      SetUserAxisMaximum(window, chart.variable, chart.maximum);
+      limits_->SetMaximum(window, chart.variable, chart.maximum);
     window->update();
   }
   ApplyBtn->setEnabled(true);
@@ -866,7 +906,7 @@ void TOptionsForm::AxisUserEditExit() {
   const float limit = static_cast<float>(*typed);
   // The maximum is fixed either way; a limit not above the minimum keeps it.
   const double maximum = limit > chosen->chart.minimum ? limit : chosen->chart.maximum;
-  SetUserAxisMaximum(chosen->window, chosen->chart.variable, maximum);
+  limits_->SetMaximum(chosen->window, chosen->chart.variable, maximum);
   chosen->window->update();
 }
 
@@ -880,26 +920,8 @@ std::optional<TOptionsForm::ChosenChart> TOptionsForm::FindChosenChart() const {
   return std::nullopt;
 }
 
-void TOptionsForm::SetUserAxisMaximum(QWidget* window, const QString& variable, double maximum) {
-  for (UserAxisLimit& limit : axisLimits_) {
-    if (limit.window == window && limit.variable == variable) {
-      limit.maximum = maximum;
-      return;
-    }
-  }
-  axisLimits_.push_back({window, variable, maximum});
-}
-
-void TOptionsForm::ForgetUserAxisMaxima(const QWidget* window) {
-  std::erase_if(axisLimits_, [window](const UserAxisLimit& limit) {
-    return limit.window.isNull() || limit.window.data() == window;
-  });
-}
-
 std::optional<double> TOptionsForm::UserAxisMaximum(const QWidget* window, const QString& variable) const {
-  for (const UserAxisLimit& limit : axisLimits_)
-    if (!limit.window.isNull() && limit.window.data() == window && limit.variable == variable) return limit.maximum;
-  return std::nullopt;
+  return limits_->Maximum(window, variable);
 }
 
 // ---------------------------------------------------------------- log options

@@ -1,5 +1,6 @@
-// The options window: the store of every user setting. Other windows read
-// its controls directly when they need a setting. Chart, print and log
+// The options window: the store of every user setting. The chart settings
+// and y-axis limits it edits live in the workspace (ChartSettings.h), where
+// the chart windows read them; other windows read its controls directly. Chart, print and log
 // settings live in the settings store (read when the window is made, written
 // whenever it closes); the model and result switches travel with the project
 // as its option block.
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "AxisLimits.h"
+#include "ChartSettings.h"
 #include "ProjectOptions.h"
 #include "platform/PreparedDialog.h"
 
@@ -45,6 +47,9 @@ class TOptionsForm : public platform::PreparedDialog {
   // The main window's child windows: the y-axis limits act on them and the
   // chart settings repaint them.
   void SetMdiArea(QMdiArea* area);
+  // Where the chart settings and y-axis limits it edits are kept from now on
+  // (the workspace's); they take the values in force. Until then, its own.
+  void SetChartSettings(ChartSettings* settings, UserAxisLimits* limits);
 
   void FormShow() override;
   void ApplyBtnClick();
@@ -60,7 +65,7 @@ class TOptionsForm : public platform::PreparedDialog {
   // The maximum the user fixed for the chart of `variable` in `window`, if any.
   std::optional<double> UserAxisMaximum(const QWidget* window, const QString& variable) const;
   // The 3D surface chart period in days: the last whole number above 0 entered.
-  int SurfacePeriod() const { return surfacePeriod_; }
+  int SurfacePeriod() const { return limits_->surfacePeriod; }
 
   bool changed = false;       // an option changed since the window was shown
   bool logFileKnown = false;  // a log file name came from the settings store
@@ -252,8 +257,9 @@ class TOptionsForm : public platform::PreparedDialog {
   };
   // The chart picked in AxisUserCombo, looked up by what it shows.
   std::optional<ChosenChart> FindChosenChart() const;
-  void SetUserAxisMaximum(QWidget* window, const QString& variable, double maximum);
-  void ForgetUserAxisMaxima(const QWidget* window);
+  // The chart settings from the controls, written whenever one of them
+  // changes and whenever the margins in force change.
+  void StoreChartSettings();
 
   // The twenty controls of the option block, in block order.
   std::array<QAbstractButton*, ProjectOptions::kCount> OptionBlockControls() const;
@@ -267,16 +273,12 @@ class TOptionsForm : public platform::PreparedDialog {
   };
   std::vector<StoredSetting> StoredSettings() const;
 
-  struct UserAxisLimit {
-    QPointer<QWidget> window;
-    QString variable;
-    double maximum;
-  };
-
   std::function<CParSet*()> parSetSource_;
   QPointer<QMdiArea> mdiArea_;
-  std::vector<UserAxisLimit> axisLimits_;
-  int surfacePeriod_ = 20;
+  ChartSettings ownSettings_;
+  UserAxisLimits ownLimits_;
+  ChartSettings* settings_ = &ownSettings_;
+  UserAxisLimits* limits_ = &ownLimits_;
   bool fillingNames_ = false;  // the lists are being set from code
   bool checkingEdit_ = false;  // an exit check is showing its message
 };

@@ -41,6 +41,7 @@ std::vector<QWidget*> CreateSharedWindows(Tosko98form& main) {
   Workspace& workspace = main.workspace;
   options->SetParSetSource([&workspace] { return workspace.parSet.get(); });
   options->SetMdiArea(main.mdiArea);
+  options->SetChartSettings(&workspace.chartSettings, &workspace.axisLimits);
   Make(main, forms.ParNameForm, made);
   Make(main, forms.SpatialTimeForm, made);
   Make(main, forms.frmParameterHistory, made);

@@ -22,6 +22,7 @@
 #include "CParSet.h"
 #include "CResultsGroup.h"
 #include "CStructure.h"
+#include "ChartSettings.h"
 
 class MainWindowLink;
 class Tosko98form;
@@ -101,6 +102,10 @@ class Workspace {
   MainWindowLink* mainWindow = nullptr;
   QPointer<TNetworkForm> networkTool;  // null while the tool is closed
   bool stopRun = false;                // the model run's stop flag
+
+  // What the chart windows draw with; the options window edits both.
+  ChartSettings chartSettings;
+  UserAxisLimits axisLimits;
 
   SharedWindows forms;
 };

@@ -23,7 +23,6 @@
 #include "ChartConventions.h"
 #include "ChartPrinting.h"
 #include "ChartStack.h"
-#include "Options.h"
 #include "TimeSeries.h"
 #include "ReachSelector.h"
 #include "ResultsLookup.h"
@@ -218,8 +217,7 @@ void TSurfaceForm::showEvent(QShowEvent* event) {
 void TSurfaceForm::Redraw() { DrawSurface(); }
 
 int TSurfaceForm::Period() const {
-  const TOptionsForm* options = workspace.forms.OptionsForm.data();
-  return options ? options->SurfacePeriod() : kDefaultPeriod;
+  return workspace.axisLimits.surfacePeriod;
 }
 
 void TSurfaceForm::DrawSurface() {

@@ -30,6 +30,7 @@ struct SurfaceShot : QWidget {
     options->PeriodEdit->setModified(true);
     emit options->PeriodEdit->editingFinished();
     workspace.forms.OptionsForm = options.get();
+    options->SetChartSettings(&workspace.chartSettings, &workspace.axisLimits);
     form = new TSurfaceForm(workspace, this);
     overlay = new QLabel(form);
     overlay->hide();

@@ -45,6 +45,7 @@ struct ExampleWindowTest : testing::Test {
       LoadExample(workspace);
     options = std::make_unique<TOptionsForm>();
     workspace.forms.OptionsForm = options.get();
+    options->SetChartSettings(&workspace.chartSettings, &workspace.axisLimits);
   }
   // Shows `window` in `area` (which takes it) and opens the options window
   // over that area, so that it lists the window's charts for axis limits

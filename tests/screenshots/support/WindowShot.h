@@ -29,6 +29,7 @@ class WindowShot : public QWidget {
     workspace.StructureReplaced();
     workspace.calibrationResults = example.results;
     workspace.forms.OptionsForm = &options;
+    options.SetChartSettings(&workspace.chartSettings, &workspace.axisLimits);
     if (prepare) prepare(options);
     form = new Form(workspace, this);
     // Drawn at the size the window opens with.
