@@ -54,6 +54,7 @@ class TUpdatingForm;
 class QMdiSubWindow;
 class QCheckBox;
 class TOptionsForm;
+struct InputKind;
 
 class Tosko98form : public QMainWindow, public MainWindowLink {
   Q_OBJECT
@@ -269,13 +270,8 @@ class Tosko98form : public QMainWindow, public MainWindowLink {
   void LoadParameters(const QString& name, bool xml);
   void LoadTimeSeries(const QString& name, bool silent);
   void LoadObserved(const QString& name);
-  void LoadEffluent(const QString& name);
-  void LoadAbstraction(const QString& name);
-  void LoadAquaticPDC(const QString& name);
-  void LoadOrganicFertiliser(const QString& name);
-  void LoadTerrestrialPDC(const QString& name);
-  void LoadDeposition(const QString& name);
-  void LoadLandUsePeriods(const QString& name);
+  // The point and diffuse inputs, one routine for every row of InputKinds.
+  void LoadInput(const InputKind& kind, const QString& name);
   void LoadSystemStructure(const QString& name);
   void LoadScenarioData(const QString& name);
   void LoadResults(const QString& name);
@@ -287,13 +283,7 @@ class Tosko98form : public QMainWindow, public MainWindowLink {
   bool ReadParameterFile(const QString& name, bool xml);
   bool ReadTimeSeriesFile(const QString& name, bool replace = false);
   bool ReadObservedFile(const QString& name, bool replace = false);
-  bool ReadEffluentFile(const QString& name, bool replace = false);
-  bool ReadAbstractionFile(const QString& name, bool replace = false);
-  bool ReadAquaticPDCFile(const QString& name);
-  bool ReadOrganicFertiliserFile(const QString& name);
-  bool ReadTerrestrialPDCFile(const QString& name);
-  bool ReadDepositionFile(const QString& name);
-  bool ReadLandUsePeriodFile(const QString& name);
+  bool ReadInputFile(const InputKind& kind, const QString& name, bool replace = false);
   bool ReadSystemStructureFile(const QString& name);
   // After a run or a load: every reach-following window redrawn, every child
   // window repainted, pending events handled after each.
@@ -355,13 +345,11 @@ class Tosko98form : public QMainWindow, public MainWindowLink {
   // Opening files.
   bool AskBeforeNewParameters();
   void ParametersRead(std::unique_ptr<CParSet> set, std::shared_ptr<CStructure> network, const QString& name);
-  void InputRead(const QString& label, const QString& name, QCheckBox* TOptionsForm::*box);
   // What follows a driving-data file read into the workspace.
   void TimeSeriesRead(const QString& name);
   // A results group read back whole from `name`, its statistics computed as
   // a run computes them; null (after the message) when it cannot be read.
   std::shared_ptr<CResultsGroup> ReadResultsGroup(const QString& name);
-  int Days() const;
   bool ObservedMeans() const;
   // The fit of `group` against every observation set, with the options'
   // daily-means choice, when observations are loaded; before any window

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include "FileText.h"
+#include "InputKinds.h"
 #include "Log.h"
 #include "Network.h"
 #include "ObservedSources.h"
@@ -77,21 +78,22 @@ void Tosko98form::FileOpenClick() {
     // The dialog keeps the filter the user chose; the read steps move it on.
     openFilterIndex = chosen.filterIndex;
     const QString name = chosen.files.first();
-    switch (openfile::LoaderFor(name)) {
+    const Loader loader = openfile::LoaderFor(name);
+    switch (loader) {
       case Loader::Parameters: LoadParameters(name, false); break;
       case Loader::XmlParameters: LoadParameters(name, true); break;
       case Loader::TimeSeries: LoadTimeSeries(name, false); break;
       case Loader::Observed: LoadObserved(name); break;
       case Loader::ScenarioData: LoadScenarioData(name); break;
       case Loader::Results: LoadResults(name); break;
-      case Loader::Effluent: LoadEffluent(name); break;
-      case Loader::Abstraction: LoadAbstraction(name); break;
+      case Loader::Effluent:
+      case Loader::Abstraction:
+      case Loader::Deposition:
+      case Loader::OrganicFertiliser:
+      case Loader::TerrestrialPDC:
+      case Loader::AquaticPDC:
+      case Loader::LandUsePeriods: LoadInput(*InputKindOf(loader), name); break;
       case Loader::SpatialTimeSeries: LoadSpatialTimeSeries(name); break;
-      case Loader::Deposition: LoadDeposition(name); break;
-      case Loader::OrganicFertiliser: LoadOrganicFertiliser(name); break;
-      case Loader::TerrestrialPDC: LoadTerrestrialPDC(name); break;
-      case Loader::AquaticPDC: LoadAquaticPDC(name); break;
-      case Loader::LandUsePeriods: LoadLandUsePeriods(name); break;
       case Loader::SystemStructure: LoadSystemStructure(name); break;
       case Loader::Project: LoadProject(name); break;
       case Loader::None: break;
@@ -289,19 +291,6 @@ void Tosko98form::ComputeFit(CResultsGroup& group) {
 
 namespace {
 
-// Reads one series file into a fresh series; null (after the message) when
-// it cannot be read.
-template <class Series, class... Sizes>
-std::unique_ptr<Series> ReadSeries(const QString& name, Sizes... sizes) {
-  auto series = std::make_unique<Series>(sizes...);
-  std::string error;
-  if (!series->Load(LocalPath(name), &error)) {
-    ReportUnreadable(name, error);
-    return nullptr;
-  }
-  return series;
-}
-
 // The options window's input box of a kind: enabled and checked, so that
 // the next run uses the data just read.
 void UseInput(QCheckBox* box) {
@@ -311,131 +300,35 @@ void UseInput(QCheckBox* box) {
 
 }  // namespace
 
-void Tosko98form::InputRead(const QString& label, const QString& name, QCheckBox* TOptionsForm::*box) {
-  Log(label + name + "' loaded");
-  if (TOptionsForm* options = workspace.forms.OptionsForm) UseInput(options->*box);
-}
-
-int Tosko98form::Days() const { return workspace.parSet->timeSteps; }
-
-void Tosko98form::LoadEffluent(const QString& name) {
+void Tosko98form::LoadInput(const InputKind& kind, const QString& name) {
   if (RefusedWithoutParameters(workspace, Needs::Reaches)) return;
   bool replace = false;
-  if (!workspace.effluentSeries.empty()) {
-    const MsgAnswer answer = AskAdd("Load Effluent Data", "You already have effluent data loaded. Add another set?");
-    if (answer == MsgAnswer::Cancel) return;
-    replace = answer == MsgAnswer::No;
+  if (kind.loaded(workspace)) {
+    if (kind.list) {
+      const MsgAnswer answer = AskAdd(kind.caption, kind.addQuestion);
+      if (answer == MsgAnswer::Cancel) return;
+      replace = answer == MsgAnswer::No;
+    } else if (!AskReplace(kind.caption)) {
+      return;
+    }
   }
-  if (!ReadEffluentFile(name, replace)) return;
-  if (replace) project.ClearFiles(ProjectFileKind::Effluent);
-  project.AddFile(ProjectFileKind::Effluent, LocalPath(name));
-}
-
-bool Tosko98form::ReadEffluentFile(const QString& name, bool replace) {
-  auto series = ReadSeries<CEffSeries>(name, Days(), 4);
-  if (!series) return false;
-  if (replace) workspace.ClearEffluentSeries();
-  workspace.effluentSeries.push_back(std::move(series));
-  InputRead("Effluent data file '", name, &TOptionsForm::EffCheck);
-  return true;
-}
-
-void Tosko98form::LoadAbstraction(const QString& name) {
-  if (RefusedWithoutParameters(workspace, Needs::Reaches)) return;
-  bool replace = false;
-  if (!workspace.abstractionSeries.empty()) {
-    const MsgAnswer answer =
-        AskAdd("Load Abstraction Data", "You already have abstraction data loaded. Add another set?");
-    if (answer == MsgAnswer::Cancel) return;
-    replace = answer == MsgAnswer::No;
+  if (!ReadInputFile(kind, name, replace)) return;
+  if (kind.list) {
+    if (replace) project.ClearFiles(kind.projectKind);
+    project.AddFile(kind.projectKind, LocalPath(name));
+  } else {
+    project.SetFile(kind.projectKind, LocalPath(name));
   }
-  if (!ReadAbstractionFile(name, replace)) return;
-  if (replace) project.ClearFiles(ProjectFileKind::Abstraction);
-  project.AddFile(ProjectFileKind::Abstraction, LocalPath(name));
 }
 
-bool Tosko98form::ReadAbstractionFile(const QString& name, bool replace) {
-  auto series = ReadSeries<CAbsSeries>(name, Days());
-  if (!series) return false;
-  if (replace) workspace.ClearAbstractionSeries();
-  workspace.abstractionSeries.push_back(std::move(series));
-  InputRead("Abstraction data file '", name, &TOptionsForm::AbsCheck);
-  return true;
-}
-
-// The project keeps one aquatic PDC file, so the workspace keeps one too.
-void Tosko98form::LoadAquaticPDC(const QString& name) {
-  if (RefusedWithoutParameters(workspace, Needs::Reaches)) return;
-  if (!workspace.aquaticPDCSeries.empty() && !AskReplace("Load AquaticPDC Data")) return;
-  if (ReadAquaticPDCFile(name)) project.SetFile(ProjectFileKind::AquaticPDC, LocalPath(name));
-}
-
-bool Tosko98form::ReadAquaticPDCFile(const QString& name) {
-  auto series = ReadSeries<CAbsSeries>(name, Days());
-  if (!series) return false;
-  workspace.ClearAquaticPDCSeries();
-  workspace.aquaticPDCSeries.push_back(std::move(series));
-  InputRead("Aquatic PDC data file '", name, &TOptionsForm::aquaticPDCCheck);
-  return true;
-}
-
-void Tosko98form::LoadOrganicFertiliser(const QString& name) {
-  if (RefusedWithoutParameters(workspace, Needs::Reaches)) return;
-  if (workspace.fertiliserSeries && !AskReplace("Load Organic Fertiliser Data")) return;
-  if (ReadOrganicFertiliserFile(name)) project.SetFile(ProjectFileKind::Fertiliser, LocalPath(name));
-}
-
-bool Tosko98form::ReadOrganicFertiliserFile(const QString& name) {
-  auto series = ReadSeries<CFertSeries>(name, Days(), workspace.parSet->landscapeUnitCount);
-  if (!series) return false;
-  workspace.fertiliserSeries = std::move(series);
-  InputRead("Organic Fertiliser data file '", name, &TOptionsForm::OFertCheck);
-  return true;
-}
-
-void Tosko98form::LoadTerrestrialPDC(const QString& name) {
-  if (RefusedWithoutParameters(workspace, Needs::Reaches)) return;
-  if (workspace.terrestrialPDCSeries && !AskReplace("Load terrestrial PDC Data")) return;
-  if (ReadTerrestrialPDCFile(name)) project.SetFile(ProjectFileKind::TerrestrialPDC, LocalPath(name));
-}
-
-bool Tosko98form::ReadTerrestrialPDCFile(const QString& name) {
-  auto series = ReadSeries<CFertSeries>(name, Days(), workspace.parSet->landscapeUnitCount);
-  if (!series) return false;
-  workspace.terrestrialPDCSeries = std::move(series);
-  InputRead("Organic PDC data file '", name, &TOptionsForm::PDCCheck);
-  return true;
-}
-
-void Tosko98form::LoadDeposition(const QString& name) {
-  if (RefusedWithoutParameters(workspace, Needs::Reaches)) return;
-  if (workspace.depositionSeries && !AskReplace("Load Deposition Data")) return;
-  if (ReadDepositionFile(name)) project.SetFile(ProjectFileKind::Deposition, LocalPath(name));
-}
-
-bool Tosko98form::ReadDepositionFile(const QString& name) {
-  auto series = ReadSeries<CDepSeries>(name, Days(), 4);
-  if (!series) return false;
-  workspace.depositionSeries = std::move(series);
-  InputRead("Deposition data file '", name, &TOptionsForm::DepCheck);
-  return true;
-}
-
-void Tosko98form::LoadLandUsePeriods(const QString& name) {
-  if (RefusedWithoutParameters(workspace, Needs::Reaches)) return;
-  if (workspace.landUseSeries && !AskReplace("Load Land Use Period Data")) return;
-  if (ReadLandUsePeriodFile(name)) project.SetFile(ProjectFileKind::LandUse, LocalPath(name));
-}
-
-bool Tosko98form::ReadLandUsePeriodFile(const QString& name) {
-  auto periods = std::make_unique<CLandSeries>();
+bool Tosko98form::ReadInputFile(const InputKind& kind, const QString& name, bool replace) {
   std::string error;
-  if (!periods->Load(LocalPath(name), workspace.parSet->landscapeUnitCount, &error)) {
+  if (!kind.read(workspace, LocalPath(name), replace, &error)) {
     ReportUnreadable(name, error);
     return false;
   }
-  workspace.landUseSeries = std::move(periods);
-  InputRead("Land use period data file '", name, &TOptionsForm::LandCheck);
+  Log(kind.logLabel + name + "' loaded");
+  if (TOptionsForm* options = workspace.forms.OptionsForm) UseInput(options->*kind.useBox);
   return true;
 }
 

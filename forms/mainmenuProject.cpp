@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "FileText.h"
+#include "InputKinds.h"
 #include "MessageForm.h"
 #include "OpenFileKinds.h"
 #include "Options.h"
@@ -206,16 +207,18 @@ void Tosko98form::ApplyProject(const QString& name) {
     workspace.StructureReplaced();
     list(ProjectFileKind::Observed, &Tosko98form::ReadObservedFile);
     single(ProjectFileKind::Structure, &Tosko98form::ReadSystemStructureFile);
-    single(ProjectFileKind::Fertiliser, &Tosko98form::ReadOrganicFertiliserFile);
-    single(ProjectFileKind::TerrestrialPDC, &Tosko98form::ReadTerrestrialPDCFile);
-    workspace.ClearAquaticPDCSeries();
-    single(ProjectFileKind::AquaticPDC, &Tosko98form::ReadAquaticPDCFile);
-    single(ProjectFileKind::Deposition, &Tosko98form::ReadDepositionFile);
-    single(ProjectFileKind::LandUse, &Tosko98form::ReadLandUsePeriodFile);
-    workspace.ClearEffluentSeries();
-    list(ProjectFileKind::Effluent, &Tosko98form::ReadEffluentFile);
-    workspace.ClearAbstractionSeries();
-    list(ProjectFileKind::Abstraction, &Tosko98form::ReadAbstractionFile);
+    for (const InputKind& kind : InputKinds()) {
+      if (kind.clear) kind.clear(workspace);
+      if (!kind.list) {
+        const std::string file = read.GetFile(kind.projectKind);
+        if (Recorded(file)) ReadInputFile(kind, FromLocal(file));
+        continue;
+      }
+      for (std::size_t i = 0; i < read.FileCount(kind.projectKind); ++i) {
+        const std::string file = read.GetFileAt(kind.projectKind, i);
+        if (Recorded(file)) ReadInputFile(kind, FromLocal(file));
+      }
+    }
   }
 
   // The switches as saved: the read steps switch on each input they load.
