@@ -4,10 +4,10 @@
 #include <QTimer>
 #include <memory>
 
-#include "Splash.h"
-#include "StartUp.h"
-#include "Workspace.h"
-#include "mainmenu.h"
+#include "app/Splash.h"
+#include "app/StartUp.h"
+#include "app/Workspace.h"
+#include "app/mainmenu.h"
 #include "platform/Application.h"
 #include "platform/Services.h"
 

@@ -17,8 +17,8 @@
 #include "CResultsSet.h"
 #include "CStructure.h"
 #include "OffscreenBenchmark.h"
-#include "TimeSeries.h"
-#include "Workspace.h"
+#include "app/Workspace.h"
+#include "charts/TimeSeries.h"
 #include "platform/ChartView.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "CModel.h"
 #include "CResultsGroup.h"
-#include "Workspace.h"
+#include "app/Workspace.h"
 
 namespace formstest {
 

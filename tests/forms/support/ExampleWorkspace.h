@@ -14,8 +14,8 @@
 
 #include <memory>
 
-#include "Options.h"
-#include "Workspace.h"
+#include "app/Workspace.h"
+#include "dialogs/Options.h"
 
 class CResultsGroup;
 

@@ -9,8 +9,8 @@
 #include <functional>
 #include <memory>
 
-#include "Options.h"
-#include "Workspace.h"
+#include "app/Workspace.h"
+#include "dialogs/Options.h"
 #include "support/ExampleCatchment.h"
 #include "support/Shots.h"
 

@@ -1,0 +1,143 @@
+// Saving parameters, calibration results and scenario results.
+#include <QCheckBox>
+#include <QFileInfo>
+
+#include "ResultFileFormat.h"
+#include "app/FileText.h"
+#include "app/Log.h"
+#include "app/MessageForm.h"
+#include "app/OpenFileKinds.h"
+#include "app/mainmenu.h"
+#include "dialogs/Options.h"
+#include "platform/FileDialogs.h"
+#include "platform/Messages.h"
+#include "platform/Services.h"
+
+using platform::MsgButtons;
+using platform::MsgIcon;
+
+namespace {
+
+// The detail level at which a save writes every kind its switches allow.
+constexpr int kAllLevels = 7;
+constexpr int kWithHeaders = 1;
+
+void ShowSaveError(const QString& caption, const QString& text, const std::string& reason) {
+  const QString detail = reason.empty() ? QString() : "\r\n" + QString::fromLatin1(reason.c_str());
+  platform::services().messages->Show(caption, text + detail, MsgIcon::Error, MsgButtons::Ok);
+}
+
+}  // namespace
+
+bool Tosko98form::WriteParameters(const QString& fileName, bool xml) {
+  const CParSet& parSet = *workspace.parSet;
+  const CStructure empty;
+  const CStructure& network = workspace.systemStructure ? *workspace.systemStructure : empty;
+  std::string error;
+  const bool written = xml ? parSet.WriteXml(LocalPath(fileName), network, &error)
+                           : parSet.WriteText(LocalPath(fileName), network, &error);
+  if (!written) ShowSaveError("Unsaved Parameters", "Could not save parameters", error);
+  return written;
+}
+
+void Tosko98form::ParSaveClick() {
+  if (!workspace.parSet) return;
+  if (parSaveFileName.isEmpty()) {
+    SaveParametersAs();
+    return;
+  }
+  if (!WriteParameters(parSaveFileName, openfile::UpperExtension(parSaveFileName) == ".XML")) return;
+  Log("Parameter file saved.");
+  workspace.parSet->changed = false;
+  project.SetFile(ProjectFileKind::Parameter, LocalPath(parSaveFileName));
+}
+
+bool Tosko98form::SaveParametersAs() {
+  if (!workspace.parSet) return false;
+  platform::FileDialogRequest request;
+  request.title = "Save Parameters As";
+  request.filters = QStringList{"Parameter Files (*.par)", "XML parameter file (*.xml)"};
+  request.filterIndex = parSaveFilterIndex;
+  request.fileName = parSaveFileName;
+  request.overwritePrompt = true;
+  const platform::FileDialogResult chosen = platform::services().fileDialogs->Save(request);
+  if (!chosen.accepted || chosen.files.isEmpty()) return false;
+  parSaveFilterIndex = chosen.filterIndex;
+  const bool xml = chosen.filterIndex != 1;
+  const QString name = openfile::StripExtension(chosen.files.first()) + (xml ? ".xml" : ".par");
+  if (!WriteParameters(name, xml)) return false;
+  Log("Parameter file saved as '" + name);
+  const QString shortName = openfile::FileNamePart(name);
+  SetStatusPanel(1, "Parameters: " + shortName);
+  workspace.parSet->fileName = LocalPath(QFileInfo(name).absoluteFilePath());
+  workspace.parSet->changed = false;
+  project.SetFile(ProjectFileKind::Parameter, LocalPath(name));
+  // The next Save goes to the file just written, in the same format.
+  parSaveFileName = name;
+  return true;
+}
+
+QString Tosko98form::AskResultsFileName(const QString& title) {
+  platform::FileDialogRequest request;
+  request.title = title;
+  request.filters = QStringList{"Results / Scenario Data (*.dsd)"};
+  request.overwritePrompt = true;
+  const platform::FileDialogResult chosen = platform::services().fileDialogs->Save(request);
+  return chosen.accepted && !chosen.files.isEmpty() ? chosen.files.first() : QString();
+}
+
+bool Tosko98form::SaveResultsGroup(CResultsGroup& results, const QString& fileName, bool initialValues) {
+  const TOptionsForm* options = workspace.forms.OptionsForm;
+  auto checked = [options](QCheckBox* TOptionsForm::*box) { return options && (options->*box)->isChecked(); };
+  resultfile::SaveOptions save;
+  save.level = kAllLevels;
+  save.writeHeaders = kWithHeaders;
+  save.grouping = options ? options->GetResultsGrouping() : resultfile::kSingleFile;
+  save.dailyLoads = checked(&TOptionsForm::DailyCheck);
+  save.riverBalance = checked(&TOptionsForm::RiverBalCheck);
+  save.landBalance = checked(&TOptionsForm::CellBalCheck);
+  save.soilTemperature = checked(&TOptionsForm::SoilTempCheck);
+  save.snowDepth = checked(&TOptionsForm::SnowDepthCheck);
+  save.snowWater = checked(&TOptionsForm::SnowWaterCheck);
+  save.initialValues = initialValues;
+  std::string error;
+  const bool saved = WriteResultFiles(results, LocalPath(fileName), save, &error);
+  if (!saved) ShowSaveError("Unsaved Results", "Could not save results", error);
+  return saved;
+}
+
+bool Tosko98form::WriteResultFiles(CResultsGroup& results, const std::string& fileName,
+                                   const resultfile::SaveOptions& options, std::string* error) {
+  return results.SaveResults(fileName, *workspace.parSet, options, error);
+}
+
+bool Tosko98form::ResSaveClick() {
+  const std::shared_ptr<CResultsGroup> results = workspace.calibrationResults;
+  if (!results || !workspace.parSet) return false;
+  const QString name = AskResultsFileName("Save Results");
+  if (name.isEmpty()) return false;
+  TMessageForm* wait = workspace.forms.MessageForm;
+  if (wait) wait->ShowMessage("Saving results ...");
+  const TOptionsForm* options = workspace.forms.OptionsForm;
+  results->dateColumn = options && options->cbFileDate->isChecked();
+  const bool saved = SaveResultsGroup(*results, name, options && options->cbFileInitial->isChecked());
+  if (saved) {
+    Log("Model results saved as '" + name);
+    results->saved = true;
+  }
+  if (wait) wait->HideMessage();
+  return saved;
+}
+
+bool Tosko98form::SaveScenClick() {
+  const std::shared_ptr<CResultsGroup> results = workspace.scenarioResults;
+  if (!results || !workspace.parSet) return false;
+  const QString name = AskResultsFileName("Save Scenario");
+  if (name.isEmpty()) return false;
+  const bool saved = SaveResultsGroup(*results, name, true);
+  if (saved) {
+    Log("Scenario results saved as '" + name);
+    results->saved = true;
+  }
+  return saved;
+}

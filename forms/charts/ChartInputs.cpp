@@ -1,0 +1,26 @@
+#include "charts/ChartInputs.h"
+
+#include "CResultsGroup.h"
+#include "app/Workspace.h"
+
+ChartInputs ChartInputs::Now(const Workspace& workspace, const QWidget* window, const std::vector<QString>& variables) {
+  ChartInputs s;
+  s.calibration = workspace.calibrationResults.get();
+  s.scenario = workspace.scenarioResults.get();
+  s.calibrationAvailable = s.calibration && s.calibration->resultsAvailable;
+  s.scenarioAvailable = s.scenario && s.scenario->resultsAvailable;
+  for (const auto& [name, set] : workspace.observedData.sets) {
+    s.observed.push_back(&set);
+    for (const auto& item : set.items) s.observed.push_back(item.get());
+  }
+  s.settings = ReadChartSettings(workspace);
+  s.userMaxima = UserMaxima(workspace, window, variables);
+  return s;
+}
+
+std::vector<std::optional<double>> ChartInputs::UserMaxima(const Workspace& workspace, const QWidget* window,
+                                                           const std::vector<QString>& variables) {
+  std::vector<std::optional<double>> maxima;
+  for (const QString& variable : variables) maxima.push_back(workspace.axisLimits.Maximum(window, variable));
+  return maxima;
+}

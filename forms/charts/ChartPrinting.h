@@ -1,0 +1,72 @@
+// One printed page of a chart window: the title band with the window's two
+// titles, the charts in a grid under it, the optional frames and footer, all
+// placed by the options window's Printing page (ChartPageLayout).
+//
+// How a chart window prints:
+//   ChartPage page;
+//   page.charts = stack->PrintedCharts();  page.rows = ...; page.columns = ...;
+//   page.leftTitle = TimeTitle1->text();  page.rightTitle = TimeTitle2->text();
+//   page.documentName = enlarged ? kZoomedName : kName;
+//   PrintChartPage(*platform::services().printer, page, ReadChartSettings(workspace));
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+#include "charts/ChartConventions.h"
+
+class ChartStack;
+
+class QPainter;
+
+namespace platform {
+class ChartView;
+class Printer;
+}  // namespace platform
+
+// Something other than a chart printed into a rectangle of the page (a
+// statistics grid, a 3D surface); the painter is in page pixels and its state
+// is restored afterwards.
+using PageCell = std::function<void(QPainter& painter, const QRect& target)>;
+
+struct ChartPage {
+  std::vector<platform::ChartView*> charts;  // row by row
+  std::vector<PageCell> cells;               // in the rectangles after the charts
+  int rows = 1;
+  int columns = 1;
+  QString leftTitle;
+  QString rightTitle;
+  QString documentName;
+};
+
+// Where the titles and the footer of a page go, measured in the painter's
+// current font (the title font).
+struct PageTexts {
+  QPoint leftTitle;
+  QPoint rightTitle;
+  QPoint footer;       // baseline-free top-left corner as the layout computes it
+  bool footerShown = false;
+};
+
+// The title band's titles, its frame and the footer of a page laid out as
+// `layout`; DrawChartPage draws them after the charts. For pages that place
+// their own charts.
+void DrawPageTitles(QPainter& painter, const ChartPageLayout& layout, const ChartPage& page,
+                    const ChartSettings& settings);
+
+// Draws the page on the painter (one page of `width` x `height` device
+// pixels), without starting or ending a job. Returns the layout used.
+ChartPageLayout DrawChartPage(QPainter& painter, int width, int height, const ChartPage& page,
+                              const ChartSettings& settings);
+
+// Sets the document name, begins the job, draws the page and ends the job.
+// False when the printer could not start or finish the job.
+bool PrintChartPage(platform::Printer& printer, const ChartPage& page, const ChartSettings& settings);
+
+// Prints a window's stack of charts one above another under its two titles;
+// the document is named `zoomedName` while one chart is enlarged.
+bool PrintChartStack(const ChartStack& stack, const QString& leftTitle, const QString& rightTitle,
+                     const QString& name, const QString& zoomedName, const ChartSettings& settings);

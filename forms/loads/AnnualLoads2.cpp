@@ -1,0 +1,98 @@
+#include "loads/AnnualLoads2.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QWidget>
+
+#include <array>
+
+#include "app/ResultsLookup.h"
+#include "app/WindowTag.h"
+#include "land/LandscapeLegend.h"
+#include "platform/ChartDescription.h"
+#include "platform/ChartView.h"
+
+namespace {
+
+// The charts' default palette, in bar order.
+const std::array<QColor, 20> kPalette = {
+    QColor(255, 0, 0),     QColor(0, 128, 0),     QColor(255, 255, 0),   QColor(0, 0, 255),
+    QColor(255, 255, 255), QColor(128, 128, 128), QColor(255, 0, 255),   QColor(0, 128, 128),
+    QColor(0, 0, 128),     QColor(128, 0, 0),     QColor(0, 255, 0),     QColor(128, 128, 0),
+    QColor(128, 0, 128),   QColor(192, 192, 192), QColor(0, 255, 255),   QColor(0, 0, 0),
+    QColor(192, 220, 192), QColor(166, 202, 240), QColor(255, 251, 240), QColor(160, 160, 164),
+};
+
+constexpr int kSmallGridUnits = 6;
+
+}  // namespace
+
+QColor TAnnualLoads2Form::FluxColour(int flux) {
+  return kPalette[static_cast<std::size_t>(flux) % kPalette.size()];
+}
+
+const QStringList& TAnnualLoads2Form::LegendCaptions() {
+  static const QStringList captions = {
+      "Total PDC in",  "PDC store over time", "Total DOC in",  "Total DOC out", "Total DIC out", "OL PDC to DOC",
+      "ML DOC in",     "ML DOC out",          "OL DIC out",    "ML DIC in",     "ML DIC out",    "OL DOC to SOC",
+      "OL SOC to DOC", "OL DOC to DIC",       "OL SOC to DIC", "OL PDC to DIC", "ML DOC to SOC", "ML SOC to DOC",
+  };
+  return captions;
+}
+
+TAnnualLoads2Form::TAnnualLoads2Form(Workspace& workspace, QWidget* parent)
+    : LoadsWindow(workspace, parent, kCaption, windowtag::LoadsByLandscape) {
+  setMinimumSize(716, 575);
+  resize(760, 610);
+
+  const int n = LandscapeUnits().count;
+  if (n > kSmallGridUnits) {
+    gridCols_ = 3;
+    gridRows_ = (n + gridCols_ - 1) / gridCols_;
+  }
+  QWidget* area = MakeChartGrid(n, gridRows_, gridCols_);
+
+  Legend = new QGroupBox(this);
+  Legend->setObjectName(QStringLiteral("Legend"));
+  auto* keys = new QGridLayout(Legend);
+  keys->setContentsMargins(8, 6, 8, 6);
+  keys->setHorizontalSpacing(12);
+  keys->setVerticalSpacing(3);
+  for (int k = 0; k < kLegendEntries; ++k) {
+    auto* entry = new QHBoxLayout;
+    entry->setSpacing(4);
+    entry->addWidget(landlegend::MakeSwatch(FluxColour(k), Legend));
+    auto* caption = new QLabel(LegendCaptions()[k], Legend);
+    caption->setObjectName(QStringLiteral("FluxLabel%1").arg(k));
+    entry->addWidget(caption, 1);
+    keys->addLayout(entry, k / kLegendColumns, k % kLegendColumns);
+  }
+  Arrange(area, Legend);
+  Redraw();
+}
+
+void TAnnualLoads2Form::Fill(const CResultsSet* set, const ChartSettings& settings) {
+  const QStringList& fluxes = loads::LandFluxNames();
+  for (int u = 0; u < ChartCount(); ++u) {
+    const QString& unitName = LandscapeUnits().longNames.value(u);
+    platform::ChartDescription description = BarChart(settings, unitName);
+    description.left.minimum.reset();  // this window's value axis scales itself
+    platform::SeriesDescription bars;
+    bars.kind = platform::SeriesKind::Bar;
+    bars.title = unitName;
+    bars.gradientBars = settings.gradientBars;
+    bars.showInLegend = false;
+    for (int k = 0; k < resultslookup::kLandFluxCount; ++k) {
+      const std::optional<double> total = resultslookup::LandFluxTotal(set, u, k);
+      if (!total) continue;
+      bars.points.append(QPointF(k + 1, *total));
+      bars.labels.append(fluxes[k]);
+      bars.pointColours.push_back(FluxColour(k));
+    }
+    description.series.push_back(std::move(bars));
+    ApplyUserMaximum(description);
+    charts_[static_cast<std::size_t>(u)]->SetDescription(description);
+  }
+}

@@ -1,0 +1,304 @@
+#include "loads/Distributions.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <QComboBox>
+
+#include "CResultsGroup.h"
+#include "charts/ChartConventions.h"
+#include "charts/ChartInputs.h"
+#include "charts/ChartPrinting.h"
+#include "charts/ChartStack.h"
+#include "CResultsSet.h"
+#include "loads/Histogram.h"
+#include "charts/ReachSelector.h"
+#include "app/ResultsLookup.h"
+#include "charts/TimeSeries.h"
+#include "app/Workspace.h"
+#include "app/MainWindowLink.h"
+#include "platform/ChartView.h"
+#include "platform/NumberFormat.h"
+#include "platform/Services.h"
+
+namespace {
+
+// The time series window's variables (row of the daily in-stream table + 1):
+// the name is the chart's title and grid heading, the unit the chart's foot.
+const TTimeSeriesForm::Variable& VariableAt(int variable) {
+  return TTimeSeriesForm::Variables()[static_cast<std::size_t>(variable)];
+}
+
+const char* const kStatRows[] = {"Mean",  "Maximum",  "Minimum",            "Median",         "Range",
+                                 "Variance", "Standard Deviation", "Standard Error", "95%"};
+
+// Whole-run value of one statistic, if the table has it.
+const double* WholeRun(const CResultsSet::StatTable& table, int variable) {
+  if (table.size() <= static_cast<std::size_t>(results::kWholeRunPeriod)) return nullptr;
+  const auto& row = table[results::kWholeRunPeriod];
+  return static_cast<std::size_t>(variable) < row.size() ? &row[static_cast<std::size_t>(variable)] : nullptr;
+}
+
+}  // namespace
+
+TDistForm::TDistForm(Workspace& workspace, QWidget* parent) : TUpdatingForm(workspace, parent) {
+  setWindowTitle("Distributions");
+  setToolTip("Click series for more information");
+  windowtag::Set(*this, windowtag::Distributions);
+  resize(900, 630);
+  setMinimumSize(720, 625);
+
+  DistTitle1 = ChartStack::TitleLabel(this, "DistTitle1");
+  DistTitle2 = ChartStack::TitleLabel(this, "DistTitle2");
+  DistTitle2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+  selector = new ReachSelector(this);
+  selector->reachBox->setObjectName("DistReachCombo");
+  selector->SetReportReach([this](const CReach& reach) { ReportReach(reach); });
+  connect(selector, &ReachSelector::SelectionChanged, this, &TDistForm::DrawDistributions);
+
+  TabControl1 = new QTabBar(this);
+  TabControl1->setObjectName("TabControl1");
+  TabControl1->addTab("Dissolved carbon");
+  TabControl1->addTab("Miscellaneous");
+  connect(TabControl1, &QTabBar::currentChanged, this, &TDistForm::DrawDistributions);
+
+  Chart1 = new platform::ChartView(this);
+  Chart2 = new platform::ChartView(this);
+  Chart3 = new platform::ChartView(this);
+  Chart1->setObjectName("Chart1");
+  Chart2->setObjectName("Chart2");
+  Chart3->setObjectName("Chart3");
+  for (platform::ChartView* chart : {Chart1, Chart2, Chart3}) {
+    chart->setToolTip("Click series for more information");
+    ReportClicks(chart);
+  }
+
+  StatsTable = new QTableWidget(10, 4, this);
+  StatsTable->setObjectName("StatsTable");
+  StatsTable->horizontalHeader()->hide();
+  StatsTable->verticalHeader()->hide();
+  StatsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  StatsTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  StatsTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  StatsTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  StatsTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+  StatsTable->setColumnWidth(0, 150);
+  StatsTable->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  // Long variable names ("Water temperature") wrap in the heading row rather than being cut short.
+  StatsTable->setWordWrap(true);
+  StatsTable->verticalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  for (int row = 0; row < 10; ++row)
+    for (int column = 0; column < 4; ++column) {
+      auto* cell = new QTableWidgetItem;
+      const bool heading = row == 0 || column == 0;
+      cell->setTextAlignment(heading && column == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+      if (heading) {
+        QFont f = cell->font();
+        f.setBold(true);
+        cell->setFont(f);
+        cell->setBackground(palette().button());
+      }
+      StatsTable->setItem(row, column, cell);
+    }
+  for (int row = 1; row < 10; ++row) StatsTable->item(row, 0)->setText(kStatRows[row - 1]);
+
+  auto* titles = new QHBoxLayout;
+  titles->addWidget(DistTitle1, 1);
+  titles->addWidget(selector->streamBox);
+  titles->addWidget(DistTitle2, 1);
+
+  auto* grid = new QGridLayout;
+  grid->setSpacing(7);
+  grid->addWidget(Chart1, 0, 0);
+  grid->addWidget(Chart2, 0, 1);
+  grid->addWidget(Chart3, 1, 0);
+  grid->addWidget(StatsTable, 1, 1);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(titles);
+  layout->addWidget(TabControl1);
+  layout->addLayout(grid, 1);
+  layout->addWidget(selector->BuildBottomBar());
+
+  DrawDistributions();
+}
+
+void TDistForm::UpdateReach(const CReach& reach) { selector->FollowReach(reach); }
+
+std::vector<QString> TDistForm::ChartVariableNames() const {
+  std::vector<QString> names;
+  for (int c = 0; c < 3; ++c) names.push_back(VariableAt(ChartVariable(c)).name);
+  return names;
+}
+
+std::vector<AxisLimitWindow::Chart> TDistForm::LimitCharts() const {
+  std::vector<Chart> charts;
+  const platform::ChartView* views[3] = {Chart1, Chart2, Chart3};
+  const std::vector<QString> names = ChartVariableNames();
+  for (int c = 0; c < 3; ++c) {
+    const auto [minimum, maximum] = views[c]->AxisRange(platform::AxisSide::Left);
+    charts.push_back({names[std::size_t(c)], views[c]->Description().title.value(0), minimum, maximum});
+  }
+  return charts;
+}
+
+void TDistForm::paintEvent(QPaintEvent* event) {
+  if (ChartInputs::UserMaxima(workspace, this, ChartVariableNames()) != shownMaxima_) DrawDistributions();
+  TUpdatingForm::paintEvent(event);
+}
+
+void TDistForm::showEvent(QShowEvent* event) {
+  TUpdatingForm::showEvent(event);
+  if (MainWindowLink* main = workspace.mainWindow) main->ChildWindowShown();
+  DrawDistributions();
+}
+
+bool TDistForm::PrintCharts() {
+  ChartPage page;
+  page.charts = {Chart1, Chart2, Chart3};
+  page.rows = 2;
+  page.columns = 2;
+  page.leftTitle = DistTitle1->text();
+  page.rightTitle = DistTitle2->text();
+  page.documentName = kDocumentName;
+  // The statistics grid in the fourth rectangle, drawn from its cells: the
+  // grid on the screen is left as it is.
+  page.cells.push_back([this](QPainter& painter, const QRect& target) { PaintStatistics(painter, target); });
+  return PrintChartPage(*platform::services().printer, page, ReadChartSettings(workspace));
+}
+
+void TDistForm::PaintStatistics(QPainter& painter, const QRect& target) const {
+  const int rows = StatsTable->rowCount();
+  const int rowHeight = target.height() / rows;
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(std::max(1, static_cast<int>(rowHeight * 0.5)));
+  painter.setFont(font);
+  // The headings' column as wide as its longest heading, with room to spare.
+  const int first = std::min(target.width() / 2,
+                             static_cast<int>(1.3 * painter.fontMetrics().horizontalAdvance(StatsTable->item(7, 0)->text())));
+  const int others = (target.width() - first) / 3;
+  painter.setPen(QPen(Qt::black, 0));
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < StatsTable->columnCount(); ++column) {
+      const int left = target.left() + (column == 0 ? 0 : first + (column - 1) * others);
+      const QRect cell(left, target.top() + row * rowHeight, column == 0 ? first : others, rowHeight);
+      const bool heading = row == 0 || column == 0;
+      if (heading) painter.fillRect(cell, QColor(230, 230, 230));
+      painter.drawRect(cell);
+      QFont cellFont = font;
+      cellFont.setBold(heading);
+      painter.setFont(cellFont);
+      const int pad = std::max(2, rowHeight / 6);
+      painter.drawText(cell.adjusted(pad, 0, -pad, 0),
+                       (column == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
+                       StatsTable->item(row, column)->text());
+    }
+  }
+}
+
+int TDistForm::ChartVariable(int chart) const {
+  // The charts of each tab show the time series window's variables of that tab.
+  return TTimeSeriesForm::kPageTags[TabControl1->currentIndex() == 1 ? 1 : 0][chart] - 1;
+}
+
+void TDistForm::DrawDistributions() {
+  const std::shared_ptr<CResultsGroup> results = workspace.calibrationResults;
+  // The reaches offered are those of the network the results were made on.
+  std::shared_ptr<const CStructure> network = results ? results->structure : nullptr;
+  if (network != shownNetwork_) {
+    shownNetwork_ = network;
+    selector->SetNetwork(network);
+  }
+
+  DistTitle1->setText(selector->StreamTitle());
+  const CResultsSet* set = nullptr;
+  if (selector->HasReach()) {
+    DistTitle2->setText(QString("Results for Reach ") + QString::fromStdString(selector->Reach().id));
+    set = resultslookup::FindSet(results.get(), selector->Reach().id);
+  } else {
+    DistTitle2->clear();
+  }
+
+  shownMaxima_ = ChartInputs::UserMaxima(workspace, this, ChartVariableNames());
+  platform::ChartView* charts[3] = {Chart1, Chart2, Chart3};
+  for (int c = 0; c < 3; ++c) {
+    platform::ChartDescription description = DistributionChart(ChartVariable(c), set);
+    if (static_cast<std::size_t>(c) < shownMaxima_.size() && shownMaxima_[std::size_t(c)])
+      description.left.maximum = *shownMaxima_[std::size_t(c)];
+    charts[c]->SetDescription(description);
+    FillStatistics(c + 1, ChartVariable(c), set);
+  }
+}
+
+platform::ChartDescription TDistForm::DistributionChart(int variable, const CResultsSet* set) const {
+  const ChartSettings look = ReadChartSettings(workspace);
+  platform::ChartDescription description;
+  description.title = QStringList{VariableAt(variable).name};
+  description.foot = VariableAt(variable).unit;
+  description.legend = false;
+  description.backgroundGradient = look.backgrounds;
+  description.gradientEnd = look.colour ? chartconv::kLightBlue : chartconv::kGray;
+  description.threeD = look.bars3D;
+  if (look.bars3D) description.plotColour = look.colour ? QColor(255, 255, 128) : QColor(Qt::white);
+
+  description.left.title = "Relative Frequency";
+  description.left.minimum = 0.0;
+  description.left.grid = look.grids;
+  description.bottom.grid = look.grids;
+  description.right.title = "Cumulative Frequency";
+  description.right.minimum = 0.0;
+  description.right.maximum = 1.0;
+  description.right.grid = false;
+
+  platform::SeriesDescription bars;
+  bars.kind = platform::SeriesKind::Bar;
+  bars.title = "Relative frequency";
+  bars.colour = look.colour ? QColor(Qt::red) : QColor(128, 128, 128);
+  bars.gradientBars = look.gradientBars;
+  bars.barWidth = 1.0;
+  bars.showInLegend = false;
+  platform::SeriesDescription line;
+  line.kind = platform::SeriesKind::FastLine;
+  line.title = "Cumulative frequency";
+  line.colour = look.colour ? QColor(Qt::blue) : QColor(Qt::black);
+  line.verticalAxis = platform::AxisSide::Right;
+  line.showInLegend = false;
+
+  const auto days = resultslookup::ReachDailyRow(set, variable);
+  const histogram::Histogram h = histogram::Distribution(days);
+  if (!days.empty()) {
+    // Each bar spans its bin; the cumulative line climbs from the minimum
+    // to each bin's upper edge. A constant series is one bar at its value.
+    const int used = h.width > 0 ? histogram::kDistributionBins : 1;
+    line.points.append(QPointF(h.minimum, 0.0));
+    for (int k = 0; k < used; ++k) {
+      bars.points.append(QPointF(h.Bound(k) + h.width / 2, h.shares[k]));
+      line.points.append(QPointF(h.Bound(k + 1), h.cumulative[k]));
+    }
+  }
+  description.series.push_back(std::move(bars));
+  description.series.push_back(std::move(line));
+  return description;
+}
+
+void TDistForm::FillStatistics(int column, int variable, const CResultsSet* set) {
+  StatsTable->item(0, column)->setText(VariableAt(variable).name);
+  if (!set) {
+    for (int row = 1; row < 10; ++row) StatsTable->item(row, column)->setText(QString());
+    return;
+  }
+  const CResultsSet::StatTable* tables[9] = {&set->statMean,     &set->statMaximum, &set->statMinimum,
+                                             &set->statMedian,   &set->statRange,   &set->statVariance,
+                                             &set->statStdDev,   &set->statStdError, &set->statUpper95};
+  for (int row = 1; row < 10; ++row) {
+    const double* value = WholeRun(*tables[row - 1], variable);
+    StatsTable->item(row, column)->setText(value ? platform::FormatGeneral(*value, 3) : QString());
+  }
+}

@@ -1,0 +1,375 @@
+// Every reach-following window shows what the workspace holds now: after a
+// run, a results or scenario load, an observed-data load and an OK in the
+// options window, an open window shows what a window opened afresh shows.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "CResultsGroup.h"
+#include "charts/Profiles.h"
+#include "charts/TimeSeries.h"
+#include "charts/surface.h"
+#include "dialogs/Options.h"
+#include "land/GWSeries.h"
+#include "land/directseries.h"
+#include "land/parform.h"
+#include "land/soilwaterseries.h"
+#include "loads/AnnualLoads1.h"
+#include "loads/AnnualLoads2.h"
+#include "loads/Coefficients.h"
+#include "loads/DailyLoads.h"
+#include "loads/Distributions.h"
+#include "loads/stats.h"
+#include "platform/ChartView.h"
+#include "platform/SurfaceView.h"
+#include "support/OpenFixture.h"
+
+using formstest::ExampleFile;
+using formstest::Fakes;
+using platform::MsgAnswer;
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// What a window shows, one line per grid cell, label, list and chart.
+
+QString Number(double value) { return QString::number(value, 'g', 17); }
+
+QString Points(const QList<QPointF>& points) {
+  QStringList xy;
+  for (const QPointF& p : points) xy << Number(p.x()) + " " + Number(p.y());
+  return xy.join(" ; ");
+}
+
+QString Axis(const platform::AxisDescription& a) {
+  QStringList categories;
+  for (const auto& [at, name] : a.categories) categories << Number(at) + " " + name;
+  return QStringList{a.visible ? "shown" : "hidden", a.minimum ? Number(*a.minimum) : "auto",
+                     a.maximum ? Number(*a.maximum) : "auto", a.title, QString::number(a.labelSteps), a.grid ? "grid" : "nogrid",
+                     a.dateLabels ? "dates" : "numbers", categories.join(" ; ")}
+      .join(" | ");
+}
+
+QStringList Chart(const platform::ChartDescription& d) {
+  QStringList lines{"title " + d.title.join(" / ") + " | " + d.foot,
+                    QStringList{d.backgroundGradient ? "gradient" : "plain", d.gradientEnd.name(),
+                                d.panelColour.name(), d.plotColour.isValid() ? d.plotColour.name() : "none",
+                                d.threeD ? "3D" : "2D", d.legend ? "legend" : "nolegend"}
+                        .join(" | ")};
+  for (platform::AxisSide side :
+       {platform::AxisSide::Left, platform::AxisSide::Bottom, platform::AxisSide::Right, platform::AxisSide::Top})
+    lines << "axis " + Axis(d.Axis(side));
+  for (const platform::SeriesDescription& s : d.series) {
+    QStringList colours;
+    for (const QColor& c : s.pointColours) colours << c.name();
+    lines << "series " + QStringList{QString::number(static_cast<int>(s.kind)), s.title, s.colour.name(),
+                                     s.visible ? "shown" : "hidden", s.gradientBars ? "gradient" : "flat",
+                                     s.labels.join(" ; "), colours.join(" ")}
+                             .join(" | ");
+    lines << "points " + Points(s.points);
+  }
+  return lines;
+}
+
+QStringList Surface(const platform::SurfaceDescription& d) {
+  QStringList lines{"surface " + QStringList{d.title, d.xTitle, d.yTitle, d.zTitle}.join(" | ")};
+  QStringList columns;
+  for (double x : d.columns) columns << Number(x);
+  lines << "columns " + columns.join(" ");
+  for (const auto& row : d.values) {
+    QStringList values;
+    for (double y : row) values << Number(y);
+    lines << "row " + values.join(" ");
+  }
+  return lines;
+}
+
+QStringList Shown(QWidget& window) {
+  // Children handed to deleteLater are gone before anything is read.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QStringList lines;
+  for (QLabel* label : window.findChildren<QLabel*>())
+    if (label->isVisibleTo(&window)) lines << "label " + label->text();
+  for (QComboBox* box : window.findChildren<QComboBox*>()) {
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+    lines << "list " + items.join(" ; ") + " | " + box->currentText();
+  }
+  for (QTableWidget* grid : window.findChildren<QTableWidget*>())
+    for (int r = 0; r < grid->rowCount(); ++r) {
+      QStringList cells;
+      for (int c = 0; c < grid->columnCount(); ++c) cells << (grid->item(r, c) ? grid->item(r, c)->text() : "");
+      lines << "cells " + cells.join(" ; ");
+    }
+  for (platform::ChartView* chart : window.findChildren<platform::ChartView*>())
+    if (chart->isVisibleTo(&window)) lines << Chart(chart->Description());
+  // Not a QObject class of its own: found by its C++ type.
+  for (QWidget* child : window.findChildren<QWidget*>())
+    if (auto* surface = dynamic_cast<platform::SurfaceView*>(child)) lines << Surface(surface->Description());
+  return lines;
+}
+
+// One unit in the last decimal a number is written with ("4.22": 0.01);
+// none for a whole number or one in exponent form.
+double LastDigit(const QString& number) {
+  const qsizetype point = number.indexOf('.');
+  if (point < 0 || number.contains('e', Qt::CaseInsensitive)) return 0.0;
+  return std::pow(10.0, -static_cast<double>(number.size() - point - 1));
+}
+
+// Equal, numbers to within `tolerance` of the larger (and, for values near
+// zero, of one) and a rounding of their last written digit: the words of
+// each line compared one by one.
+bool Near(const QString& a, const QString& b, double tolerance) {
+  if (a == b) return true;
+  if (tolerance == 0.0) return false;
+  const QStringList x = a.split(' ');
+  const QStringList y = b.split(' ');
+  if (x.size() != y.size()) return false;
+  for (qsizetype i = 0; i < x.size(); ++i) {
+    if (x[i] == y[i]) continue;
+    bool xNumber = false;
+    bool yNumber = false;
+    const double u = x[i].toDouble(&xNumber);
+    const double v = y[i].toDouble(&yNumber);
+    if (!xNumber || !yNumber) return false;
+    const double allowed =
+        tolerance * std::max({std::fabs(u), std::fabs(v), 1.0}) + std::max(LastDigit(x[i]), LastDigit(y[i]));
+    if (std::fabs(u - v) > allowed) return false;
+  }
+  return true;
+}
+
+// The first line that differs, with its neighbour for context; empty when alike.
+std::string FirstDifference(const QStringList& shown, const QStringList& expected, double tolerance = 0.0) {
+  for (qsizetype i = 0; i < std::max(shown.size(), expected.size()); ++i) {
+    const QString a = i < shown.size() ? shown[i] : "(none)";
+    const QString b = i < expected.size() ? expected[i] : "(none)";
+    if (!Near(a, b, tolerance))
+      return QString("line %1\n  shown:    %2\n  expected: %3").arg(i).arg(a.left(300), b.left(300)).toStdString();
+  }
+  return {};
+}
+
+// ---------------------------------------------------------------------------
+// The windows, opened as the main window opens them.
+
+struct Window {
+  const char* name;
+  void (Tosko98form::*open)();
+  // The main window's reference to the window, read and set.
+  std::function<TUpdatingForm*(Tosko98form&)> get;
+  std::function<void(Tosko98form&, TUpdatingForm*)> set;
+};
+
+template <class Form>
+Window Following(const char* name, void (Tosko98form::*open)(), QPointer<Form> Tosko98form::*slot) {
+  return {name, open, [slot](Tosko98form& main) -> TUpdatingForm* { return (main.*slot).data(); },
+          [slot](Tosko98form& main, TUpdatingForm* window) { main.*slot = static_cast<Form*>(window); }};
+}
+
+std::vector<Window> Windows() {
+  using M = Tosko98form;
+  return {Following("TimeSeries", &M::ChartsTimeClick, &M::timeSeriesForm),
+          Following("Profiles", &M::ChartsProfileClick, &M::profilesForm),
+          Following("Surface", &M::Charts3DProfileClick, &M::surfaceForm),
+          Following("Inputs", &M::ViewInputsClick, &M::inputForm),
+          Following("Distributions", &M::ChartsDistClick, &M::distForm),
+          Following("DirectRunoff", &M::DirectBtnClick, &M::directSeriesForm),
+          Following("OrganicLayer", &M::SoilWater1Click, &M::soilWaterSeriesForm),
+          Following("MineralLayer", &M::GroundBtnClick, &M::groundSeriesForm),
+          Following("LoadsByProcess", &M::byLoadClick, &M::annualLoads1Form),
+          Following("LoadsByLandscape", &M::LandLoadBtnClick, &M::annualLoads2Form),
+          Following("DailyLoads", &M::Dailyloads1Click, &M::dailyLoadsForm),
+          Following("Coefficients", &M::Coefficients1Click, &M::coefficientsForm),
+          Following("Statistics", &M::Statistics1Click, &M::statsForm)};
+}
+
+// The outlet, where the observations are.
+const CReach kOutlet("103", "");
+
+TUpdatingForm* OpenWindow(Tosko98form& main, const Window& w) {
+  (main.*w.open)();
+  TUpdatingForm* window = w.get(main);
+  if (!window) return nullptr;
+  window->UpdateReach(kOutlet);
+  QCoreApplication::processEvents();
+  return window;
+}
+
+// What the window shows when opened now, beside the open one, on the same reach.
+QStringList ShownByNewWindow(Tosko98form& main, const Window& w) {
+  const QPointer<TUpdatingForm> open = w.get(main);
+  w.set(main, nullptr);
+  TUpdatingForm* fresh = OpenWindow(main, w);
+  QStringList shown;
+  if (fresh) {
+    shown = Shown(*fresh);
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(fresh->parentWidget())) frame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  } else {
+    ADD_FAILURE() << w.name << " did not open";
+  }
+  w.set(main, open);
+  return shown;
+}
+
+// A main window with the example's files opened through File, Open.
+class FollowingWindowsTest : public formstest::MainWindowTest {
+ protected:
+  // Shown, so that its windows get their show events as in the program.
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    main->show();
+  }
+
+  // The example's results, run and saved once for every test of the suite
+  // (the daily loads included).
+  static QString SavedResults() {
+    static QTemporaryDir folder;
+    const QString path = folder.filePath("saved.dsd");
+    if (QFile::exists(path)) return path;
+    auto main = std::make_unique<Tosko98form>();
+    CreateSharedWindows(*main);
+    for (const char* extension : {".par", ".ssf", ".dat", ".obs"}) {
+      Fakes().fileDialogs.Choose({ExampleFile(extension)});
+      main->FileOpenClick();
+    }
+    main->RunCalibrationClick();
+    main->workspace.forms.OptionsForm->DailyCheck->setChecked(true);
+    Fakes().fileDialogs.Choose({path});
+    EXPECT_TRUE(main->ResSaveClick());
+    main->workspace.forms.OptionsForm->DailyCheck->setChecked(false);
+    return path;
+  }
+
+  // The example's observations with every second date left out.
+  QString FewerObservations() {
+    QFile example(ExampleFile(".obs"));
+    EXPECT_TRUE(example.open(QIODevice::ReadOnly));
+    std::string text;
+    bool keep = true;
+    for (const QByteArray& line : example.readAll().split('\n')) {
+      const bool dated = !line.isEmpty() && line[0] >= '0' && line[0] <= '9';
+      if (dated) keep = !keep;
+      if (!dated || keep) text += line.toStdString() + "\n";
+    }
+    return Write("fewer.obs", text);
+  }
+};
+
+class EveryFollowingWindow : public FollowingWindowsTest, public testing::WithParamInterface<Window> {};
+
+TEST_P(EveryFollowingWindow, ShowsWhatANewWindowShowsAfterEachRunLoadAndOptionsChange) {
+  const Window& w = GetParam();
+  OpenExample();
+  main->RunCalibrationClick();
+  TUpdatingForm* window = OpenWindow(*main, w);
+  ASSERT_NE(window, nullptr);
+  const QPointer<TUpdatingForm> watched = window;
+  auto expectAsNew = [&](const char* step) {
+    ASSERT_TRUE(watched) << step;
+    const QStringList shown = Shown(*window);
+    EXPECT_EQ(FirstDifference(shown, ShownByNewWindow(*main, w)), "") << step;
+  };
+  expectAsNew("opened");
+
+  // Three times the areas: three times the flows, another fit.
+  for (auto& [reach, sub] : ws().parSet->subPars) sub.parameters.Value(CSubPar::Param::Area) *= 3.0;
+  messages().Answer(MsgAnswer::Yes);  // the calibration will be lost
+  main->RunCalibrationClick();
+  ASSERT_EQ(main->calibrationRunCount, 2);
+  expectAsNew("run with three times the areas");
+
+  messages().Answer(MsgAnswer::No);  // do not save the new results
+  Open(SavedResults());
+  ASSERT_TRUE(Logged("Results data file '" + SavedResults() + "' loaded"));
+  expectAsNew("saved results loaded");
+
+  messages().Answer(MsgAnswer::No);  // replace the observations
+  Open(FewerObservations());
+  ASSERT_EQ(ws().observedData.sets.size(), 1u);
+  expectAsNew("fewer observations loaded");
+
+  TOptionsForm& options = *ws().forms.OptionsForm;
+  options.GridCheck->click();
+  options.ColourCheck->click();
+  options.OKBtnClick();
+  expectAsNew("chart options changed");
+  EXPECT_TRUE(messages().unexpected.isEmpty()) << messages().unexpected.join("\n").toStdString();
+}
+
+// The result files hold four significant digits: values shown from results
+// read back agree with the run's to about that (a shown digit may round the
+// other way), and a value at a bin's edge may move one day (1/730) to the
+// next bin of a distribution.
+constexpr double kAsWritten = 2e-3;
+
+std::vector<QStringList> ShownByEveryWindow(Tosko98form& main) {
+  std::vector<QStringList> shown;
+  for (const Window& w : Windows()) {
+    TUpdatingForm* window = OpenWindow(main, w);
+    shown.push_back(window ? Shown(*window) : QStringList{"did not open"});
+  }
+  return shown;
+}
+
+TEST_F(FollowingWindowsTest, SavedResultsOpenedAfreshShowWhatTheRunShowed) {
+  OpenExample();
+  main->RunCalibrationClick();
+  const std::vector<QStringList> afterRun = ShownByEveryWindow(*main);
+  ws().forms.OptionsForm->DailyCheck->setChecked(true);
+  Fakes().fileDialogs.Choose({Path("run.dsd")});
+  ASSERT_TRUE(main->ResSaveClick());
+  ws().forms.OptionsForm->DailyCheck->setChecked(false);
+
+  main.reset();
+  main = std::make_unique<Tosko98form>();
+  CreateSharedWindows(*main);
+  main->show();
+  OpenExample();
+  Open(Path("run.dsd"));
+  ASSERT_TRUE(Logged("Results data file '" + Path("run.dsd") + "' loaded"));
+  const std::vector<QStringList> afterLoad = ShownByEveryWindow(*main);
+  for (std::size_t i = 0; i < afterRun.size(); ++i)
+    EXPECT_EQ(FirstDifference(afterLoad[i], afterRun[i], kAsWritten), "") << Windows()[i].name;
+  EXPECT_TRUE(messages().shown.empty());
+}
+
+TEST_F(FollowingWindowsTest, ScenarioOpenedFromItsFileIsDrawnAsTheRunDrewIt) {
+  OpenExample();
+  main->RunCalibrationClick();
+  main->ScenarioClick();
+  const std::vector<Window> windows{Windows()[0], Windows()[1]};  // the time series and the profiles
+  std::vector<QStringList> afterRun;
+  for (const Window& w : windows) afterRun.push_back(Shown(*OpenWindow(*main, w)));
+  Fakes().fileDialogs.Choose({Path("scen.dsd")});
+  ASSERT_TRUE(main->SaveScenClick());
+
+  messages().Answer(MsgAnswer::Yes);  // the scenario run is replaced
+  Open(Path("scen.dr1"));
+  ASSERT_TRUE(Logged("Scenario data file '" + Path("scen.dr1") + "' loaded"));
+  const platform::ChartDescription& outflow = main->timeSeriesForm->Chart1->Description();
+  ASSERT_GE(outflow.series.size(), 2u);
+  EXPECT_EQ(outflow.series[1].points.size(), ws().parSet->timeSteps);
+  for (std::size_t i = 0; i < windows.size(); ++i)
+    EXPECT_EQ(FirstDifference(Shown(*windows[i].get(*main)), afterRun[i], kAsWritten), "") << windows[i].name;
+}
+
+INSTANTIATE_TEST_SUITE_P(FollowingWindows, EveryFollowingWindow, testing::ValuesIn(Windows()),
+                         [](const testing::TestParamInfo<Window>& info) { return std::string(info.param.name); });
+
+}  // namespace

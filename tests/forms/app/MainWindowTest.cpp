@@ -1,0 +1,350 @@
+// The main window after start-up: the shared windows, the menu, the tool
+// bar, the status bar and the commands that only show a dialog.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QRegularExpression>
+#include <QToolButton>
+#include <QToolTip>
+
+#include "app/About.h"
+#include "app/Log.h"
+#include "app/MessageForm.h"
+#include "app/RunForm.h"
+#include "charts/ChartValueLog.h"
+#include "dialogs/Options.h"
+#include "dialogs/ParHistoryLog.h"
+#include "dialogs/ParameterHistory.h"
+#include "dialogs/SpatialTime.h"
+#include "dialogs/parname.h"
+#include "support/FormsTest.h"
+#include "support/MainWindowFixture.h"
+
+using formstest::Fakes;
+using platform::MsgAnswer;
+
+namespace {
+
+TEST(MainWindowStartUp, SharedWindowsAreMadeInOrderAndKept) {
+  auto main = std::make_unique<formstest::HookedMainWindow>();
+  const std::vector<QWidget*> made = CreateSharedWindows(*main);
+  const SharedWindows& forms = main->workspace.forms;
+  const std::vector<QWidget*> expected = {forms.AboutBox,        forms.ChartValueLog, forms.LogForm,
+                                          forms.MessageForm,     forms.RunForm,       forms.OptionsForm,
+                                          forms.ParNameForm,     forms.SpatialTimeForm,
+                                          forms.frmParameterHistory, forms.frmParHistoryLog};
+  EXPECT_EQ(made, expected);
+  EXPECT_NE(dynamic_cast<TAboutBox*>(made[0]), nullptr);
+  EXPECT_NE(dynamic_cast<TChartValueLog*>(made[1]), nullptr);
+  EXPECT_NE(dynamic_cast<TLogForm*>(made[2]), nullptr);
+  EXPECT_NE(dynamic_cast<TMessageForm*>(made[3]), nullptr);
+  EXPECT_NE(dynamic_cast<TRunForm*>(made[4]), nullptr);
+  EXPECT_NE(dynamic_cast<TOptionsForm*>(made[5]), nullptr);
+  EXPECT_NE(dynamic_cast<TParNameForm*>(made[6]), nullptr);
+  EXPECT_NE(dynamic_cast<TSpatialTimeForm*>(made[7]), nullptr);
+  EXPECT_NE(dynamic_cast<TfrmParameterHistory*>(made[8]), nullptr);
+  EXPECT_NE(dynamic_cast<TfrmParHistoryLog*>(made[9]), nullptr);
+  EXPECT_EQ(forms.osko98form, main.get());
+
+  // The log is the one child window at start, 589 x 103, with its header.
+  const auto children = main->mdiArea->subWindowList();
+  ASSERT_EQ(children.size(), 1);
+  EXPECT_EQ(children[0]->widget(), forms.LogForm.data());
+  EXPECT_EQ(children[0]->size(), QSize(589, 103));
+  EXPECT_EQ(forms.LogForm->Lines().size(), 5);
+}
+
+TEST(MainWindowStartUp, CaptionAndMembers) {
+  auto main = formstest::MakeMainWindow();
+  EXPECT_EQ(main->windowTitle(), "Zudidered OSKO-C v2.0.0 BETA 14");
+  EXPECT_EQ(main->calibrationRunCount, 0);
+  EXPECT_TRUE(main->project.saved);
+  EXPECT_TRUE(main->spatialSeriesSaved);
+  EXPECT_FALSE(main->projectLoading);
+  EXPECT_FALSE(main->workspace.parSet);
+  EXPECT_FALSE(main->workspace.systemStructure);
+  EXPECT_FALSE(main->workspace.calibrationResults);
+  EXPECT_TRUE(main->workspace.networkTool.isNull());
+}
+
+struct MenuRow {
+  const char* name;
+  const char* parent;  // the menu holding the item; "" for the menu bar
+  const char* caption;
+  const char* shortcut;
+  bool enabled;
+};
+
+// Every item of the menu in order, with its state right after start-up.
+const MenuRow kMenu[] = {
+    {"File1", "", "&File", "", true},
+    {"FileOpen", "File1", "&Open...", "Ctrl+O", true},
+    {"Import1", "File1", "&Import", "", true},
+    {"Parameters1", "Import1", "Parameters...", "", true},
+    {"ParSave", "File1", "&Save Parameters", "Ctrl+S", false},
+    {"miSaveParAs", "File1", "Save Parameters &As...", "", false},
+    {"SaveRes", "File1", "Save &Results ...", "Ctrl+R", false},
+    {"SaveScen", "File1", "Save S&cenario ...", "", false},
+    {"miSaveProject", "File1", "Save Project...", "", false},
+    {"miSaveProjectAs", "File1", "Save Project As...", "", false},
+    {"Savespatialtimeseriesfile1", "File1", "Save Spatial Time Series...", "", false},
+    {"FilePrintSetup", "File1", "&Print...", "Ctrl+P", true},
+    {"PrintSetupBtn", "File1", "Print Set&up ...", "", true},
+    {"Exit", "File1", "E&xit", "Ctrl+X", true},
+    {"EditMenu", "", "&Edit", "", true},
+    {"EditPar", "EditMenu", "&Parameters", "", false},
+    {"EditParCell", "EditPar", "&Land Phase...", "F3", true},
+    {"EditParRiver", "EditPar", "&Instream...", "F4", true},
+    {"EditParReach", "EditPar", "&Reach...", "F5", true},
+    {"EditParSub", "EditPar", "&Sub-catchment...", "F6", true},
+    {"Parametersetname1", "EditPar", "General Parameters...", "", true},
+    {"Spatial1", "EditMenu", "&Spatial Time Series...", "", false},
+    {"EditOptions", "EditMenu", "&Options...", "", false},
+    {"RunMenu", "", "&Run", "", false},
+    {"RunCalibration", "RunMenu", "&Calibration", "Ctrl+F9", true},
+    {"RunScenario", "RunMenu", "&Scenario", "", false},
+    {"ViewMenu", "", "&View", "", true},
+    {"ViewInputs", "ViewMenu", "&Inputs", "", false},
+    {"Loaded1", "ViewInputs", "&Loaded...", "", true},
+    {"Parameterhistory1", "ViewMenu", "Parameter history...", "", false},
+    {"miNetworktool", "ViewMenu", "Network tool...", "", false},
+    {"ViewCharts", "ViewMenu", "&Results charts", "", false},
+    {"TimeSeries1", "ViewCharts", "&Instream", "", true},
+    {"ChartsTime", "TimeSeries1", "&Time series...", "Shift+F1", true},
+    {"ChartsProfile", "TimeSeries1", "&2D profile...", "", true},
+    {"Charts3DProfile", "TimeSeries1", "&3D profile...", "", true},
+    {"ChartsDist", "TimeSeries1", "&Distributions...", "Shift+F2", true},
+    {"LandPhase1", "ViewCharts", "Land phase", "", true},
+    {"DirectRunoff1", "LandPhase1", "Direct runoff...", "", true},
+    {"SoilWater1", "LandPhase1", "Soil water...", "", true},
+    {"Groundwater1", "LandPhase1", "Groundwater...", "", true},
+    {"Loads1", "ViewCharts", "&Loads", "", true},
+    {"Dailyloads1", "Loads1", "Daily loads...", "", true},
+    {"Totalloads1", "Loads1", "&Total loads", "", true},
+    {"byLoad", "Totalloads1", "by process...", "", true},
+    {"byLandscape", "Totalloads1", "by landscape...", "", true},
+    {"Massbalance1", "ViewMenu", "Mass balance", "", false},
+    {"MassLandPhase1", "Massbalance1", "Land phase...", "", true},
+    {"MassInstream1", "Massbalance1", "Instream...", "", true},
+    {"ViewTables", "ViewMenu", "Loads &table...", "", false},
+    {"Coefficients1", "ViewMenu", "&Coefficients...", "", false},
+    {"Statistics1", "ViewMenu", "Statistics...", "", false},
+    {"ViewLog", "ViewMenu", "&Log window...", "", true},
+    {"WindowMenu", "", "&Window", "", false},
+    {"Tile1", "WindowMenu", "&Tile", "", true},
+    {"Cascade1", "WindowMenu", "&Cascade", "", true},
+    {"ArrangeAll1", "WindowMenu", "&Arrange All", "", true},
+    {"MinimizeAll1", "WindowMenu", "&Minimize All", "", true},
+    {"-", "WindowMenu", "", "", true},
+    {"Hide1", "WindowMenu", "&Hide", "", true},
+    {"Show1", "WindowMenu", "&Show", "", true},
+    {"HelpMenu", "", "&Help", "", true},
+    {"HelpContents", "HelpMenu", "&Contents...", "F1", true},
+    {"-", "HelpMenu", "", "", true},
+    {"HelpAbout", "HelpMenu", "&About", "", true},
+};
+
+// The menu as built, walked depth first, in the rows' form.
+void Walk(const QList<QAction*>& actions, const QString& parent, std::vector<MenuRow>& rows,
+          std::vector<QByteArray>& keep) {
+  for (QAction* a : actions) {
+    keep.push_back(a->isSeparator() ? QByteArray("-") : a->objectName().toUtf8());
+    const char* name = keep.back().constData();
+    keep.push_back(parent.toUtf8());
+    const char* parentName = keep.back().constData();
+    keep.push_back(a->text().toUtf8());
+    const char* caption = keep.back().constData();
+    keep.push_back(a->shortcut().toString().toUtf8());
+    rows.push_back({name, parentName, caption, keep.back().constData(), a->isEnabled()});
+    if (a->menu()) Walk(a->menu()->actions(), a->objectName(), rows, keep);
+  }
+}
+
+TEST(MainWindowStartUp, MenuMatchesTheTableInOrder) {
+  auto main = formstest::MakeMainWindow();
+  std::vector<MenuRow> built;
+  std::vector<QByteArray> keep;
+  keep.reserve(2000);
+  Walk(main->menuBar()->actions(), "", built, keep);
+  ASSERT_EQ(built.size(), std::size(kMenu));
+  for (std::size_t i = 0; i < built.size(); ++i) {
+    SCOPED_TRACE(kMenu[i].name);
+    EXPECT_STREQ(built[i].name, kMenu[i].name);
+    EXPECT_STREQ(built[i].parent, kMenu[i].parent);
+    EXPECT_STREQ(built[i].caption, kMenu[i].caption);
+    EXPECT_STREQ(built[i].shortcut, kMenu[i].shortcut);
+    EXPECT_EQ(built[i].enabled, kMenu[i].enabled);
+  }
+}
+
+struct ButtonRow {
+  const char* name;
+  const char* hint;
+  bool enabled;
+};
+
+const ButtonRow kToolBar[] = {
+    {"FileOpenBtn", "Open a file", true},
+    {"ParSaveBtn", "Save parameters", false},
+    {"ResSaveBtn", "Save model results", false},
+    {"PrintBtn", "Print current window", true},
+    {"RunCalBtn", "Calibration run", false},
+    {"TSeriesBtn", "Display time series charts", false},
+    {"ProfileBtn", "Display 2D profile charts", false},
+    {"DistBtn", "Display distribution charts", false},
+    {"SurfaceBtn", "Display 3D surface chart", false},
+    {"DailyLoadBtn", "Display annual loads by process charts", false},
+    {"ProcLoadBtn", "Display annual loads by process charts", false},
+    {"LandLoadBtn", "Display annual loads by process charts", false},
+    {"DirectBtn", "", false},
+    {"SoilWaterBtn", "", false},
+    {"GroundBtn", "", false},
+};
+
+TEST(MainWindowStartUp, ToolBarButtonsInOrderWithHintsInTheStatusBarOnly) {
+  auto main = formstest::MakeMainWindow();
+  const QList<QAction*> actions = main->ToolBar->actions();
+  ASSERT_EQ(std::size_t(actions.size()), std::size(kToolBar));
+  main->SetStatusPanel(0, "something before");
+  for (qsizetype i = 0; i < actions.size(); ++i) {
+    SCOPED_TRACE(kToolBar[i].name);
+    QAction* a = actions[i];
+    EXPECT_EQ(a->objectName(), kToolBar[i].name);
+    EXPECT_EQ(a->isEnabled(), kToolBar[i].enabled);
+    auto* button = qobject_cast<QToolButton*>(main->ToolBar->widgetForAction(a));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->size(), QSize(25, 25));
+    EXPECT_FALSE(a->icon().isNull());
+    // The hint goes to the first panel; a button without one clears it.
+    a->showStatusText(main.get());
+    EXPECT_EQ(main->StatusPanel(0), kToolBar[i].hint);
+    // No tool tip: the button never gets to see the request.
+    QHelpEvent tip(QEvent::ToolTip, QPoint(5, 5), button->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(button, &tip);
+    EXPECT_FALSE(QToolTip::isVisible());
+  }
+}
+
+TEST(MainWindowStartUp, StatusBarHasFivePanelsOfTheirWidths) {
+  auto main = formstest::MakeMainWindow();
+  const QList<QLabel*> panels = main->statusBar()->findChildren<QLabel*>(QRegularExpression("^StatusPanel"));
+  ASSERT_EQ(panels.size(), 5);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(panels[i]->width(), Tosko98form::kPanelWidths[i]) << i;
+    EXPECT_EQ(main->StatusPanel(i), "") << i;
+  }
+  main->SetStatusPanel(1, "Parameters: a.par");
+  EXPECT_EQ(main->StatusPanel(1), "Parameters: a.par");
+}
+
+TEST(MainWindowStartUp, StatusPanelsCutNoFileName) {
+  auto main = formstest::MakeMainWindow();
+  const QList<QLabel*> panels = main->statusBar()->findChildren<QLabel*>(QRegularExpression("^StatusPanel"));
+  ASSERT_EQ(panels.size(), 5);
+  // Texts longer than their panels' opening widths: the file panels widen
+  // to them, the hint panel keeps its width and gives the whole hint as a tip.
+  const QString texts[] = {"Display annual loads by process charts, and a much longer hint than that",
+                           "Parameters: catchment.par [Modified]", "Time Series: catchment.dat", "Run 12345",
+                           ""};
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    main->SetStatusPanel(i, texts[i]);
+    const int textWidth = panels[i]->fontMetrics().horizontalAdvance(texts[i]);
+    if (i == 0) {
+      EXPECT_EQ(panels[i]->width(), Tosko98form::kPanelWidths[0]);
+      EXPECT_EQ(panels[i]->toolTip(), texts[i]);
+    } else {
+      EXPECT_GE(panels[i]->width(), textWidth + 8);
+      EXPECT_GE(panels[i]->width(), Tosko98form::kPanelWidths[i]);
+      EXPECT_EQ(panels[i]->toolTip(), "");
+    }
+  }
+  // A short hint needs no tip.
+  main->SetStatusPanel(0, "Open a file");
+  EXPECT_EQ(panels[0]->toolTip(), "");
+}
+
+TEST(MainWindowCommands, OptionsClosedChangedMarksTheProjectUnsaved) {
+  for (bool changed : {false, true}) {
+    SCOPED_TRACE(changed);
+    auto main = formstest::MakeMainWindow();
+    Fakes().dialogs.Add([changed](QDialog& dialog) {
+      static_cast<TOptionsForm&>(dialog).changed = changed;
+      return int(QDialog::Accepted);
+    });
+    const auto runBefore = Fakes().dialogs.executed.size();
+    main->EditOptionsClick();
+    EXPECT_EQ(Fakes().dialogs.executed.size(), runBefore + 1);
+    EXPECT_EQ(main->project.saved, !changed);
+    EXPECT_EQ(main->miSaveProject->isEnabled(), changed);
+    EXPECT_EQ(main->miSaveProjectAs->isEnabled(), changed);
+  }
+}
+
+// Only a changed assignment needs saving: a look at the dialog leaves them saved.
+TEST(MainWindowCommands, SpatialDialogClosedWithoutAChangeLeavesTheAssignmentsSaved) {
+  auto main = formstest::MakeMainWindow();
+  Fakes().dialogs.Answer(QDialog::Rejected);
+  main->Spatial1Click();
+  EXPECT_EQ(Fakes().dialogs.executed.size(), 1);
+  EXPECT_TRUE(main->spatialSeriesSaved);
+}
+
+TEST(MainWindowCommands, ModalDialogsRunThroughTheDialogRunner) {
+  auto main = formstest::MakeMainWindow();
+  Fakes().dialogs.Answer(QDialog::Accepted);
+  Fakes().dialogs.Answer(QDialog::Accepted);
+  main->HelpAboutClick();
+  main->Parametersetname1Click();
+  ASSERT_EQ(Fakes().dialogs.executed.size(), 2);
+  EXPECT_EQ(main->spatialSeriesSaved, true);
+  EXPECT_EQ(main->workspace.forms.AboutBox->Version->text(), "Version 2.0.0 BETA 14");
+}
+
+TEST(MainWindowCommands, WindowCommandsActOnTheChildWindows) {
+  auto main = formstest::MakeMainWindow();
+  main->ChartsTimeClick();
+  main->ChartsDistClick();
+  const auto children = main->mdiArea->subWindowList();
+  ASSERT_EQ(children.size(), 3);
+  main->MinimizeAll1Click();
+  for (QMdiSubWindow* child : children) EXPECT_TRUE(child->isMinimized());
+  main->mdiArea->setActiveSubWindow(children[1]);
+  main->Show1Click();
+  EXPECT_FALSE(children[1]->isMinimized());
+  main->Hide1Click();
+  EXPECT_TRUE(children[1]->isMinimized());
+}
+
+TEST(MainWindowCommands, LogWindowClosesToAnIconAndShowsAgain) {
+  auto main = formstest::MakeMainWindow();
+  auto* frame = qobject_cast<QMdiSubWindow*>(main->workspace.forms.LogForm->parentWidget());
+  ASSERT_NE(frame, nullptr);
+  frame->close();
+  ASSERT_TRUE(main->workspace.forms.LogForm);
+  EXPECT_TRUE(frame->isMinimized());
+  main->ViewLogClick();
+  EXPECT_FALSE(frame->isMinimized());
+  EXPECT_EQ(main->mdiArea->currentSubWindow(), frame);
+}
+
+TEST(MainWindowExitGuard, CloseIsRefusedWhileARunIsInProgress) {
+  auto main = formstest::MakeMainWindow();
+  main->show();
+  main->project.saved = false;  // would ask, were the close not refused first
+  main->runInProgress = true;
+  EXPECT_FALSE(main->close());
+  EXPECT_TRUE(main->isVisible());
+  ASSERT_EQ(Fakes().messages.shown.size(), 1);
+  EXPECT_EQ(Fakes().messages.shown[0].caption, "Model Running");
+  EXPECT_EQ(main->saves, QStringList());
+
+  main->runInProgress = false;
+  Fakes().messages.Answer(MsgAnswer::No);
+  EXPECT_TRUE(main->close());
+}
+
+}  // namespace

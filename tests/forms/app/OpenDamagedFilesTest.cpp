@@ -1,0 +1,227 @@
+// File, Open on every kind of file with every damage a user's file can
+// have: one error naming the file, what was loaded before kept whole, and a
+// message short enough to show at once, even for a line of 32 MB.
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <filesystem>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CInputSeriesContainer.h"
+#include "CParSet.h"
+#include "CResultsGroup.h"
+#include "CStructure.h"
+#include "support/OpenFixture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using formstest::Fakes;
+using platform::MsgAnswer;
+
+// A file of one line of 32 MB, written once for the whole run.
+const std::string& HugeLineFile() {
+  static test::TempDir folder;
+  static const std::string path = folder.Write("huge", std::string(32u << 20, 'A') + "\r\n");
+  return path;
+}
+
+// Bytes no text reader expects: every byte value, NULs included, in a fixed order.
+std::string BinaryBytes() {
+  std::string bytes;
+  unsigned state = 12345;
+  for (int i = 0; i < 4096; ++i) {
+    state = state * 1103515245u + 12345u;
+    bytes += static_cast<char>(state >> 16);
+  }
+  return bytes;
+}
+
+// The text with the first `from` replaced by `to`; the test fails when it is not there.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+// The results file with the last value of its first data line made NaN.
+std::string ResultsWithNaN(std::string dsd) {
+  std::size_t begin = 0;
+  for (int line = 0; line < 8; ++line) begin = dsd.find("\r\n", begin) + 2;  // header and block heading
+  const std::size_t end = dsd.find("\r\n", begin);
+  const std::size_t last = dsd.find_last_of(" \t", end - 1) + 1;
+  return dsd.replace(last, end - last, "nan");
+}
+
+enum class Damage { kEmpty, kBinary, kTruncated, kWrongKind, kFolder, kMissing, kNaN, kHugeLine };
+
+struct Kind {
+  const char* extension;
+  std::string good;       // a file of the kind that loads
+  std::string wrongKind;  // a good file of another kind
+  std::string nan;        // the good file with a value that is no number
+  // The loader's question, when it asks one with everything loaded.
+  std::optional<MsgAnswer> answer;
+};
+
+// What the workspace holds, to tell that a refused file changed nothing.
+struct Loaded {
+  const void* parameters;
+  const void* network;
+  const void* results;
+  const void* landUse;
+  const void* fertiliser;
+  const void* terrestrialPDC;
+  const void* deposition;
+  std::vector<std::string> drivingData;
+  std::size_t observedSets, effluents, abstractions, aquaticPDC;
+  std::string project;
+  bool operator==(const Loaded&) const = default;
+};
+
+class OpenDamagedFiles : public formstest::CalibratedMainWindowTest {
+ protected:
+  Loaded Now() {
+    Workspace& w = ws();
+    Loaded l{w.parSet.get(),
+             w.systemStructure.get(),
+             w.calibrationResults.get(),
+             w.landUseSeries.get(),
+             w.fertiliserSeries.get(),
+             w.terrestrialPDCSeries.get(),
+             w.depositionSeries.get(),
+             {},
+             w.observedData.sets.size(),
+             w.effluentSeries.size(),
+             w.abstractionSeries.size(),
+             w.aquaticPDCSeries.size(),
+             {}};
+    for (const auto& [name, series] : w.inputSeries.series) l.drivingData.push_back(name + "@" + series.fileName);
+    std::ostringstream project;
+    main->project.Write(project);
+    l.project = project.str();
+    return l;
+  }
+  std::string Local(const QString& path) { return path.toStdString(); }
+};
+
+TEST_F(OpenDamagedFiles, OneErrorNamingTheFileAndWhatWasLoadedStays) {
+  const std::string par = test::ReadBytes(Local(formstest::ExampleFile(".par")));
+  const std::string ssf = test::ReadBytes(Local(formstest::ExampleFile(".ssf")));
+  const std::string dat = test::ReadBytes(Local(formstest::ExampleFile(".dat")));
+  const std::string obs = "REACH 103\r\nAquatic flow (m3/s)\r\n4/10/2003 0.3\r\n11/10/2003 0.2\r\n";
+  const std::string lup = "101 1 1/10/2003 30/9/2005 50 30 20\r\n";
+  std::string error;
+  const QString xmlPath = Path("good.xml");
+  ASSERT_TRUE(ws().parSet->WriteXml(Local(xmlPath), *ws().systemStructure, &error)) << error;
+  const std::string xml = test::ReadBytes(Local(xmlPath));
+  const std::string nanDat = Local(Write("nan-driving.dat", Replaced(dat, "31.88", "nan")));
+  // The example project with its files named in full.
+  std::string prj = test::ReadBytes(Local(formstest::ExampleFile(".prj")));
+  const std::string folderName = OSKO_EXAMPLE_DIR "/";
+  for (std::size_t at = 0; (at = prj.find("examples/catchment/", at)) != std::string::npos; at += folderName.size())
+    prj.replace(at, std::strlen("examples/catchment/"), folderName);
+  // Everything is loaded first, so that every kind has something to keep.
+  Open(formstest::ExampleFile(".obs"));
+  const std::string series = formstest::SeriesFile({"101"}, 730, 4);
+  const std::string oneValue = formstest::SeriesFile({"101"}, 730, 1);
+  const std::string threeValues = formstest::SeriesFile({"101"}, 730, 3);
+  Open(Write("loaded.ets", series));
+  Open(Write("loaded.abs", oneValue));
+  Open(Write("loaded.api", oneValue));
+  Open(Write("loaded.ofd", threeValues));
+  Open(Write("loaded.tpi", threeValues));
+  Open(Write("loaded.dts", series));
+  Open(Write("loaded.lup", lup));
+  ASSERT_TRUE(ws().calibrationResults->SaveResults(Local(Path("good.dsd")), ws().parSet.get(), 7, 1, 0, false, false,
+                                                   false, false, false, false, false, &error))
+      << error;
+  ASSERT_TRUE(ws().landUseSeries && ws().aquaticPDCSeries.size() == 1 && ws().observedData.sets.size() == 1);
+  ASSERT_TRUE(messages().shown.empty()) << messages().shown[0].text.toStdString();
+
+  const MsgAnswer yes = MsgAnswer::Yes, no = MsgAnswer::No;
+  auto seriesWithNaN = [](int values) {
+    return Replaced(formstest::SeriesFile({"101"}, 730, values), "1.000000", "nan");
+  };
+  const Kind kinds[] = {
+      {".par", par, dat, Replaced(par, "0.001", "nan"), yes},
+      {".xml", xml, par, Replaced(xml, ">0.001<", ">nan<"), yes},
+      {".ssf", ssf, par, Replaced(ssf, "Initial values: 0.3", "Initial values: nan"), yes},
+      {".dat", dat, obs, Replaced(dat, "31.88", "nan"), no},
+      {".obs", obs, dat, Replaced(obs, "0.3", "nan"), no},
+      {".prj", prj, par, std::string(prj).replace(prj.rfind("\r\n0\r\n"), 5, "\r\nnan\r\n"), yes},
+      {".sts", Local(formstest::ExampleFile(".dat")) + "\r\n101,102,103,201,202\r\n", dat,
+       nanDat + "\r\n101,102,103,201,202\r\n", std::nullopt},
+      {".lup", lup, dat, Replaced(lup, "50", "nan"), yes},
+      {".dsd", "", par, "", no},
+      {".ets", series, obs, seriesWithNaN(4), no},
+      {".abs", oneValue, obs, seriesWithNaN(1), no},
+      {".api", oneValue, obs, seriesWithNaN(1), yes},
+      {".ofd", threeValues, obs, seriesWithNaN(3), yes},
+      {".tpi", threeValues, obs, seriesWithNaN(3), yes},
+      {".dts", series, obs, seriesWithNaN(4), yes},
+  };
+  const struct {
+    const char* name;
+    Damage damage;
+  } damages[] = {{"empty", Damage::kEmpty},         {"binary", Damage::kBinary},  {"truncated", Damage::kTruncated},
+                 {"wrong-kind", Damage::kWrongKind}, {"folder", Damage::kFolder},  {"missing", Damage::kMissing},
+                 {"nan", Damage::kNaN},             {"huge-line", Damage::kHugeLine}};
+
+  const std::string dsd = test::ReadBytes(Local(Path("good.dsd")));
+  for (const Kind& kind : kinds) {
+    for (const auto& d : damages) {
+      SCOPED_TRACE(std::string(d.name) + kind.extension);
+      const QString name = QString(d.name) + kind.extension;
+      const QString file = Path(name);
+      const std::string path = Local(file);
+      const bool results = kind.extension == std::string(".dsd");
+      if (results) {
+        // The rest of a good family beside the damaged results file.
+        for (const auto& entry : fs::directory_iterator(Local(folder.path())))
+          if (entry.path().stem() == "good" && entry.path().extension() != ".dsd" && entry.path().extension() != ".xml")
+            fs::copy_file(entry.path(), fs::path(path).replace_extension(entry.path().extension()),
+                          fs::copy_options::overwrite_existing);
+      }
+      const std::string good = results ? dsd : kind.good;
+      switch (d.damage) {
+        case Damage::kEmpty: Write(name, ""); break;
+        case Damage::kBinary: Write(name, BinaryBytes()); break;
+        case Damage::kTruncated: Write(name, good.substr(0, good.size() / 2)); break;
+        case Damage::kWrongKind: Write(name, kind.wrongKind); break;
+        case Damage::kFolder: fs::create_directory(path); break;
+        case Damage::kMissing: break;
+        case Damage::kNaN:
+          Write(name, results ? ResultsWithNaN(dsd) : kind.nan);
+          break;
+        case Damage::kHugeLine: fs::create_hard_link(HugeLineFile(), path); break;
+      }
+      const Loaded before = Now();
+      messages().shown.clear();
+      messages().answers.clear();
+      if (kind.answer) messages().Answer(*kind.answer);
+      Open(file);
+
+      QStringList errors;
+      for (const auto& shown : messages().shown)
+        if (shown.icon == platform::MsgIcon::Error) errors << shown.text;
+      EXPECT_EQ(errors.size(), 1) << errors.join(" | ").left(2000).toStdString();
+      if (errors.empty()) continue;
+      EXPECT_TRUE(errors[0].contains(QFileInfo(file).fileName())) << errors[0].left(2000).toStdString();
+      // Quoted in part only: a box this size appears at once.
+      EXPECT_LT(errors[0].size(), 4000);
+      EXPECT_TRUE(Now() == before);
+      EXPECT_TRUE(messages().unexpected.isEmpty());
+      messages().unexpected.clear();
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,362 @@
+// Loading a project through File, Open: the load order of every kind, the
+// version check, failures on the way, loading twice, the round trip through
+// Save Project As, spatial time-series files and the example project.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sstream>
+
+#include "CModel.h"
+#include "dialogs/Options.h"
+#include "dialogs/SpatialTime.h"
+#include "support/OpenFixture.h"
+#include "support/TempDir.h"
+
+using formstest::ExampleFile;
+using formstest::Fakes;
+using formstest::SeriesFile;
+using platform::MsgAnswer;
+
+namespace {
+
+std::string Local(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+std::string RecordText(const CProject& project) {
+  std::ostringstream out;
+  project.Write(out);
+  return out.str();
+}
+
+class ProjectLoadTest : public formstest::MainWindowTest {
+ protected:
+  // A project naming a file of every kind (two of each list kind but the
+  // driving data), written by the project writer.
+  QString WriteFullProject(const QString& name) {
+    const int days = 730;
+    CProject p;
+    p.SetFile(ProjectFileKind::Parameter, Local(ExampleFile(".par")));
+    p.SetFile(ProjectFileKind::Structure, Local(ExampleFile(".ssf")));
+    p.AddFile(ProjectFileKind::InputSeries, Local(ExampleFile(".dat")));
+    p.AddFile(ProjectFileKind::Observed, Local(ExampleFile(".obs")));
+    p.AddFile(ProjectFileKind::Observed, Local(Write("b.obs", "REACH 102\r\nAquatic flow (m3/s)\r\n4/10/2003 0.3\r\n")));
+    p.AddFile(ProjectFileKind::Effluent, Local(Write("a.ets", SeriesFile({"101"}, days, 4))));
+    p.AddFile(ProjectFileKind::Effluent, Local(Write("b.ets", SeriesFile({"102"}, days, 4))));
+    p.AddFile(ProjectFileKind::Abstraction, Local(Write("a.abs", SeriesFile({"101"}, days, 1))));
+    p.AddFile(ProjectFileKind::Abstraction, Local(Write("b.abs", SeriesFile({"103"}, days, 1))));
+    p.SetFile(ProjectFileKind::Fertiliser, Local(Write("f.ofd", SeriesFile({"101"}, days, 3))));
+    p.SetFile(ProjectFileKind::TerrestrialPDC, Local(Write("t.tpi", SeriesFile({"101"}, days, 3))));
+    p.SetFile(ProjectFileKind::AquaticPDC, Local(Write("q.api", SeriesFile({"101"}, days, 1))));
+    p.SetFile(ProjectFileKind::Deposition, Local(Write("d.dts", SeriesFile({"101"}, days, 4))));
+    p.SetFile(ProjectFileKind::LandUse, Local(Write("l.lup", "101 1 1/10/2003 30/9/2005 50 30 20\r\n")));
+    ProjectOptions options;
+    options.snowModel = true;
+    options.dailyLoads = true;
+    const QString file = Path(name);
+    std::string error;
+    EXPECT_TRUE(p.SaveAs(Local(file), options, &error)) << error;
+    return file;
+  }
+
+  // The read steps' log lines, in the order they were written.
+  QStringList Loads() const {
+    QStringList loads;
+    for (const QString& line : Log())
+      if (line.endsWith("' loaded")) loads << line.left(line.indexOf('\''));
+    return loads;
+  }
+};
+
+TEST_F(ProjectLoadTest, LoadsEveryKindInOrderWithoutQuestions) {
+  const QString file = WriteFullProject("full.prj");
+  Open(file);
+  EXPECT_TRUE(messages().shown.empty());
+  EXPECT_EQ(Loads(), (QStringList{"Parameter file ", "Data file ", "Observed data file ", "Observed data file ",
+                                  "System control file ", "Organic Fertiliser data file ", "Organic PDC data file ",
+                                  "Aquatic PDC data file ", "Deposition data file ", "Land use period data file ",
+                                  "Effluent data file ", "Effluent data file ", "Abstraction data file ",
+                                  "Abstraction data file "}));
+  EXPECT_FALSE(main->projectLoading);
+  EXPECT_EQ(main->project.path, Local(file));
+  EXPECT_TRUE(main->project.saved);
+  EXPECT_TRUE(main->miSaveProjectAs->isEnabled());
+  EXPECT_TRUE(ws().forms.OptionsForm->SnowCheck->isChecked());
+  EXPECT_TRUE(ws().forms.OptionsForm->DailyCheck->isChecked());
+  EXPECT_EQ(ws().inputSeries.series.size(), 5u);  // one block per reach
+  EXPECT_EQ(ws().observedData.sets.size(), 2u);
+  EXPECT_EQ(ws().effluentSeries.size(), 2u);
+  EXPECT_EQ(ws().abstractionSeries.size(), 2u);
+  EXPECT_EQ(ws().aquaticPDCSeries.size(), 1u);
+  EXPECT_TRUE(ws().fertiliserSeries && ws().terrestrialPDCSeries && ws().depositionSeries && ws().landUseSeries);
+  EXPECT_FALSE(ws().systemStructure->generated);
+}
+
+// Loaded again (after the question), every list holds one copy; saved as a
+// new project, the file is the one the load read.
+TEST_F(ProjectLoadTest, LoadingTwiceAndSavingGiveTheSameProject) {
+  const QString file = WriteFullProject("full.prj");
+  Open(file);
+  const std::string record = RecordText(main->project);
+  messages().Answer(MsgAnswer::Yes);
+  Open(file);
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_EQ(messages().shown[0].caption, "Load Project File");
+  EXPECT_EQ(RecordText(main->project), record);
+  EXPECT_EQ(ws().inputSeries.series.size(), 5u);  // one block per reach
+  EXPECT_EQ(ws().observedData.sets.size(), 2u);
+  EXPECT_EQ(ws().effluentSeries.size(), 2u);
+  EXPECT_EQ(ws().abstractionSeries.size(), 2u);
+  EXPECT_EQ(ws().aquaticPDCSeries.size(), 1u);
+
+  Fakes().fileDialogs.Choose({Path("copy.prj")});
+  ASSERT_TRUE(main->miSaveProjectAsClick());
+  // The record is the one read (the option block has the inputs' boxes checked by the loads).
+  CProject copy;
+  ProjectOptions options;
+  ASSERT_TRUE(copy.ReadFile(Local(Path("copy.prj")), options));
+  EXPECT_EQ(RecordText(copy), record);
+
+  // No to the question keeps everything.
+  messages().Answer(MsgAnswer::No);
+  Open(Path("copy.prj"));
+  EXPECT_EQ(main->project.path, Local(Path("copy.prj")));
+  EXPECT_FALSE(main->projectLoading);
+}
+
+TEST_F(ProjectLoadTest, OtherVersionsAndUnreadableFilesAreRefused) {
+  std::string text = "Project version: 0.9.0\r\n";
+  Open(Write("old.prj", text));
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_EQ(messages().shown[0].caption, "Load Project File");
+  EXPECT_EQ(messages().shown[0].text,
+            Path("old.prj") +
+                ":\r\n\r\nThe project file you are trying to load does not have the correct version for this "
+                "software.\r\n\r\nProject file will not be loaded.");
+  EXPECT_EQ(messages().shown[0].icon, platform::MsgIcon::Error);
+
+  // Right version, cut short: reported, nothing changes.
+  Open(Write("short.prj", "Project version: 1.0.0\r\n" + Local(ExampleFile(".par")) + "\r\n"));
+  ASSERT_EQ(messages().shown.size(), 2u);
+  EXPECT_TRUE(messages().shown[1].text.contains("short.prj"));
+  EXPECT_FALSE(ws().parSet);
+  EXPECT_TRUE(main->project.path.empty());
+  EXPECT_FALSE(main->projectLoading);
+}
+
+// A file that cannot be read is reported and the load goes on with the next.
+TEST_F(ProjectLoadTest, AFailingFileIsReportedAndTheLoadGoesOn) {
+  CProject p;
+  p.SetFile(ProjectFileKind::Parameter, Local(ExampleFile(".par")));
+  p.AddFile(ProjectFileKind::InputSeries, Local(Path("missing.dat")));
+  p.AddFile(ProjectFileKind::InputSeries, Local(ExampleFile(".dat")));
+  p.AddFile(ProjectFileKind::Effluent, Local(Write("bad.ets", "1\r\n101\r\n1 2\r\n")));
+  p.AddFile(ProjectFileKind::Effluent, Local(Write("good.ets", SeriesFile({"101"}, 730, 4))));
+  ASSERT_TRUE(p.SaveAs(Local(Path("p.prj")), ProjectOptions{}));
+  Open(Path("p.prj"));
+  ASSERT_EQ(messages().shown.size(), 2u);
+  EXPECT_TRUE(messages().shown[0].text.contains("missing.dat"));
+  EXPECT_TRUE(messages().shown[1].text.contains("bad.ets"));
+  EXPECT_EQ(ws().inputSeries.series.size(), 5u);  // one block per reach
+  EXPECT_EQ(ws().effluentSeries.size(), 1u);
+  EXPECT_FALSE(main->projectLoading);
+  EXPECT_EQ(main->project.FileCount(ProjectFileKind::InputSeries), 2u);  // the record stays as read
+}
+
+// Two driving-data series from two files, reaches assigned in the dialog,
+// saved to a spatial file; opened again, each reach runs on its series.
+TEST_F(ProjectLoadTest, SpatialFileRoundTripAndRun) {
+  Open(ExampleFile(".par"));
+  Open(ExampleFile(".ssf"));
+  const QString north = Write("north.dat", formstest::DrivingFile("north", 730));
+  const QString south = Write("south.dat", formstest::DrivingFile("south", 730));
+  Open(north);
+  messages().Answer(MsgAnswer::Yes);
+  Open(south);
+  ASSERT_EQ(ws().inputSeries.series.size(), 2u);
+  ASSERT_TRUE(main->Spatial1->isEnabled());
+
+  TSpatialTimeForm* dialog = ws().forms.SpatialTimeForm;
+  Fakes().dialogs.Add([dialog](QDialog&) {
+    dialog->SpatialCombo->setCurrentIndex(0);  // north
+    for (int i = 0; i < dialog->SrcList->count(); ++i)
+      dialog->SrcList->item(i)->setSelected(dialog->SrcList->item(i)->text().startsWith("1"));
+    dialog->IncludeBtnClick();
+    dialog->SpatialCombo->setCurrentIndex(1);  // south
+    dialog->IncAllBtnClick();
+    return int(QDialog::Accepted);
+  });
+  main->Spatial1Click();
+  EXPECT_EQ(ws().inputSeries.series["north"].columnNames, (std::vector<std::string>{"101", "102", "103"}));
+  EXPECT_EQ(ws().inputSeries.series["south"].columnNames, (std::vector<std::string>{"201", "202"}));
+  Fakes().fileDialogs.Choose({Path("split")});
+  ASSERT_TRUE(main->SaveSpatialClick());
+
+  ws().inputSeries = CInputSeriesContainer();
+  Open(Path("split.sts"));
+  EXPECT_TRUE(messages().shown.size() == 0u || messages().shown.size() == 1u);  // only the add question above
+  ASSERT_EQ(ws().inputSeries.series.size(), 2u);
+  EXPECT_EQ(ws().inputSeries.series["north"].columnNames, (std::vector<std::string>{"101", "102", "103"}));
+  EXPECT_EQ(ws().inputSeries.series["south"].columnNames, (std::vector<std::string>{"201", "202"}));
+  EXPECT_EQ(main->project.inputSeriesFiles, (std::vector<std::string>{Local(north), Local(south)}));
+  EXPECT_EQ(main->project.GetFile(ProjectFileKind::SpatialSeries), Local(Path("split.sts")));
+  EXPECT_TRUE(main->spatialSeriesSaved);
+  for (const char* reach : {"101", "102", "103"})
+    EXPECT_EQ(CModel::DrivingDataOf(ws().inputSeries, reach), &ws().inputSeries.series["north"]) << reach;
+  for (const char* reach : {"201", "202"})
+    EXPECT_EQ(CModel::DrivingDataOf(ws().inputSeries, reach), &ws().inputSeries.series["south"]) << reach;
+
+  main->RunCalBtn->trigger();
+  EXPECT_TRUE(Logged("** Calibration run 1 successful **"));
+
+  // Saved as a project and loaded again, the driving data come through the
+  // spatial file with their assignments.
+  Fakes().fileDialogs.Choose({Path("split.prj")});
+  ASSERT_TRUE(main->miSaveProjectAsClick());
+  messages().Answer(MsgAnswer::Yes);
+  Open(Path("split.prj"));
+  EXPECT_EQ(ws().inputSeries.series["south"].columnNames, (std::vector<std::string>{"201", "202"}));
+  EXPECT_TRUE(main->project.saved);
+}
+
+// A spatial file that is empty, of another kind or names a driving-data file
+// that cannot be read gives one error and keeps the loaded driving data.
+TEST_F(ProjectLoadTest, BadSpatialFileKeepsTheLoadedDrivingData) {
+  Open(ExampleFile(".par"));
+  Open(ExampleFile(".ssf"));
+  Open(ExampleFile(".dat"));
+  const std::string dat = Local(ExampleFile(".dat"));
+  const struct {
+    const char* what;
+    std::string text;
+    const char* reason;
+  } cases[] = {
+      {"empty", "", "bad.sts, line 1: no driving-data file is named"},
+      {"a driving-data file", test::ReadBytes(dat), "bad.sts, line 1: the driving-data file \"730\" cannot be read"},
+      {"bytes", std::string("\x01\x02\xff\0\x7f", 5), "bad.sts, line 1: the driving-data file"},
+      {"second file missing", dat + "\r\n101,102,103\r\n" + Local(Path("gone.dat")) + "\r\n201,202\r\n",
+       "bad.sts, line 3: the driving-data file"},
+  };
+  const std::vector<std::string> files = main->project.inputSeriesFiles;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::map<std::string, CInputSeries> before = ws().inputSeries.series;
+    messages().shown.clear();
+    Open(Write("bad.sts", c.text));
+    ASSERT_EQ(messages().shown.size(), 1u);
+    EXPECT_EQ(messages().shown[0].icon, platform::MsgIcon::Error);
+    EXPECT_TRUE(messages().shown[0].text.contains(c.reason)) << messages().shown[0].text.toStdString();
+    ASSERT_EQ(ws().inputSeries.series.size(), before.size());
+    for (const auto& [name, series] : before) EXPECT_EQ(ws().inputSeries.series.at(name).fileName, series.fileName);
+    EXPECT_EQ(main->project.inputSeriesFiles, files);
+    EXPECT_EQ(main->project.GetFile(ProjectFileKind::SpatialSeries), CProject::kNone);
+  }
+}
+
+// The newcomer's first step: File, Open the example project, then run it;
+// from any working directory, and from a copy of its folder.
+TEST_F(ProjectLoadTest, ExampleProjectOpensFromAnyWorkingDirectoryAndRuns) {
+  const QString started = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(folder.path()));
+  Open(ExampleFile(".prj"));
+  QDir::setCurrent(started);
+  EXPECT_TRUE(messages().shown.empty());
+  ASSERT_TRUE(ws().parSet);
+  EXPECT_EQ(ws().inputSeries.series.size(), 5u);  // one block per reach
+  EXPECT_EQ(ws().observedData.sets.size(), 1u);
+  EXPECT_FALSE(ws().systemStructure->generated);
+  EXPECT_EQ(main->project.parameterFile, Local(QFileInfo(ExampleFile(".par")).absoluteFilePath()));
+  EXPECT_TRUE(main->project.saved);
+  ASSERT_TRUE(main->RunCalBtn->isEnabled());
+  main->RunCalBtn->trigger();
+  EXPECT_TRUE(Logged("** Calibration run 1 successful **"));
+  ASSERT_TRUE(ws().calibrationResults);
+
+  // The folder copied elsewhere opens its own files.
+  ASSERT_TRUE(QDir(folder.path()).mkdir("copy"));
+  for (const char* extension : {".prj", ".par", ".ssf", ".dat", ".obs"})
+    ASSERT_TRUE(QFile::copy(ExampleFile(extension), Path(QString("copy/catchment") + extension)));
+  messages().Answer(MsgAnswer::Yes);
+  Open(Path("copy/catchment.prj"));
+  EXPECT_EQ(main->project.parameterFile, Local(Path("copy/catchment.par")));
+  EXPECT_EQ(main->project.observedFiles, std::vector<std::string>{Local(Path("copy/catchment.obs"))});
+  EXPECT_TRUE(Logged("Data file '" + Path("copy/catchment.dat") + "' loaded"));
+}
+
+// A parameter file that cannot be read ends the load after its report:
+// the set, the driving data, the observations, the project record and the
+// switches stay as they were.
+TEST_F(ProjectLoadTest, ProjectWhoseParameterFileFailsStopsAndChangesNothing) {
+  OpenExample();
+  messages().shown.clear();
+  main->project.path = Local(Path("before.prj"));
+  const CParSet* set = ws().parSet.get();
+  const std::string record = RecordText(main->project);
+  const bool saved = main->project.saved;
+  const bool snow = ws().forms.OptionsForm->SnowCheck->isChecked();
+
+  CProject p;
+  p.SetFile(ProjectFileKind::Parameter, Local(Write("bad.par", "only a description\r\n")));
+  p.AddFile(ProjectFileKind::InputSeries, Local(Write("north.dat", formstest::DrivingFile("north", 730))));
+  ProjectOptions options;
+  options.snowModel = !snow;
+  ASSERT_TRUE(p.SaveAs(Local(Path("bad.prj")), options));
+  messages().Answer(MsgAnswer::Yes);
+  Open(Path("bad.prj"));
+
+  ASSERT_EQ(messages().shown.size(), 2u);  // the load question, then the parameter file's report
+  EXPECT_TRUE(messages().shown[1].text.contains("bad.par"));
+  EXPECT_EQ(ws().parSet.get(), set);
+  EXPECT_EQ(ws().inputSeries.series.size(), 5u);
+  EXPECT_FALSE(ws().inputSeries.Get("north"));
+  EXPECT_EQ(ws().observedData.sets.size(), 1u);
+  EXPECT_EQ(RecordText(main->project), record);
+  EXPECT_EQ(main->project.path, Local(Path("before.prj")));
+  EXPECT_EQ(main->project.saved, saved);
+  EXPECT_EQ(ws().forms.OptionsForm->SnowCheck->isChecked(), snow);
+  EXPECT_FALSE(Logged("Data file '" + Path("north.dat") + "' loaded"));
+  EXPECT_FALSE(main->projectLoading);
+}
+
+// Every switch comes back as the project saved it, the inputs' switches
+// too, though each input's read switches its own on; the project then
+// counts as saved and saves the same option block again.
+TEST_F(ProjectLoadTest, SwitchesAreRestoredAsSaved) {
+  ProjectOptions saved;
+  saved.snowModel = true;
+  saved.effluentSeries = false;  // the effluent file is there, but switched off
+  saved.abstractionSeries = true;
+  saved.organicFertiliser = false;
+  saved.groupReach = true;
+  CProject p;
+  p.SetFile(ProjectFileKind::Parameter, Local(ExampleFile(".par")));
+  p.SetFile(ProjectFileKind::Structure, Local(ExampleFile(".ssf")));
+  p.AddFile(ProjectFileKind::InputSeries, Local(ExampleFile(".dat")));
+  p.AddFile(ProjectFileKind::Effluent, Local(Write("a.ets", SeriesFile({"101"}, 730, 4))));
+  p.AddFile(ProjectFileKind::Abstraction, Local(Write("a.abs", SeriesFile({"101"}, 730, 1))));
+  p.SetFile(ProjectFileKind::Fertiliser, Local(Write("f.ofd", SeriesFile({"101"}, 730, 3))));
+  ASSERT_TRUE(p.SaveAs(Local(Path("switches.prj")), saved));
+
+  Open(Path("switches.prj"));
+  ASSERT_EQ(ws().effluentSeries.size(), 1u);
+  ASSERT_TRUE(ws().fertiliserSeries);
+  TOptionsForm& options = *ws().forms.OptionsForm;
+  EXPECT_FALSE(options.EffCheck->isChecked());
+  EXPECT_FALSE(options.OFertCheck->isChecked());
+  EXPECT_TRUE(options.AbsCheck->isChecked());
+  EXPECT_EQ(options.WriteProjectOptions(), saved);
+  EXPECT_TRUE(main->project.saved);
+  EXPECT_FALSE(main->miSaveProject->isEnabled());
+
+  Fakes().fileDialogs.Choose({Path("again.prj")});
+  ASSERT_TRUE(main->miSaveProjectAsClick());
+  CProject again;
+  ProjectOptions againOptions;
+  ASSERT_TRUE(again.ReadFile(Local(Path("again.prj")), againOptions));
+  EXPECT_EQ(againOptions, saved);
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+// Saving calibration and scenario results: the family of files the options
+// ask for, the date column and initial values, and a writer that fails.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QRadioButton>
+#include <set>
+#include <tuple>
+
+#include "app/MessageForm.h"
+#include "dialogs/Options.h"
+#include "support/OpenFixture.h"
+
+using formstest::ButtonLabelled;
+using formstest::Fakes;
+using platform::MsgAnswer;
+using platform::MsgIcon;
+
+namespace {
+
+class SaveResultsTest : public formstest::CalibratedMainWindowTest {
+ protected:
+  TOptionsForm& options() { return *ws().forms.OptionsForm; }
+  void SetSwitches(bool on) {
+    for (QCheckBox* box : {options().DailyCheck, options().RiverBalCheck, options().CellBalCheck,
+                           options().SoilTempCheck, options().SnowDepthCheck, options().SnowWaterCheck,
+                           options().cbFileDate, options().cbFileInitial})
+      box->setChecked(on);
+  }
+  std::set<QString> FilesIn(const QString& subfolder) const {
+    const QStringList names = QDir(folder.filePath(subfolder)).entryList(QDir::Files);
+    return {names.begin(), names.end()};
+  }
+  QString Text(const QString& file) const {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+  }
+};
+
+// Names of a family: base + extension + unit number for the per-unit kinds.
+std::set<QString> Family(const QString& base, const QStringList& single, const QStringList& perUnit, int units) {
+  std::set<QString> names;
+  for (const QString& e : single) names.insert(base + e);
+  for (const QString& e : perUnit)
+    for (int u = 1; u <= units; ++u) names.insert(base + e + QString::number(u));
+  return names;
+}
+
+TEST_F(SaveResultsTest, SaveWritesTheFamilyTheOptionsAskFor) {
+  const struct {
+    const char* what;
+    bool switches;
+    std::set<QString> files;
+  } cases[] = {
+      {"switches off", false, Family("res", {".dsd", ".stats", ".ald"}, {".dr", ".ol", ".ml"}, 3)},
+      {"switches on", true,
+       Family("res", {".dsd", ".stats", ".ald", ".rb"}, {".dl", ".dr", ".ol", ".ml", "cb"}, 3)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(folder.path()).mkdir(c.what);
+    SetSwitches(c.switches);
+    ws().calibrationResults->saved = false;
+    Fakes().dialogs.waits.clear();
+    const QString name = folder.filePath(QString(c.what) + "/res.dsd");
+    Fakes().fileDialogs.Choose({name});
+    ASSERT_TRUE(main->ResSaveClick());
+    EXPECT_EQ(Fakes().fileDialogs.saved.back().title, "Save Results");
+    EXPECT_EQ(Fakes().fileDialogs.saved.back().filters, QStringList{"Results / Scenario Data (*.dsd)"});
+    EXPECT_EQ(FilesIn(c.what), c.files);
+    EXPECT_EQ(Log().last(), "Model results saved as '" + name);
+    EXPECT_TRUE(ws().calibrationResults->saved);
+    EXPECT_EQ(ws().calibrationResults->dateColumn, c.switches);
+    EXPECT_EQ(Fakes().dialogs.waits, (QStringList{"show MessageForm", "hide MessageForm"}));
+    EXPECT_EQ(ws().forms.MessageForm->Label1->text(), "Saving results ...");
+    EXPECT_EQ(Text(folder.filePath(QString(c.what) + "/res.rb")).contains("Initial PDC"), c.switches);
+  }
+  EXPECT_TRUE(messages().shown.empty());
+}
+
+// The families of several groups (streams or reaches) in one folder.
+std::set<QString> Families(const QStringList& bases, const QStringList& single, const QStringList& perUnit) {
+  std::set<QString> names;
+  for (const QString& base : bases) names.merge(Family(base, single, perUnit, 3));
+  return names;
+}
+
+// Each results box and grouping button alone, clicked in the options window
+// and saved with "Save Results": the files written and what the writer was told.
+class SaveOptionsTableTest : public SaveResultsTest {
+ protected:
+  std::unique_ptr<Tosko98form> NewMainWindow() override {
+    return std::make_unique<formstest::EngineRecordingWindow>();
+  }
+  const std::vector<resultfile::SaveOptions>& Saves() {
+    return static_cast<formstest::EngineRecordingWindow&>(*main).saves;
+  }
+};
+
+auto Told(const resultfile::SaveOptions& o) {
+  return std::make_tuple(o.level, o.writeHeaders, o.grouping, o.dailyLoads, o.riverBalance, o.landBalance,
+                         o.soilTemperature, o.snowDepth, o.snowWater, o.initialValues);
+}
+
+TEST_F(SaveOptionsTableTest, EachBoxAndGroupingWritesItsOwnFilesAndSwitch) {
+  using SO = resultfile::SaveOptions;
+  const QStringList single{".dsd", ".stats", ".ald"}, perUnit{".dr", ".ol", ".ml"};
+  const std::set<QString> plain = Family("res", single, perUnit, 3);
+  const struct {
+    const char* button;
+    bool SO::*option;
+    int grouping;
+    std::set<QString> files;
+  } rows[] = {
+      {"Group all results in a single file", nullptr, resultfile::kSingleFile, plain},
+      {"Daily loads", &SO::dailyLoads, resultfile::kSingleFile, Family("res", single, {".dl", ".dr", ".ol", ".ml"}, 3)},
+      {"Instream equation output", &SO::riverBalance, resultfile::kSingleFile,
+       Family("res", {".dsd", ".stats", ".ald", ".rb"}, perUnit, 3)},
+      {"Land phase equation output ", &SO::landBalance, resultfile::kSingleFile,
+       Family("res", single, {".dr", ".ol", ".ml", "cb"}, 3)},
+      // Told to the writer, which writes nothing for them.
+      {"Soil temperature", &SO::soilTemperature, resultfile::kSingleFile, plain},
+      {"Snow depth", &SO::snowDepth, resultfile::kSingleFile, plain},
+      {"Snow depth (water equivalent)", &SO::snowWater, resultfile::kSingleFile, plain},
+      {"Group results by stream (one stream per file)", nullptr, resultfile::kByStream,
+       Families({"res (stream 1)", "res (stream 2)"}, single, perUnit)},
+      {"Group results by reach (one reach per file)", nullptr, resultfile::kByReach,
+       Families({"res (reach 101)", "res (reach 102)", "res (reach 103)", "res (reach 201)", "res (reach 202)"},
+                single, perUnit)},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.button);
+    SetSwitches(false);
+    options().rbResultsGroupSingle->setChecked(true);
+    QAbstractButton* button = ButtonLabelled(options(), row.button);
+    ASSERT_TRUE(button);
+    button->click();
+    ASSERT_TRUE(button->isChecked());
+
+    const QString subfolder = QString("row %1").arg(&row - rows);
+    ASSERT_TRUE(QDir(folder.path()).mkdir(subfolder));
+    Fakes().fileDialogs.Choose({folder.filePath(subfolder + "/res.dsd")});
+    ASSERT_TRUE(main->ResSaveClick());
+    EXPECT_EQ(FilesIn(subfolder), row.files);
+
+    SO expected;
+    expected.level = 7;
+    expected.writeHeaders = 1;
+    expected.grouping = row.grouping;
+    if (row.option) expected.*row.option = true;
+    ASSERT_FALSE(Saves().empty());
+    EXPECT_EQ(Told(Saves().back()), Told(expected));
+  }
+}
+
+TEST_F(SaveResultsTest, GroupingByReachWritesOneFamilyPerReach) {
+  SetSwitches(false);
+  options().rbResultsGroupReach->setChecked(true);
+  Fakes().fileDialogs.Choose({Path("res.dsd")});
+  ASSERT_TRUE(main->ResSaveClick());
+  const std::set<QString> files = FilesIn(".");
+  for (const char* reach : {"101", "102", "103", "201", "202"})
+    EXPECT_TRUE(files.count(QString("res (reach %1).dsd").arg(reach))) << reach;
+  EXPECT_FALSE(files.count("res.dsd"));
+}
+
+TEST_F(SaveResultsTest, ScenarioKeepsItsDateColumnAndAlwaysWritesInitialValues) {
+  main->ScenarioClick();
+  ASSERT_TRUE(ws().scenarioResults);
+  SetSwitches(true);
+  options().cbFileInitial->setChecked(false);
+  Fakes().dialogs.waits.clear();
+  Fakes().fileDialogs.Choose({Path("scen.dsd")});
+  ASSERT_TRUE(main->SaveScenClick());
+  EXPECT_EQ(Fakes().fileDialogs.saved.back().title, "Save Scenario");
+  EXPECT_TRUE(Fakes().dialogs.waits.isEmpty());
+  EXPECT_FALSE(ws().scenarioResults->dateColumn);
+  EXPECT_TRUE(ws().scenarioResults->saved);
+  EXPECT_TRUE(Text(Path("scen.rb")).contains("Initial PDC"));
+  EXPECT_FALSE(Text(Path("scen.dsd")).contains("(dd/mm/yyyy)"));
+  EXPECT_EQ(Log().last(), "Scenario results saved as '" + Path("scen.dsd"));
+}
+
+TEST_F(SaveResultsTest, WriterThatFailsIsReported) {
+  for (bool scenario : {false, true}) {
+    SCOPED_TRACE(scenario ? "scenario" : "calibration");
+    if (scenario) main->ScenarioClick();
+    const QStringList logBefore = Log();
+    messages().shown.clear();
+    Fakes().fileDialogs.Choose({Path("no/such/folder/res.dsd")});
+    EXPECT_FALSE(scenario ? main->SaveScenClick() : main->ResSaveClick());
+    ASSERT_EQ(messages().shown.size(), 1u);
+    EXPECT_EQ(messages().shown[0].caption, "Unsaved Results");
+    EXPECT_TRUE(messages().shown[0].text.startsWith("Could not save results"));
+    EXPECT_EQ(messages().shown[0].icon, MsgIcon::Error);
+    EXPECT_FALSE((scenario ? ws().scenarioResults : ws().calibrationResults)->saved);
+    EXPECT_EQ(Log(), logBefore);
+  }
+  // Cancel saves nothing.
+  Fakes().fileDialogs.Cancel();
+  EXPECT_FALSE(main->ResSaveClick());
+  EXPECT_FALSE(ws().calibrationResults->saved);
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+// Every file the windows write, under the faults a user meets: a disk that
+// fills part way or at once, a read-only folder and a folder in the way.
+// Each must end in one error box naming the file with the reason, the old
+// file byte for byte and no temporary left beside it.
+#include <gtest/gtest.h>
+
+#include <linux/capability.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QRadioButton>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "CInputSeriesContainer.h"
+#include "CParSet.h"
+#include "CResultsGroup.h"
+#include "CResultsSet.h"
+#include "CStructure.h"
+#include "dialogs/Options.h"
+#include "support/OpenFixture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using formstest::Fakes;
+using platform::MsgAnswer;
+
+// Files may grow to `bytes` for one scope: a write past that fails as on a
+// full disk (EFBIG instead of ENOSPC). Only the soft limit moves.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    handler_ = signal(SIGXFSZ, SIG_IGN);  // the write fails instead of killing the process
+    const rlimit limited{bytes, saved_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, handler_);
+  }
+
+ private:
+  rlimit saved_{};
+  sighandler_t handler_{};
+};
+
+// The folder's permissions hold for one scope even when the tests run as
+// root: the thread gives up the power to override them and takes it back.
+class PermissionsHold {
+ public:
+  PermissionsHold() {
+    if (syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct dropped[2] = {saved_[0], saved_[1]};
+    dropped[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    held_ = syscall(SYS_capset, &header_, dropped) == 0;
+  }
+  ~PermissionsHold() {
+    if (held_) syscall(SYS_capset, &header_, saved_);
+  }
+
+ private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2]{};
+  bool held_ = false;
+};
+
+class WindowWriteFaults : public formstest::CalibratedMainWindowTest {};
+
+// One writer of the windows: the file it is told to write and the command,
+// which answers the dialogs and questions its way to that file. `change`
+// makes the next write differ from the last.
+struct Writer {
+  const char* name;
+  const char* file;
+  std::function<void(const QString&)> write;
+  std::function<void()> change;
+};
+
+enum class Fault { kFillsPartWay, kNothingFits, kReadOnlyFolder, kFolderInTheWay };
+
+TEST_F(WindowWriteFaults, OldFileStaysWholeNoTemporaryIsLeftAndTheErrorSaysWhy) {
+  TOptionsForm& options = *ws().forms.OptionsForm;
+  auto saveLog = [this, &options](const QString& file, bool append) {
+    if (append) {
+      options.AppendRadio->setChecked(true);
+      options.logFileName = file;
+    } else {
+      options.NewRadio->setChecked(true);
+      Fakes().fileDialogs.Choose({file});
+    }
+    ws().forms.LogForm->SaveLog();
+  };
+  const Writer writers[] = {
+      {"log, new file", "session.log", [&](const QString& f) { saveLog(f, false); },
+       [this] { ws().forms.LogForm->Add("one more line"); }},
+      {"log, appended", "session.log", [&](const QString& f) { saveLog(f, true); },
+       [this] { ws().forms.LogForm->Add("one more line"); }},
+      {"project", "work.prj",
+       [this](const QString& f) {
+         Fakes().fileDialogs.Choose({f});
+         main->miSaveProjectAsClick();
+       },
+       [this] { main->project.SetFile(ProjectFileKind::Fertiliser, "changed.ofd"); }},
+      {"spatial time series", "driving.sts",
+       [this](const QString& f) {
+         Fakes().fileDialogs.Choose({f});
+         main->SaveSpatialClick();
+       },
+       [this] { ws().inputSeries.series.begin()->second.columnNames.push_back("999"); }},
+      {"parameters", "set.par",
+       [this](const QString& f) {
+         Fakes().fileDialogs.Choose({f}, 1);
+         main->SaveParametersAs();
+       },
+       [this] { ws().parSet->description += " (changed)"; }},
+      {"results", "run.dsd",
+       [this](const QString& f) {
+         Fakes().fileDialogs.Choose({f});
+         main->ResSaveClick();
+       },
+       [this] { ws().calibrationResults->sets.begin()->second->reachDaily[0].values[0][0] = 42; }},
+      {"generated structure", "structure.ssf",
+       [this](const QString& f) {
+         // Reached only through the exit's question about a generated network.
+         ws().parSet->changed = false;
+         ws().calibrationResults->saved = true;
+         ws().systemStructure->changed = false;
+         ws().systemStructure->generated = true;
+         main->project.saved = true;
+         messages().Answer(MsgAnswer::Yes);
+         Fakes().fileDialogs.Choose({f});
+         main->FormClose();
+       },
+       [this] { ws().systemStructure->systemName += " (changed)"; }},
+  };
+  const struct {
+    const char* name;
+    Fault fault;
+    const char* reason;
+  } faults[] = {{"disk fills part way", Fault::kFillsPartWay, "(File too large)"},
+                {"disk full", Fault::kNothingFits, "(File too large)"},
+                {"read-only folder", Fault::kReadOnlyFolder, "(Permission denied)"},
+                {"folder in the way", Fault::kFolderInTheWay, "folder"}};
+
+  for (const Writer& w : writers) {
+    for (const auto& f : faults) {
+      SCOPED_TRACE(std::string(w.name) + ", " + f.name);
+      test::TempDir dir;
+      const QString target = QString::fromStdString(dir.Path(w.file));
+      w.write(target);  // the old file
+      ASSERT_TRUE(QFileInfo::exists(target));
+      w.change();
+      if (f.fault == Fault::kFolderInTheWay) {
+        fs::remove(target.toStdString());
+        fs::create_directory(target.toStdString());
+      }
+      const std::map<std::string, std::string> before = test::Snapshot(dir.root());
+      messages().shown.clear();
+      {
+        if (f.fault == Fault::kReadOnlyFolder) fs::permissions(dir.root(), fs::perms::owner_write, fs::perm_options::remove);
+        PermissionsHold hold;
+        FileSizeLimit limit(f.fault == Fault::kFillsPartWay ? 64 : f.fault == Fault::kNothingFits ? 0 : RLIM_INFINITY);
+        w.write(target);
+      }
+      fs::permissions(dir.root(), fs::perms::owner_write, fs::perm_options::add);
+      EXPECT_EQ(test::Snapshot(dir.root()), before);
+      QStringList errors;
+      for (const auto& shown : messages().shown)
+        if (shown.icon == platform::MsgIcon::Error) errors << shown.text;
+      ASSERT_EQ(errors.size(), 1);
+      const QString text = errors[0];
+      EXPECT_TRUE(text.contains(w.file)) << text.toStdString();
+      EXPECT_TRUE(text.contains(f.reason)) << text.toStdString();
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,260 @@
+// The surface window on the example calibration: the data grid it hands the
+// surface for each period, the run's last day within reach of the day scroll
+// bar, variables and tabs, streams, the view controls, the page it prints and
+// the notice where there is no OpenGL.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabBar>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CResultsGroup.h"
+#include "CResultsSet.h"
+#include "app/Workspace.h"
+#include "charts/ReachSelector.h"
+#include "charts/surface.h"
+#include "dialogs/Options.h"
+#include "platform/AngledLabel.h"
+#include "platform/ChartDates.h"
+#include "platform/Printer.h"
+#include "platform/SurfaceView.h"
+#include "support/ExampleWorkspace.h"
+#include "support/FormsTest.h"
+
+namespace {
+
+struct SurfaceFixture : formstest::ExampleWindowTest<> {
+  std::unique_ptr<TSurfaceForm> form;
+
+  // The notice stands in for the surface unless a test asks for OpenGL: the
+  // data handed to the surface are the same either way.
+  TSurfaceForm& Open(bool openGL = false) {
+    form = std::make_unique<TSurfaceForm>(workspace, nullptr, openGL);
+    form->show();
+    return *form;
+  }
+
+  void SetPeriod(int days) {
+    options->PeriodEdit->setText(QString::number(days));
+    options->PeriodEdit->setModified(true);
+    emit options->PeriodEdit->editingFinished();
+    ASSERT_EQ(options->SurfacePeriod(), days);
+  }
+
+  int Days() const { return workspace.calibrationResults->days; }
+  const platform::SurfaceDescription& Grid() const { return form->Chart1->Description(); }
+
+  // Row `row` of the reach's daily in-stream table, days [first, end).
+  std::vector<double> Results(const std::string& reach, int row, int first, int end) const {
+    const auto& values = workspace.calibrationResults->sets.at(reach)->reachDaily[results::kWrittenBlock].values;
+    const auto& days = values[static_cast<std::size_t>(row)];
+    return std::vector<double>(days.begin() + first, days.begin() + end);
+  }
+
+  // The grid is the stream's reaches (rows 1..n, upstream first) by the
+  // period's days, each value the reach's result on that day.
+  void ExpectGridOfResults(int first, int end, double firstX) {
+    SCOPED_TRACE(testing::Message() << "days " << first << " to " << end);
+    const platform::SurfaceDescription& grid = Grid();
+    ASSERT_EQ(grid.columns.size(), static_cast<std::size_t>(end - first));
+    for (int i = first; i < end; ++i) EXPECT_EQ(grid.columns[static_cast<std::size_t>(i - first)], firstX + i);
+    const CStream& stream = form->selector->Stream();
+    ASSERT_EQ(grid.rows.size(), stream.reaches.size());
+    ASSERT_EQ(grid.values.size(), stream.reaches.size());
+    for (std::size_t n = 0; n < stream.reaches.size(); ++n) {
+      EXPECT_EQ(grid.rows[n], static_cast<double>(n + 1));
+      EXPECT_EQ(grid.values[n], Results(stream.reaches[n].id, form->ShownVariable() - 1, first, end))
+          << "reach " << stream.reaches[n].id;
+    }
+  }
+};
+
+TEST_F(SurfaceFixture, PeriodOfTheWholeRunIsTheWholeResultsGrid) {
+  options->DateCheck->setChecked(false);
+  SetPeriod(Days());
+  Open();
+  EXPECT_EQ(form->TimeTitle1->text(), QString::fromStdString(form->selector->Stream().name));
+  EXPECT_EQ(form->TimeTitle2->text(), QString("Day 1 to Day %1").arg(Days()));
+  EXPECT_EQ(form->DayScrollBar->minimum(), 1);
+  EXPECT_EQ(form->DayScrollBar->maximum(), 1);
+  ExpectGridOfResults(0, Days(), 0.0);
+  EXPECT_EQ(Grid().xTitle, "Day");
+  EXPECT_EQ(Grid().zTitle, "Reach");
+  EXPECT_FALSE(Grid().xDates);
+
+  // Longer than the run: still the whole run.
+  SetPeriod(Days() + 50);
+  form->DrawSurface();
+  EXPECT_EQ(form->TimeTitle2->text(), QString("Day 1 to Day %1").arg(Days()));
+  ExpectGridOfResults(0, Days(), 0.0);
+}
+
+TEST_F(SurfaceFixture, DayScrollBarReachesTheRunsLastDay) {
+  options->DateCheck->setChecked(false);
+  Open();
+  // The default period of 20 days from day 1: days 0 to 19 on the axis.
+  EXPECT_EQ(form->TimeTitle2->text(), "Day 1 to Day 20");
+  ExpectGridOfResults(0, 20, 0.0);
+
+  // The last start day puts the run's last day at the end of the period.
+  EXPECT_EQ(form->DayScrollBar->maximum(), Days() - 19);
+  form->DayScrollBar->setValue(form->DayScrollBar->maximum());
+  EXPECT_EQ(form->EndDay(), Days());
+  EXPECT_EQ(form->TimeTitle2->text(), QString("Day %1 to Day %2").arg(Days() - 19).arg(Days()));
+  ExpectGridOfResults(Days() - 20, Days(), 0.0);
+
+  // A shorter period lets the start move further; the range follows.
+  SetPeriod(5);
+  form->DrawSurface();
+  EXPECT_EQ(form->DayScrollBar->maximum(), Days() - 4);
+  form->DayScrollBar->setValue(form->DayScrollBar->maximum());
+  ExpectGridOfResults(Days() - 5, Days(), 0.0);
+}
+
+TEST_F(SurfaceFixture, WithDatesTheDaysAreCalendarDates) {
+  options->DateCheck->setChecked(true);
+  Open();
+  form->DayScrollBar->setValue(11);
+  const double start = platform::ChartDay(workspace.parSet->startDate);
+  EXPECT_TRUE(Grid().xDates);
+  EXPECT_EQ(Grid().xTitle, "Date");
+  ExpectGridOfResults(10, 30, start);
+}
+
+TEST_F(SurfaceFixture, TabsAndRadioButtonsChooseTheVariable) {
+  Open();
+  struct Case {
+    int tab;
+    QRadioButton* TSurfaceForm::*radio;
+    int variable;
+    const char* title;
+    const char* unit;
+  };
+  const Case cases[] = {
+      {0, &TSurfaceForm::RadioButton1, 1, "Discharge", "m³ / s"},
+      {0, &TSurfaceForm::RadioButton2, 4, "DOC", "mg C / l"},
+      {0, &TSurfaceForm::RadioButton3, 5, "DIC", "mg C / l"},
+      {1, &TSurfaceForm::RadioButton1, 2, "Volume", "m³"},
+      {1, &TSurfaceForm::RadioButton2, 3, "PDC", "mg C / l"},
+      {1, &TSurfaceForm::RadioButton3, 6, "Water temperature", "°C"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    form->TabControl1->setCurrentIndex(c.tab);
+    QRadioButton* radio = (*form).*c.radio;
+    radio->click();
+    EXPECT_TRUE(radio->isChecked());
+    EXPECT_EQ(radio->text(), QString::fromUtf8(c.title));
+    EXPECT_EQ(form->ShownVariable(), c.variable);
+    EXPECT_EQ(Grid().title, QString::fromUtf8(c.title));
+    EXPECT_EQ(Grid().yTitle, QString::fromUtf8(c.unit));
+    ExpectGridOfResults(0, 20, Grid().columns.front());
+  }
+  // Switching tabs checks the first button and shows its variable.
+  form->RadioButton3->click();
+  form->TabControl1->setCurrentIndex(0);
+  EXPECT_TRUE(form->RadioButton1->isChecked());
+  EXPECT_FALSE(form->RadioButton3->isChecked());
+  EXPECT_EQ(form->ShownVariable(), 1);
+  EXPECT_EQ(Grid().yTitle, QString::fromUtf8("m³ / s"));
+}
+
+TEST_F(SurfaceFixture, ReachOfAnotherStreamShowsThatStream) {
+  Open();
+  ASSERT_TRUE(form->selector->streamBox->isVisibleTo(form.get()));
+  EXPECT_FALSE(form->selector->trackBar->isVisibleTo(form.get()));
+  const std::string first = form->selector->Stream().id;
+  const std::string other = first == "1" ? "2" : "1";
+  const CStream& stream = workspace.systemStructure->GetStream(other);
+  form->UpdateReach(stream.reaches.back());
+  EXPECT_EQ(form->selector->Stream().id, other);
+  EXPECT_EQ(form->selector->streamBox->currentText().toStdString(), other);
+  EXPECT_EQ(form->TimeTitle1->text(), QString::fromStdString(stream.name));
+  ExpectGridOfResults(0, 20, Grid().columns.front());
+}
+
+TEST_F(SurfaceFixture, ViewControlsMoveTheCameraAndDefaultsRestoreIt) {
+  Open();
+  EXPECT_EQ(Grid().camera, platform::SurfaceCamera{});  // 324, 336, 63, -36, 2
+  form->RotationScroll->setValue(300);
+  form->ElevationScroll->setValue(280);
+  form->ZoomScroll->setValue(150);
+  form->HOffScroll->setValue(100);
+  form->VOffScroll->setValue(-72);
+  EXPECT_EQ(Grid().camera, (platform::SurfaceCamera{300, 280, 150, 100, -72}));
+  // A redraw keeps the view.
+  form->DayScrollBar->setValue(3);
+  EXPECT_EQ(Grid().camera, (platform::SurfaceCamera{300, 280, 150, 100, -72}));
+  form->DefaultBtn->click();
+  EXPECT_EQ(Grid().camera, (platform::SurfaceCamera{324, 336, 66, -36, 2}));
+  EXPECT_EQ(form->RotationScroll->value(), 324);
+  EXPECT_EQ(form->ElevationScroll->value(), 336);
+  EXPECT_EQ(form->ZoomScroll->value(), 66);
+  EXPECT_EQ(form->HOffScroll->value(), -36);
+  EXPECT_EQ(form->VOffScroll->value(), 2);
+}
+
+TEST_F(SurfaceFixture, WithoutOpenGLTheNoticeStandsInAndTheWindowStillWorks) {
+  Open(false);
+  EXPECT_FALSE(form->Chart1->HasGraph());
+  EXPECT_EQ(form->Chart1->Notice(), QString::fromLatin1(platform::SurfaceView::kNoOpenGLNotice));
+  EXPECT_TRUE(form->Chart1->RenderImage(QSize(200, 100)).isNull());
+  ExpectGridOfResults(0, 20, Grid().columns.front());
+  EXPECT_FALSE(form->grab().isNull());
+
+  // The page prints the titles and the notice.
+  form->PrintChart();
+  EXPECT_EQ(formstest::Fakes().printer.Device().docName(), "OSKO Surface");
+  EXPECT_EQ(formstest::PrintedPages(), 1) << "one page";
+}
+
+// The graph drew its axis titles a few pixels high; they stand beside it as
+// text of the window's own size, bold as the flat charts' axis titles, and
+// follow the variable and the date setting.
+TEST_F(SurfaceFixture, AxisTitlesAreShownAtTheSizeOfTheOtherChartsTitles) {
+  options->DateCheck->setChecked(true);
+  Open(platform::SurfaceView::OpenGLAvailable());
+  form->TabControl1->setCurrentIndex(1);
+  form->RadioButton3->click();  // water temperature
+  const platform::SurfaceView& view = *form->Chart1;
+  EXPECT_EQ(view.YTitle().Text(), QString::fromUtf8("°C"));
+  EXPECT_EQ(view.XTitle().text(), "Date");
+  EXPECT_EQ(view.ZTitle().text(), "Reach");
+  const QFontMetrics text(QApplication::font());
+  for (const QWidget* title : std::initializer_list<const QWidget*>{&view.YTitle(), &view.XTitle(), &view.ZTitle()}) {
+    SCOPED_TRACE(title->metaObject()->className());
+    EXPECT_TRUE(title->font().bold());
+    EXPECT_GE(QFontMetrics(title->font()).height(), text.height());
+    // Shown with the surface only; the notice needs no axis titles.
+    EXPECT_EQ(title->isVisibleTo(form.get()), view.HasGraph());
+  }
+  // Upright, and as high as its text is wide.
+  EXPECT_EQ(view.YTitle().Angle(), 90);
+  EXPECT_GE(view.YTitle().sizeHint().height(), QFontMetrics(view.YTitle().font()).horizontalAdvance("°C"));
+
+  options->DateCheck->setChecked(false);
+  form->DrawSurface();
+  EXPECT_EQ(view.XTitle().text(), "Day");
+}
+
+TEST_F(SurfaceFixture, WithoutResultsTheWindowOpensEmpty) {
+  workspace.calibrationResults.reset();
+  Open();
+  EXPECT_EQ(form->TimeTitle2->text(), "Day 1 to Day 0");
+  EXPECT_TRUE(Grid().columns.empty());
+  for (const auto& row : Grid().values) EXPECT_TRUE(row.empty());
+}
+
+}  // namespace

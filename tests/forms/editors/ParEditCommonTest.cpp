@@ -1,0 +1,299 @@
+// What the four editors share, shown on the reach editor over the example
+// catchment: change lines, the Apply, OK and Cancel questions, commits,
+// key filters and the lock.
+#include <gtest/gtest.h>
+
+#include "editors/CellParEdit.h"
+#include "editors/ReachParEdit.h"
+#include "editors/RiverParEdit.h"
+#include "editors/SubParEdit.h"
+#include "platform/NumberFormat.h"
+#include "support/ParEditTestFixture.h"
+
+using formstest::Fakes;
+using platform::MsgAnswer;
+using platform::MsgButtons;
+using platform::MsgIcon;
+
+namespace {
+
+constexpr int kLength = CReachPar::Param::Length;
+constexpr int kWidth = CReachPar::Param::Width;
+constexpr int kLatitude = CReachPar::Param::Latitude;
+constexpr int kArea = CReachPar::Param::Area;
+constexpr int kSettling = CReachPar::Param::PDCSettlingVelocity;
+constexpr int kEffluentFlow = CReachPar::Param::EffluentFlow;
+
+const QString kWidthLine = "Reach 101 (Upper Allt Mor) width changed from 2.5 to 12.5";
+
+struct Opened {
+  std::unique_ptr<formstest::HookedMainWindow> main = formstest::MainWithExample();
+  TReachParEditForm* editor = nullptr;
+  Opened() {
+    main->EditParReachClick();
+    editor = main->reachParEditForm;
+  }
+  pareditor::ParEditCore& core() { return editor->Core(); }
+  CParSet& set() { return *main->workspace.parSet; }
+  double Stored(const char* reach, int tag) { return set().reachPars.at(reach).parameters.GetValue(tag); }
+  QStringList LogLines() { return main->workspace.forms.LogForm->Lines(); }
+};
+
+TEST(ParEditConventions, ApplyWritesTheValueAndOnlyThenLogsTheChangeLine) {
+  Opened o;
+  EXPECT_FALSE(o.core().ApplyBtn->isEnabled());
+  EXPECT_EQ(o.core().Box(kWidth)->text(), "2.5");
+  ASSERT_TRUE(formstest::TypeAndLeave(o.core(), kWidth, "12.5"));
+  EXPECT_EQ(o.core().changeList, QStringList{kWidthLine});
+  // Not applied: neither the set, nor its change log, nor the log window know of it.
+  EXPECT_EQ(o.Stored("101", kWidth), 2.5);
+  EXPECT_TRUE(o.set().changeLog.empty());
+  EXPECT_FALSE(o.LogLines().contains(kWidthLine));
+
+  Fakes().messages.Answer(MsgAnswer::Yes);
+  o.core().ApplyBtn->click();
+  ASSERT_EQ(Fakes().messages.shown.size(), 1u);
+  const auto& asked = Fakes().messages.shown[0];
+  EXPECT_EQ(asked.caption, "Reach Parameter Edit Message");
+  EXPECT_EQ(asked.text, "Parameters have been changed.  Keep changes?");
+  EXPECT_EQ(asked.icon, MsgIcon::Warning);
+  EXPECT_EQ(asked.buttons, MsgButtons::YesNoCancel);
+
+  EXPECT_EQ(o.Stored("101", kWidth), 12.5);
+  EXPECT_EQ(o.set().changeLog, std::vector<std::string>{kWidthLine.toStdString()});
+  EXPECT_EQ(o.LogLines().count(kWidthLine), 1);
+  EXPECT_EQ(o.main->StatusPanel(1), "Parameters: catchment.par [Modified]");
+  EXPECT_EQ(o.main->windowTitle(), "OSKO: Allt Mor example catchment");
+  EXPECT_TRUE(o.core().changeList.isEmpty());
+  EXPECT_FALSE(o.core().ApplyBtn->isEnabled());
+
+  // Nothing new: OK asks nothing, and closing marks the set changed.
+  o.core().OkBtn->click();
+  formstest::Settle();
+  EXPECT_EQ(Fakes().messages.shown.size(), 1u);
+  EXPECT_FALSE(o.main->reachParEditForm);
+  EXPECT_TRUE(o.set().changed);
+  EXPECT_EQ(o.LogLines().count(kWidthLine), 1);
+}
+
+TEST(ParEditConventions, OkAndCancelPaths) {
+  struct Case {
+    const char* name;
+    bool ok;  // OK, else Cancel
+    std::vector<MsgAnswer> answers;
+    bool staysOpen;
+    bool written;
+    bool setChanged;
+  };
+  const Case cases[] = {
+      {"OK, keep, apply", true, {MsgAnswer::Yes, MsgAnswer::Yes}, false, true, true},
+      {"OK, keep, do not apply", true, {MsgAnswer::Yes, MsgAnswer::No}, false, false, false},
+      {"OK, keep, cancel the apply", true, {MsgAnswer::Yes, MsgAnswer::Cancel}, true, false, false},
+      {"OK, do not keep", true, {MsgAnswer::No}, false, false, true},
+      {"Cancel, sure", false, {MsgAnswer::Yes}, false, false, true},
+      {"Cancel, not sure", false, {MsgAnswer::No}, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fakes().messages.shown.clear();
+    Opened o;
+    ASSERT_TRUE(formstest::TypeAndLeave(o.core(), kWidth, "12.5"));
+    for (MsgAnswer a : c.answers) Fakes().messages.Answer(a);
+    (c.ok ? o.core().OkBtn : o.core().CancelBtn)->click();
+    formstest::Settle();
+    EXPECT_EQ(Fakes().messages.shown.size(), c.answers.size());
+    if (!c.ok) {
+      EXPECT_EQ(Fakes().messages.shown[0].text, "Parameters have been changed.  Are you sure?");
+      EXPECT_EQ(Fakes().messages.shown[0].caption, "Reach Parameter Edit Message");
+    }
+    EXPECT_EQ(bool(o.main->reachParEditForm), c.staysOpen);
+    EXPECT_EQ(o.Stored("101", kWidth), c.written ? 12.5 : 2.5);
+    EXPECT_EQ(o.set().changeLog.size(), c.written ? 1u : 0u);
+    if (c.staysOpen) {
+      // The edit is still there to apply.
+      EXPECT_EQ(o.core().Box(kWidth)->text(), "12.5");
+      EXPECT_EQ(o.core().changeList, QStringList{kWidthLine});
+      EXPECT_EQ(o.editor->workingPars.at("101").parameters.GetValue(kWidth), 12.5);
+    } else {
+      EXPECT_EQ(o.set().changed, c.setChanged);
+    }
+  }
+}
+
+TEST(ParEditConventions, AValueTypedAndNotLeftIsCommittedBeforeApplyAndOk) {
+  {
+    Opened o;
+    formstest::Type(o.core(), kWidth, "7");
+    Fakes().messages.Answer(MsgAnswer::Yes);
+    o.core().ApplyBtn->click();
+    EXPECT_EQ(o.Stored("101", kWidth), 7.0);
+    EXPECT_EQ(o.set().changeLog.size(), 1u);
+  }
+  {
+    Opened o;
+    formstest::Type(o.core(), kWidth, "7");
+    Fakes().messages.Answer(MsgAnswer::Yes);
+    Fakes().messages.Answer(MsgAnswer::Yes);
+    o.core().OkBtn->click();
+    EXPECT_EQ(Fakes().messages.shown.back().text, "Parameters have been changed.  Keep changes?");
+    EXPECT_EQ(o.Stored("101", kWidth), 7.0);
+  }
+}
+
+TEST(ParEditConventions, OnlyFiniteNumbersAreStored) {
+  for (const char* pasted : {"abc", "", "inf", "nan", "1e999", "2.5x"}) {
+    SCOPED_TRACE(pasted);
+    Fakes().messages.shown.clear();
+    Opened o;
+    QLineEdit* box = o.core().Box(kWidth);
+    box->selectAll();
+    box->insert(pasted);  // as a paste: no key filter
+    EXPECT_FALSE(o.core().BoxLeft(box));
+    ASSERT_EQ(Fakes().messages.shown.size(), 1u);
+    EXPECT_EQ(Fakes().messages.shown[0].text, "You must enter a number!");
+    EXPECT_EQ(Fakes().messages.shown[0].icon, MsgIcon::Error);
+    EXPECT_EQ(o.editor->workingPars.at("101").parameters.GetValue(kWidth), 2.5);
+    EXPECT_TRUE(o.core().changeList.isEmpty());
+    EXPECT_TRUE(o.core().modified);
+    // Apply does not act on it either.
+    o.core().ApplyBtn->click();
+    EXPECT_EQ(Fakes().messages.shown.size(), 2u);
+    EXPECT_EQ(o.Stored("101", kWidth), 2.5);
+  }
+}
+
+TEST(ParEditConventions, KeyFiltersDropWhatTheBoxDoesNotTake) {
+  struct Case {
+    int tag;
+    const char* typed;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {kLength, "-12.5e1", "125e1"},     // whole number
+      {kArea, "-1.5e3", "1.5e3"},        // number
+      {kLatitude, "-57.5e", "-57.5e"},   // number with sign
+      {kEffluentFlow, "a-1", "a-1"},     // no filter
+      // The exponent the general format writes: one letter, one sign right after it.
+      {kArea, "3E-5", "3E-5"},
+      {kLength, "3E+5", "3E+5"},
+      {kArea, "1e5e-+3", "1e53"},
+      {kArea, "2E+-4", "2E+4"},
+      {kArea, "4-2", "42"},
+  };
+  Opened o;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    formstest::Type(o.core(), c.tag, c.typed);
+    EXPECT_EQ(o.core().Box(c.tag)->text(), c.shown);
+  }
+}
+
+// The fault: a value shown as "3E-5" could not be typed back, the filters
+// refusing its exponent.
+TEST(ParEditConventions, EveryBoxOfEveryEditorTakesTheExponentItShows) {
+  auto main = formstest::MainWithExample();
+  main->EditParCellClick();
+  main->EditParRiverClick();
+  main->EditParReachClick();
+  main->EditParSubClick();
+  for (pareditor::ParEditCore* core : {&main->cellParEditForm->Core(), &main->riverParEditForm->Core(),
+                                       &main->reachParEditForm->Core(), &main->subParEditForm->Core()})
+    for (const auto& [tag, box] : core->Boxes())
+      for (const double value : {3e-5, 3e5}) {
+        const QString shown = platform::FormatGeneral(value, 5);
+        SCOPED_TRACE(box->window()->windowTitle().toStdString() + ", box " + std::to_string(tag) + ", " +
+                     shown.toStdString());
+        formstest::Type(*core, tag, shown);
+        EXPECT_EQ(box->text(), shown);
+      }
+}
+
+// Apply writes into the set, so the exit asks about saving it while the
+// editor is still open; Apply answered No writes nothing and marks nothing.
+TEST(ParEditConventions, AppliedEditIsNotLostAtExit) {
+  for (const MsgAnswer apply : {MsgAnswer::Yes, MsgAnswer::No}) {
+    SCOPED_TRACE(apply == MsgAnswer::Yes ? "applied" : "not applied");
+    Fakes().messages.shown.clear();
+    Opened o;
+    ASSERT_TRUE(formstest::TypeAndLeave(o.core(), kWidth, "12.5"));
+    Fakes().messages.Answer(apply);
+    o.core().ApplyBtn->click();
+    ASSERT_TRUE(o.main->reachParEditForm);
+    EXPECT_EQ(o.set().changed, apply == MsgAnswer::Yes);
+    if (apply == MsgAnswer::Yes) {
+      Fakes().messages.Answer(MsgAnswer::Cancel);
+      EXPECT_FALSE(o.main->FormClose());
+      ASSERT_EQ(Fakes().messages.shown.size(), 2u);
+      EXPECT_EQ(formstest::Texts(Fakes().messages.shown)[1],
+                "Unsaved Parameters | Parameters have been changed.  Save changes?");
+    }
+  }
+}
+
+TEST(ParEditConventions, NegativeCoordinatesAreTakenFromTheKeyboard) {
+  Opened o;
+  ASSERT_TRUE(formstest::TypeAndLeave(o.core(), kLatitude, "-3.75"));
+  EXPECT_EQ(o.core().changeList, QStringList{"Reach 101 (Upper Allt Mor) latitude changed from 57.08 to -3.75"});
+  EXPECT_EQ(o.editor->workingPars.at("101").parameters.GetValue(kLatitude), -3.75);
+}
+
+TEST(ParEditConventions, LockedCommitWritesOneLinePerReachInWalkOrder) {
+  Opened o;
+  o.editor->LockReaches->setChecked(true);
+  ASSERT_TRUE(formstest::TypeAndLeave(o.core(), kSettling, "0.25"));
+  const QStringList expected = {
+      "Reach 101 (Upper Allt Mor) open water PDC settling velocity changed from 0.1 to 0.25",
+      "Reach 102 (Middle Allt Mor) open water PDC settling velocity changed from 0.1 to 0.25",
+      "Reach 103 (Lower Allt Mor) open water PDC settling velocity changed from 0.1 to 0.25",
+      "Reach 201 (Upper Feith) open water PDC settling velocity changed from 0.1 to 0.25",
+      "Reach 202 (Lower Feith) open water PDC settling velocity changed from 0.1 to 0.25",
+  };
+  EXPECT_EQ(o.core().changeList, expected);
+  for (const auto& [id, block] : o.editor->workingPars) EXPECT_EQ(block.parameters.GetValue(kSettling), 0.25) << id;
+}
+
+TEST(ParEditConventions, ChangeLinesShowFourDigitsOfSinglePrecisionValues) {
+  Opened o;
+  ASSERT_TRUE(formstest::TypeAndLeave(o.core(), kWidth, "0.123456789"));
+  ASSERT_TRUE(formstest::TypeAndLeave(o.core(), kLength, "123456"));
+  EXPECT_EQ(o.core().changeList,
+            (QStringList{"Reach 101 (Upper Allt Mor) width changed from 2.5 to 0.1235",
+                         "Reach 101 (Upper Allt Mor) length changed from 4000 to 1.235E5"}));
+}
+
+TEST(ParEditConventions, BrowsingWithoutTypingAsksNothingAndLeavesTheSetUnchanged) {
+  Opened o;
+  auto& tree = *o.editor->Chooser().tvStructure;
+  tree.setCurrentItem(tree.topLevelItem(1));  // a stream: its first reach is taken
+  EXPECT_EQ(o.editor->Chooser().currentReach.id, "201");
+  EXPECT_EQ(o.core().Box(kWidth)->text(), "1.5");
+  o.core().OkBtn->click();
+  formstest::Settle();
+  EXPECT_TRUE(Fakes().messages.shown.empty());
+  EXPECT_FALSE(o.main->reachParEditForm);
+  EXPECT_FALSE(o.set().changed);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ParEditConventions, ReturnAndEscapeInABoxAnswerAsOkAndCancel) {
+  Opened o;
+  ASSERT_TRUE(formstest::TypeAndLeave(o.core(), kWidth, "9"));
+  Fakes().messages.Answer(MsgAnswer::No);
+  QTest::keyClick(o.core().Box(kWidth), Qt::Key_Escape);
+  ASSERT_EQ(Fakes().messages.shown.size(), 1u);
+  EXPECT_EQ(Fakes().messages.shown[0].text, "Parameters have been changed.  Are you sure?");
+  formstest::Settle();
+  ASSERT_TRUE(o.main->reachParEditForm);
+
+  Fakes().messages.Answer(MsgAnswer::No);
+  QTest::keyClick(o.core().Box(kWidth), Qt::Key_Return);
+  ASSERT_EQ(Fakes().messages.shown.size(), 2u);
+  EXPECT_EQ(Fakes().messages.shown[1].text, "Parameters have been changed.  Keep changes?");
+  formstest::Settle();
+  EXPECT_FALSE(o.main->reachParEditForm);
+}
+
+}  // namespace

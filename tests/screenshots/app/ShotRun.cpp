@@ -1,0 +1,54 @@
+// The run window while the example catchment runs, and the main window once
+// the calibration is done.
+#include <QProgressBar>
+
+#include "app/RunForm.h"
+#include "app/StartUp.h"
+#include "app/mainmenu.h"
+#include "platform/fakes/FakeServices.h"
+#include "support/ExampleCatchment.h"
+#include "support/Shots.h"
+
+namespace {
+
+// A run window with a workspace of its own.
+class RunWindowShot : public TRunForm {
+ public:
+  explicit RunWindowShot(std::unique_ptr<Workspace> workspace) : TRunForm(*workspace), workspace_(std::move(workspace)) {}
+
+ private:
+  std::unique_ptr<Workspace> workspace_;
+};
+
+// Halfway through the third of the five reaches.
+std::unique_ptr<QWidget> RunWindowDuringRun(shots::Context& c) {
+  auto workspace = std::make_unique<Workspace>();
+  workspace->parSet = std::make_unique<CParSet>(c.Example().parameters);
+  const int days = workspace->parSet->timeSteps;
+  auto form = std::make_unique<RunWindowShot>(std::move(workspace));
+  form->show();  // sizes the bars
+  form->LandProgBar->setValue(days + 1);
+  form->pbHydro->setValue(days / 2);
+  form->pbTotal->setValue(2 * 2 * days + days + days / 2);
+  return form;
+}
+
+// The example's files opened through File, Open and one calibration run.
+std::unique_ptr<QWidget> MainWindowAfterRun(shots::Context& c) {
+  auto main = std::make_unique<Tosko98form>();
+  CreateSharedWindows(*main);
+  main->resize(1200, 800);
+  auto& dialogs = platform::fakes::Current().fileDialogs;
+  const QString base = QString::fromStdString(c.Example().folder) + "/catchment";
+  for (const char* extension : {".par", ".ssf", ".dat", ".obs"}) {
+    dialogs.Choose({base + extension});
+    main->FileOpenClick();
+  }
+  main->RunCalibrationClick();
+  return main;
+}
+
+REGISTER_SHOT("TRunForm", RunWindowDuringRun);
+REGISTER_SHOT("Tosko98form-afterRun", MainWindowAfterRun);
+
+}  // namespace

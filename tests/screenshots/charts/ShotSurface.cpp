@@ -1,0 +1,73 @@
+// The surface window on the example catchment's calibration: discharge of the
+// main river over the first 60 days, and water temperature over the run's
+// last 60 days. The 3D graph draws into its own OpenGL window, which a grab
+// of the form leaves blank, so the shot lays the graph's own rendering over it.
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QLayout>
+#include <memory>
+
+#include "app/Workspace.h"
+#include "charts/surface.h"
+#include "dialogs/Options.h"
+#include "support/ExampleCatchment.h"
+#include "support/Shots.h"
+
+namespace {
+
+// The window keeps a reference to its workspace, so the shot owns both.
+struct SurfaceShot : QWidget {
+  explicit SurfaceShot(shots::Context& c) {
+    workspace.systemStructure = c.Example().network;
+    workspace.calibrationResults = c.Example().results;
+    workspace.parSet = std::make_unique<CParSet>(c.Example().parameters);
+    options = std::make_unique<TOptionsForm>();
+    options->PeriodEdit->setText(QStringLiteral("60"));
+    options->PeriodEdit->setModified(true);
+    emit options->PeriodEdit->editingFinished();
+    workspace.forms.OptionsForm = options.get();
+    options->SetChartSettings(&workspace.chartSettings, &workspace.axisLimits);
+    form = new TSurfaceForm(workspace, this);
+    overlay = new QLabel(form);
+    overlay->hide();
+    // Drawn at the size the window opens with.
+    resize(form->size());
+  }
+  ~SurfaceShot() override { delete form; }
+  void resizeEvent(QResizeEvent*) override { form->resize(size()); }
+  // Drawn at once: the graph's first frame can take longer than the
+  // screenshot program waits.
+  void showEvent(QShowEvent*) override {
+    form->layout()->activate();
+    if (!form->Chart1->HasGraph()) return;
+    const QImage image = form->Chart1->RenderImage(form->Chart1->size());
+    if (image.isNull()) return;
+    overlay->setPixmap(QPixmap::fromImage(image));
+    overlay->setGeometry(form->Chart1->geometry());
+    overlay->show();
+    overlay->raise();
+  }
+  Workspace workspace;
+  std::unique_ptr<TOptionsForm> options;
+  TSurfaceForm* form;
+  QLabel* overlay;
+};
+
+REGISTER_SHOT("TSurfaceForm", [](shots::Context& c) {
+  auto shot = std::make_unique<SurfaceShot>(c);
+  return std::unique_ptr<QWidget>(std::move(shot));
+});
+
+REGISTER_SHOT("TSurfaceForm-temperature-last-days", [](shots::Context& c) {
+  auto shot = std::make_unique<SurfaceShot>(c);
+  shot->form->TabControl1->setCurrentIndex(1);
+  shot->form->RadioButton3->click();
+  shot->form->DayScrollBar->setValue(shot->form->DayScrollBar->maximum());
+  return std::unique_ptr<QWidget>(std::move(shot));
+});
+
+}  // namespace
