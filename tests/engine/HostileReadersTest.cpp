@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -184,38 +185,34 @@ TEST(HostileReaders, LongBadTokenIsQuotedToEightyCharacters) {
 }
 
 // Readers that hold what they read used to let std::bad_alloc escape a
-// file larger than memory. Each runs in a child whose address space is
-// capped a little above what it uses, on a file whose reading needs more.
+// file larger than memory. Each reads in a fresh run of this test whose
+// address space is capped a little above what it uses, on a file whose
+// reading needs more. Fresh, because a process that has run threads keeps
+// their malloc arenas, which grow inside address space already counted.
 TEST(HostileReaders, RunningOutOfMemoryIsAnErrorNamingTheFile) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer reserves more address space than any cap allows";
 #else
-  test::TempDir dir;
-  // A million short lines, each a line of its own, a record or a block name.
-  std::string lines, records;
-  for (int i = 0; i < 1'000'000; ++i) {
-    lines += "x\n";
-    records += "R" + std::to_string(i) + " 0\n";
-  }
   struct Case {
     const char* name;
-    std::string path;
     std::function<bool(const std::string&, std::string*)> read;
   } cases[] = {
-      {".dat", dir.Write("big.dat", "1\n1000000\n" + lines),
+      {".dat",
        [](const std::string& p, std::string* e) {
          CParSet set;
          set.timeSteps = 1;
          return CInputSeriesContainer().Load(p, set, e);
        }},
-      {".obs", dir.Write("big.obs", "Reach 1\nAquatic flow\n" + lines),
-       [](const std::string& p, std::string* e) { return CObsSet().Load(p, e); }},
-      {".lup", dir.Write("big.lup", records),
-       [](const std::string& p, std::string* e) { return CLandSeries().Load(p, 3, e); }},
+      {".obs", [](const std::string& p, std::string* e) { return CObsSet().Load(p, e); }},
+      {".lup", [](const std::string& p, std::string* e) { return CLandSeries().Load(p, 3, e); }},
   };
-  for (const Case& c : cases) {
-    const pid_t child = fork();
-    if (child == 0) {
+
+  // The capped run: "<case> <path>".
+  if (const char* capped = std::getenv("OSKO_CAPPED_READ")) {
+    const std::string what = capped;
+    const std::string name = what.substr(0, what.find(' ')), path = what.substr(what.find(' ') + 1);
+    for (const Case& c : cases) {
+      if (name != c.name) continue;
       rlimit cap{};
       getrlimit(RLIMIT_AS, &cap);
       std::ifstream status("/proc/self/statm");
@@ -224,13 +221,35 @@ TEST(HostileReaders, RunningOutOfMemoryIsAnErrorNamingTheFile) {
       cap.rlim_cur = pages * static_cast<unsigned long>(sysconf(_SC_PAGE_SIZE)) + (24ul << 20);
       setrlimit(RLIMIT_AS, &cap);
       std::string error;
-      const bool read = c.read(c.path, &error);
-      _exit(!read && error.find(c.path + ": not enough memory to read the file") != std::string::npos ? 0 : 1);
+      const bool read = c.read(path, &error);
+      _exit(!read && error.find(path + ": not enough memory to read the file") != std::string::npos ? 0 : 1);
+    }
+    _exit(3);
+  }
+
+  test::TempDir dir;
+  // A million short lines, each a line of its own, a record or a block name.
+  std::string lines, records;
+  for (int i = 0; i < 1'000'000; ++i) {
+    lines += "x\n";
+    records += "R" + std::to_string(i) + " 0\n";
+  }
+  const std::string paths[] = {dir.Write("big.dat", "1\n1000000\n" + lines),
+                               dir.Write("big.obs", "Reach 1\nAquatic flow\n" + lines),
+                               dir.Write("big.lup", records)};
+  for (int i = 0; i < 3; ++i) {
+    const std::string what = std::string(cases[i].name) + " " + paths[i];
+    const pid_t child = fork();
+    if (child == 0) {
+      setenv("OSKO_CAPPED_READ", what.c_str(), 1);
+      execl("/proc/self/exe", "engine_tests", "--gtest_filter=HostileReaders.RunningOutOfMemoryIsAnErrorNamingTheFile",
+            static_cast<char*>(nullptr));
+      _exit(2);
     }
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << c.name << (WIFSIGNALED(status) ? ": ended by a signal" : ": read or wrong message");
+        << cases[i].name << (WIFSIGNALED(status) ? ": ended by a signal" : ": read or wrong message");
   }
 #endif
 }
