@@ -4,6 +4,7 @@
 
 namespace {
 
+// clang-format off
 // Names are part of the parameter files and label the editors: byte exact.
 constexpr std::array<const char*, CCellPar::Initial::Count> kInitialNames = {
     "direct runoff flow initial condition",
@@ -79,6 +80,7 @@ constexpr std::array<const char*, CCellPar::Hydro::Count> kHydroNames = {
     "organic layer retention volume",
     "mineral layer retention volume",
 };
+// clang-format on
 
 // A short table would leave a null name at the end.
 static_assert(kInitialNames.back() && kParamNames.back() && kHydroNames.back());
@@ -86,7 +88,7 @@ static_assert(kInitialNames.back() && kParamNames.back() && kHydroNames.back());
 }  // namespace
 
 CCellPar::CCellPar() {
-    RegisterPars(initialValues, kInitialNames);
-    RegisterPars(parameters, kParamNames);
-    RegisterPars(hydrology, kHydroNames);
+  RegisterPars(initialValues, kInitialNames);
+  RegisterPars(parameters, kParamNames);
+  RegisterPars(hydrology, kHydroNames);
 }

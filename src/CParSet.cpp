@@ -19,7 +19,7 @@ CParSet::CParSet(const CParSet& other)
       changeLog(other.changeLog),
       landscapeUnitCount(other.landscapeUnitCount),
       runSucceeded(other.runSucceeded) {
-    startDate = other.startDate;
+  startDate = other.startDate;
 }
 
 CParSet::CParSet(CParSet&& other) noexcept
@@ -37,28 +37,28 @@ CParSet::CParSet(CParSet&& other) noexcept
       changeLog(std::move(other.changeLog)),
       landscapeUnitCount(other.landscapeUnitCount),
       runSucceeded(other.runSucceeded) {
-    startDate = other.startDate;
+  startDate = other.startDate;
 }
 
 void CParSet::ResetLandscapeUnits() {
-    cellPars.clear();
-    if (landscapeUnitCount > 0) cellPars.resize(static_cast<std::size_t>(landscapeUnitCount));
+  cellPars.clear();
+  if (landscapeUnitCount > 0) cellPars.resize(static_cast<std::size_t>(landscapeUnitCount));
 }
 
 void CParSet::SplitNameList(std::vector<std::string>& names, const std::string& line) {
-    std::string field;
-    bool quoted = false;
-    for (char c : line) {
-        if (c == '"' || c == '\n') {
-            quoted = !quoted;
-        } else if (c == ',' && !quoted) {
-            names.push_back(field);
-            field.clear();
-        } else if (field.size() < kMaxNameLength) {
-            field += c;
-        }
+  std::string field;
+  bool quoted = false;
+  for (char c : line) {
+    if (c == '"' || c == '\n') {
+      quoted = !quoted;
+    } else if (c == ',' && !quoted) {
+      names.push_back(field);
+      field.clear();
+    } else if (field.size() < kMaxNameLength) {
+      field += c;
     }
-    names.push_back(field);
+  }
+  names.push_back(field);
 }
 
 void CParSet::AddChangeLogEntry(const std::string& line) { changeLog.push_back(line); }

@@ -22,6 +22,6 @@ static_assert(kInitialNames.back() && kParamNames.back());
 }  // namespace
 
 CRiverPar::CRiverPar() {
-    RegisterPars(initialValues, kInitialNames);
-    RegisterPars(parameters, kParamNames);
+  RegisterPars(initialValues, kInitialNames);
+  RegisterPars(parameters, kParamNames);
 }

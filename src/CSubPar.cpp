@@ -27,12 +27,12 @@ static_assert(kParamNames.back() && kDepositionNames.back());
 CSubPar::CSubPar() { SetLandscapeUnits(kDefaultLandscapeUnits); }
 
 CSubPar::CSubPar(int landscapeUnits) {
-    SetLandscapeUnits(landscapeUnits);
-    RegisterPars(parameters, kParamNames);
-    RegisterPars(deposition, kDepositionNames);
+  SetLandscapeUnits(landscapeUnits);
+  RegisterPars(parameters, kParamNames);
+  RegisterPars(deposition, kDepositionNames);
 }
 
 void CSubPar::SetLandscapeUnits(int n) {
-    landscapePercent.Init(n);
-    for (std::size_t i = 0; i < landscapePercent.Size(); ++i) landscapePercent.GetName(i) = kPercentName;
+  landscapePercent.Init(n);
+  for (std::size_t i = 0; i < landscapePercent.Size(); ++i) landscapePercent.GetName(i) = kPercentName;
 }

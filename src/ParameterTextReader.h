@@ -28,8 +28,8 @@ inline constexpr int kCellHydrologyLines = 5;
 // Sub-catchment parameters in the order of the files ("area", index 5, comes
 // first on its own).
 inline constexpr unsigned kSubLineParams[] = {
-    CSubPar::Param::BaseFlowIndex,  CSubPar::Param::ThresholdSoilZoneFlow, CSubPar::Param::CO2Saturation,
-    CSubPar::Param::AtmosphericCO2, CSubPar::Param::HenryConstant,         CSubPar::Param::RainfallExcess,
+    CSubPar::Param::BaseFlowIndex,   CSubPar::Param::ThresholdSoilZoneFlow, CSubPar::Param::CO2Saturation,
+    CSubPar::Param::AtmosphericCO2,  CSubPar::Param::HenryConstant,         CSubPar::Param::RainfallExcess,
     CSubPar::Param::MaxInfiltration,
 };
 
@@ -44,34 +44,34 @@ bool ParseCount(std::string_view line, int& value, std::string& why);
 
 // Lines of the file with the reader's position, so each failure names its line.
 class ParReader {
-public:
-    explicit ParReader(const std::string& path) : lines_(path) {}
+ public:
+  explicit ParReader(const std::string& path) : lines_(path) {}
 
-    std::string Text(const char* what) { return Trim(lines_.Require(what)); }
-    std::string Raw(const char* what) { return lines_.Require(what); }
-    std::vector<double> Values(std::size_t count, const char* what);
-    double Value(const char* what) { return Values(1, what)[0]; }
-    int Count(const char* what);
-    dateCl::Date Date(const char* what);
+  std::string Text(const char* what) { return Trim(lines_.Require(what)); }
+  std::string Raw(const char* what) { return lines_.Require(what); }
+  std::vector<double> Values(std::size_t count, const char* what);
+  double Value(const char* what) { return Values(1, what)[0]; }
+  int Count(const char* what);
+  dateCl::Date Date(const char* what);
 
-    // One line handed to `read` as a stream; an std::invalid_argument that
-    // it throws fails the read at this line.
-    template <class Read>
-    void Line(const char* what, Read read) {
-        std::istringstream in(lines_.Require(what));
-        textio::Classic(in);
-        try {
-            read(in);
-        } catch (const std::invalid_argument& e) {
-            lines_.Fail(e.what());
-        }
+  // One line handed to `read` as a stream; an std::invalid_argument that
+  // it throws fails the read at this line.
+  template <class Read>
+  void Line(const char* what, Read read) {
+    std::istringstream in(lines_.Require(what));
+    textio::Classic(in);
+    try {
+      read(in);
+    } catch (const std::invalid_argument& e) {
+      lines_.Fail(e.what());
     }
-    void ReachLine(CReachPar& par);
+  }
+  void ReachLine(CReachPar& par);
 
-    [[noreturn]] void Fail(const std::string& what) const { lines_.Fail(what); }
+  [[noreturn]] void Fail(const std::string& what) const { lines_.Fail(what); }
 
-private:
-    textio::LineReader lines_;
+ private:
+  textio::LineReader lines_;
 };
 
 // One line per index, one value per landscape unit, each followed by a tab.

@@ -42,7 +42,9 @@ inline constexpr const char* kBlankHeading = " ";
 inline constexpr const char* kUnitFlow = "(m\xB3/s)";
 inline constexpr const char* kUnitVolume = "(m\xB3)";
 inline constexpr const char* kUnitConcentration = "(mg/l)";
+// clang-format off
 inline constexpr const char* kUnitTemperature = "(\xB0" "C)";
+// clang-format on
 inline constexpr const char* kUnitVelocity = "(m/s)";
 inline constexpr const char* kUnitDepth = "(m)";
 inline constexpr const char* kUnitDays = "(days)";
@@ -173,6 +175,7 @@ inline constexpr std::array<Column, kLayerColumns> kLayer{{
 
 // River balance file: rows of the reach's daily balance table.
 inline constexpr int kRiverBalanceColumns = 19;
+// clang-format off
 inline constexpr std::array<Column, kRiverBalanceColumns> kRiverBalance{{
     {"Flow", kUnitFlow},
     {"Volume", kUnitVolume},
@@ -194,6 +197,7 @@ inline constexpr std::array<Column, kRiverBalanceColumns> kRiverBalance{{
     {"Microbial DOC", kUnitMass},
     {"Photolytic DOC", kUnitMass},
 }};
+// clang-format on
 // Initial-values lines stand under "PDC stored", "DOC stored", "DIC stored".
 inline constexpr int kInitialMassColumn = 3;
 inline constexpr int kInitialMasses = 3;

@@ -38,178 +38,174 @@ constexpr const char* kReachRule = "-------------------";      // 19
 
 // The value of a labelled line, or nothing when the line is shorter than the label.
 bool StripLabel(const std::string& line, std::string_view lbl, std::string& value) {
-    if (line.size() < lbl.size()) return false;
-    value = line.substr(lbl.size());
-    return true;
+  if (line.size() < lbl.size()) return false;
+  value = line.substr(lbl.size());
+  return true;
 }
 
 // Labelled lines with the line number at hand, so a failure says where.
 class LineInput {
-public:
-    LineInput(std::istream& in, std::string source) : in_(in), source_(std::move(source)) {}
+ public:
+  LineInput(std::istream& in, std::string source) : in_(in), source_(std::move(source)) {}
 
-    void Skip() {
-        std::string line;
-        Next(line);
+  void Skip() {
+    std::string line;
+    Next(line);
+  }
+
+  std::string Value(const char* lbl) {
+    std::string line;
+    if (!Next(line)) FailAt(line_ + 1, std::string("unexpected end of file (expected \"") + lbl + "\")");
+    std::string value;
+    if (!StripLabel(line, lbl, value)) Fail(std::string("line shorter than its label \"") + lbl + "\"");
+    return value;
+  }
+
+  [[noreturn]] void Fail(const std::string& what) const { FailAt(line_, what); }
+  [[noreturn]] void FailAt(int line, const std::string& what) const { throw textio::FileError(source_, line, what); }
+  int lineNumber() const { return line_; }
+
+  // A reach id met a second time in this read fails at its line.
+  void NoteReachId(const std::string& id) {
+    auto [it, added] = reachIdLines_.emplace(id, line_);
+    if (!added)
+      Fail("reach id " + textio::Quote(id) + " appears twice (first on line " + std::to_string(it->second) + ")");
+  }
+
+ private:
+  // A line past the end is not counted, so the end of file is reported at
+  // the first missing line.
+  bool Next(std::string& line) {
+    if (!textio::GetLine(in_, line)) {
+      line.clear();
+      return false;
     }
+    ++line_;
+    return true;
+  }
 
-    std::string Value(const char* lbl) {
-        std::string line;
-        if (!Next(line)) FailAt(line_ + 1, std::string("unexpected end of file (expected \"") + lbl + "\")");
-        std::string value;
-        if (!StripLabel(line, lbl, value)) Fail(std::string("line shorter than its label \"") + lbl + "\"");
-        return value;
-    }
-
-    [[noreturn]] void Fail(const std::string& what) const { FailAt(line_, what); }
-    [[noreturn]] void FailAt(int line, const std::string& what) const {
-        throw textio::FileError(source_, line, what);
-    }
-    int lineNumber() const { return line_; }
-
-    // A reach id met a second time in this read fails at its line.
-    void NoteReachId(const std::string& id) {
-        auto [it, added] = reachIdLines_.emplace(id, line_);
-        if (!added)
-            Fail("reach id " + textio::Quote(id) + " appears twice (first on line " + std::to_string(it->second) +
-                 ")");
-    }
-
-private:
-    // A line past the end is not counted, so the end of file is reported at
-    // the first missing line.
-    bool Next(std::string& line) {
-        if (!textio::GetLine(in_, line)) {
-            line.clear();
-            return false;
-        }
-        ++line_;
-        return true;
-    }
-
-    std::istream& in_;
-    std::string source_;
-    int line_ = 0;
-    std::map<std::string, int> reachIdLines_;
+  std::istream& in_;
+  std::string source_;
+  int line_ = 0;
+  std::map<std::string, int> reachIdLines_;
 };
 
 std::istringstream NumberStream(const std::string& text) {
-    std::istringstream s(text);
-    textio::Classic(s);
-    return s;
+  std::istringstream s(text);
+  textio::Classic(s);
+  return s;
 }
 
 // Stream extraction of a count: leading blanks skipped, reading stops at the
 // first character that cannot continue the number. A count that is missing,
 // negative or beyond int is refused, so it never drives a runaway loop.
 bool ExtractCount(const std::string& text, long long max, long long& value) {
-    std::istringstream s = NumberStream(text);
-    long long v = 0;
-    if (!(s >> v) || v < 0 || v > max) return false;
-    value = v;
-    return true;
+  std::istringstream s = NumberStream(text);
+  long long v = 0;
+  if (!(s >> v) || v < 0 || v > max) return false;
+  value = v;
+  return true;
 }
 
 // An order that is not a number, or a number outside 0 to 65535, is refused:
 // either would silently become another order.
 void ExtractOrder(LineInput& input, const std::string& text, std::uint16_t& order) {
-    std::istringstream s = NumberStream(text);
-    long long v = 0;
-    // Not a number: the extraction fails with 0; beyond long long it fails
-    // holding the limit, which the range test below refuses.
-    if (!(s >> v) && v == 0) input.Fail("the order " + textio::Quote(textio::Trim(text)) + " is not a number");
-    if (v < 0 || v > std::numeric_limits<std::uint16_t>::max())
-        input.Fail("the order " + textio::Quote(textio::Trim(text)) + " is outside 0 to 65535");
-    order = static_cast<std::uint16_t>(v);
+  std::istringstream s = NumberStream(text);
+  long long v = 0;
+  // Not a number: the extraction fails with 0; beyond long long it fails
+  // holding the limit, which the range test below refuses.
+  if (!(s >> v) && v == 0) input.Fail("the order " + textio::Quote(textio::Trim(text)) + " is not a number");
+  if (v < 0 || v > std::numeric_limits<std::uint16_t>::max())
+    input.Fail("the order " + textio::Quote(textio::Trim(text)) + " is outside 0 to 65535");
+  order = static_cast<std::uint16_t>(v);
 }
 
 // Reading stops at the first word that is not a number, silently; a word
 // that is NaN, an infinity or beyond range would drop a value the user
 // wrote, so it is refused instead.
 void RefuseNonFinite(LineInput& input, const std::string& text, bool forFloat) {
-    for (std::string_view word : textio::Words(text)) {
-        double v = 0.0;
-        if (textio::ParseDouble(word, v) && !(forFloat && std::fabs(v) > std::numeric_limits<float>::max()))
-            continue;
-        if (textio::IsNonFiniteNumber(word, forFloat))
-            input.Fail("the value " + textio::Quote(word) + " is not a finite number");
-        return;
-    }
+  for (std::string_view word : textio::Words(text)) {
+    double v = 0.0;
+    if (textio::ParseDouble(word, v) && !(forFloat && std::fabs(v) > std::numeric_limits<float>::max())) continue;
+    if (textio::IsNonFiniteNumber(word, forFloat))
+      input.Fail("the value " + textio::Quote(word) + " is not a finite number");
+    return;
+  }
 }
 
 void ExtractCoordinate(LineInput& input, const std::string& text, float& coordinate) {
-    RefuseNonFinite(input, text, true);
-    std::istringstream s = NumberStream(text);
-    float v = 0.0f;
-    if (s >> v) coordinate = v;
+  RefuseNonFinite(input, text, true);
+  std::istringstream s = NumberStream(text);
+  float v = 0.0f;
+  if (s >> v) coordinate = v;
 }
 
 // Numbers one after another until one cannot be read; the k-th goes to index k.
 void ExtractValues(LineInput& input, const std::string& text, CParContainer& container) {
-    RefuseNonFinite(input, text, false);
-    std::istringstream s = NumberStream(text);
-    double v = 0.0;
-    for (std::size_t k = 0; s >> v; ++k) {
-        if (k >= container.Size()) input.Fail("more values than the line holds parameters");
-        container.Value(k) = v;
-    }
+  RefuseNonFinite(input, text, false);
+  std::istringstream s = NumberStream(text);
+  double v = 0.0;
+  for (std::size_t k = 0; s >> v; ++k) {
+    if (k >= container.Size()) input.Fail("more values than the line holds parameters");
+    container.Value(k) = v;
+  }
 }
 
 void ReadReach(LineInput& input, CReach& reach) {
-    input.Skip();
-    reach.id = input.Value(label::kReachId);
-    input.NoteReachId(reach.id);
-    input.Skip();
-    reach.name = input.Value(label::kName);
-    ExtractCoordinate(input, input.Value(label::kUpLatitude), reach.upstreamLatitude);
-    ExtractCoordinate(input, input.Value(label::kUpLongitude), reach.upstreamLongitude);
-    ExtractCoordinate(input, input.Value(label::kDownLatitude), reach.downstreamLatitude);
-    ExtractCoordinate(input, input.Value(label::kDownLongitude), reach.downstreamLongitude);
-    std::istringstream words = NumberStream(input.Value(label::kInputs));
-    for (std::string word; words >> word;) reach.AddInput(word);
-    // Its own water would flow back into it.
-    if (reach.HasInput(reach.id)) input.Fail("reach " + textio::Quote(reach.id) + " lists itself as its input");
+  input.Skip();
+  reach.id = input.Value(label::kReachId);
+  input.NoteReachId(reach.id);
+  input.Skip();
+  reach.name = input.Value(label::kName);
+  ExtractCoordinate(input, input.Value(label::kUpLatitude), reach.upstreamLatitude);
+  ExtractCoordinate(input, input.Value(label::kUpLongitude), reach.upstreamLongitude);
+  ExtractCoordinate(input, input.Value(label::kDownLatitude), reach.downstreamLatitude);
+  ExtractCoordinate(input, input.Value(label::kDownLongitude), reach.downstreamLongitude);
+  std::istringstream words = NumberStream(input.Value(label::kInputs));
+  for (std::string word; words >> word;) reach.AddInput(word);
+  // Its own water would flow back into it.
+  if (reach.HasInput(reach.id)) input.Fail("reach " + textio::Quote(reach.id) + " lists itself as its input");
 }
 
 void ReadStream(LineInput& input, CStream& stream, int* idLine = nullptr) {
-    input.Skip();
-    input.Skip();
-    stream.id = input.Value(label::kStreamId);
-    if (idLine) *idLine = input.lineNumber();
-    input.Skip();
-    stream.name = input.Value(label::kName);
-    ExtractOrder(input, input.Value(label::kOrder), stream.order);
-    ExtractValues(input, input.Value(label::kInitialValues), stream.riverPar.initialValues);
-    ExtractValues(input, input.Value(label::kParameters), stream.riverPar.parameters);
-    long long count = 0;
-    if (!ExtractCount(input.Value(label::kReachCount), std::numeric_limits<int>::max(), count))
-        input.Fail("the reach count is not a whole number of 0 or more");
-    stream.reachCountRead = static_cast<int>(count);
-    if (!ExtractCount(input.Value(label::kLakeCount), std::numeric_limits<int>::max(), count))
-        input.Fail("the lake count is not a whole number of 0 or more");
-    stream.lakeCount = static_cast<int>(count);
-    // No reserve from the count: a count beyond the blocks present ends at the
-    // end of the file, not in a huge allocation.
-    stream.reaches.clear();
-    for (int r = 0; r < stream.reachCountRead; ++r) {
-        CReach reach;
-        ReadReach(input, reach);
-        stream.reaches.push_back(std::move(reach));
-    }
+  input.Skip();
+  input.Skip();
+  stream.id = input.Value(label::kStreamId);
+  if (idLine) *idLine = input.lineNumber();
+  input.Skip();
+  stream.name = input.Value(label::kName);
+  ExtractOrder(input, input.Value(label::kOrder), stream.order);
+  ExtractValues(input, input.Value(label::kInitialValues), stream.riverPar.initialValues);
+  ExtractValues(input, input.Value(label::kParameters), stream.riverPar.parameters);
+  long long count = 0;
+  if (!ExtractCount(input.Value(label::kReachCount), std::numeric_limits<int>::max(), count))
+    input.Fail("the reach count is not a whole number of 0 or more");
+  stream.reachCountRead = static_cast<int>(count);
+  if (!ExtractCount(input.Value(label::kLakeCount), std::numeric_limits<int>::max(), count))
+    input.Fail("the lake count is not a whole number of 0 or more");
+  stream.lakeCount = static_cast<int>(count);
+  // No reserve from the count: a count beyond the blocks present ends at the
+  // end of the file, not in a huge allocation.
+  stream.reaches.clear();
+  for (int r = 0; r < stream.reachCountRead; ++r) {
+    CReach reach;
+    ReadReach(input, reach);
+    stream.reaches.push_back(std::move(reach));
+  }
 }
 
 void ReadNetwork(LineInput& input, CStructure& network) {
-    network.systemName = input.Value(label::kSystemName);
-    long long count = 0;
-    if (!ExtractCount(input.Value(label::kStreamCount), std::numeric_limits<unsigned>::max(), count))
-        input.Fail("the stream count is not a whole number of 0 or more");
-    network.streamCountRead = static_cast<unsigned>(count);
-    for (unsigned s = 0; s < network.streamCountRead; ++s) {
-        CStream stream;
-        int idLine = 0;
-        ReadStream(input, stream, &idLine);
-        if (!network.AddStream(stream)) input.FailAt(idLine, "stream id \"" + stream.id + "\" appears twice");
-    }
+  network.systemName = input.Value(label::kSystemName);
+  long long count = 0;
+  if (!ExtractCount(input.Value(label::kStreamCount), std::numeric_limits<unsigned>::max(), count))
+    input.Fail("the stream count is not a whole number of 0 or more");
+  network.streamCountRead = static_cast<unsigned>(count);
+  for (unsigned s = 0; s < network.streamCountRead; ++s) {
+    CStream stream;
+    int idLine = 0;
+    ReadStream(input, stream, &idLine);
+    if (!network.AddStream(stream)) input.FailAt(idLine, "stream id \"" + stream.id + "\" appears twice");
+  }
 }
 
 std::string Number(double value) { return textio::Format("%g", value); }
@@ -217,101 +213,102 @@ std::string Number(double value) { return textio::Format("%g", value); }
 }  // namespace
 
 std::string ReadLabelledValue(std::istream& in, const std::string& lbl) {
-    std::string line;
-    if (!textio::GetLine(in, line)) line.clear();
-    std::string value;
-    if (!StripLabel(line, lbl, value)) throw std::out_of_range("line shorter than its label \"" + lbl + "\"");
-    return value;
+  std::string line;
+  if (!textio::GetLine(in, line)) line.clear();
+  std::string value;
+  if (!StripLabel(line, lbl, value)) throw std::out_of_range("line shorter than its label \"" + lbl + "\"");
+  return value;
 }
 
 void CReach::Read(std::istream& in) {
-    LineInput input(in, "structure file");
-    ReadReach(input, *this);
+  LineInput input(in, "structure file");
+  ReadReach(input, *this);
 }
 
 void CStream::Read(std::istream& in) {
-    LineInput input(in, "structure file");
-    ReadStream(input, *this);
+  LineInput input(in, "structure file");
+  ReadStream(input, *this);
 }
 
 void CStructure::Read(std::istream& in, const std::string& source) {
-    LineInput input(in, source);
-    ReadNetwork(input, *this);
+  LineInput input(in, source);
+  ReadNetwork(input, *this);
 }
 
 std::istream& operator>>(std::istream& in, CReach& reach) {
-    reach.Read(in);
-    return in;
+  reach.Read(in);
+  return in;
 }
 
 std::istream& operator>>(std::istream& in, CStream& stream) {
-    stream.Read(in);
-    return in;
+  stream.Read(in);
+  return in;
 }
 
 std::istream& operator>>(std::istream& in, CStructure& network) {
-    network.Read(in);
-    return in;
+  network.Read(in);
+  return in;
 }
 
 bool CStructure::ReadFile(const std::string& path, std::string* error) {
-    try {
-        std::ifstream in = textio::OpenFile(path);
-        CStructure fresh;
-        fresh.Read(in, path);
-        *this = std::move(fresh);
-        return true;
-    } catch (const std::exception&) {
-        if (error) *error = textio::DescribeReadFailure(path);
-        return false;
-    }
+  try {
+    std::ifstream in = textio::OpenFile(path);
+    CStructure fresh;
+    fresh.Read(in, path);
+    *this = std::move(fresh);
+    return true;
+  } catch (const std::exception&) {
+    if (error) *error = textio::DescribeReadFailure(path);
+    return false;
+  }
 }
 
 std::ostream& operator<<(std::ostream& out, const CReach& reach) {
-    textio::PutLine(out, label::kReachId + reach.id);
-    textio::PutLine(out, kReachRule);
-    textio::PutLine(out, label::kName + reach.name);
-    textio::PutLine(out, label::kUpLatitude + Number(reach.upstreamLatitude));
-    textio::PutLine(out, label::kUpLongitude + Number(reach.upstreamLongitude));
-    textio::PutLine(out, label::kDownLatitude + Number(reach.downstreamLatitude));
-    textio::PutLine(out, label::kDownLongitude + Number(reach.downstreamLongitude));
-    std::string inputs = label::kInputs;
-    for (const std::string& id : reach.inputs) inputs += id + " ";
-    textio::PutLine(out, inputs);
-    return out;
+  textio::PutLine(out, label::kReachId + reach.id);
+  textio::PutLine(out, kReachRule);
+  textio::PutLine(out, label::kName + reach.name);
+  textio::PutLine(out, label::kUpLatitude + Number(reach.upstreamLatitude));
+  textio::PutLine(out, label::kUpLongitude + Number(reach.upstreamLongitude));
+  textio::PutLine(out, label::kDownLatitude + Number(reach.downstreamLatitude));
+  textio::PutLine(out, label::kDownLongitude + Number(reach.downstreamLongitude));
+  std::string inputs = label::kInputs;
+  for (const std::string& id : reach.inputs) inputs += id + " ";
+  textio::PutLine(out, inputs);
+  return out;
 }
 
 std::ostream& operator<<(std::ostream& out, const CStream& stream) {
-    textio::PutLine(out, kStreamRule);
-    textio::PutLine(out, label::kStreamId + stream.id);
-    textio::PutLine(out, kStreamRule);
-    textio::PutLine(out, label::kName + stream.name);
-    textio::PutLine(out, label::kOrder + std::to_string(stream.order));
-    std::string values = label::kInitialValues;
-    for (const CPar& par : stream.riverPar.initialValues.pars) values += Number(par.currentValue) + " ";
-    textio::PutLine(out, values);
-    values = label::kParameters;
-    for (const CPar& par : stream.riverPar.parameters.pars) values += Number(par.currentValue) + " ";
-    textio::PutLine(out, values);
-    textio::PutLine(out, label::kReachCount + std::to_string(stream.reaches.size()));
-    textio::PutLine(out, label::kLakeCount + std::to_string(stream.lakeCount));
+  textio::PutLine(out, kStreamRule);
+  textio::PutLine(out, label::kStreamId + stream.id);
+  textio::PutLine(out, kStreamRule);
+  textio::PutLine(out, label::kName + stream.name);
+  textio::PutLine(out, label::kOrder + std::to_string(stream.order));
+  std::string values = label::kInitialValues;
+  for (const CPar& par : stream.riverPar.initialValues.pars) values += Number(par.currentValue) + " ";
+  textio::PutLine(out, values);
+  values = label::kParameters;
+  for (const CPar& par : stream.riverPar.parameters.pars) values += Number(par.currentValue) + " ";
+  textio::PutLine(out, values);
+  textio::PutLine(out, label::kReachCount + std::to_string(stream.reaches.size()));
+  textio::PutLine(out, label::kLakeCount + std::to_string(stream.lakeCount));
+  textio::PutLine(out, "");
+  for (const CReach& reach : stream.reaches) {
+    out << reach;
     textio::PutLine(out, "");
-    for (const CReach& reach : stream.reaches) {
-        out << reach;
-        textio::PutLine(out, "");
-    }
-    return out;
+  }
+  return out;
 }
 
 std::ostream& operator<<(std::ostream& out, const CStructure& network) {
-    textio::PutLine(out, label::kSystemName + network.systemName);
-    textio::PutLine(out, label::kStreamCount + std::to_string(network.streams.size()));
-    textio::PutLine(out, "");
-    // Ascending stream order, equal orders as added; the walk state is not used.
-    for (const auto& entry : network.streamOrder) out << network.GetStream(entry.second);
-    return out;
+  textio::PutLine(out, label::kSystemName + network.systemName);
+  textio::PutLine(out, label::kStreamCount + std::to_string(network.streams.size()));
+  textio::PutLine(out, "");
+  // Ascending stream order, equal orders as added; the walk state is not used.
+  for (const auto& entry : network.streamOrder) out << network.GetStream(entry.second);
+  return out;
 }
 
 bool CStructure::WriteFile(const std::string& path, std::string* error) const {
-    return textio::ReplaceFile(path, [this](std::ostream& out) { out << *this; }, error);
+  return textio::ReplaceFile(
+      path, [this](std::ostream& out) { out << *this; }, error);
 }

@@ -15,8 +15,8 @@ namespace {
 // One row of a block's table: the named index and the exact name at it.
 // Rows are in file order, so a row's position must equal its index.
 struct Row {
-    unsigned index;
-    const char* name;
+  unsigned index;
+  const char* name;
 };
 
 using Table = std::vector<Row>;
@@ -24,28 +24,28 @@ using Table = std::vector<Row>;
 // Every registered parameter: exact name, empty unit, value and default 0.0,
 // bounds DBL_MIN and DBL_MAX.
 void ExpectBlockMatches(const CParContainer& c, const Table& table, unsigned count, const char* what) {
-    SCOPED_TRACE(what);
-    ASSERT_EQ(table.size(), count) << "table and index count differ";
-    ASSERT_EQ(c.Size(), table.size());
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        const CPar& p = c.GetPar(i);
-        EXPECT_EQ(table[i].index, i) << "named index out of order at " << table[i].name;
-        EXPECT_EQ(p.name, table[i].name) << "at index " << i;
-        EXPECT_EQ(p.units, "");
-        EXPECT_EQ(p.currentValue, 0.0);
-        EXPECT_EQ(p.defaultValue, 0.0);
-        EXPECT_EQ(p.minimumValue, 2.2250738585072014e-308);
-        EXPECT_EQ(p.maximumValue, 1.7976931348623157e+308);
-    }
+  SCOPED_TRACE(what);
+  ASSERT_EQ(table.size(), count) << "table and index count differ";
+  ASSERT_EQ(c.Size(), table.size());
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const CPar& p = c.GetPar(i);
+    EXPECT_EQ(table[i].index, i) << "named index out of order at " << table[i].name;
+    EXPECT_EQ(p.name, table[i].name) << "at index " << i;
+    EXPECT_EQ(p.units, "");
+    EXPECT_EQ(p.currentValue, 0.0);
+    EXPECT_EQ(p.defaultValue, 0.0);
+    EXPECT_EQ(p.minimumValue, 2.2250738585072014e-308);
+    EXPECT_EQ(p.maximumValue, 1.7976931348623157e+308);
+  }
 }
 
 void ExpectRefused(const CParContainer& c, std::size_t index) {
-    try {
-        c.GetValue(index);
-        ADD_FAILURE() << "index " << index << " was accepted";
-    } catch (const std::out_of_range& e) {
-        EXPECT_STREQ(e.what(), "index < pars.size()");
-    }
+  try {
+    c.GetValue(index);
+    ADD_FAILURE() << "index " << index << " was accepted";
+  } catch (const std::out_of_range& e) {
+    EXPECT_STREQ(e.what(), "index < pars.size()");
+  }
 }
 
 using CI = CCellPar::Initial;
@@ -186,83 +186,83 @@ const Table kRiverParams = {
 };
 
 TEST(ParameterBlocks, NamesOrderAndRegistrationValuesFollowTheTables) {
-    const CCellPar cell;
-    ExpectBlockMatches(cell.initialValues, kCellInitial, CI::Count, "CCellPar::initialValues");
-    ExpectBlockMatches(cell.parameters, kCellParams, CP::Count, "CCellPar::parameters");
-    ExpectBlockMatches(cell.hydrology, kCellHydro, CH::Count, "CCellPar::hydrology");
+  const CCellPar cell;
+  ExpectBlockMatches(cell.initialValues, kCellInitial, CI::Count, "CCellPar::initialValues");
+  ExpectBlockMatches(cell.parameters, kCellParams, CP::Count, "CCellPar::parameters");
+  ExpectBlockMatches(cell.hydrology, kCellHydro, CH::Count, "CCellPar::hydrology");
 
-    const CSubPar sub(3);
-    ExpectBlockMatches(sub.parameters, kSubParams, SP::Count, "CSubPar::parameters");
-    ExpectBlockMatches(sub.deposition, kSubDeposition, CSubPar::Dep::Count, "CSubPar::deposition");
-    ASSERT_EQ(sub.landscapePercent.Size(), 3u);
+  const CSubPar sub(3);
+  ExpectBlockMatches(sub.parameters, kSubParams, SP::Count, "CSubPar::parameters");
+  ExpectBlockMatches(sub.deposition, kSubDeposition, CSubPar::Dep::Count, "CSubPar::deposition");
+  ASSERT_EQ(sub.landscapePercent.Size(), 3u);
 
-    const CReachPar reach;
-    ExpectBlockMatches(reach.parameters, kReachParams, RP::Count, "CReachPar::parameters");
-    EXPECT_FALSE(reach.effluentSwitch);
-    EXPECT_EQ(reach.name, "");
+  const CReachPar reach;
+  ExpectBlockMatches(reach.parameters, kReachParams, RP::Count, "CReachPar::parameters");
+  EXPECT_FALSE(reach.effluentSwitch);
+  EXPECT_EQ(reach.name, "");
 
-    const CRiverPar river;
-    ExpectBlockMatches(river.initialValues, kRiverInitial, CRiverPar::Initial::Count, "CRiverPar::initialValues");
-    ExpectBlockMatches(river.parameters, kRiverParams, CRiverPar::Param::Count, "CRiverPar::parameters");
+  const CRiverPar river;
+  ExpectBlockMatches(river.initialValues, kRiverInitial, CRiverPar::Initial::Count, "CRiverPar::initialValues");
+  ExpectBlockMatches(river.parameters, kRiverParams, CRiverPar::Param::Count, "CRiverPar::parameters");
 }
 
 TEST(ParameterBlocks, DegreeSignIsOneWindows1252Byte) {
-    const std::string name = CCellPar().parameters.GetName(CP::TempResponse10);
-    EXPECT_EQ(name.size(), 39u);
-    EXPECT_NE(name.find('\xB0'), std::string::npos);
-    EXPECT_EQ(name.find("\xC2\xB0"), std::string::npos);  // not UTF-8
+  const std::string name = CCellPar().parameters.GetName(CP::TempResponse10);
+  EXPECT_EQ(name.size(), 39u);
+  EXPECT_NE(name.find('\xB0'), std::string::npos);
+  EXPECT_EQ(name.find("\xC2\xB0"), std::string::npos);  // not UTF-8
 }
 
 TEST(ParameterBlocks, IndexBeyondEachBlockIsRefused) {
-    const CCellPar cell;
-    ExpectRefused(cell.initialValues, 12);
-    ExpectRefused(cell.parameters, 49);
-    ExpectRefused(cell.hydrology, 5);
-    ExpectRefused(CReachPar().parameters, 24);
-    ExpectRefused(CRiverPar().initialValues, 5);
-    ExpectRefused(CRiverPar().parameters, 2);
-    const CSubPar sub(3);
-    ExpectRefused(sub.parameters, 8);
-    ExpectRefused(sub.landscapePercent, 3);
-    ExpectRefused(sub.deposition, 2);
+  const CCellPar cell;
+  ExpectRefused(cell.initialValues, 12);
+  ExpectRefused(cell.parameters, 49);
+  ExpectRefused(cell.hydrology, 5);
+  ExpectRefused(CReachPar().parameters, 24);
+  ExpectRefused(CRiverPar().initialValues, 5);
+  ExpectRefused(CRiverPar().parameters, 2);
+  const CSubPar sub(3);
+  ExpectRefused(sub.parameters, 8);
+  ExpectRefused(sub.landscapePercent, 3);
+  ExpectRefused(sub.deposition, 2);
 }
 
 TEST(CSubPar, DefaultBlockHasSixPercentagesOnly) {
-    const CSubPar sub;
-    EXPECT_EQ(sub.landscapePercent.Size(), 6u);
-    EXPECT_EQ(sub.parameters.Size(), 0u);
-    EXPECT_EQ(sub.deposition.Size(), 0u);
-    ExpectRefused(sub.parameters, SP::BaseFlowIndex);
+  const CSubPar sub;
+  EXPECT_EQ(sub.landscapePercent.Size(), 6u);
+  EXPECT_EQ(sub.parameters.Size(), 0u);
+  EXPECT_EQ(sub.deposition.Size(), 0u);
+  ExpectRefused(sub.parameters, SP::BaseFlowIndex);
 }
 
 TEST(CSubPar, SetLandscapeUnitsResetsPercentages) {
-    CSubPar sub(3);
-    sub.landscapePercent.Value(0) = 20;
-    sub.landscapePercent.Value(1) = 30;
-    sub.landscapePercent.Value(2) = 50;
-    sub.parameters.Value(SP::Area) = 12.0;
-    sub.SetLandscapeUnits(4);
-    ASSERT_EQ(sub.landscapePercent.Size(), 4u);
-    for (const CPar& p : sub.landscapePercent.pars) {
-        EXPECT_EQ(p.name, "Landscape unit percent");
-        EXPECT_EQ(p.currentValue, 0.0);
-        EXPECT_EQ(p.defaultValue, 0.0);
-    }
-    EXPECT_EQ(sub.parameters.GetValue(SP::Area), 12.0);  // other containers untouched
-    sub.SetLandscapeUnits(0);
-    EXPECT_EQ(sub.landscapePercent.Size(), 0u);
+  CSubPar sub(3);
+  sub.landscapePercent.Value(0) = 20;
+  sub.landscapePercent.Value(1) = 30;
+  sub.landscapePercent.Value(2) = 50;
+  sub.parameters.Value(SP::Area) = 12.0;
+  sub.SetLandscapeUnits(4);
+  ASSERT_EQ(sub.landscapePercent.Size(), 4u);
+  for (const CPar& p : sub.landscapePercent.pars) {
+    EXPECT_EQ(p.name, "Landscape unit percent");
+    EXPECT_EQ(p.currentValue, 0.0);
+    EXPECT_EQ(p.defaultValue, 0.0);
+  }
+  EXPECT_EQ(sub.parameters.GetValue(SP::Area), 12.0);  // other containers untouched
+  sub.SetLandscapeUnits(0);
+  EXPECT_EQ(sub.landscapePercent.Size(), 0u);
 }
 
 TEST(CSubPar, AssignmentTakesSourcePercentageCount) {
-    CSubPar source(4);
-    for (unsigned i = 0; i < 4; ++i) source.landscapePercent.Value(i) = 25.0;
-    CSubPar target;  // 6 percentages
-    target = source;
-    ASSERT_EQ(target.landscapePercent.Size(), 4u);
-    for (unsigned i = 0; i < 4; ++i) EXPECT_EQ(target.landscapePercent.GetValue(i), 25.0);
-    EXPECT_EQ(target.parameters.Size(), 8u);
-    target.landscapePercent.Value(0) = 1.0;
-    EXPECT_EQ(source.landscapePercent.GetValue(0), 25.0);
+  CSubPar source(4);
+  for (unsigned i = 0; i < 4; ++i) source.landscapePercent.Value(i) = 25.0;
+  CSubPar target;  // 6 percentages
+  target = source;
+  ASSERT_EQ(target.landscapePercent.Size(), 4u);
+  for (unsigned i = 0; i < 4; ++i) EXPECT_EQ(target.landscapePercent.GetValue(i), 25.0);
+  EXPECT_EQ(target.parameters.Size(), 8u);
+  target.landscapePercent.Value(0) = 1.0;
+  EXPECT_EQ(source.landscapePercent.GetValue(0), 25.0);
 }
 
 }  // namespace
