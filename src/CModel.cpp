@@ -239,20 +239,22 @@ void CheckValues(const std::string& id, const CReachPar& reach, const CSubPar& s
 
 }  // namespace
 
-std::size_t CModel::CheckedDays(const CParSet& parameters, int threads) {
+std::size_t CModel::CheckedDays(const CParSet& parameters, int threads, const memorybudget::Sources& sources) {
   const std::size_t days = parameters.timeSteps > 0 ? static_cast<std::size_t>(parameters.timeSteps) : 0;
   const double bytes = memorybudget::RunWorkingBytes(static_cast<double>(days), threads);
-  const double available = memorybudget::AvailableBytes();
+  const double available = memorybudget::AvailableBytes(sources);
   if (!memorybudget::Fits(bytes, available))
-    Refuse(memorybudget::Shortfall(
-        "Not enough memory for the run's working arrays over " + std::to_string(days) + " days on " +
-            std::to_string(std::max(1, threads)) + (threads > 1 ? " threads" : " thread"),
-        bytes, available));
+    Refuse(memorybudget::Shortfall("Not enough memory for the run's working arrays over " + std::to_string(days) +
+                                       " days on " + std::to_string(std::max(1, threads)) +
+                                       (threads > 1 ? " threads" : " thread"),
+                                   bytes, available));
   return days;
 }
 
-CModel::CModel(const CParSet& parameters_)
-    : landDocLoad(CheckedDays(parameters_, HardwareThreads()), 0.0f),
+// The threads may still be set before the run, which checks again with
+// them: here only what a run on one thread takes is counted.
+CModel::CModel(const CParSet& parameters_, const memorybudget::Sources& memory_)
+    : landDocLoad(CheckedDays(parameters_, 1, memory_), 0.0f),
       landDicLoad(landDocLoad.size(), 0.0f),
       landFlow(landDocLoad.size(), 0.0f),
       nextInitialValues(kNextInitialCount, 0.0f),
@@ -260,7 +262,8 @@ CModel::CModel(const CParSet& parameters_)
       reachInputs(kReachInputCount, std::vector<float>(landDocLoad.size(), 0.0f)),
       depositionDaily(kDepositionSeriesCount, std::vector<float>(landDocLoad.size(), 0.0f)),
       landscapeUnitCount(parameters_.landscapeUnitCount),
-      parameters(parameters_) {}
+      parameters(parameters_),
+      memory(memory_) {}
 
 bool CModel::Run(CResultsGroup* results, CFertSeries* fertiliserSeries, CFertSeries* terrestrialPDCSeries,
                  CDepSeries* depositionSeries, const std::vector<CEffSeries*>& effluentSeries,
@@ -543,9 +546,9 @@ bool CModel::Run(CResultsGroup* results, const RunInputs& inputs, CStructure* st
   if (!structure) Refuse(refusal::kNoNetwork);
   const std::vector<CStream> streams = SnapshotStreams(*structure);
   CheckInputs(results, inputs, streams, switches);
-  // The land phases in flight grow with the threads, which may have been set
-  // since the model was built.
-  CheckedDays(parameters, threadCount);
+  // The land phases in flight and the statistics' copies grow with the
+  // threads the run uses.
+  CheckedDays(parameters, threadCount, memory);
   NoteShares(streams, messages);
   // Dates the run writes, and every date shown after it, read day/month/year.
   dateCl::Date::SetPrintFormat(dateCl::kFormatDayMonthYear);

@@ -13,6 +13,7 @@
 #include "CLandItem.h"
 #include "CParSet.h"
 #include "CStructure.h"
+#include "MemoryBudget.h"
 
 class CAbsSeries;
 class CBaseSeries;
@@ -75,14 +76,16 @@ class CModel {
   static int HardwareThreads();
   enum ReachInput : int { kInputFlow = 0, kInputPdc = 2, kInputDoc = 3, kInputDic = 4 };
 
-  // Throws RunRefused, with the sizes, when the run's working arrays would
-  // not fit in memory.
-  explicit CModel(const CParSet& parameters);
+  // Throws RunRefused, with the sizes, when the working arrays of a run on
+  // one thread would not fit in the memory `memory` tells of; Run checks
+  // again with the threads it uses.
+  explicit CModel(const CParSet& parameters, const memorybudget::Sources& memory = memorybudget::Sources());
 
   // The run over the whole network. True after a complete run, false when
   // the stop flag ended it. Throws RunRefused when an input is missing, the
-  // network would lose, count twice or misorder a reach's water, or a value
-  // would lose it or divide by zero (nothing is computed then);
+  // network would lose, count twice or misorder a reach's water, a value
+  // would lose it or divide by zero, or the working arrays of the run on
+  // threadCount threads would not fit in memory (nothing is computed then);
   // EqnException or FloatingPointError, naming the reach and the day, when an
   // equation fails.
   bool Run(CResultsGroup* results, CFertSeries* fertiliserSeries, CFertSeries* terrestrialPDCSeries,
@@ -135,6 +138,9 @@ class CModel {
   // progress call; 1 runs everything on the calling thread. The results are
   // the same bits either way.
   int threadCount = HardwareThreads();
+  // Where the memory checks read the limits; tests point it at a tree of
+  // their own.
+  memorybudget::Sources memory;
   // Evaluations of the land-phase equations by the last run, for the benchmarks.
   long long landRhsEvaluations = 0;
 
@@ -150,8 +156,9 @@ class CModel {
   void NoteShares(const std::vector<CStream>& streams, std::vector<std::string>* messages) const;
   int Days() const { return parameters.timeSteps; }
   // The run's days, once its working arrays on `threads` threads are known to
-  // fit in memory; throws RunRefused, with the sizes, when they do not.
-  static std::size_t CheckedDays(const CParSet& parameters, int threads);
+  // fit in the memory `sources` tell of; throws RunRefused, with the sizes,
+  // when they do not.
+  static std::size_t CheckedDays(const CParSet& parameters, int threads, const memorybudget::Sources& sources);
 
   struct LandPhase;
   // The assembly of the current reach's inputs from its finished land phase,

@@ -23,7 +23,9 @@
 #include "EqnException.h"
 #include "FloatingPointError.h"
 #include "LandPhaseDerivatives.h"
+#include "MemoryBudget.h"
 #include "TextFile.h"
+#include "support/MemoryLimits.h"
 #include "support/ResultsHash.h"
 #include "support/TempDir.h"
 
@@ -45,8 +47,9 @@ struct Catchment {
   std::vector<std::string> messages;
   int resets = 0, landSteps = 0, hydroSteps = 0;
   std::function<void()> onLandStep;
-  int threads = 0;  // 0: the model's own choice
+  int threads = 0;                 // 0: the model's own choice
   CLandSeries* landUse = nullptr;  // used when given
+  memorybudget::Sources memory;    // where the model's memory checks read the limits
 
   Catchment() {
     std::string error;
@@ -79,7 +82,7 @@ struct Catchment {
     switches.useSnow = true;
     switches.useEffluents = true;
     switches.useLandUse = landUse != nullptr;
-    CModel model(parameters);
+    CModel model(parameters, memory);
     if (threads > 0) model.threadCount = threads;
     return model.Run(results.get(), inputs, network.get(), progress, switches, &messages);
   }
@@ -497,6 +500,41 @@ TEST(ModelRun, RunWhoseWorkingArraysCannotFitIsRefusedAndChangesNoResults) {
   }
   EXPECT_TRUE(c.results->resultsAvailable);
   EXPECT_EQ(AllReachValues(*c.results), before);
+}
+
+// The land phases in flight and the statistics' copies grow with the
+// threads, which may be set after the model is built: memory that holds a
+// run's working arrays on one thread but not on two lets the run on one go
+// and refuses the run on two, or on the hardware's threads, naming them.
+TEST(ModelRun, MemoryCheckCountsTheArraysOfTheThreadsTheRunUses) {
+  Catchment c;
+  c.NewResults();  // under the system's memory
+  const int days = c.parameters.timeSteps;
+  test::TempDir dir;
+  c.memory =
+      test::MemoryAvailable(dir, (memorybudget::RunWorkingBytes(days, 1) + memorybudget::RunWorkingBytes(days, 2)) /
+                                     2.0 / (1.0 - memorybudget::kMarginShare));
+  const int hardware = CModel::HardwareThreads();
+  for (const int threads : {1, 2, 0}) {
+    const int used = threads > 0 ? threads : hardware;
+    SCOPED_TRACE(testing::Message() << used << " threads");
+    c.threads = threads;
+    if (used == 1) {
+      EXPECT_TRUE(c.Run());
+      continue;
+    }
+    try {
+      c.Run();
+      ADD_FAILURE() << "ran";
+    } catch (const RunRefused& e) {
+      const std::string text = e.what();
+      EXPECT_EQ(text.find("Not enough memory for the run's working arrays over " + std::to_string(days) +
+                          " days on " + std::to_string(used) + " threads ("),
+                0u)
+          << text;
+      EXPECT_NE(text.find(" MB available, of which 10 % is kept free)."), std::string::npos) << text;
+    }
+  }
 }
 
 TEST(ModelRun, SharesNotTotallingAHundredRunAsGivenWithOneMessage) {
