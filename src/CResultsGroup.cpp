@@ -42,8 +42,8 @@ std::vector<int> CResultsGroup::YearsOfRun(const dateCl::Date& startDate, unsign
 }
 
 CResultsGroup::CResultsGroup(unsigned days, int reachCount, const CParSet& parSet,
-                             std::shared_ptr<const CStructure> structure,
-                             unsigned landscapeUnitCount, int threads)
+                             std::shared_ptr<const CStructure> structure, unsigned landscapeUnitCount, int threads,
+                             const ResultsGroupBuild& build)
     : days(static_cast<int>(days)),
       reachCount(reachCount),
       landscapeUnitCount(static_cast<int>(landscapeUnitCount)),
@@ -61,7 +61,7 @@ CResultsGroup::CResultsGroup(unsigned days, int reachCount, const CParSet& parSe
   // The run that fills the group needs its own working arrays beside it.
   const double bytes = static_cast<double>(ids.size()) * CResultsSet::BytesNeeded(days, landscapeUnitCount) +
                        memorybudget::RunWorkingBytes(days, workers);
-  const double available = memorybudget::AvailableBytes();
+  const double available = memorybudget::AvailableBytes(build.memory);
   if (days > static_cast<unsigned>(INT_MAX) || landscapeUnitCount > static_cast<unsigned>(INT_MAX) ||
       !memorybudget::Fits(bytes, available)) {
     throw std::runtime_error(TooLargeMessage(ids.size(), days, landscapeUnitCount, bytes, available));
@@ -81,11 +81,13 @@ CResultsGroup::CResultsGroup(unsigned days, int reachCount, const CParSet& parSe
   const std::size_t threadsUsed = std::max<std::size_t>(1, std::min<std::size_t>(workers, ids.size()));
   std::vector<std::exception_ptr> failures(threadsUsed);
   std::atomic<std::size_t> next{0};
-  auto build = [&](std::size_t worker) {
+  auto buildSets = [&](std::size_t worker) {
     try {
-      for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < built.size();)
+      for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < built.size();) {
+        if (build.beforeEachSet) build.beforeEachSet();
         built[i] = std::make_unique<CResultsSet>(this->days, parSet, simulatedYears, this->landscapeUnitCount,
                                                  results::kGroupLastBlock);
+      }
     } catch (...) {
       failures[worker] = std::current_exception();
       next.store(built.size(), std::memory_order_relaxed);  // the others stop at their next set
@@ -96,12 +98,12 @@ CResultsGroup::CResultsGroup(unsigned days, int reachCount, const CParSet& parSe
     helpers.reserve(threadsUsed - 1);
     for (std::size_t w = 1; w < threadsUsed; ++w) {
       try {
-        helpers.emplace_back(build, w);
+        helpers.emplace_back(buildSets, w);
       } catch (const std::system_error&) {
         break;  // no more threads to be had: the ones there do the rest
       }
     }
-    build(0);
+    buildSets(0);
   }  // the helpers are joined here
 
   for (const std::exception_ptr& failure : failures) {

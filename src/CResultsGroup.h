@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <fstream>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "CResultsSet.h"
 #include "DATECL.h"
+#include "MemoryBudget.h"
 
 class CObsContainer;
 class CParSet;
@@ -19,6 +21,15 @@ class CStructure;
 namespace resultfile {
 struct SaveOptions;
 }
+
+// What building a results group takes from around it: where the memory
+// limits are read, and a call made on a building thread just before it
+// makes each set. Tests point the one at a tree of their own and fail the
+// other as an allocation would.
+struct ResultsGroupBuild {
+  memorybudget::Sources memory;
+  std::function<void()> beforeEachSet;
+};
 
 class CResultsGroup {
  public:
@@ -33,9 +44,10 @@ class CResultsGroup {
   // the memory of a big run is first touched in a fraction of the time; they
   // read the same however many built them. Throws std::invalid_argument
   // without a network and std::runtime_error, naming the size, when the sets
-  // and the working arrays of a run on as many threads cannot fit in memory.
-  CResultsGroup(unsigned days, int reachCount, const CParSet& parSet,
-                std::shared_ptr<const CStructure> structure, unsigned landscapeUnitCount, int threads = 0);
+  // and the working arrays of a run on as many threads cannot fit in memory,
+  // or when memory for a set runs out on any of the threads.
+  CResultsGroup(unsigned days, int reachCount, const CParSet& parSet, std::shared_ptr<const CStructure> structure,
+                unsigned landscapeUnitCount, int threads = 0, const ResultsGroupBuild& build = ResultsGroupBuild());
   CResultsGroup(const CResultsGroup&) = delete;
   CResultsGroup& operator=(const CResultsGroup&) = delete;
   ~CResultsGroup() = default;

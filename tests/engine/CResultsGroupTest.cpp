@@ -2,13 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <new>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CParSet.h"
 #include "CStructure.h"
+#include "MemoryBudget.h"
+#include "support/MemoryLimits.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -124,6 +132,65 @@ TEST(CResultsGroup, AGroupThatCannotFitInMemoryFailsWithAClearError) {
           << text;
       EXPECT_NE(text.find(" MB available, of which 10 % is kept free)."), std::string::npos) << text;
     }
+  }
+}
+
+// The run that fills a group works beside it on the group's threads: memory
+// that holds the sets and a one-thread run's arrays refuses the group of a
+// run on two, though one thread is enough to build its one set.
+TEST(CResultsGroup, MemoryCheckCountsTheArraysOfTheRunsThreads) {
+  const auto net = Network({StreamOf("1", 1, {"A"})});
+  const unsigned days = 400;
+  const double sets = CResultsSet::BytesNeeded(days, 3);
+  test::TempDir dir;
+  ResultsGroupBuild build;
+  build.memory = test::MemoryAvailable(
+      dir, (sets + (memorybudget::RunWorkingBytes(days, 1) + memorybudget::RunWorkingBytes(days, 2)) / 2.0) /
+               (1.0 - memorybudget::kMarginShare));
+  EXPECT_EQ(CResultsGroup(days, 1, ParSetStarting(1, 1, 2001), net, 3, 1, build).sets.size(), 1u);
+  try {
+    CResultsGroup g(days, 1, ParSetStarting(1, 1, 2001), net, 3, 2, build);
+    FAIL() << "a group for a run on two threads was built";
+  } catch (const std::runtime_error& e) {
+    const std::string text = e.what();
+    EXPECT_EQ(text.find("Not enough memory for a run of 1 reaches over 400 days with 3 landscape units ("), 0u)
+        << text;
+    EXPECT_NE(text.find(" MB available, of which 10 % is kept free)."), std::string::npos) << text;
+  }
+}
+
+// Each set is made whole on one of the building threads. Memory running out
+// on any of them, not only on the caller's, is the refusal with the sizes.
+TEST(CResultsGroup, MemoryRunningOutOnAnyBuildingThreadIsRefusedWithTheSizes) {
+  const auto net = Network({StreamOf("1", 1, {"A", "B", "C", "D", "E", "F"})});
+  const std::thread::id caller = std::this_thread::get_id();
+  for (const bool onCaller : {true, false}) {
+    SCOPED_TRACE(onCaller ? "the calling thread" : "a helper thread");
+    std::mutex mutex;
+    std::condition_variable failedNow;
+    bool failed = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    ResultsGroupBuild build;
+    build.beforeEachSet = [&] {
+      std::unique_lock lock(mutex);
+      if (!failed && (std::this_thread::get_id() == caller) == onCaller) {
+        failed = true;
+        failedNow.notify_all();
+        throw std::bad_alloc();
+      }
+      // The other threads hold their set until the chosen one has failed.
+      failedNow.wait_until(lock, deadline, [&] { return failed; });
+    };
+    try {
+      CResultsGroup g(30, 6, ParSetStarting(1, 1, 2001), net, 3, 3, build);
+      ADD_FAILURE() << "a group was built";
+    } catch (const std::runtime_error& e) {
+      const std::string text = e.what();
+      EXPECT_EQ(text.find("Not enough memory for a run of 6 reaches over 30 days with 3 landscape units ("), 0u)
+          << text;
+      EXPECT_EQ(text.substr(text.size() - 12), " MB needed).") << text;
+    }
+    EXPECT_TRUE(failed);
   }
 }
 
