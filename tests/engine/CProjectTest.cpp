@@ -168,6 +168,38 @@ TEST(CProjectTest, ProjectPathsResolveAgainstTheProjectsFolderNotTheWorkingDirec
   EXPECT_EQ(read.parameterFile, folder + "/catchment.par");
 }
 
+// A path with a drive letter (either slash) or a network share is a full
+// path where it was written: saved, it is written as it is held, and read
+// back from another working directory it is not joined to the project's
+// folder, as this system's own full paths are not.
+TEST(CProjectTest, WindowsFullPathsCountAsFullOnSaveAndRead) {
+  test::TempDir dir;
+  test::TempDir elsewhere;
+  std::filesystem::create_directory(dir.root() / "project");
+  const std::string prj = dir.Path("project/p.prj");
+  for (const std::string full :
+       {"C:\\Data\\moor.par", "d:/data/moor.par", "\\\\server\\share\\moor.par", "/data/moor.par"}) {
+    SCOPED_TRACE(full);
+    CProject written;
+    written.SetFile(ProjectFileKind::Parameter, full);
+    written.AddFile(ProjectFileKind::Observed, full);
+    const std::filesystem::path started = std::filesystem::current_path();
+    std::filesystem::current_path(elsewhere.root());
+    const bool saved = written.SaveAs(prj, ProjectOptions());
+    CProject read;
+    ProjectOptions options;
+    std::string error;
+    const bool ok = read.ReadFile(prj, options, &error);
+    std::filesystem::current_path(started);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(test::ReadBytes(prj), Lines(Join({"Project version: 1.0.0", full, "<NONE>", "0", "<NONE>", "1", full,
+                                                "<NONE>", "<NONE>", "<NONE>", "<NONE>", "<NONE>", "<NONE>", "0", "0"},
+                                               kNoOptions)));
+    ASSERT_TRUE(ok) << error;
+    ExpectSameRecord(read, written);
+  }
+}
+
 TEST(CProjectTest, SlotsAndListsByKind) {
   CProject p;
   p.AddFile(ProjectFileKind::AquaticPDC, "aq.api");  // a single kind: nothing added
