@@ -766,34 +766,40 @@ TEST(ResultFilesReader, RefusesAndLeavesTheGroupUnchanged) {
   }
 }
 
+// Each file's stamp against the first file's: a time within the tolerance of
+// five seconds either way, whatever minute or hour it falls in, is the same
+// save; a second more, or minutes or hours to the second, is another.
 TEST(ResultFilesReader, FamilyMixedFromTwoSavesIsRefusedNamingTheOddFile) {
   Fixture f;
   test::TempDir dir;
   ASSERT_TRUE(SaveAll(f, dir.Path("run.dsd"), Layout{true, true, true}, resultfile::kSingleFile));
   struct Case {
     const char* what;
-    std::function<std::string(const std::string&)> stamp;
+    const char* family;  // every file's stamp but the .ol2's
+    const char* odd;     // the .ol2's
     bool accepted;
   };
   const Case cases[] = {
-      {"one save", [](const std::string&) { return "File created 3/7/2001 14:05:09"; }, true},
-      {"an older save a second apart",
-       [](const std::string& ext) { return ext == ".ml2" ? "File created 3/7/2001 14:05:10" : "File created 3/7/2001 14:05:09"; },
-       true},
-      {"an older save with dates only", [](const std::string&) { return "File created 3/7/2001"; }, true},
-      {"renames failed part way",
-       [](const std::string& ext) { return ext == ".ol2" ? "File created 3/7/2001 13:58:40" : "File created 3/7/2001 14:05:09"; },
-       false},
-      {"a day apart",
-       [](const std::string& ext) { return ext == ".ol2" ? "File created 2/7/2001 14:05:09" : "File created 3/7/2001 14:05:09"; },
-       false},
-      {"date only beside a timed stamp",
-       [](const std::string& ext) { return ext == ".ol2" ? "File created 3/7/2001" : "File created 3/7/2001 14:05:09"; },
-       false},
+      {"one save", "3/7/2001 14:05:09", "3/7/2001 14:05:09", true},
+      {"an older save a second apart", "3/7/2001 14:05:09", "3/7/2001 14:05:10", true},
+      {"an older save with dates only", "3/7/2001", "3/7/2001", true},
+      {"across a minute", "3/7/2001 14:05:58", "3/7/2001 14:06:02", true},
+      {"across an hour", "3/7/2001 14:59:59", "3/7/2001 15:00:03", true},
+      {"the tolerance later", "3/7/2001 14:05:09", "3/7/2001 14:05:14", true},
+      {"the tolerance earlier", "3/7/2001 14:05:09", "3/7/2001 14:05:04", true},
+      {"a second beyond the tolerance later", "3/7/2001 14:05:09", "3/7/2001 14:05:15", false},
+      {"a second beyond the tolerance earlier", "3/7/2001 14:05:09", "3/7/2001 14:05:03", false},
+      {"renames failed part way", "3/7/2001 14:05:09", "3/7/2001 13:58:40", false},
+      {"minutes apart to the second", "3/7/2001 14:05:09", "3/7/2001 14:07:09", false},
+      {"an hour apart to the second", "3/7/2001 14:05:09", "3/7/2001 15:05:09", false},
+      {"a day apart", "3/7/2001 14:05:09", "2/7/2001 14:05:09", false},
+      {"date only beside a timed stamp", "3/7/2001 14:05:09", "3/7/2001", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Restamp(dir, c.stamp);
+    Restamp(dir, [&c](const std::string& ext) {
+      return std::string("File created ") + (ext == ".ol2" ? c.odd : c.family);
+    });
     auto loaded = FreshGroup(f);
     std::string error;
     EXPECT_EQ(loaded->Load(dir.Path("run.dsd"), &error), c.accepted) << error;
