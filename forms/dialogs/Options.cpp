@@ -458,7 +458,8 @@ void TOptionsForm::BuildInputsPage() {
 
   auto* note = new QGridLayout;
   note->addWidget(Text(QStringLiteral("Note:"), InputsSheet), 0, 0, Qt::AlignTop);
-  note->addWidget(Text(QStringLiteral("Individual options will only be available when appropriate"), InputsSheet), 0, 1);
+  note->addWidget(Text(QStringLiteral("Individual options will only be available when appropriate"), InputsSheet), 0,
+                  1);
   note->addWidget(Text(QStringLiteral("time series has been loaded."), InputsSheet), 1, 1);
   note->setColumnStretch(1, 1);
   page->addLayout(note);
@@ -521,11 +522,11 @@ void TOptionsForm::BuildSubModelsPage() {
   page->addWidget(SubModelsGroup);
 
   InfiltrationGroup = new QGroupBox(QStringLiteral("Infiltration calculation"), SubModelsSheet);
-  PrecipCheck = Check(QStringLiteral("Use actual precipitation when calculating infiltration"), false,
-                      InfiltrationGroup);
+  PrecipCheck =
+      Check(QStringLiteral("Use actual precipitation when calculating infiltration"), false, InfiltrationGroup);
   auto* infiltration = new QVBoxLayout(InfiltrationGroup);
-  infiltration->addWidget(Text(QStringLiteral("By default the model uses HER when calculating infiltration."),
-                               InfiltrationGroup));
+  infiltration->addWidget(
+      Text(QStringLiteral("By default the model uses HER when calculating infiltration."), InfiltrationGroup));
   infiltration->addWidget(
       Text(QStringLiteral("Check the box below to use actual precipitation instead."), InfiltrationGroup));
   infiltration->addSpacing(4);
@@ -558,7 +559,8 @@ void TOptionsForm::ConnectHandlers() {
            cbFileInitial})
     connect(b, &QAbstractButton::clicked, this, &TOptionsForm::CheckClick);
   // Every switch of the option block marks the project changed.
-  for (QAbstractButton* b : OptionBlockControls()) connect(b, &QAbstractButton::clicked, this, &TOptionsForm::CheckClick);
+  for (QAbstractButton* b : OptionBlockControls())
+    connect(b, &QAbstractButton::clicked, this, &TOptionsForm::CheckClick);
 
   for (QLineEdit* e : {AxisUserEdit, PeriodEdit, ShortNameEdit, LongNameEdit})
     connect(e, &QLineEdit::textEdited, this, &TOptionsForm::EditChange);
@@ -599,28 +601,56 @@ void TOptionsForm::ConnectHandlers() {
 }
 
 std::array<QAbstractButton*, ProjectOptions::kCount> TOptionsForm::OptionBlockControls() const {
-  return {OFertCheck,     PDCCheck,      GrowthCheck,    DepCheck,       EffCheck,
-          AbsCheck,       LandCheck,     cbFileDate,     CellBalCheck,   DailyCheck,
-          RiverBalCheck,  SoilTempCheck, SnowDepthCheck, SnowWaterCheck, rbResultsGroupSingle,
-          rbResultsGroupStream, rbResultsGroupReach, COUPCheck, SnowCheck, PrecipCheck};
+  return {OFertCheck,
+          PDCCheck,
+          GrowthCheck,
+          DepCheck,
+          EffCheck,
+          AbsCheck,
+          LandCheck,
+          cbFileDate,
+          CellBalCheck,
+          DailyCheck,
+          RiverBalCheck,
+          SoilTempCheck,
+          SnowDepthCheck,
+          SnowWaterCheck,
+          rbResultsGroupSingle,
+          rbResultsGroupStream,
+          rbResultsGroupReach,
+          COUPCheck,
+          SnowCheck,
+          PrecipCheck};
 }
 
 // ---------------------------------------------------------------- settings store
 
 std::vector<TOptionsForm::StoredSetting> TOptionsForm::StoredSettings() const {
   return {
-      {"SaveLog", LogFileCheck, nullptr},         {"NewLog", NewRadio, nullptr},
-      {"AppendLog", AppendRadio, nullptr},        {"OverwriteLog", OverRadio, nullptr},
-      {"BGCheck", BGCheck, nullptr},              {"ZoomCheck", ZoomCheck, nullptr},
-      {"GridCheck", GridCheck, nullptr},          {"ColourCheck", ColourCheck, nullptr},
-      {"GradientCheck", GradientCheck, nullptr},  {"ThreeCheck", ThreeCheck, nullptr},
-      {"ObsCheck", ObsCheck, nullptr},            {"DateCheck", DateCheck, nullptr},
-      {"CBoundCheck", ChartBoundCheck, nullptr},  {"TBoundCheck", TitleBoundCheck, nullptr},
-      {"FooterCheck", PrintFooterCheck, nullptr}, {"LeftJust", LeftJustRadio, nullptr},
-      {"CentreJust", CentreJustRadio, nullptr},   {"RightJust", RightJustRadio, nullptr},
-      {"FooterText", nullptr, FooterEdit},        {"TopMargin", nullptr, PageTopEdit},
-      {"LeftMargin", nullptr, PageLeftEdit},      {"BottomMargin", nullptr, PageBottomEdit},
-      {"RightMargin", nullptr, PageRightEdit},    {"HorizMargin", nullptr, ChartHorizEdit},
+      {"SaveLog", LogFileCheck, nullptr},
+      {"NewLog", NewRadio, nullptr},
+      {"AppendLog", AppendRadio, nullptr},
+      {"OverwriteLog", OverRadio, nullptr},
+      {"BGCheck", BGCheck, nullptr},
+      {"ZoomCheck", ZoomCheck, nullptr},
+      {"GridCheck", GridCheck, nullptr},
+      {"ColourCheck", ColourCheck, nullptr},
+      {"GradientCheck", GradientCheck, nullptr},
+      {"ThreeCheck", ThreeCheck, nullptr},
+      {"ObsCheck", ObsCheck, nullptr},
+      {"DateCheck", DateCheck, nullptr},
+      {"CBoundCheck", ChartBoundCheck, nullptr},
+      {"TBoundCheck", TitleBoundCheck, nullptr},
+      {"FooterCheck", PrintFooterCheck, nullptr},
+      {"LeftJust", LeftJustRadio, nullptr},
+      {"CentreJust", CentreJustRadio, nullptr},
+      {"RightJust", RightJustRadio, nullptr},
+      {"FooterText", nullptr, FooterEdit},
+      {"TopMargin", nullptr, PageTopEdit},
+      {"LeftMargin", nullptr, PageLeftEdit},
+      {"BottomMargin", nullptr, PageBottomEdit},
+      {"RightMargin", nullptr, PageRightEdit},
+      {"HorizMargin", nullptr, ChartHorizEdit},
       {"VertMargin", nullptr, ChartVertEdit},
   };
 }
@@ -666,7 +696,8 @@ void TOptionsForm::FormClose() {
   // so that the name stored at exit is kept.
   platform::SettingsStore& store = *platform::services().settings;
   for (const StoredSetting& setting : StoredSettings()) {
-    const QVariant value = setting.button ? QVariant(setting.button->isChecked() ? 1 : 0) : QVariant(setting.edit->text());
+    const QVariant value =
+        setting.button ? QVariant(setting.button->isChecked() ? 1 : 0) : QVariant(setting.edit->text());
     store.Write(QString::fromLatin1(setting.name), value);
   }
   if (!store.Exists(kLogFileNameSetting)) store.Write(kLogFileNameSetting, logFileName);
@@ -849,7 +880,8 @@ bool TOptionsForm::AnyChildWindowOpen() const { return mdiArea_ && !mdiArea_->su
 void TOptionsForm::ClearUserAxisControls(bool enable) {
   AxisUserCombo->clear();
   AxisUserEdit->clear();
-  for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, AxisUserCombo, AxisUserEdit}) w->setEnabled(enable);
+  for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, AxisUserCombo, AxisUserEdit})
+    w->setEnabled(enable);
 }
 
 void TOptionsForm::AxisAutoRadioClick() {

@@ -83,7 +83,8 @@ bool Admits(KeyFilter filter, const QString& text, int cursor, QChar c) {
   auto isSign = [](QChar x) { return x == QLatin1Char('-') || x == QLatin1Char('+'); };
   if (isExponent(c)) return std::none_of(text.begin(), text.end(), isExponent);
   // The exponent's sign: right after the letter, and only one.
-  if (isSign(c) && cursor > 0 && isExponent(text.at(cursor - 1)) && (cursor == text.size() || !isSign(text.at(cursor))))
+  if (isSign(c) && cursor > 0 && isExponent(text.at(cursor - 1)) &&
+      (cursor == text.size() || !isSign(text.at(cursor))))
     return true;
   if (filter == KeyFilter::WholeNumber) return false;
   if (c == QLocale().decimalPoint().at(0)) return true;
@@ -238,7 +239,7 @@ void ParEditCore::BuildPages(QTabWidget* pages, const std::vector<BoxDescription
   };
   std::map<QString, Area> areas;  // by "page/sub-page"
   std::function<Area&(const QString&, const QString&)> areaOf = [&](const QString& page,
-                                                                   const QString& sub) -> Area& {
+                                                                    const QString& sub) -> Area& {
     const QString key = page + QChar('/') + sub;
     if (auto found = areas.find(key); found != areas.end()) return found->second;
     QWidget* holder = nullptr;
@@ -301,7 +302,8 @@ void ParEditCore::BuildPages(QTabWidget* pages, const std::vector<BoxDescription
 void ParEditCore::ShowValues() {
   const std::optional<int> block = host_.ShownBlock();
   if (!block) return;
-  for (auto& [tag, box] : boxes_) box->setText(platform::FormatGeneral(host_.Working(*block, tag), host_.Digits(tag)));
+  for (auto& [tag, box] : boxes_)
+    box->setText(platform::FormatGeneral(host_.Working(*block, tag), host_.Digits(tag)));
   pending_ = nullptr;
 }
 
@@ -339,7 +341,7 @@ ParEditCore::ApplyOutcome ParEditCore::Apply() {
     return ApplyOutcome::Refused;
   }
   switch (platform::services().messages->Show(rules_.applyCaption, rules_.applyQuestion, platform::MsgIcon::Warning,
-                                               rules_.applyButtons)) {
+                                              rules_.applyButtons)) {
     case platform::MsgAnswer::Yes:
       break;
     case platform::MsgAnswer::No:
@@ -402,7 +404,7 @@ bool ParEditCore::Unapplied() const {
 bool ParEditCore::SettleBeforeNewSet() {
   if (!Unapplied()) return true;
   switch (platform::services().messages->Show(rules_.closeCaption, kKeepChanges, platform::MsgIcon::Warning,
-                                               platform::MsgButtons::YesNoCancel)) {
+                                              platform::MsgButtons::YesNoCancel)) {
     case platform::MsgAnswer::Yes: {
       const ApplyOutcome outcome = Apply();
       return outcome != ApplyOutcome::Cancelled && outcome != ApplyOutcome::Refused;
@@ -486,8 +488,8 @@ void ReachChooser::TreeChanged(QTreeWidgetItem* item, QTreeWidgetItem*) {
   const bool accepted = !before_ || before_();
   const QSignalBlocker block(tvStructure);
   if (!accepted || !Take(target->text(0).toStdString())) {
-    const auto back = tvStructure->findItems(QString::fromStdString(currentReach.id),
-                                             Qt::MatchExactly | Qt::MatchRecursive);
+    const auto back =
+        tvStructure->findItems(QString::fromStdString(currentReach.id), Qt::MatchExactly | Qt::MatchRecursive);
     for (QTreeWidgetItem* node : back)
       if (node->parent()) tvStructure->setCurrentItem(node);
     return;
@@ -514,8 +516,8 @@ void ReachChooser::Follow(const CReach& reach) {
   if (treeShown_) {
     const QSignalBlocker block(tvStructure);
     tvStructure->collapseAll();
-    for (QTreeWidgetItem* node : tvStructure->findItems(QString::fromStdString(reach.id),
-                                                        Qt::MatchExactly | Qt::MatchRecursive))
+    for (QTreeWidgetItem* node :
+         tvStructure->findItems(QString::fromStdString(reach.id), Qt::MatchExactly | Qt::MatchRecursive))
       if (node->parent()) {
         tvStructure->setCurrentItem(node);
         tvStructure->scrollToItem(node);

@@ -91,8 +91,8 @@ class ParEditHost {
 
 // The texts and answers that differ between the editors.
 struct EditorRules {
-  QString applyCaption;       // caption of the Apply question
-  QString closeCaption;       // caption of the OK and Cancel questions
+  QString applyCaption;  // caption of the Apply question
+  QString closeCaption;  // caption of the OK and Cancel questions
   QString applyQuestion;
   platform::MsgButtons applyButtons;
   bool applyNoClearsModified;  // Apply answered No clears the modified state
@@ -157,7 +157,7 @@ class ParEditCore : public QObject {
   QWidget* ButtonRow();
 
   bool modified = false;
-  QStringList changeList;   // change lines since the last confirmed Apply
+  QStringList changeList;  // change lines since the last confirmed Apply
   QPushButton* OkBtn;
   QPushButton* ApplyBtn;
   QPushButton* CancelBtn;

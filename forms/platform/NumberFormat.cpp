@@ -111,8 +111,8 @@ QString FormatFixed(double value, int p, int d) {
   } else {
     fraction.append(d - fraction.size(), '0');
   }
-  const bool zero = integer.find_first_not_of('0') == std::string::npos &&
-                    fraction.find_first_not_of('0') == std::string::npos;
+  const bool zero =
+      integer.find_first_not_of('0') == std::string::npos && fraction.find_first_not_of('0') == std::string::npos;
   QString out = negative && !zero ? QStringLiteral("-") : QString();
   out += QString::fromStdString(integer);
   if (d > 0) out += Separator() + QString::fromStdString(fraction);

@@ -193,8 +193,8 @@ TEST_F(OptionsFormTest, StoredSettingsAreReadAtCreationAndWrittenBackAtClose) {
   EXPECT_FALSE(f.AppendRadio->isChecked());
   EXPECT_TRUE(f.OverRadio->isChecked());
   for (QAbstractButton* off : std::initializer_list<QAbstractButton*>{
-           f.BGCheck, f.ZoomCheck, f.GridCheck, f.ColourCheck, f.GradientCheck, f.ThreeCheck, f.ObsCheck,
-           f.DateCheck, f.ChartBoundCheck, f.TitleBoundCheck, f.PrintFooterCheck, f.LeftJustRadio, f.CentreJustRadio})
+           f.BGCheck, f.ZoomCheck, f.GridCheck, f.ColourCheck, f.GradientCheck, f.ThreeCheck, f.ObsCheck, f.DateCheck,
+           f.ChartBoundCheck, f.TitleBoundCheck, f.PrintFooterCheck, f.LeftJustRadio, f.CentreJustRadio})
     EXPECT_FALSE(off->isChecked()) << off->text().toStdString();
   EXPECT_TRUE(f.RightJustRadio->isChecked());
   EXPECT_EQ(f.FooterEdit->text(), "Dee catchment study");
@@ -242,8 +242,8 @@ TEST_F(OptionsFormTest, LogFileNameIsNotOverwrittenByTheWindowOnceStored) {
 }
 
 TEST_F(OptionsFormTest, StoredValuesThatCannotBeUsedKeepTheDefaults) {
-  Fakes().settings.values = {{"TopMargin", "abc"}, {"BottomMargin", "150"}, {"LeftMargin", "-1"},
-                             {"RightMargin", " 12 "}, {"LogFilename", ""}, {"GridCheck", "true"}};
+  Fakes().settings.values = {{"TopMargin", "abc"},    {"BottomMargin", "150"}, {"LeftMargin", "-1"},
+                             {"RightMargin", " 12 "}, {"LogFilename", ""},     {"GridCheck", "true"}};
   TOptionsForm& f = Form();
   EXPECT_EQ(f.PageTopEdit->text(), "2");
   EXPECT_EQ(f.PageBottomEdit->text(), "5");
@@ -324,12 +324,26 @@ std::string BlockText(const ProjectOptions& options) {
 
 TEST_F(OptionsFormTest, EachOptionBlockLineBelongsToItsControl) {
   TOptionsForm& f = Form();
-  QAbstractButton* inLineOrder[] = {
-      f.OFertCheck,    f.PDCCheck,       f.GrowthCheck,    f.DepCheck,    f.EffCheck,
-      f.AbsCheck,      f.LandCheck,      f.cbFileDate,     f.CellBalCheck, f.DailyCheck,
-      f.RiverBalCheck, f.SoilTempCheck,  f.SnowDepthCheck, f.SnowWaterCheck,
-      f.rbResultsGroupSingle, f.rbResultsGroupStream, f.rbResultsGroupReach,
-      f.COUPCheck,     f.SnowCheck,      f.PrecipCheck};
+  QAbstractButton* inLineOrder[] = {f.OFertCheck,
+                                    f.PDCCheck,
+                                    f.GrowthCheck,
+                                    f.DepCheck,
+                                    f.EffCheck,
+                                    f.AbsCheck,
+                                    f.LandCheck,
+                                    f.cbFileDate,
+                                    f.CellBalCheck,
+                                    f.DailyCheck,
+                                    f.RiverBalCheck,
+                                    f.SoilTempCheck,
+                                    f.SnowDepthCheck,
+                                    f.SnowWaterCheck,
+                                    f.rbResultsGroupSingle,
+                                    f.rbResultsGroupStream,
+                                    f.rbResultsGroupReach,
+                                    f.COUPCheck,
+                                    f.SnowCheck,
+                                    f.PrecipCheck};
   ProjectOptions none;
   for (int line = 0; line < 20; ++line) {
     f.ReadProjectOptions(none);
@@ -394,11 +408,10 @@ TEST_F(OptionsFormTest, AllGroupingButtonsOffLeavesNoneChecked) {
 
 TEST_F(OptionsFormTest, EveryOptionBlockControlMarksTheProjectChanged) {
   TOptionsForm& f = Form();
-  const auto controls = {f.OFertCheck,    f.PDCCheck,       f.GrowthCheck,    f.DepCheck,
-                         f.EffCheck,      f.AbsCheck,       f.LandCheck,      f.cbFileDate,
-                         f.CellBalCheck,  f.DailyCheck,     f.RiverBalCheck,  f.SoilTempCheck,
-                         f.SnowDepthCheck, f.SnowWaterCheck, f.COUPCheck,     f.SnowCheck,
-                         f.PrecipCheck};
+  const auto controls = {f.OFertCheck,    f.PDCCheck,      f.GrowthCheck,    f.DepCheck,       f.EffCheck,
+                         f.AbsCheck,      f.LandCheck,     f.cbFileDate,     f.CellBalCheck,   f.DailyCheck,
+                         f.RiverBalCheck, f.SoilTempCheck, f.SnowDepthCheck, f.SnowWaterCheck, f.COUPCheck,
+                         f.SnowCheck,     f.PrecipCheck};
   QAbstractButton* radios[] = {f.rbResultsGroupStream, f.rbResultsGroupReach, f.rbResultsGroupSingle};
   auto expectMarks = [&](QAbstractButton* b) {
     f.FormShow();
@@ -470,10 +483,8 @@ TEST_F(OptionsFormTest, MarginEditRefusesWhatIsNotAWholeNumberFrom0To100) {
     const char* typed;
     const char* message;  // empty: accepted
   };
-  const Case cases[] = {{"101", "Value must be in range 0 - 100"},
-                        {"", "You must enter a number"},
-                        {"100", ""},
-                        {"0", ""}};
+  const Case cases[] = {
+      {"101", "Value must be in range 0 - 100"}, {"", "You must enter a number"}, {"100", ""}, {"0", ""}};
   for (const Case& c : cases) {
     Fakes().messages.shown.clear();
     TypeAndLeave(f.PageLeftEdit, c.typed);
@@ -764,8 +775,9 @@ class OptionsAxisTest : public OptionsFormTest {
  protected:
   void SetUp() override {
     area.resize(800, 600);
-    flows = new FakeChartWindow("Time series", {{"Flow", "Flow", 0.0, 12.5}, {"DOC", "DOC", 0.0, 3.25},
-                                                {"Temp", "Water temperature", -4.0, 18.0}});
+    flows = new FakeChartWindow(
+        "Time series",
+        {{"Flow", "Flow", 0.0, 12.5}, {"DOC", "DOC", 0.0, 3.25}, {"Temp", "Water temperature", -4.0, 18.0}});
     other = new FakeChartWindow("Profiles", {{"Flow", "Flow", 0.0, 40.0}});
     area.addSubWindow(other)->show();
     area.addSubWindow(flows)->show();

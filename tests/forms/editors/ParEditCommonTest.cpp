@@ -169,10 +169,10 @@ TEST(ParEditConventions, KeyFiltersDropWhatTheBoxDoesNotTake) {
     const char* shown;
   };
   const Case cases[] = {
-      {kLength, "-12.5e1", "125e1"},     // whole number
-      {kArea, "-1.5e3", "1.5e3"},        // number
-      {kLatitude, "-57.5e", "-57.5e"},   // number with sign
-      {kEffluentFlow, "a-1", "a-1"},     // no filter
+      {kLength, "-12.5e1", "125e1"},    // whole number
+      {kArea, "-1.5e3", "1.5e3"},       // number
+      {kLatitude, "-57.5e", "-57.5e"},  // number with sign
+      {kEffluentFlow, "a-1", "a-1"},    // no filter
       // The exponent the general format writes: one letter, one sign right after it.
       {kArea, "3E-5", "3E-5"},
       {kLength, "3E+5", "3E+5"},
@@ -256,9 +256,8 @@ TEST(ParEditConventions, ChangeLinesShowFourDigitsOfSinglePrecisionValues) {
   Opened o;
   ASSERT_TRUE(formstest::TypeAndLeave(o.core(), kWidth, "0.123456789"));
   ASSERT_TRUE(formstest::TypeAndLeave(o.core(), kLength, "123456"));
-  EXPECT_EQ(o.core().changeList,
-            (QStringList{"Reach 101 (Upper Allt Mor) width changed from 2.5 to 0.1235",
-                         "Reach 101 (Upper Allt Mor) length changed from 4000 to 1.235E5"}));
+  EXPECT_EQ(o.core().changeList, (QStringList{"Reach 101 (Upper Allt Mor) width changed from 2.5 to 0.1235",
+                                              "Reach 101 (Upper Allt Mor) length changed from 4000 to 1.235E5"}));
 }
 
 TEST(ParEditConventions, BrowsingWithoutTypingAsksNothingAndLeavesTheSetUnchanged) {

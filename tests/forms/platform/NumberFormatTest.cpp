@@ -17,13 +17,25 @@ struct GeneralCase {
 
 TEST(NumberFormatTest, GeneralFormat) {
   const GeneralCase cases[] = {
-      {2500, 4, "2500"},         {25000, 4, "2.5E4"},    {0.00001234, 4, "1.234E-5"}, {0, 4, "0"},
-      {-0.0, 4, "0"},            {1, 4, "1"},            {-12.5, 4, "-12.5"},         {0.5, 4, "0.5"},
-      {0.001234, 4, "0.001234"},  // e = -2: fixed
+      {2500, 4, "2500"},
+      {25000, 4, "2.5E4"},
+      {0.00001234, 4, "1.234E-5"},
+      {0, 4, "0"},
+      {-0.0, 4, "0"},
+      {1, 4, "1"},
+      {-12.5, 4, "-12.5"},
+      {0.5, 4, "0.5"},
+      {0.001234, 4, "0.001234"},    // e = -2: fixed
       {0.0001234, 4, "0.0001234"},  // e = -3: still fixed
-      {123456, 6, "123456"},     {1234567, 6, "1.23457E6"}, {2.00004, 4, "2"},         {9.99996, 4, "10"},
-      {99999, 4, "1E5"},          // rounds up to 5 digits before the point
-      {1.5e-10, 4, "1.5E-10"},   {-3.0e20, 4, "-3E20"},  {1.0 / 3.0, 4, "0.3333"},   {123.456, 6, "123.456"},
+      {123456, 6, "123456"},
+      {1234567, 6, "1.23457E6"},
+      {2.00004, 4, "2"},
+      {9.99996, 4, "10"},
+      {99999, 4, "1E5"},  // rounds up to 5 digits before the point
+      {1.5e-10, 4, "1.5E-10"},
+      {-3.0e20, 4, "-3E20"},
+      {1.0 / 3.0, 4, "0.3333"},
+      {123.456, 6, "123.456"},
   };
   for (const GeneralCase& c : cases)
     EXPECT_EQ(platform::FormatGeneral(c.value, c.p).toStdString(), c.text) << c.value << " p=" << c.p;
@@ -38,11 +50,13 @@ struct FixedCase {
 
 TEST(NumberFormatTest, FixedFormat) {
   const FixedCase cases[] = {
-      {12.34567, 5, 4, "12.3460"},  {123456.7, 5, 4, "1.2346E5"}, {0, 5, 2, "0.00"},
-      {1.5, 5, 0, "2"},             {2.5, 1, 2, "2.50"},  // precision below 2 counts as 2
-      {-0.004, 5, 2, "0.00"},       {-1.25, 5, 1, "-1.3"},         {9.96, 5, 1, "10.0"},
-      {0.000123, 5, 3, "0.000"},    {0.0006, 5, 3, "0.001"},       {99999.6, 5, 1, "1E5"},
-      {12345, 5, 2, "12345.00"},    {1.23456789, 15, 3, "1.235"},
+      {12.34567, 5, 4, "12.3460"}, {123456.7, 5, 4, "1.2346E5"},
+      {0, 5, 2, "0.00"},           {1.5, 5, 0, "2"},
+      {2.5, 1, 2, "2.50"},  // precision below 2 counts as 2
+      {-0.004, 5, 2, "0.00"},      {-1.25, 5, 1, "-1.3"},
+      {9.96, 5, 1, "10.0"},        {0.000123, 5, 3, "0.000"},
+      {0.0006, 5, 3, "0.001"},     {99999.6, 5, 1, "1E5"},
+      {12345, 5, 2, "12345.00"},   {1.23456789, 15, 3, "1.235"},
   };
   for (const FixedCase& c : cases)
     EXPECT_EQ(platform::FormatFixed(c.value, c.p, c.d).toStdString(), c.text)
@@ -64,10 +78,10 @@ TEST(NumberFormatTest, ParsesTypedNumbersAndRejectsTheRest) {
     std::optional<double> value;
   };
   const Case cases[] = {
-      {"1.5", 1.5},     {" -2.25 ", -2.25}, {"+3", 3.0},     {"1E3", 1000.0}, {"2.5e-2", 0.025},
-      {"", std::nullopt},    {"  ", std::nullopt},   {"1.5x", std::nullopt}, {"1,5", std::nullopt},
-      {"inf", std::nullopt}, {"nan", std::nullopt},  {"1e999", std::nullopt}, {"0x10", std::nullopt},
-      {"1 2", std::nullopt}, {"--1", std::nullopt},
+      {"1.5", 1.5},           {" -2.25 ", -2.25},    {"+3", 3.0},           {"1E3", 1000.0},
+      {"2.5e-2", 0.025},      {"", std::nullopt},    {"  ", std::nullopt},  {"1.5x", std::nullopt},
+      {"1,5", std::nullopt},  {"inf", std::nullopt}, {"nan", std::nullopt}, {"1e999", std::nullopt},
+      {"0x10", std::nullopt}, {"1 2", std::nullopt}, {"--1", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::ParseNumber(QString::fromLatin1(c.text)), c.value) << c.text;
 }
