@@ -87,7 +87,8 @@ bool Admits(KeyFilter filter, const QString& text, int cursor, QChar c) {
       (cursor == text.size() || !isSign(text.at(cursor))))
     return true;
   if (filter == KeyFilter::WholeNumber) return false;
-  if (c == QLocale().decimalPoint().at(0)) return true;
+  // "." as well as the user's separator: ParseNumber reads both.
+  if (c == QLocale().decimalPoint().at(0) || c == QLatin1Char('.')) return true;
   return filter == KeyFilter::SignedNumber && c == QLatin1Char('-');
 }
 

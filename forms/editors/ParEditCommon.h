@@ -38,7 +38,7 @@ namespace pareditor {
 // The characters a box lets through when typed (pasted text is not filtered).
 // Every box shows its value in general format, so each filter but None also
 // lets through the exponent that format writes: one "E" or "e", and a sign
-// right after it.
+// right after it. The decimal separator is the user's or ".".
 enum class KeyFilter {
   None,          // every character
   Number,        // digits, the decimal separator

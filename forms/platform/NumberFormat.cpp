@@ -3,8 +3,8 @@
 #include <QLocale>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -17,15 +17,21 @@ struct Decimal {
   int before = 0;
 };
 
+// std::to_chars, not printf: the C library's locale (set from the
+// environment at start-up) would put its own decimal point into the digits.
 Decimal RoundToDigits(double magnitude, int p) {
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*e", p - 1, magnitude);
-  Decimal d;
-  const std::string text(buffer);
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, p - 1);
+  const std::string_view text(buffer, written.ptr);
   const std::size_t e = text.find('e');
+  Decimal d;
   for (std::size_t i = 0; i < e; ++i)
     if (text[i] != '.') d.digits += text[i];
-  d.before = std::stoi(text.substr(e + 1)) + 1;
+  int exponent = 0;
+  const char* from = text.data() + e + 1;
+  if (*from == '+') ++from;
+  std::from_chars(from, written.ptr, exponent);
+  d.before = exponent + 1;
   return d;
 }
 
@@ -121,9 +127,9 @@ QString FormatFixed(double value, int p, int d) {
 
 std::optional<double> ParseNumber(const QString& text) {
   QString t = text.trimmed();
-  const QString separator = Separator();
-  if (separator != QLatin1String(".") && t.contains(QLatin1Char('.'))) return std::nullopt;
-  t.replace(separator, QStringLiteral("."));
+  // "." is the separator of every file the program writes, so it is read as
+  // one in any locale; the user's own separator is read as well.
+  t.replace(Separator(), QStringLiteral("."));
   if (t.startsWith(QLatin1Char('+'))) t.remove(0, 1);
   const QByteArray bytes = t.toLatin1();
   if (bytes.isEmpty() || t.size() != bytes.size()) return std::nullopt;

@@ -1,6 +1,6 @@
-// Number texts shown in windows: the general and the fixed format, with the
-// user's decimal separator (QLocale()). Files never use these; they keep
-// the C locale.
+// Number texts shown in windows: the general and the fixed format, digits
+// made without any locale, then the user's decimal separator (QLocale()).
+// Files never use these; they keep the C locale.
 #pragma once
 
 #include <QString>
@@ -19,8 +19,8 @@ QString FormatGeneral(double value, int p);
 QString FormatFixed(double value, int p, int d);
 
 // A number typed by the user: optional sign, digits with the user's decimal
-// separator, optional exponent, surrounding blanks. Nothing else, and no
-// infinite or undefined values.
+// separator or ".", optional exponent, surrounding blanks. Nothing else, and
+// no infinite or undefined values.
 std::optional<double> ParseNumber(const QString& text);
 
 }  // namespace platform

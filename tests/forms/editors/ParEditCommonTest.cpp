@@ -8,7 +8,9 @@
 #include "editors/RiverParEdit.h"
 #include "editors/SubParEdit.h"
 #include "platform/NumberFormat.h"
+#include "support/CommaLocale.h"
 #include "support/ParEditTestFixture.h"
+#include "support/Tolerance.h"
 
 using formstest::Fakes;
 using platform::MsgAnswer;
@@ -235,6 +237,35 @@ TEST(ParEditConventions, NegativeCoordinatesAreTakenFromTheKeyboard) {
   ASSERT_TRUE(formstest::TypeAndLeave(o.core(), kLatitude, "-3.75"));
   EXPECT_EQ(o.core().changeList, QStringList{"Reach 101 (Upper Allt Mor) latitude changed from 57.08 to -3.75"});
   EXPECT_EQ(o.editor->workingPars.at("101").parameters.GetValue(kLatitude), -3.75);
+}
+
+// The fault: with the C library in a comma locale the boxes showed length
+// 4000 as "4,00" and latitude 57.08 as "5,,708", and a box's text typed back
+// was refused or stored a value 1000 times too small; a "." typed was
+// dropped, so "0.009" became 9.
+TEST(ParEditConventions, BoxesShowAndTakeBackTheirValuesInACommaLocale) {
+  test::CommaLocale comma;
+  if (!comma.active()) GTEST_SKIP() << test::CommaLocale::kMissing;
+  formstest::ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+  Opened o;
+  EXPECT_EQ(o.core().Box(kLength)->text(), "4000");
+  EXPECT_EQ(o.core().Box(kLatitude)->text(), "57,08");
+  const CParContainer& stored = o.set().reachPars.at("101").parameters;
+  for (const auto& [tag, box] : o.core().Boxes()) {
+    const QString shown = box->text();
+    SCOPED_TRACE("box " + std::to_string(tag) + ", " + shown.toStdString());
+    ASSERT_TRUE(formstest::TypeAndLeave(o.core(), tag, shown));
+    EXPECT_EQ(box->text(), shown);
+    // Five digits shown: the value read back is the one shown.
+    EXPECT_NEAR_REL(o.editor->workingPars.at("101").parameters.GetValue(tag), stored.GetValue(tag), 5e-5);
+  }
+  EXPECT_TRUE(Fakes().messages.shown.empty());
+
+  ASSERT_TRUE(formstest::TypeAndLeave(o.core(), kSettling, "0.009"));
+  EXPECT_EQ(o.core().Box(kSettling)->text(), "0.009");
+  EXPECT_EQ(o.editor->workingPars.at("101").parameters.GetValue(kSettling), 0.009);
+  EXPECT_EQ(o.core().changeList.back(),
+            "Reach 101 (Upper Allt Mor) open water PDC settling velocity changed from 0,1 to 0,009");
 }
 
 TEST(ParEditConventions, LockedCommitWritesOneLinePerReachInWalkOrder) {

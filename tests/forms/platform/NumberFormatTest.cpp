@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "support/CommaLocale.h"
 #include "support/FormsTest.h"
 
 namespace {
@@ -15,31 +16,36 @@ struct GeneralCase {
   const char* text;
 };
 
-TEST(NumberFormatTest, GeneralFormat) {
-  const GeneralCase cases[] = {
-      {2500, 4, "2500"},
-      {25000, 4, "2.5E4"},
-      {0.00001234, 4, "1.234E-5"},
-      {0, 4, "0"},
-      {-0.0, 4, "0"},
-      {1, 4, "1"},
-      {-12.5, 4, "-12.5"},
-      {0.5, 4, "0.5"},
-      {0.001234, 4, "0.001234"},    // e = -2: fixed
-      {0.0001234, 4, "0.0001234"},  // e = -3: still fixed
-      {123456, 6, "123456"},
-      {1234567, 6, "1.23457E6"},
-      {2.00004, 4, "2"},
-      {9.99996, 4, "10"},
-      {99999, 4, "1E5"},  // rounds up to 5 digits before the point
-      {1.5e-10, 4, "1.5E-10"},
-      {-3.0e20, 4, "-3E20"},
-      {1.0 / 3.0, 4, "0.3333"},
-      {123.456, 6, "123.456"},
-  };
-  for (const GeneralCase& c : cases)
-    EXPECT_EQ(platform::FormatGeneral(c.value, c.p).toStdString(), c.text) << c.value << " p=" << c.p;
+const GeneralCase kGeneralCases[] = {
+    {2500, 4, "2500"},
+    {25000, 4, "2.5E4"},
+    {0.00001234, 4, "1.234E-5"},
+    {0, 4, "0"},
+    {-0.0, 4, "0"},
+    {1, 4, "1"},
+    {-12.5, 4, "-12.5"},
+    {0.5, 4, "0.5"},
+    {0.001234, 4, "0.001234"},    // e = -2: fixed
+    {0.0001234, 4, "0.0001234"},  // e = -3: still fixed
+    {123456, 6, "123456"},
+    {1234567, 6, "1.23457E6"},
+    {2.00004, 4, "2"},
+    {9.99996, 4, "10"},
+    {99999, 4, "1E5"},  // rounds up to 5 digits before the point
+    {1.5e-10, 4, "1.5E-10"},
+    {-3.0e20, 4, "-3E20"},
+    {1.0 / 3.0, 4, "0.3333"},
+    {123.456, 6, "123.456"},
+};
+
+// The table's texts, with `point` for their decimal point.
+void ExpectGeneralTable(QChar point) {
+  for (const GeneralCase& c : kGeneralCases)
+    EXPECT_EQ(platform::FormatGeneral(c.value, c.p), QString::fromLatin1(c.text).replace(QLatin1Char('.'), point))
+        << c.value << " p=" << c.p;
 }
+
+TEST(NumberFormatTest, GeneralFormat) { ExpectGeneralTable(QLatin1Char('.')); }
 
 struct FixedCase {
   double value;
@@ -48,19 +54,44 @@ struct FixedCase {
   const char* text;
 };
 
-TEST(NumberFormatTest, FixedFormat) {
-  const FixedCase cases[] = {
-      {12.34567, 5, 4, "12.3460"}, {123456.7, 5, 4, "1.2346E5"},
-      {0, 5, 2, "0.00"},           {1.5, 5, 0, "2"},
-      {2.5, 1, 2, "2.50"},  // precision below 2 counts as 2
-      {-0.004, 5, 2, "0.00"},      {-1.25, 5, 1, "-1.3"},
-      {9.96, 5, 1, "10.0"},        {0.000123, 5, 3, "0.000"},
-      {0.0006, 5, 3, "0.001"},     {99999.6, 5, 1, "1E5"},
-      {12345, 5, 2, "12345.00"},   {1.23456789, 15, 3, "1.235"},
-  };
-  for (const FixedCase& c : cases)
-    EXPECT_EQ(platform::FormatFixed(c.value, c.p, c.d).toStdString(), c.text)
+const FixedCase kFixedCases[] = {
+    {12.34567, 5, 4, "12.3460"}, {123456.7, 5, 4, "1.2346E5"},
+    {0, 5, 2, "0.00"},           {1.5, 5, 0, "2"},
+    {2.5, 1, 2, "2.50"},  // precision below 2 counts as 2
+    {-0.004, 5, 2, "0.00"},      {-1.25, 5, 1, "-1.3"},
+    {9.96, 5, 1, "10.0"},        {0.000123, 5, 3, "0.000"},
+    {0.0006, 5, 3, "0.001"},     {99999.6, 5, 1, "1E5"},
+    {12345, 5, 2, "12345.00"},   {1.23456789, 15, 3, "1.235"},
+    {0.995, 8, 3, "0.995"},      {0.9995, 5, 3, "1.000"},
+};
+
+void ExpectFixedTable(QChar point) {
+  for (const FixedCase& c : kFixedCases)
+    EXPECT_EQ(platform::FormatFixed(c.value, c.p, c.d), QString::fromLatin1(c.text).replace(QLatin1Char('.'), point))
         << c.value << " p=" << c.p << " d=" << c.d;
+}
+
+TEST(NumberFormatTest, FixedFormat) { ExpectFixedTable(QLatin1Char('.')); }
+
+// The fault: the digits came from printf, which follows the C library's
+// locale, and the application sets that from the environment: under de_DE
+// 4000 showed as "4,00" and 57.08 as "5,,708". Only QLocale may choose the
+// separator.
+TEST(NumberFormatTest, CLibraryInACommaLocaleLeavesTheDigitsAlone) {
+  test::CommaLocale comma;
+  if (!comma.active()) GTEST_SKIP() << test::CommaLocale::kMissing;
+  ExpectGeneralTable(QLatin1Char('.'));
+  ExpectFixedTable(QLatin1Char('.'));
+
+  formstest::ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+  ExpectGeneralTable(QLatin1Char(','));
+  ExpectFixedTable(QLatin1Char(','));
+  EXPECT_EQ(platform::FormatGeneral(4000, 5), QStringLiteral("4000"));
+  EXPECT_EQ(platform::FormatGeneral(57.08, 5), QStringLiteral("57,08"));
+  EXPECT_EQ(platform::FormatGeneral(34.9, 3), QStringLiteral("34,9"));
+  EXPECT_EQ(platform::FormatFixed(34.9, 5, 4), QStringLiteral("34,9000"));
+  for (double v : {1234.5678, -0.000123456, 98765432.1, 57.08, 7.0})
+    EXPECT_DOUBLE_EQ(*platform::ParseNumber(platform::FormatGeneral(v, 15)), v);
 }
 
 TEST(NumberFormatTest, UsesTheUsersDecimalSeparator) {
@@ -69,7 +100,22 @@ TEST(NumberFormatTest, UsesTheUsersDecimalSeparator) {
   EXPECT_EQ(platform::FormatGeneral(12.5, 4), QStringLiteral("12,5"));
   EXPECT_EQ(platform::FormatFixed(12.34567, 5, 4), QStringLiteral("12,3460"));
   EXPECT_EQ(platform::ParseNumber(QStringLiteral("1,5")), 1.5);
-  EXPECT_EQ(platform::ParseNumber(QStringLiteral("1.5")), std::nullopt);
+}
+
+// The fault: in a comma locale a "." was refused by the conversion (and
+// dropped by the editors' key filters), so "0.009" became 9 without a word.
+// Every file the program writes uses ".", so it is a separator everywhere.
+TEST(NumberFormatTest, DotIsTakenAsTheDecimalSeparatorInACommaLocale) {
+  formstest::ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+  struct Case {
+    const char* text;
+    std::optional<double> value;
+  };
+  const Case cases[] = {
+      {"0.009", 0.009},          {"0,009", 0.009},        {"-2.5E-3", -0.0025},
+      {"1.234,5", std::nullopt}, {"1,2,3", std::nullopt}, {"1.2.3", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::ParseNumber(QString::fromLatin1(c.text)), c.value) << c.text;
 }
 
 TEST(NumberFormatTest, ParsesTypedNumbersAndRejectsTheRest) {
