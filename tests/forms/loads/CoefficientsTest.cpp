@@ -18,6 +18,7 @@
 #include "loads/Coefficients.h"
 #include "CResultsGroup.h"
 #include "CResultsSet.h"
+#include "TextFile.h"
 #include "charts/ReachSelector.h"
 #include "app/Workspace.h"
 #include "screenshots/support/ExampleCatchment.h"
@@ -28,12 +29,12 @@ namespace {
 // and a half times the value: their daily means are the example's own.
 CObsSet SplitFlowSource() {
   std::vector<std::string> lines{"REACH 103", "Aquatic flow (m3/s)"};
-  const char* days[] = {"4/10/2003", "11/10/2003", "18/10/2003", "25/10/2003", "1/11/2003", "8/11/2003",
-                        "15/11/2003", "22/11/2003"};
+  const char* days[] = {"4/10/2003", "11/10/2003", "18/10/2003", "25/10/2003",
+                        "1/11/2003", "8/11/2003",  "15/11/2003", "22/11/2003"};
   const double values[] = {0.3364, 0.2655, 0.1949, 0.41, 0.52, 0.33, 0.27, 0.61};
   for (int i = 0; i < 8; ++i) {
-    lines.push_back(std::string(days[i]) + " " + std::to_string(values[i] * 0.5));
-    lines.push_back(std::string(days[i]) + " " + std::to_string(values[i] * 1.5 + 0.1 * i));
+    lines.push_back(std::string(days[i]) + " " + textio::Format("%f", values[i] * 0.5));
+    lines.push_back(std::string(days[i]) + " " + textio::Format("%f", values[i] * 1.5 + 0.1 * i));
   }
   CObsSet set("second.obs");
   EXPECT_TRUE(set.Parse(lines));
@@ -207,8 +208,8 @@ TEST(CoefficientsFormat, StatisticsAndCounts) {
     const char* statistic;
     const char* count;
   } cases[] = {
-      {0.123456, "0.123", "0"}, {7, "7.000", "7"},     {7.9, "7.900", "7"},
-      {-999, "N/A", "N/A"},     {nan, "N/A", "N/A"},  {-12.34567, "-12.346", "-12"},
+      {0.123456, "0.123", "0"}, {7, "7.000", "7"},   {7.9, "7.900", "7"},
+      {-999, "N/A", "N/A"},     {nan, "N/A", "N/A"}, {-12.34567, "-12.346", "-12"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TfrmCoefficients::FormatStatistic(c.value).toStdString(), c.statistic) << c.value;

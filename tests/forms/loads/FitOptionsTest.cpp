@@ -12,6 +12,7 @@
 
 #include "loads/Coefficients.h"
 #include "CResultsSet.h"
+#include "TextFile.h"
 #include "support/OpenFixture.h"
 #include "dialogs/Options.h"
 #include "charts/ReachSelector.h"
@@ -30,8 +31,8 @@ std::string TwiceDailyFlow() {
                         "1/11/2003", "8/11/2003",  "15/11/2003", "22/11/2003"};
   const double values[] = {0.3364, 0.2655, 0.1949, 0.41, 0.52, 0.33, 0.27, 0.61};
   for (int i = 0; i < 8; ++i) {
-    text += std::string(days[i]) + " " + std::to_string(values[i] * 0.5) + "\r\n";
-    text += std::string(days[i]) + " " + std::to_string(values[i] * 1.5 + 0.1 * i) + "\r\n";
+    text += std::string(days[i]) + " " + textio::Format("%f", values[i] * 0.5) + "\r\n";
+    text += std::string(days[i]) + " " + textio::Format("%f", values[i] * 1.5 + 0.1 * i) + "\r\n";
   }
   return text;
 }

@@ -12,6 +12,7 @@
 
 #include "CResultsGroup.h"
 #include "ResultFileFormat.h"
+#include "TextFile.h"
 #include "app/Log.h"
 #include "app/StartUp.h"
 #include "app/mainmenu.h"
@@ -102,13 +103,14 @@ class CalibratedMainWindowTest : public MainWindowTest {
   }
 };
 
-// The text of a series file: `names` tables of `days` lines of `values` numbers.
+// The text of a series file: `names` tables of `days` lines of `values`
+// numbers, in the C locale as the program's files are.
 inline std::string SeriesFile(const std::vector<std::string>& names, int days, int values, double value = 1.0) {
   std::string text = std::to_string(names.size()) + "\r\n";
   for (const std::string& name : names) {
     text += name + "\r\n";
     for (int d = 0; d < days; ++d) {
-      for (int v = 0; v < values; ++v) text += (v ? " " : "") + std::to_string(value);
+      for (int v = 0; v < values; ++v) text += (v ? " " : "") + textio::Format("%f", value);
       text += "\r\n";
     }
   }

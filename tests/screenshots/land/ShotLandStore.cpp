@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CResultsSet.h"
+#include "TextFile.h"
 
 #include "app/Workspace.h"
 #include "land/GWSeries.h"
@@ -46,8 +47,8 @@ std::unique_ptr<QWidget> Observed(shots::Context& c) {
       std::vector<std::string> lines = {"REACH 103", "ORGANIC DOC (mg/l)"};
       for (std::size_t d = 10; d < moor.size(); d += 28) {
         const dateCl::Date date(static_cast<long>(set.startDate.julianDay) + static_cast<long>(d));
-        lines.push_back(std::to_string(date.day) + "/" + std::to_string(date.month) + "/" +
-                        std::to_string(date.year) + " " + std::to_string(moor[d] * factor));
+        // In the C locale, as the observed-data files are written.
+        lines.push_back(textio::Format("%d/%d/%d %f", date.day, date.month, date.year, moor[d] * factor));
       }
       CObsSet obs(name);
       obs.Parse(lines);
