@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "CParSet.h"
 #include "app/UpdatingForm.h"
@@ -928,8 +929,10 @@ void TOptionsForm::AxisUserEditExit() {
   AxisUserEdit->setModified(false);
   std::optional<ChosenChart> chosen = FindChosenChart();
   if (!chosen) return;
-  std::optional<double> typed = platform::ParseNumber(AxisUserEdit->text());
-  if (!typed) {
+  const std::optional<double> typed = platform::ParseNumber(AxisUserEdit->text());
+  // The limit is kept in single precision: a number beyond its range would
+  // run the axis to infinity, so it is no number here either.
+  if (!typed || !std::isfinite(static_cast<float>(*typed))) {
     checkingEdit_ = true;
     platform::ShowError(kFloatMessage.arg(AxisUserEdit->text()));
     checkingEdit_ = false;

@@ -862,6 +862,24 @@ TEST_F(OptionsAxisTest, LimitThatIsNoNumberIsRefusedWithTheConversionMessage) {
   EXPECT_EQ(f.UserAxisMaximum(flows, "Flow"), std::nullopt);
 }
 
+// The fault: "1E300" became +inf in single precision, and the axis ran from
+// -inf to inf. A limit beyond single precision is refused like any bad number.
+TEST_F(OptionsAxisTest, LimitBeyondSinglePrecisionIsRefusedWithTheConversionMessage) {
+  TOptionsForm& f = Form();
+  f.AxisUserRadio->click();
+  for (const char* typed : {"1E300", "-1E300", "3.5E38"}) {
+    SCOPED_TRACE(typed);
+    Fakes().messages.shown.clear();
+    TypeAndLeave(f.AxisUserEdit, typed);
+    EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("'%1' is not a valid floating point value").arg(typed)});
+    EXPECT_EQ(f.UserAxisMaximum(flows, "Flow"), std::nullopt);
+  }
+  Fakes().messages.shown.clear();
+  TypeAndLeave(f.AxisUserEdit, "3.4E38");  // the largest still held
+  EXPECT_TRUE(ShownTexts().isEmpty());
+  EXPECT_EQ(f.UserAxisMaximum(flows, "Flow"), static_cast<double>(3.4E38f));
+}
+
 TEST_F(OptionsAxisTest, AutomaticAndAbsoluteActOnTheActiveWindowOnly) {
   TOptionsForm& f = Form();
   f.AxisUserRadio->click();
