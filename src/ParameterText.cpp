@@ -13,6 +13,7 @@
 // with fewer values than expected or a negative count fails the read. Text
 // after the expected values is ignored (a file may carry more landscape-unit
 // values than names).
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <istream>
@@ -53,6 +54,16 @@ std::string Number(double value) {
 
 bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 
+// Why the line split cannot give the name back, or nothing: it drops every
+// double quote, a line end would end the line, and it cuts a long name.
+std::string NameNotWritable(const std::string& name) {
+  if (name.find('"') != std::string::npos) return "holds a double quote";
+  if (name.find_first_of("\r\n") != std::string::npos) return "holds a line break";
+  if (name.size() > CParSet::kMaxNameLength)
+    return "is longer than " + std::to_string(CParSet::kMaxNameLength) + " characters";
+  return std::string();
+}
+
 // A name that the line split would change is quoted: one holding a comma, or
 // beginning or ending with a blank or tab (the line is trimmed when read).
 std::string NameForLine(const std::string& name) {
@@ -61,12 +72,27 @@ std::string NameForLine(const std::string& name) {
   return quote ? kQuote + name + kQuote : name;
 }
 
-std::string Join(const std::vector<std::string>& names) {
+// The name line; a name that would not read back is refused with its unit,
+// since the unit would be lost or renamed without a word.
+std::string Join(const std::vector<std::string>& names, const char* kind) {
   std::string line;
   for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string why = NameNotWritable(names[i]);
+    if (!why.empty())
+      throw std::invalid_argument("the " + std::string(kind) + " of landscape unit " + std::to_string(i + 1) + ", " +
+                                  textio::Quote(names[i]) + ", " + why + ", which a .par file cannot hold");
     if (i > 0) line += kNameSeparator;
     line += NameForLine(names[i]);
   }
+  return line;
+}
+
+// A name line that leaves a quote open was not written by Join: its names
+// and so the number of landscape units would be guessed.
+std::string NameLine(ParReader& reader, const char* what) {
+  std::string line = reader.Text(what);
+  if (std::count(line.begin(), line.end(), '"') % 2 != 0)
+    reader.Fail(std::string(what) + ": a double quote is left open");
   return line;
 }
 
@@ -161,8 +187,8 @@ bool CParSet::ReadText(const std::string& path, std::shared_ptr<CStructure>& net
     CParSet set;
     set.fileName = path;
     set.description = reader.Text("description");
-    SplitNameList(set.landscapeShortNames, reader.Text("landscape-unit short names"));
-    SplitNameList(set.landscapeLongNames, reader.Text("landscape-unit long names"));
+    SplitNameList(set.landscapeShortNames, NameLine(reader, "landscape-unit short names"));
+    SplitNameList(set.landscapeLongNames, NameLine(reader, "landscape-unit long names"));
     set.landscapeUnitCount = static_cast<int>(set.landscapeShortNames.size());
     const std::size_t units = set.landscapeShortNames.size();
 
@@ -228,8 +254,8 @@ bool CParSet::WriteText(const std::string& path, const CStructure& network, std:
   try {
     const std::size_t units = landscapeUnitCount > 0 ? static_cast<std::size_t>(landscapeUnitCount) : 0;
     textio::PutLine(text, description);
-    textio::PutLine(text, Join(landscapeShortNames));
-    textio::PutLine(text, Join(landscapeLongNames));
+    textio::PutLine(text, Join(landscapeShortNames, "short name"));
+    textio::PutLine(text, Join(landscapeLongNames, "long name"));
     PutUnitLines(text, cellPars, units, kCellInitialLines, &CCellPar::initialValues);
     dateCl::Date::SetPrintFormat(dateCl::kFormatDayMonthYear);
     // A date without day, month or year would be written as text that no

@@ -10,6 +10,7 @@
 
 #include "CParSet.h"
 #include "CStructure.h"
+#include "TextFile.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -344,6 +345,10 @@ TEST(ParameterTextTest, BrokenFilesFailAndLeaveWhatWasLoaded) {
        "1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\t13\t14\t15\t16\t17\t18\t19\t20\t21\t22\t23\t", 86},
       {"reach line with 22 values", 86,
        "1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\t13\t14\t15\t16\t17\t18\t19\t20\t21\t22", 86},
+      // As an earlier writer left a unit named Moor": the units after it
+      // would run into its name.
+      {"a short name leaves a double quote open", 2, "Forest,Moor\",Arable", 2},
+      {"a long name leaves a double quote open", 3, "\"Forest\",\"Moor", 3},
   };
   test::TempDir dir;
   for (const Case& c : cases) {
@@ -531,6 +536,80 @@ TEST(ParameterTextTest, WriterRefusesWhatCouldNotBeReadBack) {
   undated.startDate = dateCl::Date();
   EXPECT_FALSE(undated.WriteText(dir.Path("undated.par"), network, &error));
   EXPECT_FALSE(std::filesystem::exists(dir.Path("undated.par")));
+}
+
+// A unit named so that the line split would drop its quote used to be
+// written as it stands: the file read back with fewer units, and said OK.
+TEST(ParameterTextTest, AwkwardUnitNamesComeBackOrTheSaveNamesTheUnit) {
+  const struct {
+    const char* what;
+    std::string name;
+    const char* parRefusal;  // why the .par writer refuses the name, or null when it comes back
+  } cases[] = {
+      {"a quote at the end", "Moor\"", "holds a double quote"},
+      {"quotes around it", "\"Moor\"", "holds a double quote"},
+      {"a quote and a comma", "Moor\", \"Bog", "holds a double quote"},
+      {"a comma", "Moor,Bog", nullptr},
+      {"a comma alone", ",", nullptr},
+      {"a leading blank", " Moor", nullptr},
+      {"a trailing blank", "Moor ", nullptr},
+      {"tabs at both ends", "\tMoor\t", nullptr},
+      {"empty", "", nullptr},
+      {"Windows-1252 letters", "M\xF6\xF6r \xE9t\xE9", nullptr},
+      {"UTF-8 letters", "Mo\xC3\xB6r", nullptr},
+      {"a line break", "Moor\nBog", "holds a line break"},
+      {"longer than a name field", std::string(CParSet::kMaxNameLength + 1, 'm'), "is longer than 256 characters"},
+  };
+  CStructure network;
+  CStream stream;
+  stream.AppendChainedReach("a1", "", 0, 0);
+  network.AddStream(stream);
+  test::TempDir dir;
+  for (const auto& c : cases) {
+    // The awkward name is the middle one of three, as short and as long name.
+    CParSet set = SmallSet();
+    set.landscapeUnitCount = 3;
+    set.ResetLandscapeUnits();
+    for (auto& [id, sub] : set.subPars) sub.SetLandscapeUnits(3);
+    set.landscapeShortNames = {"Forest", c.name, "Arable"};
+    set.landscapeLongNames = set.landscapeShortNames;
+    for (const char* kind : {"short", "long"}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + kind + " name, .par");
+      CParSet one = set;
+      (kind == std::string("short") ? one.landscapeLongNames : one.landscapeShortNames)[1] = "Moorland";
+      const std::string path = dir.Path(std::string(kind) + ".par");
+      std::filesystem::remove(path);
+      std::string error;
+      const bool written = one.WriteText(path, network, &error);
+      if (c.parRefusal) {
+        EXPECT_FALSE(written);
+        EXPECT_FALSE(std::filesystem::exists(path));
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_NE(error.find(std::string("the ") + kind + " name of landscape unit 2, " + textio::Quote(c.name) +
+                             ", " + c.parRefusal),
+                  std::string::npos)
+            << error;
+        continue;
+      }
+      ASSERT_TRUE(written) << error;
+      CParSet back;
+      std::shared_ptr<CStructure> none;
+      ASSERT_TRUE(back.ReadText(path, none, &error)) << error;
+      EXPECT_EQ(back.landscapeUnitCount, 3);
+      EXPECT_EQ(back.landscapeShortNames, one.landscapeShortNames);
+      EXPECT_EQ(back.landscapeLongNames, one.landscapeLongNames);
+    }
+    // The XML file carries the long names only, as both names.
+    SCOPED_TRACE(std::string(c.what) + ", .xml");
+    std::string error;
+    ASSERT_TRUE(set.WriteXml(dir.Path("set.xml"), network, &error)) << error;
+    CParSet back;
+    std::shared_ptr<CStructure> built;
+    ASSERT_TRUE(back.ReadXml(dir.Path("set.xml"), built, &error)) << error;
+    EXPECT_EQ(back.landscapeUnitCount, 3);
+    EXPECT_EQ(back.landscapeLongNames, set.landscapeLongNames);
+    EXPECT_EQ(back.landscapeShortNames, set.landscapeLongNames);
+  }
 }
 
 TEST(ParameterTextTest, BlockReadersOnStreams) {

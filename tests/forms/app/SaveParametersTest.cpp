@@ -125,6 +125,35 @@ TEST_F(SaveParametersTest, WriterThatFailsIsReportedAndChangesNothing) {
   EXPECT_EQ(messages().shown.size(), 1u);
 }
 
+// The options window refuses a double quote in a unit name, but an XML file
+// brings one in; Save As .par used to write a file that read back with a unit
+// fewer. The save is refused naming the unit, and XML still saves it.
+TEST_F(SaveParametersTest, UnitNameAParFileCannotHoldIsRefusedNamingTheUnit) {
+  CParSet withQuote = *ws().parSet;
+  withQuote.landscapeLongNames.at(1) = "Moor\"";
+  std::string error;
+  ASSERT_TRUE(withQuote.WriteXml(Path("quoted.xml").toStdString(), *ws().systemStructure, &error)) << error;
+  messages().Answer(MsgAnswer::Yes);  // "Current parameters will be lost."
+  Open(Path("quoted.xml"));
+  ASSERT_EQ(ws().parSet->landscapeShortNames.at(1), "Moor\"");
+  messages().shown.clear();
+  ws().parSet->changed = true;
+
+  Fakes().fileDialogs.Choose({Path("quoted.par")}, 1);
+  EXPECT_FALSE(main->SaveParametersAs());
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_EQ(messages().shown[0].caption, "Unsaved Parameters");
+  const QString text = messages().shown[0].text;
+  EXPECT_TRUE(text.startsWith("Could not save parameters\r\n" + Path("quoted.par"))) << text.toStdString();
+  EXPECT_TRUE(text.contains("landscape unit 2, \"Moor\"\", holds a double quote")) << text.toStdString();
+  EXPECT_FALSE(QFile::exists(Path("quoted.par")));
+  EXPECT_TRUE(ws().parSet->changed);
+
+  Fakes().fileDialogs.Choose({Path("again.xml")}, 2);
+  EXPECT_TRUE(main->SaveParametersAs());
+  EXPECT_EQ(messages().shown.size(), 1u);
+}
+
 // The set keeps the full path it was read from or saved to, so that the
 // generated network's save starts beside the parameter file whatever the
 // working directory; the status bar still shows the file's name.
