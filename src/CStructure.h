@@ -76,9 +76,11 @@ class CStructure {
   // Every reach id in walk order (streams in that order, reaches in stored order).
   std::vector<std::string> OrderedReachIds(int direction) const;
 
-  // Structure file (extension .ssf). Read throws textio::FileError naming the
-  // line; ReadFile reads into a fresh network and replaces this one only on
-  // success. WriteFile reports a file that cannot be created or written.
+  // Structure file (extension .ssf). Read takes the stream to its end (only
+  // blank lines may follow the counted streams) and throws textio::FileError
+  // naming the line; ReadFile reads into a fresh network and replaces this
+  // one only on success. WriteFile reports a file that cannot be created or
+  // written.
   void Read(std::istream& in, const std::string& source = "structure file");
   bool ReadFile(const std::string& path, std::string* error = nullptr);
   bool WriteFile(const std::string& path, std::string* error = nullptr) const;

@@ -3,6 +3,7 @@
 // label has (the label text itself is not compared) and skips the rule and
 // empty lines unread.
 #include <cmath>
+#include <cstring>
 #include <istream>
 #include <limits>
 #include <ostream>
@@ -53,6 +54,17 @@ class LineInput {
     Next(line);
   }
 
+  // A line past the end is not counted, so the end of file is reported at
+  // the first missing line.
+  bool Next(std::string& line) {
+    if (!textio::GetLine(in_, line)) {
+      line.clear();
+      return false;
+    }
+    ++line_;
+    return true;
+  }
+
   std::string Value(const char* lbl) {
     std::string line;
     if (!Next(line)) FailAt(line_ + 1, std::string("unexpected end of file (expected \"") + lbl + "\")");
@@ -73,17 +85,6 @@ class LineInput {
   }
 
  private:
-  // A line past the end is not counted, so the end of file is reported at
-  // the first missing line.
-  bool Next(std::string& line) {
-    if (!textio::GetLine(in_, line)) {
-      line.clear();
-      return false;
-    }
-    ++line_;
-    return true;
-  }
-
   std::istream& in_;
   std::string source_;
   int line_ = 0;
@@ -194,6 +195,27 @@ void ReadStream(LineInput& input, CStream& stream, int* idLine = nullptr) {
   }
 }
 
+bool StartsWith(const std::string& line, std::string_view text) { return line.compare(0, text.size(), text) == 0; }
+
+// What follows the counted streams must be blank: a stream block beyond the
+// count would be dropped without a word (a count of 1 lost the main river
+// and the outlet), and so would anything else. A stream is named at its id.
+void RefuseTextAfterTheStreams(LineInput& input, unsigned counted) {
+  const std::string count = "the stream count (" + std::to_string(counted) + ")";
+  std::string line;
+  do {
+    if (!input.Next(line)) return;
+  } while (textio::Trim(line).empty());
+  if (StartsWith(line, kStreamRule)) {
+    const int ruleLine = input.lineNumber();
+    if (!input.Next(line) || !StartsWith(line, label::kStreamId))
+      input.FailAt(ruleLine, "text after the last stream of " + count);
+  }
+  if (StartsWith(line, label::kStreamId))
+    input.Fail("stream " + textio::Quote(line.substr(std::strlen(label::kStreamId))) + " is beyond " + count);
+  input.Fail("text after the last stream of " + count);
+}
+
 void ReadNetwork(LineInput& input, CStructure& network) {
   network.systemName = input.Value(label::kSystemName);
   long long count = 0;
@@ -206,6 +228,7 @@ void ReadNetwork(LineInput& input, CStructure& network) {
     ReadStream(input, stream, &idLine);
     if (!network.AddStream(stream)) input.FailAt(idLine, "stream id \"" + stream.id + "\" appears twice");
   }
+  RefuseTextAfterTheStreams(input, network.streamCountRead);
 }
 
 std::string Number(double value) { return textio::Format("%g", value); }

@@ -318,6 +318,52 @@ TEST(StructureFileTest, BrokenFilesFailAndLeaveTheLoadedNetwork) {
   EXPECT_FALSE(network.WriteFile(dir.Path("no/such/dir/out.ssf"), &error));
 }
 
+// The example with "Stream count: 1" used to load the tributary alone, and
+// a run lost the main river and the outlet without a word.
+TEST(StructureFileTest, TextBeyondTheStreamCountIsRefusedAtItsLine) {
+  const std::string example =
+      test::ReadBytes(std::string(OSKO_TEST_DATA) + "/../../examples/catchment/catchment.ssf");
+  auto replaced = [](std::string text, const std::string& what, const std::string& by) {
+    return text.replace(text.find(what), what.size(), by);
+  };
+  const std::string countOne = replaced(example, "Stream count: 2", "Stream count: 1");
+  const std::string reachBlock = Crlf(Reach("999", "103"));
+  const struct {
+    const char* what;
+    std::string text;
+    int line;
+    std::string reason;
+  } cases[] = {
+      {"a stream beyond the count", countOne, 33, "stream \"1\" is beyond the stream count (1)"},
+      {"every stream beyond a count of 0", replaced(example, "Stream count: 2", "Stream count: 0"), 5,
+       "stream \"2\" is beyond the stream count (0)"},
+      {"a stream id line without its rule", example + "STREAM ID: 3\r\n", 69,
+       "stream \"3\" is beyond the stream count (2)"},
+      {"a rule alone", example + "\r\n======================\r\n", 70,
+       "text after the last stream of the stream count (2)"},
+      {"a reach beyond the last stream's reach count", example + reachBlock, 69,
+       "text after the last stream of the stream count (2)"},
+      {"a word after blank lines", example + " \r\n\t\r\nend\r\n", 71,
+       "text after the last stream of the stream count (2)"},
+  };
+  test::TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.Write("net.ssf", c.text);
+    CStructure network;
+    std::string error;
+    EXPECT_FALSE(network.ReadFile(path, &error));
+    EXPECT_EQ(error, path + ", line " + std::to_string(c.line) + ": " + c.reason);
+  }
+  // Blank lines after the last stream, and none at all, still read.
+  for (const std::string& text : {example + "\r\n \r\n\t\r\n", example.substr(0, example.size() - 2)}) {
+    CStructure network;
+    std::string error;
+    EXPECT_TRUE(network.ReadFile(dir.Write("net.ssf", text), &error)) << error;
+    EXPECT_EQ(network.OrderedReachIds(CStructure::kAscending).size(), 5u);
+  }
+}
+
 TEST(StructureFileTest, ReadLabelledValueDropsLabelLength) {
   std::istringstream in("Project: abc\r\nshort\n");
   EXPECT_EQ(ReadLabelledValue(in, "123456789"), "abc");

@@ -224,4 +224,25 @@ TEST_F(OpenDamagedFiles, OneErrorNamingTheFileAndWhatWasLoadedStays) {
   }
 }
 
+// A network file that counts fewer streams than it holds used to load the
+// counted ones alone; a run then went on without the main river.
+TEST_F(OpenDamagedFiles, StreamsBeyondTheStreamCountAreRefusedNamingFileAndLine) {
+  const CStructure* loaded = ws().systemStructure.get();
+  ASSERT_EQ(loaded->OrderedReachIds(CStructure::kAscending).size(), 5u);
+  const std::string recorded = main->project.GetFile(ProjectFileKind::Structure);
+  const std::string ssf = test::ReadBytes(Local(formstest::ExampleFile(".ssf")));
+  const QString file = Write("counted.ssf", Replaced(ssf, "Stream count: 2", "Stream count: 1"));
+  messages().shown.clear();
+  messages().Answer(MsgAnswer::Yes);  // replace the loaded network
+  Open(file);
+  QStringList errors;
+  for (const auto& shown : messages().shown)
+    if (shown.icon == platform::MsgIcon::Error) errors << shown.text;
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_TRUE(errors[0].contains(file + ", line 33: stream \"1\" is beyond the stream count (1)"))
+      << errors[0].toStdString();
+  EXPECT_EQ(ws().systemStructure.get(), loaded);
+  EXPECT_EQ(main->project.GetFile(ProjectFileKind::Structure), recorded);
+}
+
 }  // namespace
