@@ -231,12 +231,20 @@ std::string FileReplacement::Add(const std::string& target, std::string* error) 
                    .what();
     return std::string();
   }
+  // Said before a temporary is made, whose own failure would read
+  // "Permission denied" and not say why. Judged by the rights the write
+  // would have (effective ids), not the real ids that access() asks about.
+  if (exists && ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES) {
+    if (error) *error = FileError(target, 0, "the file is read-only").what();
+    return std::string();
+  }
   const std::size_t slash = file.find_last_of('/');
   const std::string folder = slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? file : file.substr(slash + 1);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string temporary = folder + "." + base + "." + std::to_string(::getpid()) + "." +
-                                  std::to_string(counter.fetch_add(1)) + ".tmp";
+    // A short name of its own: one built on the target's name would pass the
+    // longest name a folder takes when the target's name is near it.
+    const std::string temporary =
+        folder + ".osko-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".tmp";
     // The mode a new file would get; a file replaced keeps its own.
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {

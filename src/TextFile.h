@@ -78,7 +78,8 @@ std::ofstream OpenWrite(const std::string& path, bool append = false);
 // Replacing a user's file. The new text goes into a temporary file in the
 // same folder, which is renamed over the target only after a complete,
 // flushed and checked write: a full disk, a file-size limit or a folder in
-// the way leaves the old file untouched and no temporary behind.
+// the way leaves the old file untouched and no temporary behind. A file the
+// user may not write is refused as read-only.
 //
 // Several files that belong together are replaced together: each is written
 // to its own temporary, and the renames start only when all are written.

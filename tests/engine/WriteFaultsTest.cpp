@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -24,6 +26,7 @@
 #include "ProjectOptions.h"
 #include "SpatialSeriesFile.h"
 #include "TextFile.h"
+#include "support/PermissionsHold.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -148,6 +151,65 @@ TEST(WriteFaults, OldFileOrFamilyStaysWholeAndNoTemporaryIsLeft) {
       }
       EXPECT_EQ(test::Snapshot(dir.root()), before);
     }
+  }
+}
+
+// The temporary's name was built on the target's and passed the 255 bytes a
+// folder takes: a file with a long name could be opened but never saved.
+TEST(WriteFaults, NamesAsLongAsAFolderTakesAreSavedAndSavedOver) {
+  constexpr std::size_t kLongestName = 255;
+  for (const Writer& w : kWriters) {
+    SCOPED_TRACE(w.name);
+    Example e;
+    // How much longer than the target the longest file written is (the
+    // family's members carry their own extensions).
+    test::TempDir scratch;
+    std::string error;
+    ASSERT_TRUE(w.write(e, scratch.Path(w.target), &error)) << error;
+    const std::map<std::string, std::string> members = test::Snapshot(scratch.root());
+    auto longestName = [](const std::map<std::string, std::string>& files) {
+      std::size_t longest = 0;
+      for (const auto& [name, bytes] : files) longest = std::max(longest, name.size());
+      return longest;
+    };
+    const std::size_t longest = longestName(members);
+    const std::string extension = fs::path(w.target).extension().string();
+    const std::string name =
+        std::string(kLongestName - (longest - std::strlen(w.target)) - extension.size(), 'n') + extension;
+
+    test::TempDir dir;
+    for (const char* save : {"new file", "over the old one"}) {
+      SCOPED_TRACE(save);
+      ASSERT_TRUE(w.write(e, dir.Path(name), &error)) << error;
+      const std::map<std::string, std::string> written = test::Snapshot(dir.root());
+      EXPECT_EQ(written.size(), members.size());  // no temporary left
+      EXPECT_EQ(longestName(written), kLongestName);
+      e.parameters.description += " (changed)";
+    }
+  }
+}
+
+// A read-only file was refused with the temporary's "Permission denied",
+// which does not say what is wrong.
+TEST(WriteFaults, AReadOnlyFileIsRefusedAsReadOnly) {
+  for (const Writer& w : kWriters) {
+    SCOPED_TRACE(w.name);
+    Example e;
+    test::TempDir dir;
+    const std::string target = dir.Path(w.target);
+    std::string error;
+    ASSERT_TRUE(w.write(e, target, &error)) << error;
+    e.parameters.description += " (changed)";
+    const fs::perms anyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    fs::permissions(target, anyWrite, fs::perm_options::remove);
+    const std::map<std::string, std::string> before = test::Snapshot(dir.root());
+    {
+      test::PermissionsHold hold;
+      error.clear();
+      EXPECT_FALSE(w.write(e, target, &error));
+    }
+    EXPECT_EQ(error, target + ": the file is read-only");
+    EXPECT_EQ(test::Snapshot(dir.root()), before);
   }
 }
 

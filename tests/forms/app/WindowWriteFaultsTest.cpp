@@ -1,13 +1,12 @@
 // Every file the windows write, under the faults a user meets: a disk that
-// fills part way or at once, a read-only folder and a folder in the way.
+// fills part way or at once, a read-only folder or file and a folder in the
+// way.
 // Each must end in one error box naming the file with the reason, the old
 // file byte for byte and no temporary left beside it.
 #include <gtest/gtest.h>
 
-#include <linux/capability.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QCheckBox>
@@ -26,6 +25,7 @@
 #include "CStructure.h"
 #include "dialogs/Options.h"
 #include "support/OpenFixture.h"
+#include "support/PermissionsHold.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -54,26 +54,6 @@ class FileSizeLimit {
   sighandler_t handler_{};
 };
 
-// The folder's permissions hold for one scope even when the tests run as
-// root: the thread gives up the power to override them and takes it back.
-class PermissionsHold {
- public:
-  PermissionsHold() {
-    if (syscall(SYS_capget, &header_, saved_) != 0) return;
-    __user_cap_data_struct dropped[2] = {saved_[0], saved_[1]};
-    dropped[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-    held_ = syscall(SYS_capset, &header_, dropped) == 0;
-  }
-  ~PermissionsHold() {
-    if (held_) syscall(SYS_capset, &header_, saved_);
-  }
-
- private:
-  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct saved_[2]{};
-  bool held_ = false;
-};
-
 class WindowWriteFaults : public formstest::CalibratedMainWindowTest {};
 
 // One writer of the windows: the file it is told to write and the command,
@@ -86,7 +66,9 @@ struct Writer {
   std::function<void()> change;
 };
 
-enum class Fault { kFillsPartWay, kNothingFits, kReadOnlyFolder, kFolderInTheWay };
+constexpr fs::perms kAnyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+
+enum class Fault { kFillsPartWay, kNothingFits, kReadOnlyFolder, kReadOnlyFile, kFolderInTheWay };
 
 TEST_F(WindowWriteFaults, OldFileStaysWholeNoTemporaryIsLeftAndTheErrorSaysWhy) {
   TOptionsForm& options = *ws().forms.OptionsForm;
@@ -150,6 +132,8 @@ TEST_F(WindowWriteFaults, OldFileStaysWholeNoTemporaryIsLeftAndTheErrorSaysWhy) 
   } faults[] = {{"disk fills part way", Fault::kFillsPartWay, "(File too large)"},
                 {"disk full", Fault::kNothingFits, "(File too large)"},
                 {"read-only folder", Fault::kReadOnlyFolder, "(Permission denied)"},
+                // Said as such, not as the temporary's "Permission denied".
+                {"read-only file", Fault::kReadOnlyFile, ": the file is read-only"},
                 {"folder in the way", Fault::kFolderInTheWay, "folder"}};
 
   for (const Writer& w : writers) {
@@ -168,7 +152,8 @@ TEST_F(WindowWriteFaults, OldFileStaysWholeNoTemporaryIsLeftAndTheErrorSaysWhy) 
       messages().shown.clear();
       {
         if (f.fault == Fault::kReadOnlyFolder) fs::permissions(dir.root(), fs::perms::owner_write, fs::perm_options::remove);
-        PermissionsHold hold;
+        if (f.fault == Fault::kReadOnlyFile) fs::permissions(target.toStdString(), kAnyWrite, fs::perm_options::remove);
+        test::PermissionsHold hold;
         FileSizeLimit limit(f.fault == Fault::kFillsPartWay ? 64 : f.fault == Fault::kNothingFits ? 0 : RLIM_INFINITY);
         w.write(target);
       }
@@ -181,6 +166,9 @@ TEST_F(WindowWriteFaults, OldFileStaysWholeNoTemporaryIsLeftAndTheErrorSaysWhy) 
       const QString text = errors[0];
       EXPECT_TRUE(text.contains(w.file)) << text.toStdString();
       EXPECT_TRUE(text.contains(f.reason)) << text.toStdString();
+      if (f.fault == Fault::kReadOnlyFile) {
+        EXPECT_TRUE(text.contains(target + f.reason)) << text.toStdString();
+      }
     }
   }
 }
