@@ -61,6 +61,7 @@ class CResultsGroup {
   // -1) of an in-stream variable with more than 4 positive observations
   // inside the run is scored against its reach's daily values. `parSet` is
   // read for its start date; the observed data are not changed.
+  // The choice is kept in fitSetIndex and fitDailyMeans.
   void CalcFitStatistics(const CParSet& parSet, int setIndex, bool dailyMeans, const CObsContainer* observed);
   void ResetFitStatistics();
 
@@ -103,6 +104,10 @@ class CResultsGroup {
   int reachCount = 0;
   int landscapeUnitCount = 0;
   bool resultsAvailable = false;
+  // The set index and means flag of the last CalcFitStatistics: the choice
+  // the fit entries hold.
+  int fitSetIndex = -1;
+  bool fitDailyMeans = true;
   bool dateColumn = false;
   // The network the group was built from; walkers take a copy to walk.
   std::shared_ptr<const CStructure> structure;

@@ -112,6 +112,8 @@ void CResultsGroup::CalcFitStatistics(const CParSet& parSet, int setIndex, bool 
                                       const CObsContainer* observed) {
   const CObsSet working = fit::WorkingSet(observed, setIndex, dailyMeans);
   ResetFitStatistics();
+  fitSetIndex = setIndex;
+  fitDailyMeans = dailyMeans;
   const long startDay = WholeDay(parSet.startDate);
   std::vector<fit::Pair> pairs;
   for (const auto& item : working.items) {

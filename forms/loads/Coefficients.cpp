@@ -151,11 +151,17 @@ void TfrmCoefficients::showEvent(QShowEvent* event) {
 }
 
 void TfrmCoefficients::Redraw() {
-  sourceIndex = -1;
-  rbCombined->setChecked(true);
-  rbObsMeans->setChecked(true);
-  cbSources->setEnabled(false);
   ShowCurrent();
+  // A redraw recomputes nothing: the buttons take the choice of the fit the
+  // grid shows, whoever computed it last (the main window, after a run or a
+  // load, with all sources; or these buttons).
+  const CResultsGroup* group = workspace.calibrationResults.get();
+  const int source = group ? group->fitSetIndex : -1;
+  sourceIndex = source >= 0 && source < cbSources->count() ? source : -1;
+  (sourceIndex >= 0 ? rbSingle : rbCombined)->setChecked(true);
+  cbSources->setEnabled(sourceIndex >= 0);
+  if (sourceIndex >= 0) cbSources->setCurrentIndex(sourceIndex);
+  (!group || group->fitDailyMeans ? rbObsMeans : rbObsAll)->setChecked(true);
 }
 
 void TfrmCoefficients::ShowCurrent() {

@@ -25,8 +25,8 @@ class TfrmCoefficients : public TUpdatingForm {
   explicit TfrmCoefficients(Workspace& workspace, QWidget* parent = nullptr);
 
   void UpdateReach(const CReach& reach) override;
-  // After a run or a load the fit is the main window's, of every source: the
-  // buttons start again at all sources and means, as in a new window.
+  // The buttons show the choice of the fit shown, which a redraw does not
+  // recompute: the main window's after a run or a load, else the last click's.
   void Redraw() override;
 
   // The grid redrawn for the selected reach.

@@ -10,6 +10,7 @@
 #include <QTableWidget>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -191,6 +192,58 @@ TEST_F(CoefficientsFixture, AnotherStreamRefillsSourcesButKeepsTheChoice) {
   EXPECT_EQ(form->sourceIndex, 1);
   Follow("103");
   EXPECT_EQ(Cells(), values);
+}
+
+// The fault: a redraw (after a run, a load or an OK in the options window)
+// put the buttons back at all sources and daily means while the grid kept the
+// fit of another choice. A redraw recomputes nothing: the buttons show the
+// choice of the fit shown, whoever computed it last, the main window or they.
+TEST_F(CoefficientsFixture, AfterARedrawTheButtonsShowTheChoiceOfTheFitShown) {
+  struct Case {
+    const char* name;
+    std::function<void(CoefficientsFixture&)> computeLast;
+    int source;  // -1: all sources
+    bool means;
+  };
+  auto chooseSecondSource = [](CoefficientsFixture& f) {
+    f.form->rbSingle->click();
+    f.form->cbSources->setCurrentIndex(1);
+    emit f.form->cbSources->activated(1);
+  };
+  const Case cases[] = {
+      {"the second source chosen here", chooseSecondSource, 1, true},
+      {"every observation chosen here", [](CoefficientsFixture& f) { f.form->rbObsAll->click(); }, -1, false},
+      {"the main window's with daily means, after a source chosen here",
+       [&](CoefficientsFixture& f) {
+         chooseSecondSource(f);
+         f.Engine(-1, true);
+       },
+       -1, true},
+      {"the main window's with every observation", [](CoefficientsFixture& f) { f.Engine(-1, false); }, -1, false},
+  };
+  AddSecondSource();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine(-1, true);
+    Open();
+    Follow("103");
+    c.computeLast(*this);
+    form->Redraw();
+    const auto shown = Cells();
+    EXPECT_EQ(shown, Expected("103"));  // the last computation's
+    EXPECT_EQ(form->rbSingle->isChecked(), c.source >= 0);
+    EXPECT_EQ(form->rbCombined->isChecked(), c.source < 0);
+    EXPECT_EQ(form->cbSources->isEnabled(), c.source >= 0);
+    if (c.source >= 0) {
+      EXPECT_EQ(form->cbSources->currentIndex(), c.source);
+    }
+    EXPECT_EQ(form->sourceIndex, c.source);
+    EXPECT_EQ(form->rbObsMeans->isChecked(), c.means);
+    EXPECT_EQ(form->rbObsAll->isChecked(), !c.means);
+    // What they show is what the grid holds.
+    Engine(c.source, c.means);
+    EXPECT_EQ(shown, Expected("103"));
+  }
 }
 
 TEST_F(CoefficientsFixture, WithoutResultsEveryCellIsNotAvailable) {
