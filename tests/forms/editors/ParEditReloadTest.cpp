@@ -27,7 +27,11 @@ constexpr int kWidth = CReachPar::Param::Width;
 constexpr int kArea = CReachPar::Param::Area;
 constexpr int kSlope = CReachPar::Param::Slope;
 constexpr int kSubArea = CSubPar::Param::Area;
+constexpr int kSubInfiltration = CSubPar::Param::MaxInfiltration;
 constexpr int kSocToDoc = 3;  // the landscape-unit editor's "Organic layer SOC to DOC"
+constexpr int kSocToDic = 4;
+constexpr int kRiverFlow = 0;  // the in-stream editor: initial values 0..4, parameters 5 and 6
+constexpr int kRiverLag = 6;
 
 enum class Via { ParameterFile, Project, History };
 const Via kEveryWay[] = {Via::ParameterFile, Via::Project, Via::History};
@@ -50,14 +54,20 @@ class ParEditReloadTest : public formstest::MainWindowTest {
     Start();
   }
 
-  // The example with its four editors open, and the set to load.
-  void Start() {
-    OpenExample(false);
+  // The example with its four editors open, and the set to load. With
+  // `oneStream` only its parameters are opened: their reader builds a network
+  // of one stream, whose in-stream values are the set's own.
+  void Start(bool oneStream = false) {
+    if (oneStream)
+      Open(formstest::ExampleFile(".par"));
+    else
+      OpenExample(false);
     next = *ws().parSet;
     next.reachPars.at("101").parameters.Value(kWidth) = 12.5;
     next.reachPars.at("102").parameters.Value(kSlope) = 0.009;
     next.subPars.at("101").parameters.Value(kSubArea) = 987.0;
     next.cellPars[0].parameters.Value(kSocToDoc) = 0.125;
+    next.riverPar.initialValues.Value(kRiverFlow) = 1.75;
     main->EditParCellClick();
     main->EditParRiverClick();
     main->EditParReachClick();
@@ -67,10 +77,10 @@ class ParEditReloadTest : public formstest::MainWindowTest {
   }
 
   // A fresh main window for the next case of a table.
-  void Restart() {
+  void Restart(bool oneStream = false) {
     main = std::make_unique<Tosko98form>();
     CreateSharedWindows(*main);
-    Start();
+    Start(oneStream);
   }
 
   TReachParEditForm& Reach() { return *main->reachParEditForm; }
@@ -146,6 +156,55 @@ TEST_F(ParEditReloadTest, OpenEditorsShowTheNewSetAndApplyKeepsIt) {
     EXPECT_EQ(set.reachPars.at("101").parameters.GetValue(kArea), 3.5);
     EXPECT_EQ(set.reachPars.at("101").parameters.GetValue(kWidth), 12.5);
     EXPECT_EQ(set.reachPars.at("102").parameters.GetValue(kSlope), 0.009);
+  }
+}
+
+// Each of the four editors, whichever way the set came: the block it shows
+// holds the new set's values, and an edit applied afterwards writes them back
+// with it. On one stream the in-stream editor edits the set's own block, so an
+// editor left on the old set would put the old values back.
+TEST_F(ParEditReloadTest, EachEditorShowsTheNewSetAndItsApplyKeepsIt) {
+  using Edited = pareditor::ParEditCore&;
+  using Core = Edited (*)(Tosko98form&);
+  using Value = double& (*)(CParSet&, int tag);
+  struct Editor {
+    const char* name;
+    Core core;
+    int loadedTag;  // a value `next` changes in the block shown first
+    QString shown;  // as the box shows it
+    int typedTag;   // a value typed before Apply
+    Value value;    // the set's value of a box of that block
+  };
+  const Editor editors[] = {
+      {"landscape unit", [](Tosko98form& m) -> Edited { return m.cellParEditForm->Core(); }, kSocToDoc, "0.125",
+       kSocToDic, [](CParSet& s, int tag) -> double& { return s.cellPars[0].parameters.Value(tag); }},
+      {"in-stream", [](Tosko98form& m) -> Edited { return m.riverParEditForm->Core(); }, kRiverFlow, "1.75",
+       kRiverLag,
+       [](CParSet& s, int tag) -> double& {
+         return tag < 5 ? s.riverPar.initialValues.Value(tag) : s.riverPar.parameters.Value(tag - 5);
+       }},
+      {"reach", [](Tosko98form& m) -> Edited { return m.reachParEditForm->Core(); }, kWidth, "12.5", kArea,
+       [](CParSet& s, int tag) -> double& { return s.reachPars.at("101").parameters.Value(tag); }},
+      {"sub-catchment", [](Tosko98form& m) -> Edited { return m.subParEditForm->Core(); }, kSubArea, "987",
+       kSubInfiltration, [](CParSet& s, int tag) -> double& { return s.subPars.at("101").parameters.Value(tag); }},
+  };
+  for (Via via : kEveryWay) {
+    for (const Editor& e : editors) {
+      SCOPED_TRACE(std::string(Name(via)) + ", " + e.name + " editor");
+      Restart(/*oneStream*/ true);
+      ASSERT_EQ(ws().systemStructure->streams.size(), 1u);
+      Load(via, {});
+      ASSERT_EQ(e.value(*ws().parSet, e.loadedTag), e.value(next, e.loadedTag));
+      pareditor::ParEditCore& core = e.core(*main);
+      EXPECT_EQ(core.Box(e.loadedTag)->text(), e.shown);
+
+      ASSERT_TRUE(formstest::TypeAndLeave(core, e.typedTag, "0.5"));
+      Fakes().messages.Answer(MsgAnswer::Yes);
+      core.ApplyBtn->click();
+      CParSet& set = *ws().parSet;
+      EXPECT_EQ(e.value(set, e.typedTag), 0.5);
+      EXPECT_EQ(e.value(set, e.loadedTag), e.value(next, e.loadedTag));
+    }
   }
 }
 
