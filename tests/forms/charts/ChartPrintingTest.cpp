@@ -4,13 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
+#include <QTabWidget>
 
 #include <memory>
 #include <vector>
 
 #include "charts/ChartPrinting.h"
+#include "dialogs/Options.h"
 #include "platform/ChartView.h"
+#include "platform/Services.h"
+#include "support/FormsTest.h"
+#include "support/PrintedPage.h"
 
 namespace {
 
@@ -126,6 +133,45 @@ TEST_F(PageFixture, CellsTakeTheRectanglesAfterTheCharts) {
   EXPECT_EQ(painted[0], QRect(QPoint(last.left, last.top), QPoint(last.right, last.bottom)));
   EXPECT_EQ(image.pixelColor(painted[0].center()), QColor(Qt::green));
   EXPECT_EQ(image.pixelColor(last.left, (last.top + last.bottom) / 2), QColor(Qt::black));  // its frame
+}
+
+// Each of the four page margins typed in the options window moves its own
+// edge of the printed page in, and no other.
+TEST_F(PageFixture, EachTypedMarginReachesItsOwnEdgeOfThePrintedPage) {
+  enum Edge { Top, Bottom, Left, Right };
+  struct Case {
+    const char* name;
+    QLineEdit* TOptionsForm::*edit;
+    Edge edge;
+  };
+  const Case cases[] = {{"top", &TOptionsForm::PageTopEdit, Top},
+                        {"bottom", &TOptionsForm::PageBottomEdit, Bottom},
+                        {"left", &TOptionsForm::PageLeftEdit, Left},
+                        {"right", &TOptionsForm::PageRightEdit, Right}};
+  const double defaults[] = {0.02, 0.05, 0.02, 0.02};  // as the edges are ordered
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChartSettings settings;
+    UserAxisLimits limits;
+    TOptionsForm options;
+    options.SetChartSettings(&settings, &limits);
+    options.FormShow();
+    options.PageControl1->setCurrentWidget(options.PrintingSheet);
+    QLineEdit* edit = options.*c.edit;
+    edit->selectAll();
+    edit->insert("15");
+    options.ApplyBtn->click();
+
+    ASSERT_TRUE(PrintChartPage(*platform::services().printer, page, settings));
+    const QRect sheet = formstest::Fakes().printer.PageRect();
+    const double width = sheet.width() - 1, height = sheet.height() - 1;
+    const QRectF frames = formstest::FramedArea();
+    // Each edge's distance from the frames, as a share of the page.
+    const double shares[] = {frames.top() / height, (height - frames.bottom()) / height, frames.left() / width,
+                             (width - frames.right()) / width};
+    for (Edge e : {Top, Bottom, Left, Right})
+      EXPECT_NEAR(shares[e], e == c.edge ? 0.15 : defaults[e], 0.0005) << "edge " << e;
+  }
 }
 
 }  // namespace
