@@ -20,8 +20,12 @@
 #include "dialogs/ParameterHistory.h"
 #include "dialogs/SpatialTime.h"
 #include "dialogs/parname.h"
+#include "loads/Distributions.h"
+#include "platform/ChartView.h"
+#include "support/ExampleWorkspace.h"
 #include "support/FormsTest.h"
 #include "support/MainWindowFixture.h"
+#include "support/PrintedPage.h"
 
 using formstest::Fakes;
 using platform::MsgAnswer;
@@ -68,6 +72,41 @@ TEST(MainWindowStartUp, CaptionAndMembers) {
   EXPECT_FALSE(main->workspace.systemStructure);
   EXPECT_FALSE(main->workspace.calibrationResults);
   EXPECT_TRUE(main->workspace.networkTool.isNull());
+}
+
+// A program started on the settings store of an earlier session draws its
+// first charts, and prints their page, with the stored chart settings: the
+// options window, never opened, holds them from the start.
+TEST(MainWindowStartUp, StoredChartSettingsReachTheFirstChartsAndTheirPrintedPage) {
+  Fakes().settings.values = {{"ColourCheck", 0},    {"GridCheck", 0},     {"ThreeCheck", 0},   {"TopMargin", "15"},
+                             {"BottomMargin", "9"}, {"LeftMargin", "12"}, {"RightMargin", "7"}};
+  auto main = formstest::MakeMainWindow();
+  formstest::LoadAndRunExample(main->workspace);
+  main->ChartsDistClick();
+  ASSERT_TRUE(main->distForm);
+  ASSERT_FALSE(main->workspace.forms.OptionsForm->isVisible());
+
+  // Defaults are 3D blocks, grids and colours; stored are none of them.
+  const platform::ChartDescription& chart = main->distForm->Chart1->Description();
+  EXPECT_FALSE(chart.threeD);
+  EXPECT_FALSE(chart.left.grid);
+  EXPECT_FALSE(chart.bottom.grid);
+  for (const platform::SeriesDescription& s : chart.series) {
+    SCOPED_TRACE(s.title.toStdString());
+    EXPECT_EQ(s.colour.red(), s.colour.green());  // a grey
+    EXPECT_EQ(s.colour.green(), s.colour.blue());
+  }
+
+  // The frames of the printed page keep each stored margin from its edge.
+  ASSERT_TRUE(main->distForm->PrintCharts());
+  const QRect sheet = Fakes().printer.PageRect();
+  const double width = sheet.width() - 1, height = sheet.height() - 1;
+  const QRectF frames = formstest::FramedArea();
+  constexpr double kPixels = 3;  // the layout rounds each part down
+  EXPECT_NEAR(frames.top(), 0.15 * height, kPixels);
+  EXPECT_NEAR(height - frames.bottom(), 0.09 * height, kPixels);
+  EXPECT_NEAR(frames.left(), 0.12 * width, kPixels);
+  EXPECT_NEAR(width - frames.right(), 0.07 * width, kPixels);
 }
 
 struct MenuRow {
