@@ -23,8 +23,8 @@
 using platform::AxisSide;
 using platform::ChartDescription;
 using platform::ChartView;
-using platform::SeriesKind;
 using platform::SeriesDescription;
+using platform::SeriesKind;
 
 namespace {
 
@@ -238,6 +238,56 @@ TEST(ChartViewTest, PointMarkersLieWhollyInsideThePlot) {
       const QPointF at(view.ValueToPixel(AxisSide::Bottom, p.x()), view.ValueToPixel(AxisSide::Left, p.y()));
       const QRectF marker(at - QPointF(4, 4), QSizeF(8, 8));
       EXPECT_TRUE(plot.contains(marker)) << size.height() << ": " << p.y();
+    }
+  }
+}
+
+// The markers of a series' first and last points are drawn whole: the room
+// kept for them beyond the data is measured in pixels, so it holds on a small
+// plot, at the opening size and after each resize. A profile's line marks its
+// reaches on a category axis, observations are points on a date axis.
+TEST(ChartViewTest, MarkersOfTheFirstAndLastPointsAreDrawnWholeAtEverySize) {
+  struct Case {
+    const char* name;
+    SeriesKind kind;
+    bool pointMarkers;
+    double markerSize;
+    double radius;  // of the marker drawn
+    bool categories;
+    bool dates;
+  };
+  const Case cases[] = {
+      {"line of reaches", SeriesKind::FastLine, true, 5, 5, true, false},
+      {"line on numbers", SeriesKind::Line, true, 6, 6, false, false},
+      {"observed points", SeriesKind::Point, false, 8, 4, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChartDescription description;
+    SeriesDescription s;
+    s.kind = c.kind;
+    s.pointMarkers = c.pointMarkers;
+    s.markerSize = c.markerSize;
+    // The first point is the lowest, the last the highest.
+    const double x0 = c.dates ? 36951 : 1;
+    s.points = {{x0, 0.5}, {x0 + 1, 3}, {x0 + 2, 2}, {x0 + 3, 6}};
+    if (c.categories)
+      for (int k = 0; k < 4; ++k) description.bottom.categories.emplace_back(x0 + k, QString::number(k + 1));
+    description.bottom.dateLabels = c.dates;
+    description.series = {s};
+    ShownChart shown(description, {420, 160});
+    ChartView& view = shown.view;
+    for (QSize size : {QSize(420, 160), QSize(900, 600), QSize(240, 110)}) {
+      if (size != view.size()) {
+        view.resize(size);
+        for (int k = 0; k < 5; ++k) QCoreApplication::processEvents();
+      }
+      const QRectF plot = view.PlotRect();
+      for (const QPointF& p : {s.points.front(), s.points.back()}) {
+        const QPointF at(view.ValueToPixel(AxisSide::Bottom, p.x()), view.ValueToPixel(AxisSide::Left, p.y()));
+        const QRectF marker(at - QPointF(c.radius, c.radius), QSizeF(2 * c.radius, 2 * c.radius));
+        EXPECT_TRUE(plot.contains(marker)) << size.width() << " x " << size.height() << ": point " << p.x();
+      }
     }
   }
 }
