@@ -23,6 +23,14 @@ class ProjectLines {
     return line;
   }
 
+  // A line that names a file; refused when no file can have that name.
+  std::string Path(const char* what) {
+    std::string line = Next(what);
+    const std::string overlong = textio::OverlongPath(std::string(what) + " name", line);
+    if (!overlong.empty()) Fail(overlong);
+    return line;
+  }
+
   // A count of paths: a whole number, 0 or more. The lines it announces are
   // read one by one, so a count beyond the file's end fails there instead
   // of sizing anything.
@@ -36,7 +44,7 @@ class ProjectLines {
   void ReadList(std::vector<std::string>& list, const char* countWhat, const char* pathWhat) {
     long n = Count(countWhat);
     list.clear();
-    for (long i = 0; i < n; ++i) list.push_back(Next(pathWhat));
+    for (long i = 0; i < n; ++i) list.push_back(Path(pathWhat));
   }
 
   [[noreturn]] void Fail(const std::string& what) const { throw textio::FileError(source_, line_, what); }
@@ -242,22 +250,22 @@ bool CProject::Read(std::istream& in, ProjectOptions& options, const std::string
   try {
     ProjectLines lines(in, source);
     lines.Next("the version line");
-    read.parameterFile = lines.Next("the parameter file");
-    read.structureFile = lines.Next("the structure file");
+    read.parameterFile = lines.Path("the parameter file");
+    read.structureFile = lines.Path("the structure file");
     long n = lines.Count("driving-data file count");
     read.inputSeriesFiles.clear();
     for (long i = 0; i < n; ++i) {
-      read.inputSeriesFiles.push_back(lines.Next("a driving-data file"));
+      read.inputSeriesFiles.push_back(lines.Path("a driving-data file"));
       lines.Next("the position of a driving-data file");
     }
-    read.spatialSeriesFile = lines.Next("the spatial time-series file");
+    read.spatialSeriesFile = lines.Path("the spatial time-series file");
     lines.ReadList(read.observedFiles, "observed-data file count", "an observed-data file");
-    read.fertiliserFile = lines.Next("the organic fertiliser file");
-    read.terrestrialPDCFile = lines.Next("the terrestrial PDC file");
-    read.aquaticPDCFile = lines.Next("the aquatic PDC file");
-    read.depositionFile = lines.Next("the deposition file");
-    read.landUseFile = lines.Next("the land-use period file");
-    read.reservedFile = lines.Next("the reserved file");
+    read.fertiliserFile = lines.Path("the organic fertiliser file");
+    read.terrestrialPDCFile = lines.Path("the terrestrial PDC file");
+    read.aquaticPDCFile = lines.Path("the aquatic PDC file");
+    read.depositionFile = lines.Path("the deposition file");
+    read.landUseFile = lines.Path("the land-use period file");
+    read.reservedFile = lines.Path("the reserved file");
     lines.ReadList(read.effluentFiles, "effluent file count", "an effluent file");
     lines.ReadList(read.abstractionFiles, "abstraction file count", "an abstraction file");
     if (!ReadProjectOptions(lines.stream(), readOptions)) lines.Fail("incomplete option block");

@@ -76,8 +76,9 @@ class CProject {
   // Reads a whole project file (project part and option block). On success
   // the slots, lists and options take the file's values, each relative path
   // resolved against the project file's folder; `saved`, `path` and
-  // `version` do not change. A missing, truncated or malformed file gives
-  // false and changes neither the project nor the options.
+  // `version` do not change. A missing, truncated or malformed file (a path
+  // longer than the system allows among them) gives false, naming file and
+  // line, and changes neither the project nor the options.
   bool ReadFile(const std::string& file, ProjectOptions& options, std::string* error = nullptr);
   // The same from a stream, paths as they stand; `source` names it in error texts.
   bool Read(std::istream& in, ProjectOptions& options, const std::string& source, std::string* error = nullptr);

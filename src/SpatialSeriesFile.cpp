@@ -45,6 +45,8 @@ std::vector<Pair> ReadPairs(const std::string& path) {
     ++number;
     const std::string_view file = TrimPath(line);
     if (file.empty()) continue;
+    const std::string overlong = textio::OverlongPath("the driving-data file name", file);
+    if (!overlong.empty()) throw textio::FileError(path, number, overlong);
     Pair pair;
     pair.file = std::string(file);
     pair.line = number;

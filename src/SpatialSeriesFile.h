@@ -24,7 +24,8 @@ bool Write(const std::string& path, const CInputSeriesContainer& series, std::st
 
 // Reads the pairs. A last line 1 without its reach line gets an empty list;
 // blank lines 1 are skipped. False, with "<path>: <reason>", when the file
-// cannot be opened.
+// cannot be opened, and with "<path>, line N: <reason>" for a path longer
+// than the system allows.
 bool Read(const std::string& path, std::vector<Pair>& pairs, std::string* error = nullptr);
 
 // The driving-data files of the pairs, each once, in first-use order.

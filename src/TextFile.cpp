@@ -169,6 +169,12 @@ std::string NotARegularFile(const std::string& path) {
   return "the path is not a regular file";
 }
 
+std::string OverlongPath(std::string_view what, std::string_view path) {
+  // PATH_MAX counts the terminating NUL.
+  if (path.size() < PATH_MAX) return std::string();
+  return std::string(what) + " is longer than the system allows (" + std::to_string(path.size()) + " characters)";
+}
+
 std::string Quote(std::string_view text) {
   constexpr std::size_t kMaxQuoted = 80;
   if (text.size() <= kMaxQuoted) return "\"" + std::string(text) + "\"";

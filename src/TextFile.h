@@ -62,6 +62,12 @@ bool IsNonFiniteNumber(std::string_view word, bool forFloat = false);
 // opening a FIFO blocks until someone writes to it.
 std::string NotARegularFile(const std::string& path);
 
+// Why a path read from a file cannot name a file, before anything tries to
+// open it: "<what> is longer than the system allows (N characters)" for a
+// path of PATH_MAX characters or more, otherwise empty. Opening a path of
+// megabytes takes seconds of copying before the system refuses it.
+std::string OverlongPath(std::string_view what, std::string_view path);
+
 // The offending text of a refused line as a reader quotes it: at most 80
 // characters, then "...".
 std::string Quote(std::string_view text);

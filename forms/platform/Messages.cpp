@@ -18,8 +18,23 @@ namespace {
 
 constexpr QChar kEllipsis(0x2026);
 
-// Each run of non-blank characters longer than `limit` cut to `limit` and "…".
-QString CapTokens(const QString& text, int limit) {
+// The first `count` characters of the text, one fewer when the last would be
+// half of a character.
+QStringView Start(QStringView text, qsizetype count) {
+  if (count < text.size() && count > 0 && text[count - 1].isHighSurrogate()) --count;
+  return text.left(count);
+}
+
+// The last `count` characters, one fewer when the first would be half of one.
+QStringView End(QStringView text, qsizetype count) {
+  QStringView end = text.right(count);
+  if (end.size() < text.size() && !end.isEmpty() && end.front().isLowSurrogate()) end = end.mid(1);
+  return end;
+}
+
+// Each run of non-blank characters longer than Messages::kMaxToken cut in the
+// middle: its start, "…" and its end.
+QString CapTokens(const QString& text) {
   QString out;
   qsizetype copied = 0;  // text before this is in `out`
   const qsizetype size = text.size();
@@ -30,11 +45,12 @@ QString CapTokens(const QString& text, int limit) {
     }
     qsizetype end = i;
     while (end < size && !text[end].isSpace()) ++end;
-    if (end - i > limit) {
-      qsizetype cut = i + limit;
-      if (text[cut - 1].isHighSurrogate()) --cut;  // never half a character
-      out += QStringView(text).mid(copied, cut - copied);
+    if (end - i > Messages::kMaxToken) {
+      const QStringView token = QStringView(text).mid(i, end - i);
+      out += QStringView(text).mid(copied, i - copied);
+      out += Start(token, Messages::kTokenStart);
       out += kEllipsis;
+      out += End(token, Messages::kTokenEnd);
       copied = end;
     }
     i = end;
@@ -47,13 +63,19 @@ QString CapTokens(const QString& text, int limit) {
 }  // namespace
 
 QString Messages::CapText(const QString& text) {
-  const QString capped = CapTokens(text, kMaxToken);
+  QString capped = CapTokens(text);
+  QString more;
   const QString lines = NormaliseLineBreaks(capped);
   const qsizetype count = lines.count(QLatin1Char('\n')) + 1;
-  if (count <= kMaxLines) return capped;
-  qsizetype end = -1;
-  for (int line = 0; line < kMaxLines; ++line) end = lines.indexOf(QLatin1Char('\n'), end + 1);
-  return lines.left(end) + QLatin1Char('\n') + kEllipsis + QStringLiteral(" and %1 more").arg(count - kMaxLines);
+  if (count > kMaxLines) {
+    qsizetype end = -1;
+    for (int line = 0; line < kMaxLines; ++line) end = lines.indexOf(QLatin1Char('\n'), end + 1);
+    capped = lines.left(end);
+    more = QLatin1Char('\n') + kEllipsis + QStringLiteral(" and %1 more").arg(count - kMaxLines);
+  }
+  // Many short words still make a box too long to lay out.
+  if (capped.size() > kMaxText) capped = Start(capped, kMaxText).toString() + kEllipsis;
+  return capped + more;
 }
 
 MsgAnswer QtMessages::Present(const QString& caption, const QString& text, MsgIcon icon, MsgButtons buttons) {

@@ -20,14 +20,19 @@ class Messages {
     return Present(caption, CapText(text), icon, buttons);
   }
 
-  // The longest run of non-blank characters a box shows whole, and the most
-  // lines it shows.
+  // The longest run of non-blank characters a box shows whole; what it keeps
+  // of a longer one (its start and its end, which for a path is the file
+  // name); the most lines it shows; and the most characters in all.
   static constexpr int kMaxToken = 80;
+  static constexpr int kTokenStart = 38;
+  static constexpr int kTokenEnd = 40;
   static constexpr int kMaxLines = 30;
+  static constexpr int kMaxText = 3000;
   // The text with every run of non-blank characters longer than kMaxToken cut
-  // to its first kMaxToken characters and "…", and, past kMaxLines lines, the
-  // first kMaxLines followed by "… and N more". A text within both limits
-  // comes back as it is.
+  // to its first kTokenStart characters, "…" and its last kTokenEnd; past
+  // kMaxLines lines, the first kMaxLines followed by "… and N more"; and
+  // what is left cut to its first kMaxText characters and "…". A text within
+  // these limits comes back as it is.
   static QString CapText(const QString& text);
 
  protected:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -288,6 +289,58 @@ TEST(CProjectTest, BrokenFilesFailAndChangeNothing) {
   CProject p;
   ProjectOptions options;
   EXPECT_FALSE(p.ReadFile(dir.Path("missing.prj"), options));
+}
+
+// A path line of PATH_MAX characters or more names no file: the project is
+// refused at that line, before anything resolves or opens the path.
+TEST(CProjectTest, PathLongerThanTheSystemAllowsIsRefusedAtItsLine) {
+  const std::vector<std::string> good = {"Project version: 1.0.0",
+                                         "a.par",
+                                         "a.ssf",
+                                         "1",
+                                         "r.dat",
+                                         "0",
+                                         "<NONE>",
+                                         "1",
+                                         "o.obs",
+                                         "<NONE>",
+                                         "<NONE>",
+                                         "<NONE>",
+                                         "<NONE>",
+                                         "<NONE>",
+                                         "<NONE>",
+                                         "1",
+                                         "e.ets",
+                                         "0"};
+  const struct {
+    const char* what;
+    std::size_t line;  // 1-based
+    std::size_t length;
+    const char* says;  // empty: read
+  } cases[] = {
+      {"parameter file one character short of the limit", 2, PATH_MAX - 1, ""},
+      {"parameter file at the limit", 2, PATH_MAX, "the parameter file name"},
+      {"driving-data file of 32 MB", 5, 32u << 20, "a driving-data file name"},
+      {"observed-data file in its list", 9, PATH_MAX, "an observed-data file name"},
+      {"effluent file in its list", 17, PATH_MAX, "an effluent file name"},
+  };
+  test::TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> lines = good;
+    lines[c.line - 1] = std::string(c.length, 'p');
+    const std::string prj = dir.Write("long.prj", Lines(Join(lines, kNoOptions)));
+    CProject p = ExampleProject();
+    ProjectOptions options = ExampleOptions();
+    std::string error;
+    const bool read = p.ReadFile(prj, options, &error);
+    EXPECT_EQ(read, !*c.says);
+    if (read) continue;
+    EXPECT_EQ(error, prj + ", line " + std::to_string(c.line) + ": " + c.says +
+                         " is longer than the system allows (" + std::to_string(c.length) + " characters)");
+    ExpectSameRecord(p, ExampleProject());
+    EXPECT_EQ(options, ExampleOptions());
+  }
 }
 
 TEST(CProjectTest, SaveReportsAFileThatCannotBeCreated) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -86,4 +87,29 @@ TEST(SpatialSeriesFileTest, FailuresAreReportedAndKeepTheOldFile) {
   std::filesystem::create_directory(blocked + "/keep");
   EXPECT_FALSE(spatialseries::Write(blocked, empty, &error));
   EXPECT_FALSE(std::filesystem::exists(blocked + ".partial"));
+}
+
+// A path line of PATH_MAX characters or more names no file: refused at its
+// line, before anything tries to open it.
+TEST(SpatialSeriesFileTest, PathLongerThanTheSystemAllowsIsRefusedAtItsLine) {
+  test::TempDir dir;
+  const struct {
+    const char* what;
+    std::size_t length;
+    bool read;
+  } cases[] = {
+      {"one character short of the limit", PATH_MAX - 1, true},
+      {"one character more", PATH_MAX, false},
+      {"a line of 32 MB", 32u << 20, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string sts = dir.Write("long.sts", "/data/a.dat\r\n1\r\n" + std::string(c.length, 'd') + "\r\n2\r\n");
+    std::vector<spatialseries::Pair> pairs;
+    std::string error;
+    EXPECT_EQ(spatialseries::Read(sts, pairs, &error), c.read);
+    if (c.read) continue;
+    EXPECT_EQ(error, sts + ", line 3: the driving-data file name is longer than the system allows (" +
+                         std::to_string(c.length) + " characters)");
+  }
 }

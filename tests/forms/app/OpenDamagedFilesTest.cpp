@@ -1,6 +1,7 @@
 // File, Open on every kind of file with every damage a user's file can
-// have: one error naming the file, what was loaded before kept whole, and a
-// message short enough to show at once, even for a line of 32 MB.
+// have: one error naming the file, even deep in folders, what was loaded
+// before kept whole, and a message short enough to show at once, even for a
+// line of 32 MB.
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
@@ -25,11 +26,17 @@ namespace fs = std::filesystem;
 using formstest::Fakes;
 using platform::MsgAnswer;
 
-// A file of one line of 32 MB, written once for the whole run.
-const std::string& HugeLineFile() {
+// A file of one line of 32 MB, written once for the whole run: one token, or
+// short words.
+const std::string& HugeLineFile(bool words) {
   static test::TempDir folder;
-  static const std::string path = folder.Write("huge", std::string(32u << 20, 'A') + "\r\n");
-  return path;
+  static const std::string token = folder.Write("huge", std::string(32u << 20, 'A') + "\r\n");
+  static const std::string shortWords = [] {
+    std::string line;
+    while (line.size() < (32u << 20)) line += "ab ";
+    return folder.Write("words", line + "\r\n");
+  }();
+  return words ? shortWords : token;
 }
 
 // Bytes no text reader expects: every byte value, NULs included, in a fixed order.
@@ -60,7 +67,18 @@ std::string ResultsWithNaN(std::string dsd) {
   return dsd.replace(last, end - last, "nan");
 }
 
-enum class Damage { kEmpty, kBinary, kTruncated, kWrongKind, kFolder, kMissing, kNaN, kHugeLine };
+enum class Damage {
+  kEmpty,
+  kBinary,
+  kTruncated,
+  kWrongKind,
+  kFolder,
+  kMissing,
+  kDeepMissing,
+  kNaN,
+  kHugeLine,
+  kHugeWords
+};
 
 struct Kind {
   const char* extension;
@@ -173,14 +191,18 @@ TEST_F(OpenDamagedFiles, OneErrorNamingTheFileAndWhatWasLoadedStays) {
     Damage damage;
   } damages[] = {{"empty", Damage::kEmpty},         {"binary", Damage::kBinary},  {"truncated", Damage::kTruncated},
                  {"wrong-kind", Damage::kWrongKind}, {"folder", Damage::kFolder},  {"missing", Damage::kMissing},
-                 {"nan", Damage::kNaN},             {"huge-line", Damage::kHugeLine}};
+                 {"deep-missing", Damage::kDeepMissing}, {"nan", Damage::kNaN},
+                 {"huge-line", Damage::kHugeLine},   {"huge-words", Damage::kHugeWords}};
+  // Far more than a box shows whole of a path.
+  const QString deepFolder = Path(QString(150, 'd'));
+  fs::create_directory(Local(deepFolder));
 
   const std::string dsd = test::ReadBytes(Local(Path("good.dsd")));
   for (const Kind& kind : kinds) {
     for (const auto& d : damages) {
       SCOPED_TRACE(std::string(d.name) + kind.extension);
       const QString name = QString(d.name) + kind.extension;
-      const QString file = Path(name);
+      const QString file = (d.damage == Damage::kDeepMissing ? deepFolder : folder.path()) + "/" + name;
       const std::string path = Local(file);
       const bool results = kind.extension == std::string(".dsd");
       if (results) {
@@ -197,11 +219,13 @@ TEST_F(OpenDamagedFiles, OneErrorNamingTheFileAndWhatWasLoadedStays) {
         case Damage::kTruncated: Write(name, good.substr(0, good.size() / 2)); break;
         case Damage::kWrongKind: Write(name, kind.wrongKind); break;
         case Damage::kFolder: fs::create_directory(path); break;
-        case Damage::kMissing: break;
+        case Damage::kMissing:
+        case Damage::kDeepMissing: break;
         case Damage::kNaN:
           Write(name, results ? ResultsWithNaN(dsd) : kind.nan);
           break;
-        case Damage::kHugeLine: fs::create_hard_link(HugeLineFile(), path); break;
+        case Damage::kHugeLine:
+        case Damage::kHugeWords: fs::create_hard_link(HugeLineFile(d.damage == Damage::kHugeWords), path); break;
       }
       const Loaded before = Now();
       messages().shown.clear();

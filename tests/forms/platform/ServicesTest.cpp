@@ -79,30 +79,59 @@ TEST(MessagesTest, LongTokensAndLongListsAreCappedForEveryCaller) {
   const QString ellipsis(QChar(0x2026));
   const QString token80(80, 'x');
   const QString token81 = token80 + "y";
+  const QString deepFolder = "/home/hydro/projects/" + QString(120, 'd');
+  const QString emoji = QString::fromUtf8("\xF0\x9F\x8C\x8A");  // two UTF-16 units
   QStringList hundred;
   for (int i = 1; i <= 100; ++i) hundred << QString("line %1").arg(i);
   QStringList thirty = hundred.mid(0, Messages::kMaxLines);
+  QStringList wordy;  // lines of 300 characters
+  for (int i = 0; i < 40; ++i) wordy << QString("ab ").repeated(100);
   const struct {
     const char* what;
     QString text;
     QString shown;
   } cases[] = {
       {"a token of 80 characters stays whole", "bad " + token80, "bad " + token80},
-      {"a longer one keeps 80 and an ellipsis", "line 3: \"" + token81 + "\" is no number",
-       "line 3: \"" + QString(79, 'x') + ellipsis + " is no number"},
-      {"every long token is cut", token81 + "\r\n" + token81, token80 + ellipsis + "\r\n" + token80 + ellipsis},
+      {"a longer one keeps its start and its end", "line 3: \"" + token81 + "\" is no number",
+       "line 3: \"" + QString(37, 'x') + ellipsis + QString(38, 'x') + "y\" is no number"},
+      {"a deep path keeps its file name", deepFolder + "/catchment.par: the file does not exist",
+       "/home/hydro/projects/" + QString(17, 'd') + ellipsis + QString(25, 'd') +
+           "/catchment.par: the file does not exist"},
+      {"every long token is cut", token81 + "\r\n" + token81,
+       QString(38, 'x') + ellipsis + QString(39, 'x') + "y\r\n" + QString(38, 'x') + ellipsis + QString(39, 'x') +
+           "y"},
+      {"no cut halves a character", "a" + emoji.repeated(50) + "b",
+       "a" + emoji.repeated(18) + ellipsis + emoji.repeated(19) + "b"},
       {"a screenful of lines stays", thirty.join("\r\n"), thirty.join("\r\n")},
       {"more lines end in a count", hundred.join("\r\n"), thirty.join("\n") + "\n" + ellipsis + " and 70 more"},
+      {"a screenful of long lines is cut, the count kept", wordy.join("\r\n"),
+       wordy.mid(0, Messages::kMaxLines).join("\n").left(Messages::kMaxText) + ellipsis + "\n" + ellipsis +
+           " and 10 more"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Messages::CapText(c.text), c.shown);
   }
-  // Through the service, as every caller reaches it: a 32 MB token arrives capped.
-  formstest::Fakes().messages.shown.clear();
-  platform::ShowError("file.sts, line 1: " + QString(32 << 20, 'z'));
-  ASSERT_EQ(formstest::Fakes().messages.shown.size(), 1u);
-  EXPECT_EQ(formstest::Fakes().messages.shown[0].text, "file.sts, line 1: " + QString(80, 'z') + ellipsis);
+  // Through the service, as every caller reaches it: a line of 32 MB arrives
+  // capped, whether one token or many short words.
+  const QString words = QString("ab ").repeated((32 << 20) / 3);
+  const struct {
+    const char* what;
+    QString text;
+    QString shown;
+  } huge[] = {
+      {"one token", "file.sts, line 1: " + QString(32 << 20, 'z'),
+       "file.sts, line 1: " + QString(38, 'z') + ellipsis + QString(40, 'z')},
+      {"short words", "file.sts, line 1: " + words,
+       ("file.sts, line 1: " + words).left(Messages::kMaxText) + ellipsis},
+  };
+  for (const auto& c : huge) {
+    SCOPED_TRACE(c.what);
+    formstest::Fakes().messages.shown.clear();
+    platform::ShowError(c.text);
+    ASSERT_EQ(formstest::Fakes().messages.shown.size(), 1u);
+    EXPECT_EQ(formstest::Fakes().messages.shown[0].text, c.shown);
+  }
 }
 
 TEST(FileDialogsTest, FakeAnswersFromItsQueueAndKeepsTheRequests) {
