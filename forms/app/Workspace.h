@@ -73,6 +73,13 @@ class Workspace {
   // until a load replaces or empties a list.
   RunInputs RunInputsView();
 
+  // Whether a save of the group is offered before it is lost: it holds the
+  // results of a completed run or of result files read back, not saved
+  // since. A stopped or failed run leaves incomplete results, never offered.
+  static bool UnsavedResults(const std::shared_ptr<CResultsGroup>& results) {
+    return results && results->resultsAvailable && !results->saved;
+  }
+
   // Drops every series of a list kind.
   void ClearEffluentSeries() { effluentSeries.clear(); }
   void ClearAbstractionSeries() { abstractionSeries.clear(); }

@@ -492,10 +492,10 @@ bool Tosko98form::FormClose() {
   if (ws.parSet && ws.parSet->changed &&
       !ask("Unsaved Parameters", "Parameters have been changed.  Save changes?", [this] { return SaveParametersAs(); }))
     return false;
-  if (ws.calibrationResults && !ws.calibrationResults->saved &&
+  if (Workspace::UnsavedResults(ws.calibrationResults) &&
       !ask("Unsaved Results", "Model results have not been saved.  Save results?", [this] { return ResSaveClick(); }))
     return false;
-  if (ws.scenarioResults && !ws.scenarioResults->saved &&
+  if (Workspace::UnsavedResults(ws.scenarioResults) &&
       !ask("Unsaved Results", "Scenario results have not been saved.  Save results?",
            [this] { return SaveScenClick(); }))
     return false;

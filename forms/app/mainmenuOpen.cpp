@@ -378,7 +378,7 @@ std::shared_ptr<CResultsGroup> Tosko98form::ReadResultsGroup(const QString& name
 
 void Tosko98form::LoadResults(const QString& name) {
   if (RefusedWithoutParameters(workspace, Needs::TimeSteps)) return;
-  if (workspace.calibrationResults && !workspace.calibrationResults->saved) {
+  if (Workspace::UnsavedResults(workspace.calibrationResults)) {
     const MsgAnswer answer =
         Ask("Unsaved Results", "Model results have not been saved.  Save results?", MsgButtons::YesNoCancel);
     // As at exit: a save cancelled or failed keeps the results and stops here.

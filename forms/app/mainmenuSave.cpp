@@ -27,6 +27,16 @@ void ShowSaveError(const QString& caption, const QString& text, const std::strin
   platform::services().messages->Show(caption, text + detail, MsgIcon::Error, MsgButtons::Ok);
 }
 
+// A group whose run was stopped or failed holds no run's results, only what
+// was computed up to then: true, after the message, when it is such a group.
+bool RefusedIncomplete(const CResultsGroup& results, const QString& caption, const QString& run) {
+  if (results.resultsAvailable) return false;
+  platform::services().messages->Show(
+      caption, "The last " + run + " run was stopped or failed.  Its results are incomplete and cannot be saved.",
+      MsgIcon::Error, MsgButtons::Ok);
+  return true;
+}
+
 }  // namespace
 
 bool Tosko98form::WriteParameters(const QString& fileName, bool xml) {
@@ -113,7 +123,7 @@ bool Tosko98form::WriteResultFiles(CResultsGroup& results, const std::string& fi
 
 bool Tosko98form::ResSaveClick() {
   const std::shared_ptr<CResultsGroup> results = workspace.calibrationResults;
-  if (!results || !workspace.parSet) return false;
+  if (!results || !workspace.parSet || RefusedIncomplete(*results, "Save Results", "calibration")) return false;
   const QString name = AskResultsFileName("Save Results");
   if (name.isEmpty()) return false;
   TMessageForm* wait = workspace.forms.MessageForm;
@@ -131,7 +141,7 @@ bool Tosko98form::ResSaveClick() {
 
 bool Tosko98form::SaveScenClick() {
   const std::shared_ptr<CResultsGroup> results = workspace.scenarioResults;
-  if (!results || !workspace.parSet) return false;
+  if (!results || !workspace.parSet || RefusedIncomplete(*results, "Save Scenario", "scenario")) return false;
   const QString name = AskResultsFileName("Save Scenario");
   if (name.isEmpty()) return false;
   const bool saved = SaveResultsGroup(*results, name, true);

@@ -83,9 +83,12 @@ class MainWindowExit : public testing::Test {
     ws.SetStructure(unsaved & kChangedStructure ? TwoStreams() : OneStream());
     ws.systemStructure->changed = true;
     ws.systemStructure->generated = (unsaved & kGeneratedStructure) != 0;
+    // The results of completed runs.
     ws.calibrationResults = std::make_shared<CResultsGroup>(1, 1, *ws.parSet, ws.systemStructure, 1);
+    ws.calibrationResults->resultsAvailable = true;
     ws.calibrationResults->saved = !(unsaved & kResults);
     ws.scenarioResults = std::make_shared<CResultsGroup>(1, 1, *ws.parSet, ws.systemStructure, 1);
+    ws.scenarioResults->resultsAvailable = true;
     ws.scenarioResults->saved = !(unsaved & kScenario);
     main->spatialSeriesSaved = !(unsaved & kSpatial);
     main->project.saved = !(unsaved & kProject);
@@ -156,6 +159,22 @@ TEST_F(MainWindowExit, CancelAtAnyQuestionAsksNothingMoreAndStaysOpen) {
     ExpectShown(std::vector<const Question*>(all.begin(), all.begin() + k + 1));
     EXPECT_TRUE(main->saves.isEmpty());
     EXPECT_FALSE(QFile::exists(logFile()));  // the exit did not go on to the log
+  }
+}
+
+// A stopped or failed run leaves incomplete results: they are not offered.
+TEST_F(MainWindowExit, IncompleteResultsAreNotOfferedForSaving) {
+  for (const Unsaved incomplete : {kResults, kScenario}) {
+    SCOPED_TRACE(incomplete);
+    Fakes().messages.shown.clear();
+    Load(kEverything);
+    auto& group = incomplete == kResults ? main->workspace.calibrationResults : main->workspace.scenarioResults;
+    group->resultsAvailable = false;
+    const auto expected = Asked(kEverything & ~incomplete);
+    for (std::size_t i = 0; i < expected.size(); ++i) Fakes().messages.Answer(MsgAnswer::No);
+    EXPECT_TRUE(main->FormClose());
+    ExpectShown(expected);
+    EXPECT_TRUE(main->saves.isEmpty());
   }
 }
 

@@ -81,6 +81,24 @@ TEST_F(OpenResultsTest, CancelledOrFailedSaveBeforeAResultsLoadKeepsTheResults) 
   }
 }
 
+// What a stopped run left is no results to save: a results load replaces it
+// without asking.
+TEST_F(OpenResultsTest, IncompleteResultsAreReplacedWithoutTheSaveQuestion) {
+  Fakes().fileDialogs.Choose({Path("saved.dsd")});
+  ASSERT_TRUE(main->ResSaveClick());
+  StopNextRun();
+  messages().Answer(MsgAnswer::Yes);  // "Current calibration will be lost."
+  main->RunCalibrationClick();
+  ASSERT_FALSE(ws().calibrationResults->resultsAvailable);
+  ASSERT_FALSE(ws().calibrationResults->saved);
+
+  messages().shown.clear();
+  Open(Path("saved.dsd"));
+  EXPECT_TRUE(messages().shown.empty()) << messages().shown[0].caption.toStdString();
+  EXPECT_TRUE(Logged("Results data file '" + Path("saved.dsd") + "' loaded"));
+  EXPECT_TRUE(ws().calibrationResults->resultsAvailable);
+}
+
 TEST_F(OpenResultsTest, ScenarioFileReplacesTheScenarioAfterAskingAndEnablesNothing) {
   main->ScenarioClick();
   Fakes().fileDialogs.Choose({Path("scen.dsd")});

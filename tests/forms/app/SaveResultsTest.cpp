@@ -9,6 +9,7 @@
 #include <set>
 #include <tuple>
 
+#include "CCellPar.h"
 #include "app/MessageForm.h"
 #include "dialogs/Options.h"
 #include "support/OpenFixture.h"
@@ -78,6 +79,53 @@ TEST_F(SaveResultsTest, SaveWritesTheFamilyTheOptionsAskFor) {
     EXPECT_EQ(Text(folder.filePath(QString(c.what) + "/res.rb")).contains("Initial PDC"), c.switches);
   }
   EXPECT_TRUE(messages().shown.empty());
+}
+
+// A run that did not complete still replaces the results before it, but
+// neither save writes what it left: no file dialog, no file, no log line.
+TEST_F(SaveResultsTest, StoppedOrFailedRunIsNotSavedAsResults) {
+  const struct {
+    const char* what;
+    bool scenario;
+    bool fail;  // a floating-point error instead of a stop
+  } cases[] = {
+      {"stopped scenario", true, false},
+      {"stopped calibration", false, false},
+      {"failed calibration", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::shared_ptr<CResultsGroup>& slot = c.scenario ? ws().scenarioResults : ws().calibrationResults;
+    const std::shared_ptr<CResultsGroup> before = slot;
+    double& socToDoc = ws().parSet->cellPars[1].parameters.Value(CCellPar::Param::OrganicSOCtoDOC);
+    const double sound = socToDoc;
+    if (c.fail)
+      socToDoc = 1e307;
+    else
+      StopNextRun();
+    // "Current ... will be lost": asked when there is something to lose.
+    if (c.scenario ? before != nullptr : main->calibrationRunCount != 0) messages().Answer(MsgAnswer::Yes);
+    c.scenario ? main->ScenarioClick() : main->RunCalibrationClick();
+    socToDoc = sound;
+    ASSERT_NE(slot, before);
+    ASSERT_FALSE(slot->resultsAvailable);
+
+    messages().shown.clear();
+    const std::size_t dialogs = Fakes().fileDialogs.saved.size();
+    EXPECT_FALSE(c.scenario ? main->SaveScenClick() : main->ResSaveClick());
+    ASSERT_EQ(messages().shown.size(), 1u);
+    const auto& box = messages().shown[0];
+    EXPECT_EQ(box.caption, c.scenario ? "Save Scenario" : "Save Results");
+    EXPECT_EQ(box.text, QString("The last %1 run was stopped or failed.  Its results are incomplete and cannot be "
+                                "saved.")
+                            .arg(c.scenario ? "scenario" : "calibration"));
+    EXPECT_EQ(box.icon, MsgIcon::Error);
+    EXPECT_EQ(box.buttons, platform::MsgButtons::Ok);
+    EXPECT_EQ(Fakes().fileDialogs.saved.size(), dialogs);
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(Log().last().contains("results saved as")) << Log().last().toStdString();
+    EXPECT_FALSE(slot->saved);
+  }
 }
 
 // The families of several groups (streams or reaches) in one folder.

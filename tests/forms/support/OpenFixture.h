@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <fstream>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "ResultFileFormat.h"
 #include "TextFile.h"
 #include "app/Log.h"
+#include "app/RunForm.h"
 #include "app/StartUp.h"
 #include "app/mainmenu.h"
 #include "support/FormsTest.h"
@@ -73,6 +75,18 @@ class MainWindowTest : public ::testing::Test {
     Open(ExampleFile(".ssf"));
     Open(ExampleFile(".dat"));
     if (observed) Open(ExampleFile(".obs"));
+  }
+
+  // Stops the next run part way through its first reach, as "Stop Run!"
+  // answered Yes does.
+  void StopNextRun() {
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(ws().forms.RunForm->pbTotal, &QProgressBar::valueChanged,
+                                   [this, connection](int value) {
+                                     if (value < 100) return;
+                                     QObject::disconnect(*connection);
+                                     ws().stopRun = true;
+                                   });
   }
 
   QStringList Log() const { return main->workspace.forms.LogForm->Lines(); }
