@@ -279,8 +279,9 @@ class Tosko98form : public QMainWindow, public MainWindowLink {
   // object that takes the place of the loaded one only when the whole file
   // was read; a file that cannot be read is reported and changes nothing.
   // `replace`: the read data take the place of the kind's loaded data
-  // instead of joining them. True when the file was read.
-  bool ReadParameterFile(const QString& name, bool xml);
+  // instead of joining them. True when the file was read; a parameter file
+  // that is not read puts its report into `failure` as well when given.
+  bool ReadParameterFile(const QString& name, bool xml, QString* failure = nullptr);
   bool ReadTimeSeriesFile(const QString& name, bool replace = false);
   bool ReadObservedFile(const QString& name, bool replace = false);
   bool ReadInputFile(const InputKind& kind, const QString& name, bool replace = false);

@@ -44,8 +44,11 @@ bool AskReplace(const QString& caption) {
   return Ask(caption, "Current data will be lost.  Are you sure?", MsgButtons::YesNo) == MsgAnswer::Yes;
 }
 
-void ReportUnreadable(const QString& name, const std::string& error) {
-  platform::ShowError(error.empty() ? name + ": the file cannot be read" : FileText(error));
+// Shows why the file cannot be read and returns that text.
+QString ReportUnreadable(const QString& name, const std::string& error) {
+  const QString text = error.empty() ? name + ": the file cannot be read" : FileText(error);
+  platform::ShowError(text);
+  return text;
 }
 
 // What a load needs of the parameter set before it may go on.
@@ -146,14 +149,15 @@ void Tosko98form::ParametersRead(std::unique_ptr<CParSet> set, std::shared_ptr<C
   if (!projectLoading) ReloadParameterEditors();
 }
 
-bool Tosko98form::ReadParameterFile(const QString& name, bool xml) {
+bool Tosko98form::ReadParameterFile(const QString& name, bool xml, QString* failure) {
   auto set = std::make_unique<CParSet>();
   std::shared_ptr<CStructure> network = workspace.systemStructure;  // the reader may build a new one
   std::string error;
   const bool read = xml ? set->ReadXml(LocalPath(name), network, &error)
                         : set->ReadText(LocalPath(name), network, &error);
   if (!read) {
-    ReportUnreadable(name, error);
+    const QString report = ReportUnreadable(name, error);
+    if (failure) *failure = report;
     return false;
   }
   ParametersRead(std::move(set), std::move(network), name);

@@ -131,6 +131,11 @@ void ShowLoadError(const QString& text) {
   platform::services().messages->Show("Load Project File", text, MsgIcon::Error, MsgButtons::Ok);
 }
 
+// The log keeps what the box said: the project and why it was not loaded.
+void LogNotLoaded(Tosko98form& main, const QString& name, const QString& reason) {
+  main.Log("Project file '" + name + "' not loaded: " + reason);
+}
+
 }  // namespace
 
 void Tosko98form::LoadProject(const QString& name) {
@@ -139,12 +144,14 @@ void Tosko98form::LoadProject(const QString& name) {
     current = project.CheckFileVersion(LocalPath(name));
   } catch (const std::out_of_range&) {
     ShowLoadError("The project file '" + name + "' cannot be read.");
+    LogNotLoaded(*this, name, "the file cannot be read");
     return;
   }
   if (!current) {
     ShowLoadError(name +
                   ":\r\n\r\nThe project file you are trying to load does not have the correct version for this "
                   "software.\r\n\r\nProject file will not be loaded.");
+    LogNotLoaded(*this, name, "the file does not have the correct version for this software");
     return;
   }
   ApplyProject(name);
@@ -169,7 +176,9 @@ void Tosko98form::ApplyProject(const QString& name) {
   ProjectOptions options;
   std::string error;
   if (!read.ReadFile(LocalPath(name), options, &error)) {
-    ShowLoadError(QString::fromLocal8Bit(error.c_str()));
+    const QString reason = QString::fromLocal8Bit(error.c_str());
+    ShowLoadError(reason);
+    LogNotLoaded(*this, name, reason);
     return;
   }
   // Without its parameters nothing else of the project can be read: a
@@ -178,7 +187,11 @@ void Tosko98form::ApplyProject(const QString& name) {
   const std::string parameters = read.GetFile(ProjectFileKind::Parameter);
   if (Recorded(parameters)) {
     const QString file = FromLocal(parameters);
-    if (!ReadParameterFile(file, openfile::UpperExtension(file) == ".XML")) return;
+    QString failure;
+    if (!ReadParameterFile(file, openfile::UpperExtension(file) == ".XML", &failure)) {
+      LogNotLoaded(*this, name, failure);
+      return;
+    }
   }
   read.path = LocalPath(QFileInfo(name).absoluteFilePath());
   read.saved = true;

@@ -147,6 +147,39 @@ TEST_F(ProjectLoadTest, OtherVersionsAndUnreadableFilesAreRefused) {
   EXPECT_FALSE(main->projectLoading);
 }
 
+// A project that is not loaded leaves a line in the log naming it and saying
+// why: what the box said, on one line.
+TEST_F(ProjectLoadTest, FailedLoadLeavesALineInTheLog) {
+  CProject badParameters;
+  badParameters.SetFile(ProjectFileKind::Parameter, Local(Write("bad.par", "only a description\r\n")));
+  ASSERT_TRUE(badParameters.SaveAs(Local(Path("bad-par.prj")), ProjectOptions{}));
+  const std::string version = "Project version: 1.0.0\r\n";
+  const struct {
+    const char* what;
+    QString file;
+    QString reason;  // empty: the text of the last box
+  } cases[] = {
+      {"unreadable", Write("empty.prj", ""), "the file cannot be read"},
+      {"another version", Write("old.prj", "Project version: 0.9.0\r\n"),
+       "the file does not have the correct version for this software"},
+      {"cut short", Write("short.prj", version + "a.par\r\n"),
+       Path("short.prj") + ", line 3: unexpected end of file (expected the structure file)"},
+      {"a path of 32 MB", Write("long.prj", version + std::string(32u << 20, 'p') + "\r\n"),
+       Path("long.prj") + ", line 2: the parameter file name is longer than the system allows (33554432 characters)"},
+      {"its parameter file fails", Path("bad-par.prj"), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages().shown.clear();
+    Open(c.file);
+    ASSERT_FALSE(messages().shown.empty());
+    const QString reason = c.reason.isEmpty() ? messages().shown.back().text : c.reason;
+    if (c.reason.isEmpty()) EXPECT_TRUE(reason.contains("bad.par")) << reason.toStdString();
+    EXPECT_EQ(Log().last(), "Project file '" + c.file + "' not loaded: " + reason);
+    EXPECT_FALSE(ws().parSet);
+  }
+}
+
 // A file that cannot be read is reported and the load goes on with the next.
 TEST_F(ProjectLoadTest, AFailingFileIsReportedAndTheLoadGoesOn) {
   CProject p;
