@@ -122,7 +122,7 @@ bool TLogForm::SaveLog() {
       if (in.bad()) throw textio::FileError(LocalPath(fileName), 0, "cannot read the file");
     } catch (const std::exception&) {
       const std::string error = textio::DescribeReadFailure(LocalPath(fileName));
-      platform::ShowError("Could not read the log file '" + fileName + "'.\r\n" + QString::fromLocal8Bit(error.c_str()));
+      platform::ShowError("Could not read the log file '" + fileName + "'.\r\n" + MessageText(error));
       return false;
     }
     QStringDecoder decode = LogDecoder();
@@ -145,7 +145,7 @@ bool TLogForm::WriteLogFile(const QString& fileName, const QStringList& lines) {
   std::string error;
   if (textio::ReplaceFile(LocalPath(fileName), std::string_view(bytes.constData(), std::size_t(bytes.size())), &error))
     return true;
-  platform::ShowError("Could not save the log file '" + fileName + "'.\r\n" + QString::fromLocal8Bit(error.c_str()));
+  platform::ShowError("Could not save the log file '" + fileName + "'.\r\n" + MessageText(error));
   return false;
 }
 

@@ -468,7 +468,7 @@ bool Tosko98form::WriteStructureFile(const QString& fileName) {
   if (workspace.systemStructure->WriteFile(LocalPath(fileName), &error)) return true;
   platform::services().messages->Show("Unsaved system structure",
                                       "Could not save the system structure to '" + fileName + "'.\r\n" +
-                                          QString::fromStdString(error),
+                                          MessageText(error),
                                       MsgIcon::Error, MsgButtons::Ok);
   return false;
 }

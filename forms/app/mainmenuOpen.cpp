@@ -46,7 +46,7 @@ bool AskReplace(const QString& caption) {
 
 // Shows why the file cannot be read and returns that text.
 QString ReportUnreadable(const QString& name, const std::string& error) {
-  const QString text = error.empty() ? name + ": the file cannot be read" : FileText(error);
+  const QString text = error.empty() ? name + ": the file cannot be read" : MessageText(error);
   platform::ShowError(text);
   return text;
 }

@@ -66,7 +66,7 @@ void Tosko98form::miSaveProjectClick() {
   const bool written = !project.path.empty() && project.Save(OptionBlock(workspace), &error);
   if (!written && !project.path.empty())
     platform::services().messages->Show("Unsaved Project",
-                                        "Could not save project\r\n" + QString::fromLocal8Bit(error.c_str()),
+                                        "Could not save project\r\n" + MessageText(error),
                                         MsgIcon::Error, MsgButtons::Ok);
   if (!written && !miSaveProjectAsClick()) return;
   miSaveProject->setEnabled(false);
@@ -88,7 +88,7 @@ bool Tosko98form::miSaveProjectAsClick() {
   if (wait) wait->HideMessage();
   if (!written)
     platform::services().messages->Show("Unsaved Project",
-                                        "Could not save project\r\n" + QString::fromLocal8Bit(error.c_str()),
+                                        "Could not save project\r\n" + MessageText(error),
                                         MsgIcon::Error, MsgButtons::Ok);
   return written;
 }
@@ -101,7 +101,7 @@ bool Tosko98form::WriteSpatialTimeSeriesFile(const QString& name) {
   if (!spatialseries::Write(LocalPath(name), workspace.inputSeries, &error)) {
     platform::services().messages->Show("Unsaved spatial time series file",
                                         "Could not save the spatial time series file\r\n" +
-                                            QString::fromLocal8Bit(error.c_str()),
+                                            MessageText(error),
                                         MsgIcon::Error, MsgButtons::Ok);
     return false;
   }
@@ -176,7 +176,7 @@ void Tosko98form::ApplyProject(const QString& name) {
   ProjectOptions options;
   std::string error;
   if (!read.ReadFile(LocalPath(name), options, &error)) {
-    const QString reason = QString::fromLocal8Bit(error.c_str());
+    const QString reason = MessageText(error);
     ShowLoadError(reason);
     LogNotLoaded(*this, name, reason);
     return;
@@ -264,7 +264,7 @@ bool Tosko98form::ReadSpatialTimeSeriesFile(const QString& name) {
   std::vector<spatialseries::Pair> pairs;
   std::string error;
   if (!spatialseries::Read(LocalPath(name), pairs, &error)) {
-    platform::ShowError(QString::fromLocal8Bit(error.c_str()));
+    platform::ShowError(MessageText(error));
     return false;
   }
   // Every driving-data file is read into fresh series first: a file that is
@@ -283,7 +283,7 @@ bool Tosko98form::ReadSpatialTimeSeriesFile(const QString& name) {
                                                    "the driving-data file " + textio::Quote(file) +
                                                        " cannot be read")
                                      .what()) +
-                        "\r\n" + QString::fromLocal8Bit(error.c_str()));
+                        "\r\n" + MessageText(error));
     return false;
   }
   // The file's driving data replace the loaded ones, and its files the

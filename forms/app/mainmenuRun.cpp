@@ -239,13 +239,13 @@ Tosko98form::RunOutcome Tosko98form::RunModel(std::shared_ptr<CResultsGroup> res
     }
   } catch (const RunRefused& e) {
     outcome = RunOutcome::Refused;
-    refusal = FileText(e.what());
+    refusal = MessageText(e.what());
   } catch (const EqnException& e) {
     slot = results;
     failure = EquationErrorLine(e, reach);
   } catch (const std::exception& e) {
     slot = results;
-    failure = FileText(e.what());
+    failure = MessageText(e.what());
   } catch (...) {
     slot = results;
     failure = "Unknown error";

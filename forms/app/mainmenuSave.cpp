@@ -23,7 +23,7 @@ constexpr int kAllLevels = 7;
 constexpr int kWithHeaders = 1;
 
 void ShowSaveError(const QString& caption, const QString& text, const std::string& reason) {
-  const QString detail = reason.empty() ? QString() : "\r\n" + QString::fromLatin1(reason.c_str());
+  const QString detail = reason.empty() ? QString() : "\r\n" + MessageText(reason);
   platform::services().messages->Show(caption, text + detail, MsgIcon::Error, MsgButtons::Ok);
 }
 

@@ -4,6 +4,7 @@
 // line of 32 MB.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <filesystem>
 #include <cstring>
@@ -189,10 +190,16 @@ TEST_F(OpenDamagedFiles, OneErrorNamingTheFileAndWhatWasLoadedStays) {
   const struct {
     const char* name;
     Damage damage;
-  } damages[] = {{"empty", Damage::kEmpty},         {"binary", Damage::kBinary},  {"truncated", Damage::kTruncated},
-                 {"wrong-kind", Damage::kWrongKind}, {"folder", Damage::kFolder},  {"missing", Damage::kMissing},
-                 {"deep-missing", Damage::kDeepMissing}, {"nan", Damage::kNaN},
-                 {"huge-line", Damage::kHugeLine},   {"huge-words", Damage::kHugeWords}};
+  } damages[] = {{"empty", Damage::kEmpty},
+                 {"binary", Damage::kBinary},
+                 {"truncated", Damage::kTruncated},
+                 {"wrong-kind", Damage::kWrongKind},
+                 {"folder", Damage::kFolder},
+                 {"missing", Damage::kMissing},
+                 {"deep-missing", Damage::kDeepMissing},
+                 {"nan", Damage::kNaN},
+                 {"huge-line", Damage::kHugeLine},
+                 {"huge-words", Damage::kHugeWords}};
   // Far more than a box shows whole of a path.
   const QString deepFolder = Path(QString(150, 'd'));
   fs::create_directory(Local(deepFolder));
@@ -208,24 +215,38 @@ TEST_F(OpenDamagedFiles, OneErrorNamingTheFileAndWhatWasLoadedStays) {
       if (results) {
         // The rest of a good family beside the damaged results file.
         for (const auto& entry : fs::directory_iterator(Local(folder.path())))
-          if (entry.path().stem() == "good" && entry.path().extension() != ".dsd" && entry.path().extension() != ".xml")
+          if (entry.path().stem() == "good" && entry.path().extension() != ".dsd" &&
+              entry.path().extension() != ".xml")
             fs::copy_file(entry.path(), fs::path(path).replace_extension(entry.path().extension()),
                           fs::copy_options::overwrite_existing);
       }
       const std::string good = results ? dsd : kind.good;
       switch (d.damage) {
-        case Damage::kEmpty: Write(name, ""); break;
-        case Damage::kBinary: Write(name, BinaryBytes()); break;
-        case Damage::kTruncated: Write(name, good.substr(0, good.size() / 2)); break;
-        case Damage::kWrongKind: Write(name, kind.wrongKind); break;
-        case Damage::kFolder: fs::create_directory(path); break;
+        case Damage::kEmpty:
+          Write(name, "");
+          break;
+        case Damage::kBinary:
+          Write(name, BinaryBytes());
+          break;
+        case Damage::kTruncated:
+          Write(name, good.substr(0, good.size() / 2));
+          break;
+        case Damage::kWrongKind:
+          Write(name, kind.wrongKind);
+          break;
+        case Damage::kFolder:
+          fs::create_directory(path);
+          break;
         case Damage::kMissing:
-        case Damage::kDeepMissing: break;
+        case Damage::kDeepMissing:
+          break;
         case Damage::kNaN:
           Write(name, results ? ResultsWithNaN(dsd) : kind.nan);
           break;
         case Damage::kHugeLine:
-        case Damage::kHugeWords: fs::create_hard_link(HugeLineFile(d.damage == Damage::kHugeWords), path); break;
+        case Damage::kHugeWords:
+          fs::create_hard_link(HugeLineFile(d.damage == Damage::kHugeWords), path);
+          break;
       }
       const Loaded before = Now();
       messages().shown.clear();
@@ -270,3 +291,32 @@ TEST_F(OpenDamagedFiles, StreamsBeyondTheStreamCountAreRefusedNamingFileAndLine)
 }
 
 }  // namespace
+
+// Errors were read as 8-bit file text whole, so a folder with a letter
+// beyond ASCII, which this system spells in UTF-8, was named garbled. The
+// file's own 8-bit bytes quoted in an error still read as the file's.
+TEST_F(OpenDamagedFiles, ErrorsSpellFolderNamesAndFileTextsAsTheyAre) {
+  const std::string ssf = test::ReadBytes(Local(formstest::ExampleFile(".ssf")));
+  const std::string counted = Replaced(ssf, "Stream count: 2", "Stream count: 1");
+  struct Case {
+    QString folder;
+    std::string streamId;  // the bytes of the file
+    QString shownId;
+  };
+  const Case cases[] = {
+      {QStringLiteral("J\u00fcrgen \u00e9tudes"), "1", QStringLiteral("1")},
+      {QStringLiteral("plain"), "M\xfcnd", QStringLiteral("M\u00fcnd")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder.toStdString());
+    ASSERT_TRUE(QDir(folder.path()).mkpath(c.folder));
+    const QString file =
+        Write(c.folder + "/counted.ssf", Replaced(counted, "STREAM ID: 1\r\n", "STREAM ID: " + c.streamId + "\r\n"));
+    messages().shown.clear();
+    messages().Answer(MsgAnswer::Yes);  // replace the loaded network
+    Open(file);
+    ASSERT_EQ(messages().shown.size(), 2u);
+    const QString error = messages().shown.back().text;
+    EXPECT_TRUE(error.contains(file + ", line 33: stream \"" + c.shownId + "\" is beyond")) << error.toStdString();
+  }
+}
