@@ -69,8 +69,10 @@ AxisScale ScaleAxis(const ScaleRequest& r) {
     const double roomHi = r.fixedHi || r.anchoredHi ? 0.0 : std::max(r.roomHi, kAxisRoom * span);
     s.step = RoundStep(span + roomLo + roomHi, r.steps);
     if (roomHi > 0) {
-      const double tick = std::ceil(hi / s.step - 1e-9) * s.step;
-      double end = tick - hi >= roomHi ? tick : hi + roomHi;
+      // The first label with the room: data reaching a label would run
+      // along the top gridline, a pixel or two under the frame of a short
+      // plot, so they get one label more.
+      double end = std::ceil((hi + roomHi) / s.step - 1e-9) * s.step;
       if (hi <= 0 && end > 0) end = hi < 0 && -hi >= roomHi ? 0.0 : hi + roomHi;
       hi = end;
     }

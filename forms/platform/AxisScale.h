@@ -24,11 +24,13 @@ struct AxisScale {
 
 // The data's extremes `lo`..`hi` shown with `steps` steps or so between
 // labels. A fixed end stays where it is. A free end leaves room beyond the
-// data: at least `room` (in axis units; 3 % of the range when that is more),
-// ending on the next label when that gives the room. A free end that would
-// cross zero from data that do not stops at zero, or at the room if the
-// data lie on it; `anchoredLo`/`anchoredHi`: that end is a base the data
-// grow from (bars), kept without room.
+// data: at least `room` (in axis units; 3 % of the range when that is more).
+// The top ends on the first label that gives the room, one label further
+// when the data reach a label; the bottom on the label below when that gives
+// the room, else at the room. A free end that would cross zero from data
+// that do not stops at zero, or at the room if the data lie on it;
+// `anchoredLo`/`anchoredHi`: that end is a base the data grow from (bars),
+// kept without room.
 struct ScaleRequest {
   double lo = 0.0, hi = 1.0;
   std::optional<double> fixedLo, fixedHi;

@@ -115,14 +115,16 @@ TEST(ChartViewTest, FixedAndAutomaticRanges) {
   // The smallest value of both left series (1.5 + cos(...)) is about 0.5:
   // the automatic end goes down to the round label 0 below it.
   EXPECT_EQ(lo, 0);
-  // HER 0..6: a line on 0 and one on 6 keep 3 % of the range from the frame.
+  // HER 0..6: a line on 0 keeps 3 % of the range from the frame; 6 is a
+  // label, so the top goes one label further.
   const auto [herLo, herHi] = shown.view.AxisRange(AxisSide::Right);
   EXPECT_NEAR(herLo, -0.18, 1e-9);
-  EXPECT_NEAR(herHi, 6.18, 1e-9);
+  EXPECT_NEAR(herHi, 8, 1e-9);
 }
 
-// Automatic ends leave room beyond the data, on a round label or at least
-// 3 % of the range; fixed ends stay; bars keep their base at 0.
+// Automatic ends leave room beyond the data, at least 3 % of the range: the
+// top on the first label beyond that, the bottom on a round label or at the
+// room; fixed ends stay; bars keep their base at 0.
 TEST(ChartViewTest, AutomaticEndsLeaveRoomBeyondTheData) {
   struct Case {
     double lo, hi;
@@ -131,11 +133,11 @@ TEST(ChartViewTest, AutomaticEndsLeaveRoomBeyondTheData) {
   };
   const Case cases[] = {
       {0.5, 97, false, 0.5 - 2.895, 100},  // above the label 100; 0 too close below
-      {0, 100, false, -3, 103},            // on labels: 3 % instead
+      {0, 100, false, -3, 125},            // on labels: 3 % below, a label more on top
       {0.0438, 1.65, false, 0.0438 - 0.048186, 2},
-      {-12, -2, false, -12.5, 0},          // labels beyond with room
-      {0, 8, true, 0, 8.24},               // bars from 0: base kept, room on top
-      {1e6, 2e6, false, 9.7e5, 2.03e6},    // SOC: 3 % either side
+      {-12, -2, false, -12.5, 0},        // labels beyond with room
+      {0, 8, true, 0, 10},               // bars from 0: base kept, a label more on top
+      {1e6, 2e6, false, 9.7e5, 2.25e6},  // SOC: 3 % below, a label more on top
   };
   for (const Case& c : cases) {
     ChartDescription description;
@@ -165,6 +167,41 @@ std::vector<std::pair<double, QString>> LeftLabels(ChartView& view) {
   }
   std::sort(labels.begin(), labels.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   return labels;
+}
+
+// In short stacked plots a line at a round maximum ran along the top
+// gridline, two pixels under the frame: data reaching the top label get one
+// label more, so the line keeps a gridline's room below the frame.
+TEST(ChartViewTest, ALineAtARoundMaximumOfAShortPlotStaysALabelUnderTheFrame) {
+  int onLabel = 0;
+  for (int height : {130, 160, 260}) {
+    for (double top : {0.6, 5.0, 40.0, 40000.0, 400000.0}) {
+      SCOPED_TRACE(testing::Message() << top << " in " << height << " px");
+      ChartDescription description;
+      SeriesDescription line;
+      line.kind = SeriesKind::FastLine;
+      for (int d = 0; d < 50; ++d) line.points.append(QPointF(d, top * (d % 10) / 9.0));
+      description.series.push_back(line);
+      description.left.labelSteps = 3;
+      ShownChart shown(description, QSize(260, height));
+      ChartView& view = shown.view;
+      const auto [lo, hi] = view.AxisRange(AxisSide::Left);
+      std::vector<double> labels;
+      for (const auto& [at, text] : LeftLabels(view)) labels.push_back(platform::AxisLocale().toDouble(text));
+      ASSERT_GE(labels.size(), 2u);
+      const double step = labels[1] - labels[0];
+      // The top is a label; the one after the maximum's when it has one.
+      EXPECT_NEAR(hi, labels.back(), 1e-9 * top);
+      if (std::find_if(labels.begin(), labels.end(), [&](double l) { return std::fabs(l - top) < 1e-9 * top; }) !=
+          labels.end()) {
+        EXPECT_NEAR(hi, top + step, 1e-9 * top);
+        ++onLabel;
+      }
+      EXPECT_GE(view.ValueToPixel(AxisSide::Left, top) - view.PlotRect().top(), 8.0);
+      EXPECT_NEAR(lo, -0.03 * top, 1e-9 * top);  // the bottom keeps its 3 %
+    }
+  }
+  EXPECT_GE(onLabel, 5);  // the case this is about was met
 }
 
 // Each axis one notation and one number of decimals, its labels at round
