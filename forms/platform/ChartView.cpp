@@ -22,6 +22,7 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace platform {
@@ -84,14 +85,14 @@ QValueAxis* HoldTicks(QAbstractAxis* axis) {
   return v;
 }
 
-// Labels at the scale's round steps inside the exact range.
-void SetRange(QAbstractAxis* axis, double lo, double hi, const AxisScale& scale) {
+// Labels at the scale's round steps inside the exact range, each after `pad`.
+void SetRange(QAbstractAxis* axis, double lo, double hi, const AxisScale& scale, const QString& pad) {
   if (auto* d = qobject_cast<QDateTimeAxis*>(axis)) {
     d->setRange(QDateTime::fromMSecsSinceEpoch(qint64(std::llround(lo))),
                 QDateTime::fromMSecsSinceEpoch(qint64(std::llround(hi))));
   } else if (QValueAxis* v = HoldTicks(axis)) {
     v->setRange(lo, hi);
-    v->setLabelFormat(scale.Format());
+    v->setLabelFormat(pad + scale.Format());
     if (std::isfinite(hi - lo) && hi > lo) {
       v->setTickAnchor(0.0);
       v->setTickInterval(scale.step);
@@ -117,6 +118,59 @@ int LabelSteps(const AxisDescription& axis) { return axis.labelSteps > 0 ? axis.
 int LabelCount(const AxisScale& s) {
   if (!(s.step > 0) || !std::isfinite(s.maximum - s.minimum)) return 0;
   return static_cast<int>(std::floor(s.maximum / s.step + 1e-9) - std::ceil(s.minimum / s.step - 1e-9)) + 1;
+}
+
+// `title` as an axis writes it along `room` pixels: whole when it fits, else
+// on as few lines as fit, broken at spaces so that the longest is shortest.
+QString TitleAlong(const QString& title, const QFont& font, double room) {
+  const QFontMetricsF metrics(font);
+  // The chart pack's text items are 2 pixels wider than their text.
+  constexpr double kPadding = 2;
+  if (metrics.horizontalAdvance(title) + kPadding <= room) return title;
+  const QStringList words = title.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  const auto width = [&](qsizetype from, qsizetype to) {
+    return metrics.horizontalAdvance(words.mid(from, to - from).join(QLatin1Char(' ')));
+  };
+  // The lines of words `from`.. that make the longest shortest, and its width.
+  std::function<std::pair<double, QStringList>(qsizetype, int)> best = [&](qsizetype from, int lines) {
+    if (lines == 1) return std::pair{width(from, words.size()), QStringList{words.mid(from).join(QLatin1Char(' '))}};
+    std::pair<double, QStringList> found{std::numeric_limits<double>::infinity(), {}};
+    for (qsizetype to = from + 1; to + lines - 1 <= words.size(); ++to) {
+      auto [rest, restLines] = best(to, lines - 1);
+      const double longest = std::max(width(from, to), rest);
+      if (longest < found.first) {
+        restLines.prepend(words.mid(from, to - from).join(QLatin1Char(' ')));
+        found = {longest, restLines};
+      }
+    }
+    return found;
+  };
+  QStringList lines{title};
+  for (int n = 2; n <= words.size(); ++n) {
+    auto [longest, broken] = best(0, n);
+    lines = broken;
+    if (longest + kPadding <= room) break;
+  }
+  for (QString& line : lines) line = line.toHtmlEscaped();
+  return lines.join(QStringLiteral("<br>"));
+}
+
+// The chart pack gives a vertical axis title the room it asks for less the
+// width "..." has over the widest label: a title on lines beside labels of
+// one narrow digit is cut short. Such labels start with enough no-break
+// spaces to be as wide; they stand right-aligned, so nothing moves.
+QString TitleRoomPad(const AxisScale& scale, const QFont& labels) {
+  const QFontMetricsF metrics(labels);
+  double widest = 0;
+  const double first = std::ceil(scale.minimum / scale.step - 1e-9);
+  const double last = std::floor(scale.maximum / scale.step + 1e-9);
+  if (!(scale.step > 0) || !(last - first < 1000)) return QString();
+  for (double k = first; k <= last; k += 1)
+    widest = std::max(widest, metrics.horizontalAdvance(scale.Label(k * scale.step, AxisLocale())));
+  const double missing = metrics.horizontalAdvance(QStringLiteral("...")) - widest;
+  if (!(missing > 0)) return QString();
+  const QChar space(0x00A0);
+  return QString(static_cast<qsizetype>(std::ceil(missing / metrics.horizontalAdvance(space))), space);
 }
 
 // Per-point colours.
@@ -201,6 +255,7 @@ ChartView::ChartView(QWidget* parent) : QChartView(new QChart, parent) {
     PlaceFoot();
     PlaceMarks();
     CheckRoomForSize();
+    FitAxisTitles();
   });
 }
 
@@ -224,6 +279,7 @@ void ChartView::SetDescription(const ChartDescription& description) {
   BuildSeries();
   ApplyRanges();
   ApplyLook();
+  FitAxisTitles();
   building_ = false;
   CheckRoomForSize();
   emit DescriptionSet();
@@ -602,6 +658,25 @@ void ChartView::CheckRoomForSize() {
       Qt::QueuedConnection);
 }
 
+void ChartView::FitAxisTitles() {
+  const double room = chart()->plotArea().height();
+  if (!(room > 1)) return;  // not laid out yet
+  for (AxisSide side : {AxisSide::Left, AxisSide::Right}) {
+    QAbstractAxis* a = axes_[Index(side)];
+    const QString& title = description_.Axis(side).title;
+    if (!a || title.isEmpty()) continue;
+    const QString text = TitleAlong(title, a->titleFont(), room);
+    if (a->titleText() != text) a->setTitleText(text);
+    const QString pad = text != title && axisTypes_[Index(side)] == AxisType::Value
+                            ? TitleRoomPad(scales_[Index(side)], a->labelsFont())
+                            : QString();
+    if (pad != labelPads_[Index(side)]) {
+      labelPads_[Index(side)] = pad;
+      ShowRange(side);
+    }
+  }
+}
+
 void ChartView::ApplyLook() {
   QChart& c = *chart();
   c.setLocale(AxisLocale());  // the labels AxisScale writes, thousands grouped
@@ -898,7 +973,7 @@ void ChartView::ShowRange(AxisSide side) {
     request.steps = LabelSteps(description_.Axis(side));
     scale = FittedScale(side, request);
   }
-  SetRange(axes_[i], ToQt(side, lo), ToQt(side, hi), scale);
+  SetRange(axes_[i], ToQt(side, lo), ToQt(side, hi), scale, labelPads_[i]);
 }
 
 void ChartView::ZoomTo(const QRect& pixels) {

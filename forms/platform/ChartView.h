@@ -127,6 +127,9 @@ class ChartView : public QChartView {
   // (vertical axes) at their whole height.
   AxisScale FittedScale(AxisSide side, ScaleRequest request);
   void CheckRoomForSize();
+  // A vertical axis title longer than the plot is high goes on lines that
+  // fit rather than be cut short.
+  void FitAxisTitles();
   double ToQt(AxisSide side, double value) const;
   double FromQt(AxisSide side, double value) const;
   void OnSeriesClicked(int series, const QPointF& value);
@@ -138,6 +141,7 @@ class ChartView : public QChartView {
   std::array<std::pair<double, double>, 4> ranges_{};  // of the description
   std::array<std::pair<double, double>, 4> shown_{};   // zoom included
   std::array<AxisScale, 4> scales_{};                   // of the description
+  std::array<QString, 4> labelPads_{};                  // before each label: FitAxisTitles
   std::array<double, 4> markerPixels_{};                // room the markers asked for
   std::array<double, 4> roomLength_{};                  // plot length that room was worked out for
   std::array<int, 4> labelFit_{};                       // labels a vertical axis had room for

@@ -204,6 +204,35 @@ TEST(ChartViewTest, ALineAtARoundMaximumOfAShortPlotStaysALabelUnderTheFrame) {
   EXPECT_GE(onLabel, 5);  // the case this is about was met
 }
 
+// "kg C / ha / day" is longer than a small chart's plot is high: it went
+// whole and was cut short, and beside labels of one narrow digit the chart
+// pack cut even its two lines. It goes on lines that fit, beside any labels.
+TEST(ChartViewTest, AVerticalTitleLongerThanThePlotGoesOnLinesInsteadOfBeingCutShort) {
+  for (double top : {2.0, 0.1, 400.0}) {
+    SCOPED_TRACE(top);
+    ChartDescription description;
+    description.left.title = "kg C / ha / day";
+    description.left.labelSteps = 3;
+    SeriesDescription line;
+    line.kind = SeriesKind::FastLine;
+    for (int d = 0; d < 30; ++d) line.points.append(QPointF(d, top * (d % 5) / 4));
+    description.series.push_back(line);
+    ShownChart shown(description, QSize(240, 135));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown.view.ElidedTexts(), QStringList());
+    const QAbstractAxis* axis = shown.view.chart()->axes(Qt::Vertical).front();
+    EXPECT_TRUE(axis->titleText().contains("<br>"));
+    EXPECT_EQ(QString(axis->titleText()).replace("<br>", " "), "kg C / ha / day");
+    // The description keeps its one line; a taller chart shows it so.
+    EXPECT_EQ(shown.view.Description().left.title, "kg C / ha / day");
+    shown.view.resize(240, 300);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(axis->titleText(), "kg C / ha / day");
+    EXPECT_EQ(shown.view.ElidedTexts(), QStringList());
+  }
+}
+
 // Each axis one notation and one number of decimals, its labels at round
 // steps (1, 2, 2.5 or 5 x 10^n); plain with thousands grouped from 0.001 up
 // to 10^7, else one scientific form. Mixed "2E+06" and "500,000" and
