@@ -46,8 +46,12 @@ constexpr platform::MarkerShape kObservedMarkers[] = {
 
 const QStringList kLayerTitles = {QStringLiteral("Discharge"), QStringLiteral("SOC fast pool"), QStringLiteral("DOC"),
                                   QStringLiteral("DIC"),       QStringLiteral("Volume"),        QStringLiteral("SOC slow pool")};
-const QStringList kLayerUnits = {QStringLiteral("m³/s"),   QStringLiteral("kg"), QStringLiteral("mg / l"),
-                                 QStringLiteral("mg / l"), QStringLiteral("m³"), QStringLiteral("kg")};
+// Stores and flows are per km² of landscape unit, not of the sub-catchment.
+const QString kFlowPerArea = QStringLiteral("m³/s per km²");
+const QString kVolumePerArea = QStringLiteral("m³ / km²");
+const QString kCarbonPerArea = QStringLiteral("kg C / km²");
+const QStringList kLayerUnits = {kFlowPerArea,   kCarbonPerArea, QStringLiteral("mg / l"), QStringLiteral("mg / l"),
+                                 kVolumePerArea, kCarbonPerArea};
 
 // The largest value of one table of the store over every reach, unit and day
 // of the results, from 0, in single precision as the charts' maxima are.
@@ -73,7 +77,7 @@ const LandStoreTable& TLandStoreForm::DirectRunoff() {
       {QStringLiteral("PDC"), QStringLiteral("DOC")},
       {{{0, 3, 1}, {0, 3, 2}}},
       {QStringLiteral("Discharge"), QStringLiteral("PDC"), QStringLiteral("DOC"), QStringLiteral("Volume")},
-      {QStringLiteral("m³/s"), QStringLiteral("kg"), QStringLiteral("kg C / km²"), QStringLiteral("m³")},
+      {kFlowPerArea, kCarbonPerArea, kCarbonPerArea, kVolumePerArea},
       {obs::kDirectFlow, obs::kDirectPdc, 0, 0},
       true,
       QSize(650, 625),

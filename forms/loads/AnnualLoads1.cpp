@@ -13,8 +13,7 @@ TAnnualLoads1Form::TAnnualLoads1Form(Workspace& workspace, QWidget* parent)
   setMinimumSize(626, 424);
   resize(kOpeningSize);
 
-  QWidget* area =
-      MakeChartGrid(kChartCount, (kChartCount + kGridColumns - 1) / kGridColumns, kGridColumns, kSmallestChart);
+  QWidget* area = MakeChartGrid(kChartCount, kGridColumns, kSmallestChart);
   LandLegend = new LandscapeLegend(LandscapeLegend::Kind::Swatches, LandscapeUnits().shortNames,
                                    LandscapeUnits().colours, this);
   ArrangeGrid(area, LandLegend);
@@ -24,7 +23,7 @@ TAnnualLoads1Form::TAnnualLoads1Form(Workspace& workspace, QWidget* parent)
 void TAnnualLoads1Form::Fill(const CResultsSet* set, const ChartSettings& settings) {
   const Units& units = LandscapeUnits();
   for (int t = 0; t < kChartCount; ++t) {
-    platform::ChartDescription description = BarChart(settings, loads::LandFluxNames()[t]);
+    platform::ChartDescription description = BarChart(settings, loads::LandFluxNames()[t], loads::TotalUnit(t));
     platform::SeriesDescription bars;
     bars.kind = platform::SeriesKind::Bar;
     bars.title = loads::LandFluxNames()[t];

@@ -19,10 +19,11 @@ class TAnnualLoads1Form : public LoadsWindow {
   // Charts Chart1 .. Chart20: the chart with tag t (0 ..) shows flux t.
   static constexpr int kChartCount = 20;
   // Five columns, so that the first row holds the five totals, and every
-  // chart wide and high enough for its title, the vertical "kg C / ha" and
-  // its value labels; the grid scrolls in a window too small for that.
+  // chart wide and high enough for its title, the vertical unit (the PDC
+  // store's "kg C × days / ha" on two lines beside labels up to "100,000")
+  // and its value labels; the grid scrolls in a window too small for that.
   static constexpr int kGridColumns = 5;
-  static constexpr QSize kSmallestChart{224, 120};
+  static constexpr QSize kSmallestChart{240, 120};
   // The whole grid at a size the workspace of a 1280 x 800 screen holds.
   static constexpr QSize kOpeningSize{1264, 630};
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 
 #include "app/ResultsLookup.h"
@@ -29,15 +30,24 @@ constexpr int kSmallGridUnits = 6;
 
 }  // namespace
 
-QColor TAnnualLoads2Form::FluxColour(int flux) {
-  return kPalette[static_cast<std::size_t>(flux) % kPalette.size()];
+const std::vector<int>& TAnnualLoads2Form::Fluxes() {
+  static const std::vector<int> fluxes = [] {
+    std::vector<int> k;
+    for (int flux = 0; flux < resultslookup::kLandFluxCount; ++flux)
+      if (flux != loads::kPdcStoreOverTime) k.push_back(flux);
+    return k;
+  }();
+  return fluxes;
 }
+
+QColor TAnnualLoads2Form::BarColour(int bar) { return kPalette[static_cast<std::size_t>(bar) % kPalette.size()]; }
 
 const QStringList& TAnnualLoads2Form::LegendCaptions() {
   static const QStringList captions = {
-      "Total PDC in",  "PDC store over time", "Total DOC in",  "Total DOC out", "Total DIC out", "OL PDC to DOC",
-      "ML DOC in",     "ML DOC out",          "OL DIC out",    "ML DIC in",     "ML DIC out",    "OL DOC to SOC",
-      "OL SOC to DOC", "OL DOC to DIC",       "OL SOC to DIC", "OL PDC to DIC", "ML DOC to SOC", "ML SOC to DOC",
+      "Total PDC in",  "Total DOC in",  "Total DOC out", "Total DIC out", "OL PDC to DOC",
+      "ML DOC in",     "ML DOC out",    "OL DIC out",    "ML DIC in",     "ML DIC out",
+      "OL DOC to SOC", "OL SOC to DOC", "OL DOC to DIC", "OL SOC to DIC", "OL PDC to DIC",
+      "ML DOC to SOC", "ML SOC to DOC", "ML DOC to DIC", "ML SOC to DIC", "OL PDC to SOC",
   };
   return captions;
 }
@@ -48,11 +58,9 @@ TAnnualLoads2Form::TAnnualLoads2Form(Workspace& workspace, QWidget* parent)
   resize(760, 610);
 
   const int n = LandscapeUnits().count;
-  if (n > kSmallGridUnits) {
-    gridCols_ = 3;
-    gridRows_ = (n + gridCols_ - 1) / gridCols_;
-  }
-  QWidget* area = MakeChartGrid(n, gridRows_, gridCols_);
+  if (n > kSmallGridUnits) gridCols_ = 3;
+  gridRows_ = std::max(1, (n + gridCols_ - 1) / gridCols_);
+  QWidget* area = MakeChartGrid(n, gridCols_);
 
   Legend = new QGroupBox(this);
   Legend->setObjectName(QStringLiteral("Legend"));
@@ -60,14 +68,14 @@ TAnnualLoads2Form::TAnnualLoads2Form(Workspace& workspace, QWidget* parent)
   keys->setContentsMargins(8, 6, 8, 6);
   keys->setHorizontalSpacing(12);
   keys->setVerticalSpacing(3);
-  for (int k = 0; k < kLegendEntries; ++k) {
+  for (int i = 0; i < static_cast<int>(Fluxes().size()); ++i) {
     auto* entry = new QHBoxLayout;
     entry->setSpacing(4);
-    entry->addWidget(landlegend::MakeSwatch(FluxColour(k), Legend));
-    auto* caption = new QLabel(LegendCaptions()[k], Legend);
-    caption->setObjectName(QStringLiteral("FluxLabel%1").arg(k));
+    entry->addWidget(landlegend::MakeSwatch(BarColour(i), Legend));
+    auto* caption = new QLabel(LegendCaptions()[i], Legend);
+    caption->setObjectName(QStringLiteral("FluxLabel%1").arg(i));
     entry->addWidget(caption, 1);
-    keys->addLayout(entry, k / kLegendColumns, k % kLegendColumns);
+    keys->addLayout(entry, i / kLegendColumns, i % kLegendColumns);
   }
   Arrange(area, Legend);
   Redraw();
@@ -84,12 +92,13 @@ void TAnnualLoads2Form::Fill(const CResultsSet* set, const ChartSettings& settin
     bars.title = unitName;
     bars.gradientBars = settings.gradientBars;
     bars.showInLegend = false;
-    for (int k = 0; k < resultslookup::kLandFluxCount; ++k) {
+    for (int i = 0; i < static_cast<int>(Fluxes().size()); ++i) {
+      const int k = Fluxes()[static_cast<std::size_t>(i)];
       const std::optional<double> total = resultslookup::LandFluxTotal(set, u, k);
       if (!total) continue;
-      bars.points.append(QPointF(k + 1, *total));
+      bars.points.append(QPointF(i + 1, *total));
       bars.labels.append(fluxes[k]);
-      bars.pointColours.push_back(FluxColour(k));
+      bars.pointColours.push_back(BarColour(i));
     }
     description.series.push_back(std::move(bars));
     ApplyUserMaximum(description);

@@ -56,7 +56,7 @@ void TDailyLoadsForm::Fill(const CResultsSet* set, const ChartSettings& settings
   const double firstX = chartconv::DailyFirstX(settings.dates, start);
   for (int t = 0; t < kChartCount; ++t) {
     platform::ChartDescription description;
-    chartconv::ApplyAppearance(description, settings, loads::LandFluxNames()[t], loads::kLoadUnit);
+    chartconv::ApplyAppearance(description, settings, loads::LandFluxNames()[t], loads::DailyUnit(t));
     chartconv::ApplyDailyAxis(description, settings, start, days);
     description.gradientEnd = chartconv::kLightBlue;
     // No fixed 0 below: a unit's line at 0 would lie on the plot's frame.

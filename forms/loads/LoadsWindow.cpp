@@ -1,8 +1,7 @@
 #include "loads/LoadsWindow.h"
 
-#include <QGridLayout>
-
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QFont>
 #include <QLabel>
 #include <QPaintEvent>
@@ -23,6 +22,9 @@
 #include "platform/ChartView.h"
 
 namespace {
+
+// Between the charts of a grid, across and down.
+constexpr int kGridSpacing = 7;
 
 const QString kResultsFor = QStringLiteral("Results for Reach ");
 const QString kNoResultsFor = QStringLiteral("No results for Reach ");
@@ -153,34 +155,41 @@ void LoadsWindow::Redraw() {
   shown_ = Current();
 }
 
-platform::ChartDescription LoadsWindow::BarChart(const ChartSettings& settings, const QString& title) {
+platform::ChartDescription LoadsWindow::BarChart(const ChartSettings& settings, const QString& title,
+                                                 const QString& unit) {
   platform::ChartDescription description;
-  chartconv::ApplyAppearance(description, settings, title, loads::kLoadUnit);
+  chartconv::ApplyAppearance(description, settings, title, unit);
   description.gradientEnd = chartconv::kLightBlue;
   description.threeD = settings.bars3D;
   description.left.minimum = 0.0;
-  // Small charts: few labels, so that none is cut short.
+  // Small charts: few labels, so that none is cut short, and the plot as
+  // high as the chart lets it be, for the axis title beside it.
   description.left.labelSteps = 3;
+  description.margin = 1;
   description.bottom.labels = false;
   description.legend = false;
   return description;
 }
 
-QWidget* LoadsWindow::MakeChartGrid(int count, int rows, int columns, const QSize& smallest) {
+QWidget* LoadsWindow::MakeChartGrid(int count, int columns, const QSize& smallest) {
   auto* area = new QWidget(this);
   area->setObjectName(QStringLiteral("ChartArea"));
-  auto* grid = new QGridLayout(area);
-  grid->setContentsMargins(0, 0, 0, 0);
-  grid->setSpacing(7);
-  for (int r = 0; r < rows; ++r) grid->setRowStretch(r, 1);
-  for (int c = 0; c < columns; ++c) grid->setColumnStretch(c, 1);
+  auto* rows = new QVBoxLayout(area);
+  rows->setContentsMargins(0, 0, 0, 0);
+  rows->setSpacing(kGridSpacing);
+  QHBoxLayout* row = nullptr;
   for (int t = 0; t < count; ++t) {
+    if (t % columns == 0) {
+      row = new QHBoxLayout;
+      row->setSpacing(kGridSpacing);
+      rows->addLayout(row, 1);
+    }
     auto* chart = new platform::ChartView(area);
     chart->setObjectName(QStringLiteral("Chart%1").arg(t + 1));
     chart->setProperty("Tag", t);
     chart->setToolTip(QStringLiteral("Click series for more information"));
     chart->setMinimumSize(smallest);
-    grid->addWidget(chart, t / columns, t % columns);
+    row->addWidget(chart, 1);
     ReportClicks(chart);
     charts_.push_back(chart);
   }

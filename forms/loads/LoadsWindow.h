@@ -37,7 +37,15 @@ namespace loads {
 
 // Flux k is entry k + 3 of a unit's run totals and row k of its daily fluxes.
 const QStringList& LandFluxNames();
+// Flux 1 sums the PDC store over the days: a store times days, no load.
+inline constexpr int kPdcStoreOverTime = 1;
 inline const QString kLoadUnit = QStringLiteral("kg C / ha");
+inline const QString kDailyLoadUnit = QStringLiteral("kg C / ha / day");
+inline const QString kStoreOverTimeUnit = QString::fromUtf8("kg C × days / ha");
+// The value axis of a flux's run totals and of its daily values: a day's
+// share of the store summed over days is that day's store.
+inline QString TotalUnit(int flux) { return flux == kPdcStoreOverTime ? kStoreOverTimeUnit : kLoadUnit; }
+inline QString DailyUnit(int flux) { return flux == kPdcStoreOverTime ? kLoadUnit : kDailyLoadUnit; }
 
 }  // namespace loads
 
@@ -84,13 +92,15 @@ class LoadsWindow : public ChartWindow, public AxisLimitWindow {
   virtual void Fill(const CResultsSet* set, const ChartSettings& settings) = 0;
 
   // A bar chart of loads as the options have it: background gradient, axis
-  // grids, gradient or plain bars, 3D or flat; the title, "kg C / ha" on the
+  // grids, gradient or plain bars, 3D or flat; the title, `unit` on the
   // value axis from 0 up, no labels under the bars (a click tells them).
-  static platform::ChartDescription BarChart(const ChartSettings& settings, const QString& title);
-  // The widget holding `count` charts (tags 0 ..) in equal cells of a grid
-  // `rows` by `columns`, none smaller than `smallest`, each reporting its
-  // clicks; they join charts_.
-  QWidget* MakeChartGrid(int count, int rows, int columns, const QSize& smallest = QSize(40, 30));
+  static platform::ChartDescription BarChart(const ChartSettings& settings, const QString& title,
+                                             const QString& unit = loads::kLoadUnit);
+  // The widget holding `count` charts (tags 0 ..) in rows of `columns`, none
+  // smaller than `smallest`, each reporting its clicks; they join charts_.
+  // The rows share the height; the charts of a row its width, so that a last
+  // row that is not full leaves no part of the area empty.
+  QWidget* MakeChartGrid(int count, int columns, const QSize& smallest = QSize(40, 30));
   std::vector<platform::ChartView*> charts_;  // of MakeChartGrid, by tag
   // The window's charts in component order.
   virtual std::vector<platform::ChartView*> AllCharts() const { return charts_; }

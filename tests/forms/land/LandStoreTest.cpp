@@ -116,13 +116,22 @@ TEST_F(LandStoreFixture, ChartSeriesAreTheLandResultsOfEveryUnit) {
     std::array<const char*, 3> titles;
     std::array<const char*, 3> units;
   };
+  // Stores and flows per km² of landscape unit, carbon as carbon: "m³/s"
+  // beside the outlet's m³/s, and "kg" beside "kg C / km²" on one window,
+  // read wrong.
   const PageCase pages[] = {
-      {Window::Direct, 0, {"Discharge", "Volume", "PDC"}, {"m³/s", "m³", "kg"}},
-      {Window::Direct, 1, {"Discharge", "Volume", "DOC"}, {"m³/s", "m³", "kg C / km²"}},
-      {Window::Organic, 0, {"Discharge", "DOC", "DIC"}, {"m³/s", "mg / l", "mg / l"}},
-      {Window::Organic, 1, {"Discharge", "SOC fast pool", "SOC slow pool"}, {"m³/s", "kg", "kg"}},
-      {Window::Mineral, 0, {"Discharge", "DOC", "DIC"}, {"m³/s", "mg / l", "mg / l"}},
-      {Window::Mineral, 1, {"Discharge", "SOC fast pool", "SOC slow pool"}, {"m³/s", "kg", "kg"}},
+      {Window::Direct, 0, {"Discharge", "Volume", "PDC"}, {"m³/s per km²", "m³ / km²", "kg C / km²"}},
+      {Window::Direct, 1, {"Discharge", "Volume", "DOC"}, {"m³/s per km²", "m³ / km²", "kg C / km²"}},
+      {Window::Organic, 0, {"Discharge", "DOC", "DIC"}, {"m³/s per km²", "mg / l", "mg / l"}},
+      {Window::Organic,
+       1,
+       {"Discharge", "SOC fast pool", "SOC slow pool"},
+       {"m³/s per km²", "kg C / km²", "kg C / km²"}},
+      {Window::Mineral, 0, {"Discharge", "DOC", "DIC"}, {"m³/s per km²", "mg / l", "mg / l"}},
+      {Window::Mineral,
+       1,
+       {"Discharge", "SOC fast pool", "SOC slow pool"},
+       {"m³/s per km²", "kg C / km²", "kg C / km²"}},
   };
   const std::size_t days = static_cast<std::size_t>(workspace.calibrationResults->days);
   const double start = platform::ChartDay(Start());

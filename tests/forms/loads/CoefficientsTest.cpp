@@ -111,7 +111,8 @@ TEST_F(CoefficientsFixture, EveryReachShowsTheEngineFitValuesOfItsSet) {
   Open();
   EXPECT_EQ(form->sgCoeff->rowCount(), 9);
   EXPECT_EQ(form->sgCoeff->columnCount(), 6);
-  const QString heads[] = {"R²", "N-S", "RMSE", "RE", "#"};
+  // RMSE and RE are percentages.
+  const QString heads[] = {"R²", "N-S", "RMSE %", "RE %", "#"};
   for (int c = 1; c <= 5; ++c) EXPECT_EQ(form->sgCoeff->item(0, c)->text(), heads[c - 1]);
   const QString rows[] = {"Flow", "PDC", "DOC", "DIC"};
   for (int r = 1; r <= 4; ++r) EXPECT_EQ(form->sgCoeff->item(r, 0)->text(), rows[r - 1]);

@@ -9,10 +9,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <memory>
 #include <numeric>
+#include <set>
 
 #include "CParSet.h"
 #include "CResultsGroup.h"
@@ -86,7 +88,8 @@ TEST_F(LoadsFixture, LoadsByProcessAreEachUnitsRunTotalsInTheUnitsColour) {
       SCOPED_TRACE(t);
       const platform::ChartDescription& chart = form->Chart(t)->Description();
       EXPECT_EQ(chart.title.value(0), loads::LandFluxNames()[t]);
-      EXPECT_EQ(chart.left.title, "kg C / ha");
+      // Loads in kg per ha; the PDC store summed over the days in kg x days per ha.
+      EXPECT_EQ(chart.left.title, t == 1 ? QString::fromUtf8("kg C × days / ha") : QString("kg C / ha"));
       EXPECT_EQ(chart.left.minimum, 0.0);
       ASSERT_EQ(chart.series.size(), 1u);
       const SeriesDescription& bars = chart.series[0];
@@ -159,9 +162,23 @@ TEST_F(LoadsFixture, NarrowWindowsWithoutAMinimumSizeKeepOneLegendColumn) {
   }
 }
 
-TEST_F(LoadsFixture, LoadsByLandscapeAreEveryFluxsRunTotalInTheFluxsColour) {
+// The long name a legend key's short caption stands for.
+QString Spelled(QString caption) {
+  caption.replace(QRegularExpression("^OL "), "Organic layer ");
+  caption.replace(QRegularExpression("^ML "), "Mineral layer ");
+  caption.replace(QRegularExpression(" in$"), " input");
+  caption.replace(QRegularExpression(" out$"), " output");
+  return caption;
+}
+
+// The PDC store summed over days (tens of thousands) shared a linear axis
+// with loads of a few hundred at most, which drew at half a pixel, and three
+// bars had no key. The store is left out; every bar drawn has a colour of its
+// own and the key of its flux.
+TEST_F(LoadsFixture, LoadsByLandscapeShowEveryLoadButTheStoreAndKeyEveryBar) {
   auto form = Open<TAnnualLoads2Form>();
   ASSERT_EQ(form->ChartCount(), Units());
+  const int bars = kFluxes - 1;
   for (const std::string& id : ReachIds()) {
     SCOPED_TRACE(id);
     form->UpdateReach(CReach(id, ""));
@@ -172,50 +189,59 @@ TEST_F(LoadsFixture, LoadsByLandscapeAreEveryFluxsRunTotalInTheFluxsColour) {
       EXPECT_EQ(chart.title.value(0), QString::fromStdString(workspace.parSet->landscapeLongNames[u]));
       EXPECT_EQ(chart.left.title, "kg C / ha");
       ASSERT_EQ(chart.series.size(), 1u);
-      const SeriesDescription& bars = chart.series[0];
-      ASSERT_EQ(bars.points.size(), kFluxes);
-      for (int k = 0; k < kFluxes; ++k) {
-        ExpectTotal(bars.points[k].y(), SummedTotal(Set(id), u, k));
-        EXPECT_EQ(bars.points[k].y(), Set(id).landTotals.values[u][k + 3]);
-        EXPECT_EQ(bars.labels.value(k), loads::LandFluxNames()[k]);
+      const SeriesDescription& shown = chart.series[0];
+      ASSERT_EQ(shown.points.size(), bars);
+      double tallest = 0;
+      for (int i = 0; i < bars; ++i) {
+        const int k = i < 1 ? i : i + 1;  // every flux but the store, in order
+        EXPECT_EQ(shown.labels.value(i), loads::LandFluxNames()[k]);
+        ExpectTotal(shown.points[i].y(), SummedTotal(Set(id), u, k));
+        EXPECT_EQ(shown.points[i].y(), Set(id).landTotals.values[u][k + 3]);
+        tallest = std::max(tallest, shown.points[i].y());
       }
-      EXPECT_EQ(bars.pointColours.front(), QColor(255, 0, 0));
-      EXPECT_EQ(bars.pointColours.back(), QColor(255, 0, 0));  // flux 20 repeats flux 0's colour
-      EXPECT_EQ(bars.pointColours.at(17), QColor(166, 202, 240));
+      // The axis is the loads': the tallest bar takes most of its height
+      // (a unit with no share of the sub-catchment has none).
+      if (tallest > 0) EXPECT_GT(tallest, 0.5 * form->Chart(u)->AxisRange(AxisSide::Left).second);
+      std::set<QRgb> colours;
+      for (const QColor& c : shown.pointColours) colours.insert(c.rgb());
+      EXPECT_EQ(colours.size(), static_cast<std::size_t>(bars));
     }
   }
-  // 18 legend entries in rows of 6, each in the colour of its flux's bars.
+  // A key per bar, in the bar's colour, its caption short for the bar's flux.
+  const SeriesDescription& shown = Bars(form->Chart(0));
   const auto* keys = static_cast<QGridLayout*>(form->Legend->layout());
-  ASSERT_EQ(keys->count(), TAnnualLoads2Form::kLegendEntries);
-  EXPECT_EQ(keys->rowCount(), 3);
-  EXPECT_EQ(keys->columnCount(), 6);
-  for (int k = 0; k < TAnnualLoads2Form::kLegendEntries; ++k) {
-    const QLabel* caption = form->Legend->findChild<QLabel*>(QStringLiteral("FluxLabel%1").arg(k));
+  ASSERT_EQ(keys->count(), bars);
+  for (int i = 0; i < bars; ++i) {
+    SCOPED_TRACE(i);
+    const QLabel* caption = form->Legend->findChild<QLabel*>(QStringLiteral("FluxLabel%1").arg(i));
     ASSERT_NE(caption, nullptr);
-    EXPECT_EQ(caption->text(), TAnnualLoads2Form::LegendCaptions()[k]);
-    const QFrame* swatch = qobject_cast<QFrame*>(keys->itemAtPosition(k / 6, k % 6)->layout()->itemAt(0)->widget());
+    EXPECT_EQ(Spelled(caption->text()), shown.labels.value(i));
+    const int columns = TAnnualLoads2Form::kLegendColumns;
+    const QFrame* swatch =
+        qobject_cast<QFrame*>(keys->itemAtPosition(i / columns, i % columns)->layout()->itemAt(0)->widget());
     ASSERT_NE(swatch, nullptr);
-    EXPECT_EQ(swatch->palette().color(QPalette::Window), Bars(form->Chart(0)).pointColours.at(k));
+    EXPECT_EQ(swatch->palette().color(QPalette::Window), shown.pointColours.at(i));
   }
-  EXPECT_EQ(TAnnualLoads2Form::LegendCaptions()[0], "Total PDC in");
-  EXPECT_EQ(TAnnualLoads2Form::LegendCaptions()[17], "ML SOC to DOC");
-  // Flux 1 is the time integral of the PDC store, not an output.
-  EXPECT_EQ(TAnnualLoads2Form::LegendCaptions()[1], "PDC store over time");
+  // The store stays in the other two windows: flux 1 is its running total.
   EXPECT_EQ(loads::LandFluxNames()[1], "PDC store over time");
 
   // A click: the unit, the flux and the value.
-  emit form->Chart(2)->SeriesClicked(0, 5);
+  emit form->Chart(2)->SeriesClicked(0, 4);
   EXPECT_EQ(valueLog->ChartLabel->text(), "Arable land");
   EXPECT_EQ(valueLog->ValueLabelLabel->text(), "Organic layer PDC to DOC");
   EXPECT_EQ(valueLog->ValueLabel->text(), Bars(form->Chart(2)).ValueText(Set(ReachIds().back()).landTotals.values[2][8]));
 }
 
-TEST_F(LoadsFixture, LoadsByLandscapeGridHasARowOfTwoOrThreeChartsPerUnitsItHolds) {
+// Three units in a grid of three rows left the lower half of the window
+// empty: the rows are those the units fill, and a last row that is not full
+// gives its charts the whole width.
+TEST_F(LoadsFixture, LoadsByLandscapeChartsFillTheWindowsRoom) {
   struct Case {
     int units, rows, columns;
   };
   // More units than the results hold get charts without bars.
-  for (const Case& c : {Case{1, 3, 2}, Case{3, 3, 2}, Case{6, 3, 2}, Case{7, 3, 3}, Case{12, 4, 3}, Case{22, 8, 3}}) {
+  for (const Case& c :
+       {Case{1, 1, 2}, Case{3, 2, 2}, Case{6, 3, 2}, Case{7, 3, 3}, Case{8, 3, 3}, Case{12, 4, 3}, Case{22, 8, 3}}) {
     SCOPED_TRACE(c.units);
     workspace.parSet->landscapeUnitCount = c.units;
     workspace.parSet->landscapeLongNames.resize(static_cast<std::size_t>(c.units), "Other");
@@ -225,18 +251,22 @@ TEST_F(LoadsFixture, LoadsByLandscapeGridHasARowOfTwoOrThreeChartsPerUnitsItHold
     ASSERT_EQ(form->ChartCount(), c.units);
     EXPECT_EQ(form->GridRows(), c.rows);
     EXPECT_EQ(form->GridColumns(), c.columns);
+    const QWidget* area = form->findChild<QWidget*>("ChartArea");
     const QRect first = form->Chart(0)->geometry();
-    // Every cell the same size, whether or not the row is full.
-    EXPECT_LE(first.height() * c.rows, form->findChild<QWidget*>("ChartArea")->height());
-    EXPECT_GT((first.height() + 7) * c.rows + 7, form->findChild<QWidget*>("ChartArea")->height());
-    for (int u = 1; u < c.units; ++u) {
+    const int inLastRow = c.units - (c.rows - 1) * c.columns;
+    for (int u = 0; u < c.units; ++u) {
+      SCOPED_TRACE(u);
       const QRect g = form->Chart(u)->geometry();
-      EXPECT_NEAR(g.width(), first.width(), 1);
+      const bool lastRow = u / c.columns == c.rows - 1;
+      // Full rows in equal cells; the last row's charts share its width.
+      const int across = lastRow ? inLastRow : c.columns;
+      EXPECT_NEAR(g.width(), (area->width() - 7 * (across - 1)) / across, 2);
       EXPECT_NEAR(g.height(), first.height(), 1);
-      EXPECT_EQ(g.left() > first.left(), u % c.columns != 0);
       EXPECT_EQ(g.top() > first.top(), u >= c.columns);
+      if (u % c.columns == across - 1) EXPECT_NEAR(g.right(), area->width() - 1, 2);
+      if (lastRow) EXPECT_NEAR(g.bottom(), area->height() - 1, 2);
     }
-    EXPECT_EQ(Bars(form->Chart(c.units - 1)).points.size(), c.units <= 3 ? kFluxes : 0);
+    EXPECT_EQ(Bars(form->Chart(c.units - 1)).points.size(), c.units <= 3 ? kFluxes - 1 : 0);
   }
 }
 
@@ -252,7 +282,8 @@ TEST_F(LoadsFixture, DailyLoadsAreEachUnitsDailyFluxesOverTheRunsDays) {
       SCOPED_TRACE(t);
       const platform::ChartDescription& chart = form->Chart(t)->Description();
       EXPECT_EQ(chart.title.value(0), loads::LandFluxNames()[t]);
-      EXPECT_EQ(chart.left.title, "kg C / ha");
+      // Loads per day; a day's part of the store summed over days is that day's store.
+      EXPECT_EQ(chart.left.title, t == 1 ? QString("kg C / ha") : QString("kg C / ha / day"));
       EXPECT_EQ(chart.bottom.minimum, start);
       EXPECT_EQ(chart.bottom.maximum, start + days);
       EXPECT_TRUE(chart.bottom.dateLabels);
