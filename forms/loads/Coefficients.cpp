@@ -30,7 +30,8 @@ constexpr int kRows = 9;
 // Observed-data variable of each grid row (code - 1): flow, PDC, DOC, DIC.
 constexpr int kRowVariable[] = {0, 2, 3, 4};
 const char* const kRowNames[] = {"Flow", "PDC", "DOC", "DIC"};
-const char* const kColumnNames[] = {"R²", "N-S", "RMSE", "RE", "#"};
+// RMSE is a percentage of the observed mean, RE a mean percentage.
+const char* const kColumnNames[] = {"R²", "N-S", "RMSE %", "RE %", "#"};
 
 bool NotComputed(double value) { return std::isnan(value) || value == results::kFitNotComputed; }
 
