@@ -79,19 +79,21 @@ void ScaleNumberAxis(QValue3DAxis& axis, double lo, double hi) {
   axis.setFormatter(new ScaleAxisFormatter(scale));
 }
 
+constexpr double kLabelPointSize = 48;
+
 // The camera as Data Visualization takes it. The graph looks at the front at
 // 0 degrees and from above at 90; its natural size is zoom 100; its target
 // shifts the picture by a fraction of the graph (-1..1).
 void PlaceCamera(Q3DCamera& camera, const SurfaceCamera& view) {
   const float horizontal = static_cast<float>(view.rotation - 360);
   const float vertical = static_cast<float>(std::clamp(360 - view.elevation, 0, 90));
-  constexpr float kFillingZoom = 92.0f;  // the graph and its labels fill the frame
+  constexpr float kFillingZoom = 80.0f;  // the graph and its labels fill the frame
   const float zoom = static_cast<float>(view.zoom) * kFillingZoom / SurfaceCamera::kNaturalZoom;
   camera.setCameraPosition(horizontal, vertical, zoom);
   constexpr float kPixelsPerUnit = 250.0f;
   // Looked at below its middle, the box and its date labels stand
   // in the middle of the frame rather than low in it.
-  constexpr float kCentred = -0.95f;
+  constexpr float kCentred = -0.6f;
   camera.setTarget(QVector3D(std::clamp(-view.horizontalOffset / kPixelsPerUnit, -1.0f, 1.0f),
                              std::clamp(view.verticalOffset / kPixelsPerUnit + kCentred, -1.0f, 1.0f), 0.0f));
 }
@@ -173,9 +175,15 @@ SurfaceView::SurfaceView(QWidget* parent, bool openGL) : QWidget(parent) {
     for (QValue3DAxis* axis : {graph_->axisX(), graph_->axisY(), graph_->axisZ()}) axis->setLabelAutoRotation(90);
     graph_->activeTheme()->setType(Q3DTheme::ThemeQt);
     graph_->activeTheme()->setLabelBorderEnabled(false);
+    // Labels as readable as the flat charts': dark, and of one size from the
+    // near end to the far one (a perspective view shrank them to a few
+    // pixels there). The graph sizes a label from its font in scene units,
+    // so this size is what gives the digits the flat charts' height.
+    graph_->activeTheme()->setLabelTextColor(Qt::black);
     QFont labels = graph_->activeTheme()->font();
-    labels.setPointSizeF(labels.pointSizeF() * 2.0);
+    labels.setPointSizeF(kLabelPointSize);
     graph_->activeTheme()->setFont(labels);
+    graph_->setOrthoProjection(true);
     // Days run along a longer side than the reaches, whatever their ranges.
     graph_->setHorizontalAspectRatio(1.6);
     // The titles beside the graph stand on its background.

@@ -15,6 +15,13 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QWindow>
+#include <QtDataVisualization/Q3DSurface>
+#include <QtDataVisualization/QValue3DAxis>
+#include <QtDataVisualization/QValue3DAxisFormatter>
+
+#include <algorithm>
+#include <cstdio>
 
 #include <memory>
 #include <string>
@@ -28,6 +35,7 @@
 #include "dialogs/Options.h"
 #include "platform/AngledLabel.h"
 #include "platform/ChartDates.h"
+#include "platform/ChartView.h"
 #include "platform/Printer.h"
 #include "platform/SurfaceView.h"
 #include "support/ExampleWorkspace.h"
@@ -247,6 +255,112 @@ TEST_F(SurfaceFixture, AxisTitlesAreShownAtTheSizeOfTheOtherChartsTitles) {
   options->DateCheck->setChecked(false);
   form->DrawSurface();
   EXPECT_EQ(view.XTitle().text(), "Day");
+}
+
+// Labels an axis with nothing, so that what its labels drew can be told.
+class NoLabels : public QValue3DAxisFormatter {
+ protected:
+  QValue3DAxisFormatter* createNewInstance() const override { return new NoLabels; }
+  QString stringForValue(qreal, const QString&) const override { return QString(); }
+};
+
+// Digits as drawn: the pixels of `shown` that differ from `bare`, the same
+// picture without the labels, in 8-connected pieces; a digit is a piece at
+// least half as tall as the tallest (a point between digits is not).
+struct Digits {
+  std::vector<int> heights;  // ascending
+  int darkest = 255;         // the lowest grey of any digit's pixels
+};
+Digits DigitsBetween(const QImage& shown, const QImage& bare) {
+  const int w = shown.width(), h = shown.height();
+  std::vector<char> mask(static_cast<std::size_t>(w) * h, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const QColor a = shown.pixelColor(x, y), b = bare.pixelColor(x, y);
+      mask[static_cast<std::size_t>(y) * w + x] =
+          std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 60;
+    }
+  struct Piece {
+    int top, bottom, darkest;
+  };
+  std::vector<Piece> pieces;
+  for (int start = 0; start < w * h; ++start) {
+    if (!mask[static_cast<std::size_t>(start)]) continue;
+    Piece piece{h, -1, 255};
+    std::vector<int> open{start};
+    mask[static_cast<std::size_t>(start)] = 0;
+    int size = 0;
+    while (!open.empty()) {
+      const int at = open.back();
+      open.pop_back();
+      ++size;
+      const int x = at % w, y = at / w;
+      piece.top = std::min(piece.top, y);
+      piece.bottom = std::max(piece.bottom, y);
+      piece.darkest = std::min(piece.darkest, qGray(shown.pixel(x, y)));
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = x + dx, ny = y + dy;
+          if (nx < 0 || ny < 0 || nx >= w || ny >= h || !mask[static_cast<std::size_t>(ny) * w + nx]) continue;
+          mask[static_cast<std::size_t>(ny) * w + nx] = 0;
+          open.push_back(ny * w + nx);
+        }
+    }
+    if (size >= 3) pieces.push_back(piece);
+  }
+  int tallest = 0;
+  for (const Piece& p : pieces) tallest = std::max(tallest, p.bottom - p.top + 1);
+  Digits digits;
+  for (const Piece& p : pieces)
+    if (2 * (p.bottom - p.top + 1) >= tallest) {
+      digits.heights.push_back(p.bottom - p.top + 1);
+      digits.darkest = std::min(digits.darkest, p.darkest);
+    }
+  std::sort(digits.heights.begin(), digits.heights.end());
+  return digits;
+}
+
+// The surface's value digits were 5 to 7 pixels high in light grey, down to
+// 4 at the far end, beside 9 on the flat charts: at the size the window
+// opens with, every one is dark and as tall as the flat charts' digits.
+// Needs a display with OpenGL (e.g. QT_QPA_PLATFORM=xcb under xvfb-run).
+TEST_F(SurfaceFixture, HeightLabelsAreDarkAndAsTallAsTheFlatChartsDigits) {
+  if (!platform::SurfaceView::OpenGLAvailable()) GTEST_SKIP() << "no OpenGL on this platform";
+  Open(true);
+  QApplication::processEvents();
+  Q3DSurface* graph = nullptr;
+  for (QWindow* window : QGuiApplication::allWindows())
+    if (auto* surface = qobject_cast<Q3DSurface*>(window)) graph = surface;
+  ASSERT_NE(graph, nullptr);
+  platform::SurfaceView& view = *form->Chart1;
+  // Each axis's labels alone: the height's and the reaches' (the dates stand
+  // slanted, their digits touching).
+  std::vector<Digits> axes;
+  for (QValue3DAxis* axis : {graph->axisY(), graph->axisZ()}) {
+    const QImage shown = view.RenderImage(view.size());
+    axis->setFormatter(new NoLabels);
+    axes.push_back(DigitsBetween(shown, view.RenderImage(view.size())));
+    ASSERT_FALSE(axes.back().heights.empty());
+  }
+  // A flat chart's value digits, drawn the same way.
+  platform::ChartView flat;
+  platform::ChartDescription chart;
+  const std::vector<double> values{0, 2};
+  chart.series.push_back(platform::SeriesDescription::Daily(platform::SeriesKind::Line, "", Qt::blue, values, 1));
+  flat.resize(400, 300);
+  flat.SetDescription(chart);
+  const QImage flatShown = flat.Render(flat.size());
+  chart.left.labels = false;
+  flat.SetDescription(chart);
+  const Digits flatDigits = DigitsBetween(flatShown, flat.Render(flat.size()));
+  ASSERT_FALSE(flatDigits.heights.empty());
+  const int flatDigit = flatDigits.heights.back();
+  for (const Digits& digits : axes) {
+    std::printf("surface digits %d..%d px (flat %d), darkest grey %d, %zu digits\n", digits.heights.front(),
+                digits.heights.back(), flatDigit, digits.darkest, digits.heights.size());
+    EXPECT_GE(digits.heights.front(), flatDigit);
+    EXPECT_LE(digits.darkest, 80);
+  }
 }
 
 TEST_F(SurfaceFixture, WithoutResultsTheWindowOpensEmpty) {
