@@ -21,7 +21,6 @@
 #include <QtDataVisualization/QValue3DAxisFormatter>
 
 #include <algorithm>
-#include <cstdio>
 
 #include <memory>
 #include <string>
@@ -356,8 +355,8 @@ TEST_F(SurfaceFixture, HeightLabelsAreDarkAndAsTallAsTheFlatChartsDigits) {
   ASSERT_FALSE(flatDigits.heights.empty());
   const int flatDigit = flatDigits.heights.back();
   for (const Digits& digits : axes) {
-    std::printf("surface digits %d..%d px (flat %d), darkest grey %d, %zu digits\n", digits.heights.front(),
-                digits.heights.back(), flatDigit, digits.darkest, digits.heights.size());
+    SCOPED_TRACE(testing::Message() << "digits " << digits.heights.front() << " to " << digits.heights.back()
+                                    << " px, the flat charts' " << flatDigit << " px, darkest grey " << digits.darkest);
     EXPECT_GE(digits.heights.front(), flatDigit);
     EXPECT_LE(digits.darkest, 80);
   }
