@@ -356,7 +356,8 @@ TEST_F(SurfaceFixture, HeightLabelsAreDarkAndAsTallAsTheFlatChartsDigits) {
   const int flatDigit = flatDigits.heights.back();
   for (const Digits& digits : axes) {
     SCOPED_TRACE(testing::Message() << "digits " << digits.heights.front() << " to " << digits.heights.back()
-                                    << " px, the flat charts' " << flatDigit << " px, darkest grey " << digits.darkest);
+                                    << " px, the flat charts' " << flatDigit << " px, darkest grey "
+                                    << digits.darkest);
     EXPECT_GE(digits.heights.front(), flatDigit);
     EXPECT_LE(digits.darkest, 80);
   }
