@@ -284,16 +284,29 @@ bool Tosko98form::event(QEvent* event) {
 
 QMdiSubWindow* Tosko98form::AddChildWindow(QWidget* window, const QSize& size) {
   // The frame would take the window's minimum size: it takes the size the
-  // window gave itself instead, within the workspace, though never below
-  // the window's minimum.
+  // window gave itself instead, though never below the window's minimum.
   const QSize opening = window->size();
-  QMdiSubWindow* frame = mdiArea->addSubWindow(window);
+  auto* frame = new QMdiSubWindow;
   frame->setAttribute(Qt::WA_DeleteOnClose);
-  frame->show();
-  QSize wanted = size.isValid() ? size : opening + (frame->size() - window->size());
-  const QSize room = mdiArea->viewport()->size();
-  if (mdiArea->isVisible() && !room.isEmpty()) wanted = wanted.boundedTo(room);
+  frame->setWidget(window);
+  // The workspace as it is before the new window could widen it.
+  const QRect workspace = mdiArea->viewport()->rect();
+  mdiArea->addSubWindow(frame);
+  // Sized and placed before it shows, so that it never reaches out of the
+  // workspace, not even for a moment (the workspace would scroll). Its title
+  // bar and borders are the frame's margins, known once it is in the area.
+  QSize wanted = size.isValid() ? size : opening.grownBy(frame->contentsMargins());
+  // A workspace not shown yet places its windows when it shows.
+  const bool shown = mdiArea->isVisible() && !workspace.isEmpty();
+  if (shown) wanted = wanted.boundedTo(workspace.size());
   frame->resize(wanted.expandedTo(frame->minimumSize()));
+  if (shown) {
+    // Wholly inside the workspace: moved left and up as far as needed; a
+    // window larger than the workspace opens at its top left at its size.
+    const QPoint farthest(workspace.width() - frame->width(), workspace.height() - frame->height());
+    frame->move(std::max(std::min(frame->x(), farthest.x()), 0), std::max(std::min(frame->y(), farthest.y()), 0));
+  }
+  frame->show();
   return frame;
 }
 

@@ -1,0 +1,59 @@
+// The example project opened through File, Open and run through Run,
+// Calibration, as a user starts, in a main window whose workspace is that of
+// a 1280 x 800 screen: the smallest the windows are made for. The log and the
+// inputs window are open, as the user finds them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMdiArea>
+
+#include "support/OpenFixture.h"
+
+// Readable failures for places.
+inline void PrintTo(const QRect& r, std::ostream* out) {
+  *out << "(" << r.x() << ", " << r.y() << ") " << r.width() << " x " << r.height();
+}
+
+namespace formstest {
+
+// Lets the windows lay themselves out, and frees what was closed.
+inline void Settle() {
+  for (int i = 0; i < 3; ++i) {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+class ExampleProjectTest : public MainWindowTest {
+ protected:
+  // The main window maximised on a 1280 x 800 screen, less its title bar,
+  // menu, tool bar and status bar and the desktop's panel.
+  static constexpr QSize kWorkspace{1280, 665};
+
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    ShowWithWorkspace(kWorkspace);
+    Open(ExampleFile(".prj"));
+    main->RunCalibrationClick();
+    Settle();
+    ASSERT_TRUE(messages().shown.empty());
+    ASSERT_TRUE(ws().calibrationResults && ws().calibrationResults->resultsAvailable);
+  }
+
+  // Shows the main window at the size that leaves it a workspace of `size`.
+  void ShowWithWorkspace(QSize size) {
+    // Shown large enough from the start, as the program shows it maximised:
+    // the log finds its place on the first show.
+    main->resize(main->size().expandedTo(size));
+    main->show();
+    Settle();
+    main->resize(main->size() + size - WorkspaceRect().size());
+    Settle();
+    ASSERT_EQ(WorkspaceRect(), QRect(QPoint(), size));
+  }
+  QRect WorkspaceRect() const { return main->mdiArea->viewport()->rect(); }
+};
+
+}  // namespace formstest
