@@ -181,7 +181,7 @@ void ReachSelector::StreamChosen(int index) {
   emit SelectionChanged();
 }
 
-QWidget* ReachSelector::BuildBottomBar() {
+QWidget* ReachSelector::BuildBottomBar(QWidget* middle) {
   if (bottomBar_) return bottomBar_;
   bottomBar_ = new QWidget(qobject_cast<QWidget*>(parent()));
   bottomBar_->setObjectName(QStringLiteral("ReachSelectorBar"));
@@ -196,5 +196,6 @@ QWidget* ReachSelector::BuildBottomBar() {
   grid->setColumnStretch(2, 1);
   grid->addWidget(nameCaption, 0, 3, Qt::AlignHCenter);
   grid->addWidget(reachBox, 1, 3);
+  if (middle) grid->addWidget(middle, 0, 2, 2, 1, Qt::AlignVCenter);
   return bottomBar_;
 }

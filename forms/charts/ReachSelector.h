@@ -89,8 +89,9 @@ class ReachSelector : public QObject {
 
   // The standard row under the charts: "Select reach by number" over the track
   // bar and number box on the left, "Select reach by name" over the reach box
-  // on the right. Built once; the controls move into it.
-  QWidget* BuildBottomBar();
+  // on the right, and `middle` (if any) in the room between them. Built once;
+  // the controls move into it.
+  QWidget* BuildBottomBar(QWidget* middle = nullptr);
 
   // Item text of the reach box: name, " (", id and ")".
   static QString ReachItemText(const CReach& reach);

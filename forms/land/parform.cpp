@@ -111,7 +111,9 @@ platform::ChartDescription PieChart(const QString& title) {
 TInputForm::TInputForm(Workspace& workspace, QWidget* parent) : TUpdatingForm(workspace, parent) {
   setWindowTitle(kCaption);
   windowtag::Set(*this, windowtag::Inputs);
-  setMinimumSize(795, 380);
+  // High enough for the three stacked charts of "Time Series Data" to show
+  // their axis titles and labels whole.
+  setMinimumSize(795, 560);
   resize(900, 600);
 
   selector = new ReachSelector(this);

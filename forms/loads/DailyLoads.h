@@ -23,9 +23,10 @@ class TDailyLoadsForm : public LoadsWindow {
   // "kg C / ha", its value labels and its month labels; the grid scrolls in
   // a window too small for that.
   static constexpr int kGridColumns = 5;
-  static constexpr QSize kSmallestChart{220, 130};
-  // The whole grid at a size the workspace of a 1280 x 800 screen holds.
-  static constexpr QSize kOpeningSize{1264, 630};
+  static constexpr QSize kSmallestChart{228, 126};
+  // The whole grid, every chart in view, at the size the workspace of a
+  // 1280 x 800 screen holds (its frame takes that workspace's height).
+  static constexpr QSize kOpeningSize{1264, 637};
   // Dates under the charts of the grid; an enlarged chart shows whole days.
   static inline const QString kGridDateLabels = QStringLiteral("MM/yyyy");
 

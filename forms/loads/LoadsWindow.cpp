@@ -101,8 +101,12 @@ void LoadsWindow::ArrangeGrid(QWidget* grid, QWidget* legend) {
   scroll->viewport()->setAutoFillBackground(false);
   scroll->setWidget(grid);
   QVBoxLayout* layout = ChartStack::ArrangeWindow(this, Title1, selector->streamBox, Title2, scroll);
-  if (legend) layout->addWidget(legend);
-  layout->addWidget(selector->BuildBottomBar());
+  // The legend between the reach selectors leaves the grid the room of a
+  // row. There its height follows the width it has alone, not the height of
+  // the single column it could shrink to, so the bar grows only where it is
+  // too narrow for the legend's row.
+  if (legend) legend->setSizePolicy(legend->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
+  layout->addWidget(selector->BuildBottomBar(legend));
 }
 
 void LoadsWindow::UpdateReach(const CReach& reach) {

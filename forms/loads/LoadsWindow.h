@@ -82,9 +82,9 @@ class LoadsWindow : public ChartWindow, public AxisLimitWindow {
   // The window's rows: the titles with the stream box, `charts` taking the
   // room there is, `legend` (may be null) and the reach selector.
   void Arrange(QWidget* charts, QWidget* legend);
-  // The same rows for a grid of many small charts: the grid scrolls rather
-  // than shrink below its minimum size, where the charts' labels would be cut
-  // short.
+  // The same rows for a grid of many small charts, with the legend between
+  // the reach selectors: the grid scrolls rather than shrink below its
+  // minimum size, where the charts' labels would be cut short.
   void ArrangeGrid(QWidget* grid, QWidget* legend);
 
   // Refills every chart for the shown reach's results set (null when the

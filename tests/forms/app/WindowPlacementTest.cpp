@@ -54,7 +54,7 @@ TEST_F(WindowPlacement, WindowsOpenedOneAfterAnotherOpenInsideTheWorkspaceFillin
   for (const Opener& opener : kWindows) {
     SCOPED_TRACE(opener.caption);
     (main.get()->*opener.open)();
-    formstest::Settle();
+    formstest::SettleLayout();
     QMdiSubWindow* frame = Frame(opener.caption);
     ASSERT_NE(frame, nullptr);
     // It and every window open before it.
@@ -70,16 +70,16 @@ TEST_F(WindowPlacement, WindowsOpenedOneAfterAnotherOpenInsideTheWorkspaceFillin
 
 TEST_F(WindowPlacement, AWindowLargerThanTheWorkspaceOpensAtItsTopLeftAtItsSize) {
   Frame("Parameters and Input Data")->close();
-  formstest::Settle();
+  formstest::SettleLayout();
   ShowWithWorkspace(QSize(1000, 600));
   // Too wide and too high: the whole workspace.
   main->Dailyloads1Click();
-  formstest::Settle();
+  formstest::SettleLayout();
   ASSERT_NE(Frame("Daily loads"), nullptr);
   EXPECT_EQ(Frame("Daily loads")->geometry(), WorkspaceRect());
   // Too high only: the workspace's height, at its top.
   main->ChartsTimeClick();
-  formstest::Settle();
+  formstest::SettleLayout();
   QMdiSubWindow* timeSeries = Frame("Time Series");
   ASSERT_NE(timeSeries, nullptr);
   EXPECT_EQ(timeSeries->y(), 0);

@@ -1,22 +1,16 @@
-// Every chart window opens, in the main window's workspace, at a size where
-// its charts are readable, and cannot be made so small that they stop being so.
+// Every chart window opens, in the workspace of a 1280 x 800 screen, at a
+// size where its charts are readable, and cannot be made so small that they
+// stop being so.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QMdiSubWindow>
 #include <QTabBar>
 
-#include "charts/TimeSeries.h"
-#include "platform/ChartView.h"
-#include "support/ExampleWorkspace.h"
-#include "support/FormsTest.h"
-#include "support/MainWindowFixture.h"
+#include "app/UpdatingForm.h"
+#include "support/ExampleProjectFixture.h"
+#include "support/ReadableCharts.h"
 
 namespace {
-
-// The main window maximised on a 1280 x 800 screen, less its title bar and
-// the desktop's panel: the smallest workspace the windows are made for.
-constexpr QSize kMainWindow(1280, 740);
 
 struct Opener {
   const char* name;
@@ -39,78 +33,63 @@ const Opener kChartWindows[] = {
     {"loaded inputs", &Tosko98form::ViewInputsClick},
 };
 
-void Settle() {
-  for (int i = 0; i < 3; ++i) {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-}
+// The example's reaches: their values need labels of different widths.
+const char* const kReaches[] = {"101", "102", "103", "201", "202"};
 
-// The cut-short labels of every chart shown on every page of the window,
-// as "chart: text".
-QStringList ElidedLabels(QWidget& window) {
-  QStringList elided;
+// What cannot be read on any page of the window, for every reach: labels cut
+// short, and with `clipped` charts its scroll areas show only in part.
+QStringList Unreadable(QWidget& window, bool clipped) {
+  QStringList faults;
   auto collect = [&] {
-    Settle();
-    for (platform::ChartView* chart : window.findChildren<platform::ChartView*>()) {
-      if (!chart->isVisible()) continue;
-      for (const QString& text : chart->ElidedTexts()) elided << chart->objectName() + ": " + text;
-    }
+    formstest::SettleLayout();
+    faults << readable::CutLabels(window);
+    if (clipped) faults << readable::ClippedCharts(window);
   };
-  const QList<QTabBar*> pages = window.findChildren<QTabBar*>();
-  if (pages.isEmpty()) collect();
-  for (QTabBar* tabs : pages) {
-    const int was = tabs->currentIndex();
-    for (int i = 0; i < tabs->count(); ++i) {
-      tabs->setCurrentIndex(i);
-      collect();
+  auto* follower = qobject_cast<TUpdatingForm*>(&window);
+  for (const char* reach : kReaches) {
+    follower->UpdateReach(CReach(reach, ""));
+    // A window without pages may still hold a tab bar, hidden.
+    QList<QTabBar*> pages = window.findChildren<QTabBar*>();
+    pages.removeIf([](const QTabBar* tabs) { return !tabs->isVisible(); });
+    if (pages.isEmpty()) collect();
+    for (QTabBar* tabs : pages) {
+      const int was = tabs->currentIndex();
+      for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        collect();
+      }
+      tabs->setCurrentIndex(was);
     }
-    tabs->setCurrentIndex(was);
   }
-  elided.removeDuplicates();
-  return elided;
+  faults.removeDuplicates();
+  return faults;
 }
 
-class ChartWindowSizes : public testing::Test {
- protected:
-  void SetUp() override {
-    owner_ = formstest::MakeMainWindow();
-    main_ = owner_.get();
-    formstest::LoadAndRunExample(main_->workspace);
-    main_->resize(kMainWindow);
-    main_->show();
-    Settle();
-  }
-  std::unique_ptr<formstest::HookedMainWindow> owner_;
-  Tosko98form* main_ = nullptr;
-};
+class ChartWindowSizes : public formstest::ExampleProjectTest {};
 
-TEST_F(ChartWindowSizes, EveryChartWindowOpensWithinTheWorkspaceWithEveryLabelWhole) {
-  Tosko98form& main = *main_;
-  const QSize workspace = main.mdiArea->viewport()->size();
+TEST_F(ChartWindowSizes, EveryChartWindowOpensWithEveryChartInViewAndEveryLabelWholeAlsoAtItsSmallest) {
   for (const Opener& opener : kChartWindows) {
     SCOPED_TRACE(opener.name);
-    (main.*opener.open)();
-    QMdiSubWindow* frame = main.mdiArea->currentSubWindow();
+    (main.get()->*opener.open)();
+    QMdiSubWindow* frame = main->mdiArea->currentSubWindow();
     ASSERT_NE(frame, nullptr);
     QWidget* window = frame->widget();
-    auto* follower = qobject_cast<TUpdatingForm*>(window);
-    ASSERT_NE(follower, nullptr);
-    follower->UpdateReach(CReach("103", ""));
-    Settle();
+    ASSERT_NE(qobject_cast<TUpdatingForm*>(window), nullptr);
+    formstest::SettleLayout();
     const QSize opening = frame->size();
-    EXPECT_LE(opening.width(), workspace.width());
-    EXPECT_LE(opening.height(), workspace.height());
-    EXPECT_EQ(ElidedLabels(*window), QStringList()) << "opening size " << opening.width() << " x " << opening.height();
-    // At its smallest the window still shows every label whole.
+    EXPECT_EQ(Unreadable(*window, true), QStringList())
+        << "opening size " << opening.width() << " x " << opening.height();
+    // At its smallest the window still shows every label whole; its charts
+    // may scroll.
     frame->resize(frame->minimumSizeHint().expandedTo(frame->minimumSize()));
-    Settle();
+    formstest::SettleLayout();
     const QSize smallest = frame->size();
     EXPECT_LE(smallest.width(), opening.width());
     EXPECT_LE(smallest.height(), opening.height());
-    EXPECT_EQ(ElidedLabels(*window), QStringList()) << "smallest size " << smallest.width() << " x " << smallest.height();
+    EXPECT_EQ(Unreadable(*window, false), QStringList())
+        << "smallest size " << smallest.width() << " x " << smallest.height();
     frame->close();
-    Settle();
+    formstest::SettleLayout();
   }
 }
 

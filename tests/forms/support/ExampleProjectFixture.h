@@ -11,15 +11,10 @@
 
 #include "support/OpenFixture.h"
 
-// Readable failures for places.
-inline void PrintTo(const QRect& r, std::ostream* out) {
-  *out << "(" << r.x() << ", " << r.y() << ") " << r.width() << " x " << r.height();
-}
-
 namespace formstest {
 
 // Lets the windows lay themselves out, and frees what was closed.
-inline void Settle() {
+inline void SettleLayout() {
   for (int i = 0; i < 3; ++i) {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -37,7 +32,7 @@ class ExampleProjectTest : public MainWindowTest {
     ShowWithWorkspace(kWorkspace);
     Open(ExampleFile(".prj"));
     main->RunCalibrationClick();
-    Settle();
+    SettleLayout();
     ASSERT_TRUE(messages().shown.empty());
     ASSERT_TRUE(ws().calibrationResults && ws().calibrationResults->resultsAvailable);
   }
@@ -48,9 +43,9 @@ class ExampleProjectTest : public MainWindowTest {
     // the log finds its place on the first show.
     main->resize(main->size().expandedTo(size));
     main->show();
-    Settle();
+    SettleLayout();
     main->resize(main->size() + size - WorkspaceRect().size());
-    Settle();
+    SettleLayout();
     ASSERT_EQ(WorkspaceRect(), QRect(QPoint(), size));
   }
   QRect WorkspaceRect() const { return main->mdiArea->viewport()->rect(); }

@@ -5,10 +5,19 @@
 #include <QByteArray>
 #include <QFile>
 #include <QLocale>
+#include <QRect>
+#include <QString>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
 #include "platform/fakes/FakeServices.h"
+
+// Readable failures for texts, lists of texts and places.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QRect& r, std::ostream* out) {
+  *out << "(" << r.x() << ", " << r.y() << ") " << r.width() << " x " << r.height();
+}
 
 namespace formstest {
 

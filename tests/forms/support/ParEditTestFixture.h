@@ -19,9 +19,6 @@
 #include "support/FormsTest.h"
 #include "support/MainWindowFixture.h"
 
-// Readable failures for texts and lists of texts.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-
 namespace formstest {
 
 inline const std::string kExampleBase = std::string(OSKO_EXAMPLE_DIR) + "/catchment";

@@ -1,7 +1,7 @@
 // Draws every registered window to a PNG file:
 //   window_screenshots <output folder> [name...]
 // Fails (exit 1) when a window cannot be built, drawn or saved, or when a
-// chart of it shows a label cut short.
+// chart of it shows a label cut short or is clipped by its scroll area.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLocale>
@@ -11,10 +11,10 @@
 #include <exception>
 
 #include "platform/Application.h"
-#include "platform/ChartView.h"
 #include "platform/fakes/FakeServices.h"
 #include "platform/fakes/Unexpected.h"
 #include "support/ExampleCatchment.h"
+#include "support/ReadableCharts.h"
 #include "support/Shots.h"
 
 namespace shots {
@@ -41,18 +41,16 @@ void Settle(int milliseconds) {
   }
 }
 
-// A window whose charts show a label cut short is not readable at its size.
-bool WholeLabels(const shots::Shot& shot, QWidget& window) {
-  int cut = 0;
-  for (platform::ChartView* chart : window.findChildren<platform::ChartView*>()) {
-    if (!chart->isVisible()) continue;
-    for (const QString& text : chart->ElidedTexts()) {
-      std::fprintf(stderr, "%s: a label of chart %s is cut short: \"%s\"\n", qPrintable(shot.name),
-                   qPrintable(chart->objectName()), qPrintable(text));
-      ++cut;
-    }
-  }
-  return cut == 0;
+// A window whose charts show a label cut short, or a chart that a scroll
+// area shows only in part, is not readable at its size.
+bool Readable(const shots::Shot& shot, QWidget& window) {
+  const QStringList cut = readable::CutLabels(window);
+  for (const QString& label : cut)
+    std::fprintf(stderr, "%s: a label is cut short: %s\n", qPrintable(shot.name), qPrintable(label));
+  const QStringList clipped = readable::ClippedCharts(window);
+  for (const QString& chart : clipped)
+    std::fprintf(stderr, "%s: a chart is clipped: %s\n", qPrintable(shot.name), qPrintable(chart));
+  return cut.isEmpty() && clipped.isEmpty();
 }
 
 bool Draw(const shots::Shot& shot, const QDir& folder) {
@@ -81,7 +79,7 @@ bool Draw(const shots::Shot& shot, const QDir& folder) {
     return false;
   }
   std::printf("%s (%d x %d)\n", qPrintable(path), window->width(), window->height());
-  return WholeLabels(shot, *window);
+  return Readable(shot, *window);
 }
 
 }  // namespace
