@@ -126,25 +126,33 @@ void ChartStack::SetAlignedPlots(bool aligned) {
 
 void ChartStack::AlignPlots() {
   if (!alignedPlots_) return;
-  // The enlarged chart alone, or the charts of each column, on the left edge
-  // of the widest labels and the right edge of the widest legend or axis.
+  // The enlarged chart alone, or the charts of each column.
   if (enlarged_) {
     for (platform::ChartView* chart : charts_) chart->SetExtraMargins(0, 0);
     return;
   }
   const int columns = std::max(columns_, 1);
   for (int column = 0; column < columns; ++column) {
-    std::vector<std::pair<int, int>> natural;
-    for (int k = column; k < ChartCount(); k += columns) {
-      const auto edges = Chart(k)->NaturalPlotEdges();
-      if (!edges) return;  // aligned once shown
-      natural.push_back(*edges);
-    }
-    int left = 0, right = 0;
-    for (const auto& [l, r] : natural) left = std::max(left, l), right = std::max(right, r);
-    for (int k = column, n = 0; k < ChartCount(); k += columns, ++n)
-      Chart(k)->SetExtraMargins(left - natural[std::size_t(n)].first, right - natural[std::size_t(n)].second);
+    std::vector<platform::ChartView*> stacked;
+    for (int k = column; k < ChartCount(); k += columns) stacked.push_back(Chart(k));
+    if (!AlignPlotEdges(stacked)) return;  // aligned once shown
   }
+}
+
+bool ChartStack::AlignPlotEdges(const std::vector<platform::ChartView*>& charts) {
+  // On the left edge of the widest labels and the right edge of the widest
+  // legend or axis.
+  std::vector<std::pair<int, int>> natural;
+  for (platform::ChartView* chart : charts) {
+    const auto edges = chart->NaturalPlotEdges();
+    if (!edges) return false;
+    natural.push_back(*edges);
+  }
+  int left = 0, right = 0;
+  for (const auto& [l, r] : natural) left = std::max(left, l), right = std::max(right, r);
+  for (std::size_t n = 0; n < charts.size(); ++n)
+    charts[n]->SetExtraMargins(left - natural[n].first, right - natural[n].second);
+  return true;
 }
 
 void ChartStack::SetColumns(int columns) {

@@ -76,6 +76,10 @@ class ChartStack : public QWidget {
   // share one left edge and one width, whatever their axis labels, legends
   // and right axes.
   void SetAlignedPlots(bool aligned);
+  // Gives the charts, one above the other, the plot edges of the widest
+  // labels, legend and axis among them; false (nothing changed) while one of
+  // them is not shown yet.
+  static bool AlignPlotEdges(const std::vector<platform::ChartView*>& charts);
 
   // Charts whose x is a position (a reach's place in its stream), never a
   // date: the readout gives the whole number under the mouse even with

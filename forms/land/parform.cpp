@@ -28,6 +28,7 @@
 #include "CSubPar.h"
 #include "charts/ChartConventions.h"
 #include "charts/ChartPrinting.h"
+#include "charts/ChartStack.h"
 #include "land/LandscapeLegend.h"
 #include "charts/ReachSelector.h"
 #include "app/WindowTag.h"
@@ -205,6 +206,7 @@ TInputForm::TInputForm(Workspace& workspace, QWidget* parent) : TUpdatingForm(wo
     connect(chart, &platform::ChartView::DoubleClicked, this, [this, chart] { ChartDblClick(chart); });
     connect(chart, &platform::ChartView::MouseMoved, this, [this, chart](const QPoint& pos) { ChartMouseMove(chart, pos); });
     connect(chart->chart(), &QChart::plotAreaChanged, this, &TInputForm::EqualisePlotHeights, Qt::QueuedConnection);
+    connect(chart->chart(), &QChart::plotAreaChanged, this, &TInputForm::AlignPlotEdges, Qt::QueuedConnection);
   }
   sheet2->addWidget(TimeCombo, 0, Qt::AlignRight);
 
@@ -268,6 +270,19 @@ void TInputForm::EqualisePlotHeights() {
     const int stretch = charts[i]->isVisible() ? plot + charts[i]->height() - charts[i]->PlotRect().height() : 1;
     if (std::abs(sheet->stretch(i) - stretch) > 1) sheet->setStretch(i, stretch);
   }
+}
+
+void TInputForm::AlignPlotEdges() {
+  // The shown charts share one day axis: one plot left edge and width,
+  // whatever their value labels.
+  std::vector<platform::ChartView*> shown;
+  for (platform::ChartView* chart : {Chart1, Chart2, Chart3}) {
+    if (chart->isVisible())
+      shown.push_back(chart);
+    else
+      chart->SetExtraMargins(0, 0);
+  }
+  ChartStack::AlignPlotEdges(shown);
 }
 
 bool TInputForm::eventFilter(QObject* watched, QEvent* event) {

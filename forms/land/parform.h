@@ -117,6 +117,7 @@ class TInputForm : public TUpdatingForm {
   void TabSheet2Show();
   void LayOutPiesAndLegend();
   void EqualisePlotHeights();
+  void AlignPlotEdges();
   void TimeComboChange(int index);
   void ChartMouseMove(platform::ChartView* chart, const QPoint& pos);
   bool TimeSeriesAllowed() const;

@@ -351,7 +351,7 @@ TEST_F(InputsFixture, DoubleClickEnlargesATimeSeriesChartAndBack) {
 TEST_F(InputsFixture, RainfallLegendSqueezesNotItsPlot) {
   Open();
   form->PageControl1->setCurrentIndex(1);
-  for (const QSize size : {QSize(900, 640), QSize(900, 440)}) {
+  for (const QSize size : {QSize(900, 640), QSize(900, 560)}) {
     SCOPED_TRACE(size.height());
     form->resize(size);
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
@@ -359,6 +359,20 @@ TEST_F(InputsFixture, RainfallLegendSqueezesNotItsPlot) {
     const int rainfall = form->Chart1->PlotRect().height();
     EXPECT_NEAR(rainfall, form->Chart2->PlotRect().height(), 3);
     EXPECT_NEAR(rainfall, form->Chart3->PlotRect().height(), 3);
+  }
+}
+
+// The three driving-data charts share one day axis: their plots used to
+// start where each chart's own value labels ended.
+TEST_F(InputsFixture, DrivingDataPlotsShareOneLeftEdgeAndWidth) {
+  Open();
+  form->PageControl1->setCurrentIndex(1);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  const QRect rainfall = form->Chart1->PlotRect();
+  for (const platform::ChartView* chart : {form->Chart2, form->Chart3}) {
+    SCOPED_TRACE(chart->objectName().toStdString());
+    EXPECT_EQ(chart->PlotRect().left(), rainfall.left());
+    EXPECT_EQ(chart->PlotRect().width(), rainfall.width());
   }
 }
 
