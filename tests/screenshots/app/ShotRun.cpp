@@ -1,7 +1,10 @@
-// The run window while the example catchment runs, and the main window once
-// the calibration is done.
+// The run window while the example catchment runs, and the main window and
+// its log once the calibration is done.
+#include <QMdiSubWindow>
 #include <QProgressBar>
+#include <QVBoxLayout>
 
+#include "app/Log.h"
 #include "app/RunForm.h"
 #include "app/StartUp.h"
 #include "app/mainmenu.h"
@@ -48,7 +51,31 @@ std::unique_ptr<QWidget> MainWindowAfterRun(shots::Context& c) {
   return main;
 }
 
+// The log by itself, taken out of the main window after the run at the size
+// it has there; the main window stays hidden and goes with it.
+class LogAfterRun : public QWidget {
+ public:
+  explicit LogAfterRun(std::unique_ptr<QWidget> main) : main_(std::move(main)) {
+    TLogForm* log = static_cast<Tosko98form&>(*main_).workspace.forms.LogForm;
+    auto* frame = qobject_cast<QMdiSubWindow*>(log->parentWidget());
+    const QSize opening = frame->contentsRect().size();
+    frame->setWidget(nullptr);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(log);
+    log->show();
+    setWindowTitle(log->windowTitle());
+    resize(opening);
+  }
+
+ private:
+  std::unique_ptr<QWidget> main_;  // frees the log too
+};
+
 REGISTER_SHOT("TRunForm", RunWindowDuringRun);
 REGISTER_SHOT("Tosko98form-afterRun", MainWindowAfterRun);
+REGISTER_SHOT("TLogForm", [](shots::Context& c) -> std::unique_ptr<QWidget> {
+  return std::make_unique<LogAfterRun>(MainWindowAfterRun(c));
+});
 
 }  // namespace
