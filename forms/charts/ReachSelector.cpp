@@ -190,12 +190,15 @@ QWidget* ReachSelector::BuildBottomBar(QWidget* middle) {
   grid->setHorizontalSpacing(6);
   grid->setVerticalSpacing(2);
   trackBar->setMinimumWidth(241);
-  grid->addWidget(numberCaption, 0, 0, 1, 2, Qt::AlignHCenter);
-  grid->addWidget(trackBar, 1, 0);
-  grid->addWidget(numberBox, 1, 1);
+  // Beside a middle higher than the two rows each caption stays on its control.
+  const Qt::Alignment captions = middle ? Qt::AlignBottom : Qt::Alignment();
+  const Qt::Alignment controls = middle ? Qt::AlignTop : Qt::Alignment();
+  grid->addWidget(numberCaption, 0, 0, 1, 2, Qt::AlignHCenter | captions);
+  grid->addWidget(trackBar, 1, 0, controls);
+  grid->addWidget(numberBox, 1, 1, controls);
   grid->setColumnStretch(2, 1);
-  grid->addWidget(nameCaption, 0, 3, Qt::AlignHCenter);
-  grid->addWidget(reachBox, 1, 3);
+  grid->addWidget(nameCaption, 0, 3, Qt::AlignHCenter | captions);
+  grid->addWidget(reachBox, 1, 3, controls);
   if (middle) grid->addWidget(middle, 0, 2, 2, 1, Qt::AlignVCenter);
   return bottomBar_;
 }
