@@ -174,7 +174,9 @@ TEST_F(ProjectLoadTest, FailedLoadLeavesALineInTheLog) {
     Open(c.file);
     ASSERT_FALSE(messages().shown.empty());
     const QString reason = c.reason.isEmpty() ? messages().shown.back().text : c.reason;
-    if (c.reason.isEmpty()) EXPECT_TRUE(reason.contains("bad.par")) << reason.toStdString();
+    if (c.reason.isEmpty()) {
+      EXPECT_TRUE(reason.contains("bad.par")) << reason.toStdString();
+    }
     EXPECT_EQ(Log().last(), "Project file '" + c.file + "' not loaded: " + reason);
     EXPECT_FALSE(ws().parSet);
   }

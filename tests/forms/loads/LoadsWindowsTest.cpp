@@ -201,7 +201,9 @@ TEST_F(LoadsFixture, LoadsByLandscapeShowEveryLoadButTheStoreAndKeyEveryBar) {
       }
       // The axis is the loads': the tallest bar takes most of its height
       // (a unit with no share of the sub-catchment has none).
-      if (tallest > 0) EXPECT_GT(tallest, 0.5 * form->Chart(u)->AxisRange(AxisSide::Left).second);
+      if (tallest > 0) {
+        EXPECT_GT(tallest, 0.5 * form->Chart(u)->AxisRange(AxisSide::Left).second);
+      }
       std::set<QRgb> colours;
       for (const QColor& c : shown.pointColours) colours.insert(c.rgb());
       EXPECT_EQ(colours.size(), static_cast<std::size_t>(bars));
@@ -263,8 +265,12 @@ TEST_F(LoadsFixture, LoadsByLandscapeChartsFillTheWindowsRoom) {
       EXPECT_NEAR(g.width(), (area->width() - 7 * (across - 1)) / across, 2);
       EXPECT_NEAR(g.height(), first.height(), 1);
       EXPECT_EQ(g.top() > first.top(), u >= c.columns);
-      if (u % c.columns == across - 1) EXPECT_NEAR(g.right(), area->width() - 1, 2);
-      if (lastRow) EXPECT_NEAR(g.bottom(), area->height() - 1, 2);
+      if (u % c.columns == across - 1) {
+        EXPECT_NEAR(g.right(), area->width() - 1, 2);
+      }
+      if (lastRow) {
+        EXPECT_NEAR(g.bottom(), area->height() - 1, 2);
+      }
     }
     EXPECT_EQ(Bars(form->Chart(c.units - 1)).points.size(), c.units <= 3 ? kFluxes - 1 : 0);
   }
