@@ -5,6 +5,12 @@ void Workspace::SetStructure(std::shared_ptr<CStructure> network) {
   StructureReplaced();
 }
 
+void Workspace::SetParameters(std::unique_ptr<CParSet> set) {
+  parSet = std::move(set);
+  if (parSet && systemStructure && systemStructure->generated && systemStructure->streams.size() == 1)
+    systemStructure->streams.begin()->second.SetRiverPar(parSet->riverPar);
+}
+
 void Workspace::StructureReplaced() { observedData.structure = systemStructure.get(); }
 
 RunInputs Workspace::RunInputsView() {

@@ -69,6 +69,12 @@ class Workspace {
   // the observed data at whatever network is held now.
   void StructureReplaced();
 
+  // Takes the set in place of the current one. A network built from a
+  // parameter file holds that file's in-stream values in its one stream,
+  // which is what the run reads: it takes the new set's, as it would have
+  // been built from it.
+  void SetParameters(std::unique_ptr<CParSet> set);
+
   // The loaded inputs as the model run takes them; the pointers stay valid
   // until a load replaces or empties a list.
   RunInputs RunInputsView();

@@ -134,8 +134,8 @@ void Tosko98form::LoadParameters(const QString& name, bool xml) {
 
 void Tosko98form::ParametersRead(std::unique_ptr<CParSet> set, std::shared_ptr<CStructure> network,
                                  const QString& name) {
-  workspace.parSet = std::move(set);
   if (network != workspace.systemStructure) workspace.SetStructure(std::move(network));
+  workspace.SetParameters(std::move(set));
   for (QAction* item : {EditPar->menuAction(), EditOptions, ViewInputs->menuAction(), ParSave, miSaveParAs,
                         ParSaveBtn})
     item->setEnabled(true);

@@ -163,7 +163,7 @@ void TfrmParameterHistory::Button1Click() {
     return;
   }
   heldSet = stored;
-  workspace_.parSet = std::make_unique<CParSet>(heldSet);
+  workspace_.SetParameters(std::make_unique<CParSet>(heldSet));
   if (TLogForm* log = workspace_.forms.LogForm)
     log->Add("Reverted to parameter set with name '" + FileText(heldSet.description) + "'");
   if (main) main->ReloadParameterEditors();

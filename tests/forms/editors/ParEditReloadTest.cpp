@@ -208,6 +208,23 @@ TEST_F(ParEditReloadTest, EachEditorShowsTheNewSetAndItsApplyKeepsIt) {
   }
 }
 
+// The fault: a network built from the first parameter file kept that file's
+// in-stream values in its one stream, which is what the run reads, while the
+// editor showed the new set's; the run went on with the old values.
+TEST_F(ParEditReloadTest, OneStreamBuiltFromAParameterFileTakesTheNewSetsInStreamValues) {
+  for (Via via : kEveryWay) {
+    SCOPED_TRACE(Name(via));
+    Restart(/*oneStream*/ true);
+    ASSERT_TRUE(ws().systemStructure->generated);
+    Load(via, {});
+    ASSERT_EQ(ws().systemStructure->streams.size(), 1u);
+    const CRiverPar& used = ws().systemStructure->streams.begin()->second.riverPar;
+    EXPECT_EQ(used.initialValues.GetValue(kRiverFlow), 1.75);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(used.initialValues.GetValue(i), next.riverPar.initialValues.GetValue(i));
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(used.parameters.GetValue(i), next.riverPar.parameters.GetValue(i));
+  }
+}
+
 TEST_F(ParEditReloadTest, UnappliedChangesAreAskedAboutAndCancelStopsTheLoad) {
   struct Case {
     const char* name;
