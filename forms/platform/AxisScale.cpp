@@ -56,9 +56,10 @@ AxisScale ScaleAxis(const ScaleRequest& r) {
   AxisScale s;
   double lo = r.fixedLo.value_or(r.lo), hi = r.fixedHi.value_or(r.hi);
   if (!(lo < hi)) {
-    // A flat range still needs some room around it.
+    // A flat range still needs some room around it; above a base the data
+    // grow from, all of it.
     const double pad = lo == 0 ? 1.0 : std::fabs(lo) * 0.1;
-    if (!r.fixedLo) lo -= pad;
+    if (!r.fixedLo && !(r.anchoredLo && !r.anchoredHi)) lo -= pad;
     if (!r.fixedHi || !(lo < hi)) hi = lo + 2 * pad;
     s.minimum = lo;
     s.maximum = hi;

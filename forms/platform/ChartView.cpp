@@ -542,9 +542,10 @@ ChartView::AxisData ChartView::DataRange(AxisSide side) const {
   }
   if (!std::isfinite(lo)) return data;
   if (base) {
-    // Bars grow from 0: that end is their base, not a value.
+    // Bars grow from 0: that end is their base, not a value. Bars all of
+    // height 0 stand on it, as those of any other height would.
     data.anchoredLo = lo >= 0;
-    data.anchoredHi = hi <= 0;
+    data.anchoredHi = hi <= 0 && !data.anchoredLo;
     take(0.0);
   }
   data.lo = lo;

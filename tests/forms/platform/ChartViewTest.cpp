@@ -137,6 +137,7 @@ TEST(ChartViewTest, AutomaticEndsLeaveRoomBeyondTheData) {
       {0.0438, 1.65, false, 0.0438 - 0.048186, 2},
       {-12, -2, false, -12.5, 0},        // labels beyond with room
       {0, 8, true, 0, 10},               // bars from 0: base kept, a label more on top
+      {0, 0, true, 0, 2},                // bars all of height 0 stand on the base too
       {1e6, 2e6, false, 9.7e5, 2.25e6},  // SOC: 3 % below, a label more on top
   };
   for (const Case& c : cases) {
