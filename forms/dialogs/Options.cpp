@@ -602,58 +602,34 @@ void TOptionsForm::ConnectHandlers() {
 }
 
 std::array<QAbstractButton*, ProjectOptions::kCount> TOptionsForm::OptionBlockControls() const {
-  return {OFertCheck,
-          PDCCheck,
-          GrowthCheck,
-          DepCheck,
-          EffCheck,
-          AbsCheck,
-          LandCheck,
-          cbFileDate,
-          CellBalCheck,
-          DailyCheck,
-          RiverBalCheck,
-          SoilTempCheck,
-          SnowDepthCheck,
-          SnowWaterCheck,
-          rbResultsGroupSingle,
-          rbResultsGroupStream,
-          rbResultsGroupReach,
-          COUPCheck,
-          SnowCheck,
-          PrecipCheck};
+  // clang-format off
+  return {OFertCheck,     PDCCheck,      GrowthCheck,    DepCheck,       EffCheck,
+          AbsCheck,       LandCheck,     cbFileDate,     CellBalCheck,   DailyCheck,
+          RiverBalCheck,  SoilTempCheck, SnowDepthCheck, SnowWaterCheck, rbResultsGroupSingle,
+          rbResultsGroupStream, rbResultsGroupReach, COUPCheck, SnowCheck, PrecipCheck};
+  // clang-format on
 }
 
 // ---------------------------------------------------------------- settings store
 
 std::vector<TOptionsForm::StoredSetting> TOptionsForm::StoredSettings() const {
+  // clang-format off
   return {
-      {"SaveLog", LogFileCheck, nullptr},
-      {"NewLog", NewRadio, nullptr},
-      {"AppendLog", AppendRadio, nullptr},
-      {"OverwriteLog", OverRadio, nullptr},
-      {"BGCheck", BGCheck, nullptr},
-      {"ZoomCheck", ZoomCheck, nullptr},
-      {"GridCheck", GridCheck, nullptr},
-      {"ColourCheck", ColourCheck, nullptr},
-      {"GradientCheck", GradientCheck, nullptr},
-      {"ThreeCheck", ThreeCheck, nullptr},
-      {"ObsCheck", ObsCheck, nullptr},
-      {"DateCheck", DateCheck, nullptr},
-      {"CBoundCheck", ChartBoundCheck, nullptr},
-      {"TBoundCheck", TitleBoundCheck, nullptr},
-      {"FooterCheck", PrintFooterCheck, nullptr},
-      {"LeftJust", LeftJustRadio, nullptr},
-      {"CentreJust", CentreJustRadio, nullptr},
-      {"RightJust", RightJustRadio, nullptr},
-      {"FooterText", nullptr, FooterEdit},
-      {"TopMargin", nullptr, PageTopEdit},
-      {"LeftMargin", nullptr, PageLeftEdit},
-      {"BottomMargin", nullptr, PageBottomEdit},
-      {"RightMargin", nullptr, PageRightEdit},
-      {"HorizMargin", nullptr, ChartHorizEdit},
+      {"SaveLog", LogFileCheck, nullptr},         {"NewLog", NewRadio, nullptr},
+      {"AppendLog", AppendRadio, nullptr},        {"OverwriteLog", OverRadio, nullptr},
+      {"BGCheck", BGCheck, nullptr},              {"ZoomCheck", ZoomCheck, nullptr},
+      {"GridCheck", GridCheck, nullptr},          {"ColourCheck", ColourCheck, nullptr},
+      {"GradientCheck", GradientCheck, nullptr},  {"ThreeCheck", ThreeCheck, nullptr},
+      {"ObsCheck", ObsCheck, nullptr},            {"DateCheck", DateCheck, nullptr},
+      {"CBoundCheck", ChartBoundCheck, nullptr},  {"TBoundCheck", TitleBoundCheck, nullptr},
+      {"FooterCheck", PrintFooterCheck, nullptr}, {"LeftJust", LeftJustRadio, nullptr},
+      {"CentreJust", CentreJustRadio, nullptr},   {"RightJust", RightJustRadio, nullptr},
+      {"FooterText", nullptr, FooterEdit},        {"TopMargin", nullptr, PageTopEdit},
+      {"LeftMargin", nullptr, PageLeftEdit},      {"BottomMargin", nullptr, PageBottomEdit},
+      {"RightMargin", nullptr, PageRightEdit},    {"HorizMargin", nullptr, ChartHorizEdit},
       {"VertMargin", nullptr, ChartVertEdit},
   };
+  // clang-format on
 }
 
 void TOptionsForm::LoadSettings() {

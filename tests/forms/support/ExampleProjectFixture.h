@@ -10,6 +10,7 @@
 #include <QMdiArea>
 
 #include "support/OpenFixture.h"
+#include "support/SmallScreen.h"
 
 namespace formstest {
 
@@ -23,9 +24,7 @@ inline void SettleLayout() {
 
 class ExampleProjectTest : public MainWindowTest {
  protected:
-  // The main window maximised on a 1280 x 800 screen, less its title bar,
-  // menu, tool bar and status bar and the desktop's panel.
-  static constexpr QSize kWorkspace{1280, 665};
+  static constexpr QSize kWorkspace = smallscreen::kWorkspace;
 
   void SetUp() override {
     MainWindowTest::SetUp();
@@ -39,13 +38,7 @@ class ExampleProjectTest : public MainWindowTest {
 
   // Shows the main window at the size that leaves it a workspace of `size`.
   void ShowWithWorkspace(QSize size) {
-    // Shown large enough from the start, as the program shows it maximised:
-    // the log finds its place on the first show.
-    main->resize(main->size().expandedTo(size));
-    main->show();
-    SettleLayout();
-    main->resize(main->size() + size - WorkspaceRect().size());
-    SettleLayout();
+    smallscreen::ShowWithWorkspace(*main, size, SettleLayout);
     ASSERT_EQ(WorkspaceRect(), QRect(QPoint(), size));
   }
   QRect WorkspaceRect() const { return main->mdiArea->viewport()->rect(); }

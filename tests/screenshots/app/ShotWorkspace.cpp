@@ -4,19 +4,15 @@
 //   Tosko98form-1280x800-<window>.png
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QMdiArea>
 
 #include "app/StartUp.h"
 #include "app/mainmenu.h"
 #include "platform/fakes/FakeServices.h"
 #include "support/ExampleCatchment.h"
 #include "support/Shots.h"
+#include "support/SmallScreen.h"
 
 namespace {
-
-// The workspace of the main window maximised on a 1280 x 800 screen, less
-// its title bar, menu, tool bar and status bar and the desktop's panel.
-constexpr QSize kWorkspace(1280, 665);
 
 void LayOut() {
   QElapsedTimer timer;
@@ -28,12 +24,7 @@ shots::ShotFunction AfterProjectLoad(void (Tosko98form::*open)()) {
   return [open](shots::Context& c) -> std::unique_ptr<QWidget> {
     auto main = std::make_unique<Tosko98form>();
     CreateSharedWindows(*main);
-    // Shown before anything opens, as the program shows it maximised.
-    main->resize(kWorkspace + QSize(0, 75));
-    main->show();
-    LayOut();
-    main->resize(main->size() + kWorkspace - main->mdiArea->viewport()->size());
-    LayOut();
+    smallscreen::ShowWithWorkspace(*main, smallscreen::kWorkspace, LayOut);
     platform::fakes::Current().fileDialogs.Choose({QString::fromStdString(c.Example().folder) + "/catchment.prj"});
     main->FileOpenClick();
     main->RunCalibrationClick();
