@@ -8,8 +8,10 @@
 
 namespace resultslookup {
 
+bool Available(const CResultsGroup* group) { return group && group->resultsAvailable; }
+
 const CResultsSet* FindSet(const CResultsGroup* group, const std::string& reachId) {
-  if (!group) return nullptr;
+  if (!Available(group)) return nullptr;
   auto it = group->sets.find(reachId);
   return it == group->sets.end() ? nullptr : it->second.get();
 }
@@ -38,7 +40,7 @@ std::span<const double> LandDailyFlux(const CResultsSet* set, int unit, int flux
   return Row(set->landDailyFluxes[static_cast<std::size_t>(unit)], flux);
 }
 
-int Days(const CResultsGroup* group) { return group ? std::max(group->days, 0) : 0; }
+int Days(const CResultsGroup* group) { return Available(group) ? std::max(group->days, 0) : 0; }
 
 dateCl::Date RunStart(const CResultsGroup* group, const CParSet* parSet) {
   if (group && !group->sets.empty() && group->sets.begin()->second) return group->sets.begin()->second->startDate;
@@ -47,7 +49,7 @@ dateCl::Date RunStart(const CResultsGroup* group, const CParSet* parSet) {
 
 float LargestReachDailyValue(const CResultsGroup* group, int row, float from) {
   float m = from;
-  if (!group) return m;
+  if (!Available(group)) return m;
   for (const auto& [id, set] : group->sets)
     for (double v : ReachDailyRow(set.get(), row)) m = std::max(m, static_cast<float>(v));
   return m;

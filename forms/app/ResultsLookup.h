@@ -1,7 +1,9 @@
 // Checked reads of a results group for the windows. A parameter set or a
 // network loaded after the run can name reaches, days or landscape units the
 // results do not have; every window reads through these, so such a lookup
-// gives "nothing" instead of reading past the results.
+// gives "nothing" instead of reading past the results. A stopped or failed
+// run leaves its group in place, part written and the rest zeros: the
+// lookups give nothing of it either, so no window shows a number of it.
 #pragma once
 
 #include <optional>
@@ -16,6 +18,10 @@ class CResultsGroup;
 class CResultsSet;
 
 namespace resultslookup {
+
+// Whether a window may show the group: it holds the results of a run that
+// completed or of result files read back.
+bool Available(const CResultsGroup* group);
 
 // The set of the reach, or null (no group, no results, no such reach).
 const CResultsSet* FindSet(const CResultsGroup* group, const std::string& reachId);
@@ -38,7 +44,7 @@ std::optional<double> LandFluxTotal(const CResultsSet* set, int unit, int flux);
 // Daily values of flux `flux` of landscape unit `unit`; empty when the set does not hold them.
 std::span<const double> LandDailyFlux(const CResultsSet* set, int unit, int flux);
 
-// Days the group's daily tables cover (0 without a group).
+// Days the group's daily tables cover (0 without a group or results).
 int Days(const CResultsGroup* group);
 
 // The first day of the group's run (every set of a group starts on it); the

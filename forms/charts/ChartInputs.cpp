@@ -1,14 +1,15 @@
 #include "charts/ChartInputs.h"
 
 #include "CResultsGroup.h"
+#include "app/ResultsLookup.h"
 #include "app/Workspace.h"
 
 ChartInputs ChartInputs::Now(const Workspace& workspace, const QWidget* window, const std::vector<QString>& variables) {
   ChartInputs s;
   s.calibration = workspace.calibrationResults.get();
   s.scenario = workspace.scenarioResults.get();
-  s.calibrationAvailable = s.calibration && s.calibration->resultsAvailable;
-  s.scenarioAvailable = s.scenario && s.scenario->resultsAvailable;
+  s.calibrationAvailable = resultslookup::Available(s.calibration);
+  s.scenarioAvailable = resultslookup::Available(s.scenario);
   for (const auto& [name, set] : workspace.observedData.sets) {
     s.observed.push_back(&set);
     for (const auto& item : set.items) s.observed.push_back(item.get());

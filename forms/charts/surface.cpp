@@ -38,6 +38,7 @@ namespace {
 const QString kDay = QStringLiteral("Day");
 const QString kDate = QStringLiteral("Date");
 const QString kReach = QStringLiteral("Reach");
+const QString kNoResultsFor = QStringLiteral("No results for Reach ");
 const QColor kDarkBlue(0, 0, 160);
 
 QScrollBar* ScrollBar(QWidget* parent, const char* name, Qt::Orientation orientation, int minimum, int maximum,
@@ -237,7 +238,10 @@ void TSurfaceForm::DrawSurface() {
   endDay_ = std::min(firstDay_ + period, days);
 
   TimeTitle1->setText(selector->StreamTitle());
-  TimeTitle2->setText(QStringLiteral("Day %1 to Day %2").arg(firstDay_ + 1).arg(endDay_));
+  if (!resultslookup::Available(selector->Results()) && selector->HasReach())
+    TimeTitle2->setText(kNoResultsFor + QString::fromStdString(selector->Reach().id));
+  else
+    TimeTitle2->setText(QStringLiteral("Day %1 to Day %2").arg(firstDay_ + 1).arg(endDay_));
 
   const TTimeSeriesForm::Variable& shown = TTimeSeriesForm::Variables()[static_cast<std::size_t>(variable_ - 1)];
   platform::SurfaceDescription description;

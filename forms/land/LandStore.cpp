@@ -194,7 +194,7 @@ QStringList TLandStoreForm::UnitNames() const {
   // The results' own units: a parameter set loaded or edited since the run
   // may have others. Names come from the parameter set while it has them.
   const CResultsGroup* results = selector->Results();
-  const int units = results && results->resultsAvailable ? std::max(results->landscapeUnitCount, 0) : 0;
+  const int units = resultslookup::Available(results) ? std::max(results->landscapeUnitCount, 0) : 0;
   static const std::vector<std::string> kNone;
   const std::vector<std::string>& shortNames = workspace.parSet ? workspace.parSet->landscapeShortNames : kNone;
   QStringList names;
@@ -208,7 +208,7 @@ QStringList TLandStoreForm::UnitNames() const {
 TLandStoreForm::Shown TLandStoreForm::Current() const {
   Shown s;
   s.calibration = workspace.calibrationResults.get();
-  s.available = s.calibration && s.calibration->resultsAvailable;
+  s.available = resultslookup::Available(s.calibration);
   for (const auto& [name, set] : workspace.observedData.sets) {
     s.observed.push_back(&set);
     for (const auto& item : set.items) s.observed.push_back(item.get());

@@ -220,8 +220,9 @@ void TDistForm::DrawDistributions() {
   DistTitle1->setText(selector->StreamTitle());
   const CResultsSet* set = nullptr;
   if (selector->HasReach()) {
-    DistTitle2->setText(QString("Results for Reach ") + QString::fromStdString(selector->Reach().id));
     set = resultslookup::FindSet(results.get(), selector->Reach().id);
+    DistTitle2->setText(QString(set ? "Results for Reach " : "No results for Reach ") +
+                        QString::fromStdString(selector->Reach().id));
   } else {
     DistTitle2->clear();
   }

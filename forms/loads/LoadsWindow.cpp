@@ -119,7 +119,7 @@ const CResultsGroup* LoadsWindow::Results() const { return selector->Results(); 
 LoadsWindow::Shown LoadsWindow::Current() const {
   Shown s;
   s.calibration = workspace.calibrationResults.get();
-  s.available = s.calibration && s.calibration->resultsAvailable;
+  s.available = resultslookup::Available(s.calibration);
   s.settings = ReadChartSettings(workspace);
   std::vector<QString> titles;
   for (const platform::ChartView* chart : AllCharts()) titles.push_back(chart->Description().title.value(0));

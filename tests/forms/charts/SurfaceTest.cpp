@@ -366,7 +366,7 @@ TEST_F(SurfaceFixture, HeightLabelsAreDarkAndAsTallAsTheFlatChartsDigits) {
 TEST_F(SurfaceFixture, WithoutResultsTheWindowOpensEmpty) {
   workspace.calibrationResults.reset();
   Open();
-  EXPECT_EQ(form->TimeTitle2->text(), "Day 1 to Day 0");
+  EXPECT_EQ(form->TimeTitle2->text(), "No results for Reach 101");
   EXPECT_TRUE(Grid().columns.empty());
   for (const auto& row : Grid().values) EXPECT_TRUE(row.empty());
 }

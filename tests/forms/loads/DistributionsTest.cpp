@@ -175,6 +175,7 @@ struct KnownResults {
     const CParSet& p = example.parameters;
     group = std::make_shared<CResultsGroup>(static_cast<unsigned>(p.timeSteps), p.reachCount, p, example.network,
                                             static_cast<unsigned>(p.landscapeUnitCount));
+    group->resultsAvailable = true;  // as a completed run leaves it
     workspace.systemStructure = example.network;
     workspace.calibrationResults = group;
   }
@@ -224,7 +225,7 @@ TEST(DistributionsWindow, ReachWithoutResultsShowsNothing) {
   const CReach other = form.selector->Stream().reaches[1];
   known.group->sets.erase(other.id);
   form.UpdateReach(other);
-  EXPECT_EQ(form.DistTitle2->text(), QString::fromStdString("Results for Reach " + other.id));
+  EXPECT_EQ(form.DistTitle2->text(), QString::fromStdString("No results for Reach " + other.id));
   for (platform::ChartView* chart : {form.Chart1, form.Chart2, form.Chart3}) {
     ASSERT_EQ(chart->Description().series.size(), 2u);
     EXPECT_TRUE(chart->Description().series[0].points.isEmpty());

@@ -115,6 +115,7 @@ TEST_F(StatsFixture, ShortTablesLeaveCellsEmpty) {
   auto group = std::make_shared<CResultsGroup>(static_cast<unsigned>(ws.parSet->timeSteps), ws.parSet->reachCount,
                                                *ws.parSet, ws.systemStructure,
                                                static_cast<unsigned>(ws.parSet->landscapeUnitCount));
+  group->resultsAvailable = true;  // as a completed run leaves it
   CResultsSet& set = *group->sets.at("103");
   set.statMean.assign(2, std::vector<double>{1.5, 123456.7});
   set.statPercentile.clear();
