@@ -257,6 +257,9 @@ Tosko98form::RunOutcome Tosko98form::RunModel(std::shared_ptr<CResultsGroup> res
   activateWindow();
   unsetCursor();
   if (outcome != RunOutcome::Succeeded) setWindowTitle("OSKO: " + description);
+  // A stopped or failed run's group has taken the old one's place: open
+  // windows drop what they showed of the old one now, not at their next paint.
+  if (slot == results && outcome != RunOutcome::Succeeded) RepaintChildWindows();
   if (outcome == RunOutcome::Refused) {
     Show("Run refused", refusal, MsgIcon::Warning);
   } else if (outcome == RunOutcome::Failed) {

@@ -369,6 +369,103 @@ TEST_F(FollowingWindowsTest, ScenarioOpenedFromItsFileIsDrawnAsTheRunDrewIt) {
     EXPECT_EQ(FirstDifference(Shown(*windows[i].get(*main)), afterRun[i], kAsWritten), "") << windows[i].name;
 }
 
+// What a window shows of a results group, read at once (no event handled
+// first): its "... results for Reach" title first, then the points of every
+// series but the observations' (by title), the surface's values and the
+// grids' value cells (heading row and column left out). `scenarioOnly` reads
+// only the series titled "Scenario".
+QStringList ShownOfResults(QWidget& window, const QStringList& observedTitles, bool scenarioOnly = false) {
+  QStringList lines;
+  for (platform::ChartView* chart : window.findChildren<platform::ChartView*>())
+    for (const platform::SeriesDescription& s : chart->Description().series) {
+      const bool observed = observedTitles.contains(s.title) || s.title.startsWith("Observed ");
+      if (!observed && (!scenarioOnly || s.title == "Scenario") && !s.points.isEmpty())
+        lines << "series " + s.title + " " + QString::number(s.points.size()) + " points";
+    }
+  if (scenarioOnly) return lines;
+  for (QLabel* label : window.findChildren<QLabel*>())
+    if (label->isVisibleTo(&window) && label->text().contains("esults for Reach "))
+      lines.prepend("title " + label->text());
+  for (QWidget* child : window.findChildren<QWidget*>())
+    if (auto* surface = dynamic_cast<platform::SurfaceView*>(child))
+      for (const auto& row : surface->Description().values)
+        if (!row.empty()) lines << "surface row of " + QString::number(row.size());
+  for (QTableWidget* grid : window.findChildren<QTableWidget*>())
+    for (int r = 1; r < grid->rowCount(); ++r)
+      for (int c = 1; c < grid->columnCount(); ++c)
+        if (QTableWidgetItem* cell = grid->item(r, c); cell && !cell->text().isEmpty() && cell->text() != "N/A")
+          lines << QString("cell %1 %2 %3").arg(r).arg(c).arg(cell->text());
+  return lines;
+}
+
+// Those lines but the title.
+QStringList Numbers(const QStringList& shown) {
+  QStringList numbers = shown;
+  numbers.removeIf([](const QString& line) { return line.startsWith("title "); });
+  return numbers;
+}
+
+TEST_F(FollowingWindowsTest, StoppedRunLeavesNoNumberInAnyOpenWindow) {
+  OpenExample();
+  main->RunCalibrationClick();
+  main->ScenarioClick();
+  ASSERT_TRUE(ws().scenarioResults && ws().scenarioResults->resultsAvailable);
+  QStringList observed;
+  for (const std::string& name : ws().observedData.GetNames()) observed << QString::fromStdString(name);
+
+  // Every window of the results, by its name in Windows(); the title it
+  // shows at the outlet and at reach 101 once the calibration is stopped
+  // (the statistics window has none), and whether it draws the scenario.
+  struct Case {
+    const char* window;
+    bool titled;
+    bool drawsScenario;
+  };
+  const Case cases[] = {
+      {"TimeSeries", true, true},     {"Profiles", true, true},        {"Surface", true, false},
+      {"Distributions", true, false}, {"DirectRunoff", true, false},   {"OrganicLayer", true, false},
+      {"MineralLayer", true, false},  {"LoadsByProcess", true, false}, {"LoadsByLandscape", true, false},
+      {"DailyLoads", true, false},    {"Coefficients", true, false},   {"Statistics", false, false},
+  };
+  std::vector<std::pair<const Case*, QPointer<TUpdatingForm>>> open;
+  for (const Case& c : cases)
+    for (const Window& w : Windows())
+      if (std::string(w.name) == c.window) open.emplace_back(&c, OpenWindow(*main, w));
+  ASSERT_EQ(open.size(), std::size(cases));
+  for (const auto& [c, window] : open) {
+    ASSERT_TRUE(window) << c->window;
+    EXPECT_FALSE(Numbers(ShownOfResults(*window, observed)).isEmpty()) << c->window << " shows nothing of the run";
+  }
+
+  // A stopped scenario: the calibration stays drawn, no scenario series is.
+  messages().Answer(MsgAnswer::Yes);  // the scenario will be lost
+  StopNextRun();
+  main->ScenarioClick();
+  ASSERT_TRUE(Logged("** Scenario run aborted **"));
+  for (const auto& [c, window] : open) {
+    if (!c->drawsScenario) continue;
+    EXPECT_EQ(ShownOfResults(*window, observed, true), QStringList()) << c->window << " after a stopped scenario";
+    EXPECT_EQ(ShownOfResults(*window, observed).filter("series Simulated ").size(), 3) << c->window;
+  }
+
+  // A stopped calibration: at once, then after a reach change.
+  messages().Answer(MsgAnswer::Yes);  // the calibration will be lost
+  StopNextRun();
+  main->RunCalibrationClick();
+  ASSERT_TRUE(Logged("** Calibration run 1 aborted **"));
+  ASSERT_FALSE(ws().calibrationResults->resultsAvailable);
+  for (const char* reach : {"103", "101"}) {
+    const QStringList none = {QString("title No results for Reach ") + reach};
+    for (const auto& [c, window] : open) {
+      ASSERT_TRUE(window) << c->window;
+      if (std::string(reach) != "103") window->UpdateReach(CReach(reach, ""));
+      EXPECT_EQ(ShownOfResults(*window, observed), c->titled ? none : QStringList())
+          << c->window << " at reach " << reach;
+    }
+  }
+  EXPECT_TRUE(messages().unexpected.isEmpty()) << messages().unexpected.join("\n").toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(FollowingWindows, EveryFollowingWindow, testing::ValuesIn(Windows()),
                          [](const testing::TestParamInfo<Window>& info) { return std::string(info.param.name); });
 
