@@ -175,10 +175,46 @@ std::string OverlongPath(std::string_view what, std::string_view path) {
   return std::string(what) + " is longer than the system allows (" + std::to_string(path.size()) + " characters)";
 }
 
+std::size_t Utf8Length(std::string_view text) {
+  if (text.empty()) return 0;
+  const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  // The lead byte gives the length and the range of the second byte, which
+  // keeps out overlong forms, surrogates and code points past U+10FFFF.
+  const unsigned char lead = byte(0);
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i)
+    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+  return length;
+}
+
 std::string Quote(std::string_view text) {
   constexpr std::size_t kMaxQuoted = 80;
+  constexpr std::size_t kLongestSequence = 4;
   if (text.size() <= kMaxQuoted) return "\"" + std::string(text) + "\"";
-  return "\"" + std::string(text.substr(0, kMaxQuoted)) + "...\"";
+  // A continuation byte starts no sequence, so only a lead byte just before
+  // the limit can begin the letter it would split.
+  std::size_t cut = kMaxQuoted;
+  for (std::size_t at = kMaxQuoted - kLongestSequence + 1; at < kMaxQuoted; ++at)
+    if (at + Utf8Length(text.substr(at)) > kMaxQuoted) {
+      cut = at;
+      break;
+    }
+  return "\"" + std::string(text.substr(0, cut)) + "...\"";
 }
 
 namespace {

@@ -69,8 +69,14 @@ std::string NotARegularFile(const std::string& path);
 std::string OverlongPath(std::string_view what, std::string_view path);
 
 // The offending text of a refused line as a reader quotes it: at most 80
-// characters, then "...".
+// bytes, then "...". The cut falls before a UTF-8 letter it would split: a
+// file saved in UTF-8 by another editor keeps its letters whole.
 std::string Quote(std::string_view text);
+
+// The length of the well-formed UTF-8 sequence of two to four bytes that
+// begins the text; 0 when it begins with an ASCII byte or with no such
+// sequence, as the 8-bit text of the files mostly does.
+std::size_t Utf8Length(std::string_view text);
 
 // Streams opened in binary mode (line ends are written explicitly) and
 // imbued with the classic locale, so stream extraction and insertion of

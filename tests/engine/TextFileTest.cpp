@@ -124,6 +124,56 @@ TEST(TextFile, TrimAndWordsUseTheGivenBlanks) {
   EXPECT_TRUE(textio::Words(" \t\r\n").empty());
 }
 
+TEST(TextFile, Utf8LengthTakesWellFormedSequencesOnly) {
+  const struct {
+    const char* what;
+    std::string text;
+    std::size_t length;
+  } cases[] = {
+      {"ASCII", "a\xC3\xA4", 0},
+      {"two bytes", "\xC3\xA4x", 2},
+      {"three bytes", "\xE6\xB0\xB4", 3},
+      {"four bytes", "\xF0\x9F\x8C\x8A", 4},
+      {"a Windows-1252 letter", "\xFCr", 0},
+      {"a lead byte without its follower", "\xC3", 0},
+      {"a sequence cut short", "\xE6\xB0x", 0},
+      {"a continuation byte alone", "\xA4", 0},
+      {"an overlong form", "\xC0\xAF", 0},
+      {"an overlong three-byte form", "\xE0\x80\xAF", 0},
+      {"a surrogate", "\xED\xA0\x80", 0},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", 0},
+      {"the last code point", "\xF4\x8F\xBF\xBF", 4},
+  };
+  for (const auto& c : cases) EXPECT_EQ(textio::Utf8Length(c.text), c.length) << c.what;
+}
+
+// A quote was cut at its 80th byte even inside a UTF-8 letter: the error
+// ended in half a letter, and the whole of it was then read as 8-bit text.
+TEST(TextFile, QuoteIsCutBeforeALetterTheLimitWouldSplit) {
+  const std::string ae = "\xC3\xA4", water = "\xE6\xB0\xB4", wave = "\xF0\x9F\x8C\x8A";
+  const auto x = [](std::size_t n) { return std::string(n, 'x'); };
+  const struct {
+    const char* what;
+    std::string text;
+    std::string quoted;
+  } cases[] = {
+      {"80 bytes stay whole", x(78) + ae, "\"" + x(78) + ae + "\""},
+      {"two bytes ending on the limit", x(78) + ae + "y", "\"" + x(78) + ae + "...\""},
+      {"two bytes across it", x(79) + ae, "\"" + x(79) + "...\""},
+      {"three bytes ending on it", x(77) + water + "y", "\"" + x(77) + water + "...\""},
+      {"three bytes, two inside", x(78) + water, "\"" + x(78) + "...\""},
+      {"three bytes, one inside", x(79) + water, "\"" + x(79) + "...\""},
+      {"four bytes ending on it", x(76) + wave + "y", "\"" + x(76) + wave + "...\""},
+      {"four bytes, three inside", x(77) + wave, "\"" + x(77) + "...\""},
+      {"four bytes, one inside", x(79) + wave, "\"" + x(79) + "...\""},
+      {"a letter just past it", x(80) + ae, "\"" + x(80) + "...\""},
+      // In the files' 8-bit text every byte is a letter.
+      {"Windows-1252 letters", x(79) + "\xFC\xFC", "\"" + x(79) + "\xFC...\""},
+      {"a lead byte with no follower", x(79) + "\xC3y", "\"" + x(79) + "\xC3...\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(textio::Quote(c.text), c.quoted) << c.what;
+}
+
 TEST(TextFile, ReadLinesReadsEveryLineOrNamesTheFile) {
   test::TempDir dir;
   EXPECT_EQ(textio::ReadLines(dir.Write("l.txt", "a\r\nb\n\nc")),
