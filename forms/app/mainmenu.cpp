@@ -514,7 +514,7 @@ bool Tosko98form::FormClose() {
     return false;
   if (ws.systemStructure && ws.systemStructure->streams.size() > 1 && ws.systemStructure->changed &&
       !ask("Unsaved system structure", "The system structure has been changed. Do you want to save it?", [this] {
-        QString file = QString::fromStdString(project.GetFile(ProjectFileKind::Structure));
+        QString file = QFile::decodeName(project.GetFile(ProjectFileKind::Structure).c_str());
         if (file == CProject::kNone) file = AskStructureFileName();
         return !file.isEmpty() && WriteStructureFile(file);
       }))

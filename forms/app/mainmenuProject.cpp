@@ -273,17 +273,17 @@ bool Tosko98form::ReadSpatialTimeSeriesFile(const QString& name) {
   CInputSeriesContainer fresh;
   const std::vector<std::string> files = spatialseries::Files(pairs);
   if (files.empty()) {
-    platform::ShowError(FileText(textio::FileError(LocalPath(name), 1, "no driving-data file is named").what()));
+    platform::ShowError(MessageText(textio::FileError(LocalPath(name), 1, "no driving-data file is named").what()));
     return false;
   }
   for (const std::string& file : files) {
     if (fresh.Load(file, *workspace.parSet, &error)) continue;
     const auto first = std::find_if(pairs.begin(), pairs.end(), [&](const auto& p) { return p.file == file; });
-    platform::ShowError(FileText(textio::FileError(LocalPath(name), first->line,
-                                                   "the driving-data file " + textio::Quote(file) +
-                                                       " cannot be read")
-                                     .what()) +
-                        "\r\n" + MessageText(error));
+    platform::ShowError(
+        MessageText(textio::FileError(LocalPath(name), first->line,
+                                      "the driving-data file " + textio::Quote(file) + " cannot be read")
+                        .what()) +
+        "\r\n" + MessageText(error));
     return false;
   }
   // The file's driving data replace the loaded ones, and its files the

@@ -58,7 +58,7 @@ QString EquationErrorLine(const EqnException& e, const std::string& reach) {
   return QString("Equation error: %1 on day %2 at reach %3 in the %4")
       .arg(FileText(e.equation))
       .arg(e.timestep)
-      .arg(FileText(reach))
+      .arg(MessageText(reach))
       .arg(FileText(e.phase));
 }
 
@@ -224,7 +224,7 @@ Tosko98form::RunOutcome Tosko98form::RunModel(std::shared_ptr<CResultsGroup> res
       if (completed) {
         const long elapsed = static_cast<long>(std::time(nullptr) - start);
         QStringList lines;
-        for (const std::string& m : messages) lines << FileText(m);
+        for (const std::string& m : messages) lines << MessageText(m);
         if (workspace.forms.LogForm) workspace.forms.LogForm->AddStrings(lines);
         setWindowTitle(QString("OSKO: %1 [%2 secs]").arg(description).arg(elapsed));
         ComputeFit(*results);

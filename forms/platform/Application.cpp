@@ -29,7 +29,7 @@ QString ExceptionText(std::exception_ptr error) {
   } catch (const std::bad_alloc&) {
     return QStringLiteral("Out of memory.");
   } catch (const std::exception& e) {
-    return QString::fromLocal8Bit(e.what());
+    return MessageText(e.what());
   } catch (const EqnException& e) {
     return QStringLiteral("Equation %1 (%2, %3 phase) failed on day %4.")
         .arg(e.code)
@@ -37,7 +37,7 @@ QString ExceptionText(std::exception_ptr error) {
         .arg(e.timestep);
   } catch (const ObsException& e) {
     // The reader names the file; here only the observation's own account is left.
-    return QStringLiteral("Observed data: ") + QString::fromStdString(e.Account()) + QLatin1Char('.');
+    return QStringLiteral("Observed data: ") + MessageText(e.Account()) + QLatin1Char('.');
   } catch (...) {
     return QStringLiteral("An unknown error occurred.");
   }

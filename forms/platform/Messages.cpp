@@ -1,8 +1,11 @@
 #include "platform/Messages.h"
 
 #include <QApplication>
+#include <QByteArrayView>
 #include <QMessageBox>
+#include <QStringDecoder>
 
+#include "TextFile.h"
 #include "platform/Services.h"
 
 namespace platform {
@@ -11,6 +14,25 @@ QString NormaliseLineBreaks(const QString& text) {
   QString out = text;
   out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return out;
+}
+
+QString MessageText(std::string_view text) {
+  QStringDecoder eightBit("windows-1252");
+  QString out;
+  std::size_t pending = 0;  // the 8-bit bytes not yet decoded start here
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = textio::Utf8Length(text.substr(i));
+    if (length == 0) {
+      ++i;
+      continue;
+    }
+    out += eightBit(QByteArrayView(text.data() + pending, qsizetype(i - pending)));
+    out += QString::fromUtf8(text.data() + i, qsizetype(length));
+    i += length;
+    pending = i;
+  }
+  out += eightBit(QByteArrayView(text.data() + pending, qsizetype(text.size() - pending)));
   return out;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <string_view>
 
 namespace platform {
 
@@ -48,6 +49,15 @@ class QtMessages : public Messages {
 
 // Line breaks of any kind become "\n".
 QString NormaliseLineBreaks(const QString& text);
+
+// An engine's error, refusal or note as the user reads it. It names files by
+// their paths, which this system spells in UTF-8, and quotes the files' own
+// text: Windows-1252 in the program's formats, UTF-8 from other editors.
+// Each well-formed UTF-8 sequence of two to four bytes is read as UTF-8,
+// every other byte as Windows-1252. 8-bit text forms such a sequence only
+// where a letter from 0xC2 to 0xF4 (Â to ô) is followed by bytes 0x80 to
+// 0xBF (symbols such as € and ¿), which words do not hold.
+QString MessageText(std::string_view text);
 
 // The error box of bad input: the application title as caption, an error
 // icon and one OK button.

@@ -14,6 +14,7 @@
 
 #include "EqnException.h"
 #include "ObsException.h"
+#include "TextFile.h"
 #include "platform/Application.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
@@ -134,6 +135,27 @@ TEST(MessagesTest, LongTokensAndLongListsAreCappedForEveryCaller) {
   }
 }
 
+// An engine's text came through as UTF-8 when all of it was, and as 8-bit
+// file text otherwise: a folder spelled in UTF-8 was garbled beside a quoted
+// Windows-1252 letter or half a UTF-8 one.
+TEST(MessagesTest, MessageTextReadsUtf8LettersAsUtf8AndOtherBytesAsWindows1252) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    QString shown;
+  } cases[] = {
+      {"a UTF-8 folder and a Windows-1252 quote", "/J\xC3\xBCrgen Daten/a.ssf, line 9: \"M\xFCnd\" is no number",
+       QStringLiteral("/J\u00fcrgen Daten/a.ssf, line 9: \"M\u00fcnd\" is no number")},
+      {"all UTF-8", "J\xC3\xBCrgen \xE6\xB0\xB4 \xF0\x9F\x8C\x8A", QStringLiteral("J\u00fcrgen \u6c34 \U0001F30A")},
+      {"Windows-1252's own letters", "\x80 \x93x\x94 \x9F", QStringLiteral("\u20ac \u201cx\u201d \u0178")},
+      {"half a UTF-8 letter after a whole one", "J\xC3\xBCrgen/\"ab\xC3...\"",
+       QStringLiteral("J\u00fcrgen/\"ab\u00c3...\"")},
+      {"no well-formed UTF-8", "\xC0\xAF\xED\xA0\x80", QStringLiteral("\u00c0\u00af\u00ed\u00a0\u20ac")},
+      {"nothing", "", QString()},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::MessageText(c.bytes), c.shown) << c.what;
+}
+
 TEST(FileDialogsTest, FakeAnswersFromItsQueueAndKeepsTheRequests) {
   auto& fake = formstest::Fakes().fileDialogs;
   fake.Choose({"/tmp/a.par", "/tmp/b.par"}, 2);
@@ -222,6 +244,12 @@ TEST(GuardTest, WhatEscapesAnEventHandlerIsShownAndTheProgramGoesOn) {
       {[] { throw ObsException(4, 5, "Glen", 17, ObsException::kNotFinite); },
        "Observed data: the value is not a finite number (observation 4 of variable 5 at reach 'Glen')."},
       {[] { throw 42; }, "An unknown error occurred."},
+      // The engine's texts: a path in UTF-8, a file's text in Windows-1252.
+      {[] { throw textio::FileError("/J\xC3\xBCrgen/a.par", 3, "\"M\xFCnd\" is no number"); },
+       QStringLiteral("/J\u00fcrgen/a.par, line 3: \"M\u00fcnd\" is no number")},
+      {[] { throw ObsException(3, 2, "M\xFChle"); },
+       QStringLiteral("Observed data: the date is not a calendar date (observation 3 of variable 2 at reach "
+                      "'M\u00fchle').")},
   };
   Thrower receiver;
   for (const Case& c : cases) {
