@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QMessageBox>
 #include <QStringDecoder>
+#include <QTextBoundaryFinder>
+#include <algorithm>
 
 #include "TextFile.h"
 #include "platform/Services.h"
@@ -40,18 +42,29 @@ namespace {
 
 constexpr QChar kEllipsis(0x2026);
 
-// The first `count` characters of the text, one fewer when the last would be
-// half of a character.
-QStringView Start(QStringView text, qsizetype count) {
-  if (count < text.size() && count > 0 && text[count - 1].isHighSurrogate()) --count;
-  return text.left(count);
+// The boundary between letters nearest to `at` at or before it (at or after
+// it with `forward`): a cut there keeps a letter with its accents, an emoji
+// with its modifiers, a flag whole. Only the text around `at` is read, since
+// a message can be megabytes long; no letter is longer than that.
+qsizetype LetterBoundary(QStringView text, qsizetype at, bool forward) {
+  constexpr qsizetype kAround = 64;
+  if (at <= 0 || at >= text.size()) return std::clamp<qsizetype>(at, 0, text.size());
+  const qsizetype from = std::max<qsizetype>(0, at - kAround);
+  QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme,
+                              text.mid(from, std::min(text.size(), at + kAround) - from));
+  letters.setPosition(at - from);
+  if (letters.isAtBoundary()) return at;
+  const qsizetype next = forward ? letters.toNextBoundary() : letters.toPreviousBoundary();
+  return next < 0 ? at : from + next;
 }
 
-// The last `count` characters, one fewer when the first would be half of one.
+// The first `count` characters of the text, fewer when the last would be
+// part of a letter.
+QStringView Start(QStringView text, qsizetype count) { return text.left(LetterBoundary(text, count, false)); }
+
+// The last `count` characters, fewer when the first would be part of a letter.
 QStringView End(QStringView text, qsizetype count) {
-  QStringView end = text.right(count);
-  if (end.size() < text.size() && !end.isEmpty() && end.front().isLowSurrogate()) end = end.mid(1);
-  return end;
+  return text.mid(LetterBoundary(text, text.size() - count, true));
 }
 
 // Each run of non-blank characters longer than Messages::kMaxToken cut in the

@@ -135,6 +135,54 @@ TEST(MessagesTest, LongTokensAndLongListsAreCappedForEveryCaller) {
   }
 }
 
+// A letter is one UTF-16 unit ("ä", "水"), two (an emoji) or more (a
+// letter and its accent, a flag of two regional indicators). The cuts of a
+// long token and of a long text parted a letter from its accent and halved
+// a flag.
+TEST(MessagesTest, CutsFallBetweenLetters) {
+  using platform::Messages;
+  const QString cut(QChar(0x2026));
+  const QString ae = QString::fromUtf8("\xC3\xA4");                             // two bytes in UTF-8
+  const QString water = QString::fromUtf8("\xE6\xB0\xB4");                      // three
+  const QString wave = QString::fromUtf8("\xF0\x9F\x8C\x8A");                   // four
+  const QString accented = QString::fromUtf8("a\xCC\x88");                      // "a" and a combining diaeresis
+  const QString flag = QString::fromUtf8("\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA");   // DE
+  const QString thumb = QString::fromUtf8("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD");  // with a skin tone
+  const auto words = [](const QString& letter, const QString& lead) { return lead + (letter + " ").repeated(1600); };
+  const struct {
+    const char* what;
+    QString text;
+    QString shown;
+  } cases[] = {
+      // A token of kMaxToken units stays whole; one more is cut to kTokenStart,
+      // "…" and kTokenEnd, less what would part a letter.
+      {"80 two-byte letters", ae.repeated(80), ae.repeated(80)},
+      {"81 two-byte letters", ae.repeated(81), ae.repeated(38) + cut + ae.repeated(40)},
+      {"81 three-byte letters", water.repeated(81), water.repeated(38) + cut + water.repeated(40)},
+      {"40 four-byte letters", wave.repeated(40), wave.repeated(40)},
+      {"41 four-byte letters", wave.repeated(41), wave.repeated(19) + cut + wave.repeated(20)},
+      {"four bytes across both cuts", "x" + wave.repeated(40) + "y",
+       "x" + wave.repeated(18) + cut + wave.repeated(19) + "y"},
+      {"an accent at the start's cut", "x" + accented.repeated(41),
+       "x" + accented.repeated(18) + cut + accented.repeated(20)},
+      {"an accent at the end's cut", accented.repeated(41) + "y",
+       accented.repeated(19) + cut + accented.repeated(19) + "y"},
+      {"flags at both cuts", flag.repeated(21) + "yy", flag.repeated(9) + cut + flag.repeated(9) + "yy"},
+      {"a skin tone at both cuts", thumb.repeated(21) + "yy", thumb.repeated(9) + cut + thumb.repeated(9) + "yy"},
+      // Short words past kMaxText units: the text is cut on a letter's start.
+      {"two-byte letters at the text's cap", words(ae, ""), words(ae, "").left(Messages::kMaxText) + cut},
+      {"three-byte letters at the text's cap", words(water, "x"), words(water, "x").left(Messages::kMaxText) + cut},
+      {"four bytes across the text's cap", words(wave, "xy"), words(wave, "xy").left(Messages::kMaxText - 1) + cut},
+      {"an accent across the text's cap", words(accented, "xy"),
+       words(accented, "xy").left(Messages::kMaxText - 1) + cut},
+      {"a flag across the text's cap", words(flag, "xy"), words(flag, "xy").left(Messages::kMaxText - 3) + cut},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Messages::CapText(c.text), c.shown);
+  }
+}
+
 // An engine's text came through as UTF-8 when all of it was, and as 8-bit
 // file text otherwise: a folder spelled in UTF-8 was garbled beside a quoted
 // Windows-1252 letter or half a UTF-8 one.
