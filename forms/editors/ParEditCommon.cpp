@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "CParSet.h"
 #include "CStructure.h"
@@ -77,19 +78,15 @@ QWidget* WithTabRows(QTabWidget* pages) {
   return holder;
 }
 
-bool Admits(KeyFilter filter, const QString& text, int cursor, QChar c) {
-  if (filter == KeyFilter::None || c.isDigit()) return true;
-  auto isExponent = [](QChar x) { return x == QLatin1Char('E') || x == QLatin1Char('e'); };
-  auto isSign = [](QChar x) { return x == QLatin1Char('-') || x == QLatin1Char('+'); };
-  if (isExponent(c)) return std::none_of(text.begin(), text.end(), isExponent);
-  // The exponent's sign: right after the letter, and only one.
-  if (isSign(c) && cursor > 0 && isExponent(text.at(cursor - 1)) &&
-      (cursor == text.size() || !isSign(text.at(cursor))))
-    return true;
-  if (filter == KeyFilter::WholeNumber) return false;
-  // "." as well as the user's separator: ParseNumber reads both.
-  if (c == QLocale().decimalPoint().at(0) || c == QLatin1Char('.')) return true;
-  return filter == KeyFilter::SignedNumber && c == QLatin1Char('-');
+bool Admits(KeyFilter filter, QChar c) { return filter == KeyFilter::None || platform::CanBelongToNumber(c); }
+
+std::optional<double> ReadBox(KeyFilter filter, const QString& text) {
+  const std::optional<double> value = platform::ParseNumber(text);
+  if (!value) return std::nullopt;
+  const bool noSign = filter == KeyFilter::Number || filter == KeyFilter::WholeNumber;
+  if (noSign && text.trimmed().startsWith(QLatin1Char('-'))) return std::nullopt;
+  if (filter == KeyFilter::WholeNumber && *value != std::floor(*value)) return std::nullopt;
+  return value;
 }
 
 std::optional<int> ReachChooser::IndexIn(const std::vector<std::string>& ids) const {
@@ -215,16 +212,7 @@ bool ParEditCore::eventFilter(QObject* watched, QEvent* event) {
     // Printable characters outside the box's set are dropped; editing and
     // navigation keys (which carry control characters or none) pass.
     const QString typed = static_cast<QKeyEvent*>(event)->text();
-    if (!typed.isEmpty() && typed.at(0).isPrint()) {
-      // The character replaces the selection.
-      QString text = box->text();
-      int cursor = box->cursorPosition();
-      if (box->hasSelectedText()) {
-        cursor = box->selectionStart();
-        text.remove(cursor, box->selectedText().size());
-      }
-      if (!Admits(filters_[box], text, cursor, typed.at(0))) return true;
-    }
+    if (!typed.isEmpty() && typed.at(0).isPrint() && !Admits(filters_[box], typed.at(0))) return true;
   } else if (box && event->type() == QEvent::FocusOut) {
     BoxLeft(box);
   }
@@ -320,7 +308,7 @@ bool ParEditCore::BoxLeft(QLineEdit* box) {
     QTimer::singleShot(0, box, [box] { box->setFocus(); });
     return false;
   };
-  const std::optional<double> value = platform::ParseNumber(box->text());
+  const std::optional<double> value = ReadBox(filters_[box], box->text());
   if (!value) return refuse(rules_.conversionMessage);
   if (const std::optional<QString> message = host_.Check(tag, *value)) return refuse(*message);
   if (pending_ == box) pending_ = nullptr;

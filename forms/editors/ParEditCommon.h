@@ -35,20 +35,23 @@ class Workspace;
 
 namespace pareditor {
 
-// The characters a box lets through when typed (pasted text is not filtered).
-// Every box shows its value in general format, so each filter but None also
-// lets through the exponent that format writes: one "E" or "e", and a sign
-// right after it. The decimal separator is the user's or ".".
+// What a box takes. A typed key that can stand in a number passes every
+// filter (platform::CanBelongToNumber), so the box shows what was typed;
+// the filter is then held when the box is read, and a number outside it is
+// refused with the conversion message like any text that is no number.
+// Pasted text is read the same way.
 enum class KeyFilter {
-  None,          // every character
-  Number,        // digits, the decimal separator
-  SignedNumber,  // digits, the decimal separator, "-"
-  WholeNumber,   // digits
+  None,          // every character; any number
+  Number,        // a number without a sign (the exponent's sign aside)
+  SignedNumber,  // any number
+  WholeNumber,   // a whole number without a sign
 };
 
-// Whether `c`, typed at `cursor` into a box holding `text` (its selection
-// already taken out), passes `filter`.
-bool Admits(KeyFilter filter, const QString& text, int cursor, QChar c);
+// Whether the typed character `c` passes `filter`; other keys are dropped.
+bool Admits(KeyFilter filter, QChar c);
+
+// The value of a box's text as `filter` takes it; none when it takes none.
+std::optional<double> ReadBox(KeyFilter filter, const QString& text);
 
 // One box of an editor's page tables. Empty `subPage` or `group` put the
 // box straight on the page or sub-page.

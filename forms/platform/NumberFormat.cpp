@@ -127,9 +127,11 @@ QString FormatFixed(double value, int p, int d) {
 
 std::optional<double> ParseNumber(const QString& text) {
   QString t = text.trimmed();
-  // "." is the separator of every file the program writes, so it is read as
-  // one in any locale; the user's own separator is read as well.
+  // "." is the separator of every file the program writes and "," the one
+  // many users type by habit, so both are read in any locale, as is the
+  // user's own. A second separator leaves from_chars short of the end.
   t.replace(Separator(), QStringLiteral("."));
+  t.replace(QLatin1Char(','), QLatin1Char('.'));
   if (t.startsWith(QLatin1Char('+'))) t.remove(0, 1);
   const QByteArray bytes = t.toLatin1();
   if (bytes.isEmpty() || t.size() != bytes.size()) return std::nullopt;
@@ -138,6 +140,21 @@ std::optional<double> ParseNumber(const QString& text) {
   const auto [ptr, ec] = std::from_chars(bytes.constData(), end, value, std::chars_format::general);
   if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
   return value;
+}
+
+bool CanBelongToNumber(QChar c) {
+  if (c.isDigit() || Separator().contains(c)) return true;
+  switch (c.unicode()) {
+    case u'.':
+    case u',':
+    case u'-':
+    case u'+':
+    case u'E':
+    case u'e':
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace platform

@@ -170,23 +170,95 @@ TEST(ParEditConventions, KeyFiltersDropWhatTheBoxDoesNotTake) {
     const char* typed;
     const char* shown;
   };
+  // Every key of a number is kept, whatever the box takes; the rest is dropped.
   const Case cases[] = {
-      {kLength, "-12.5e1", "125e1"},    // whole number
-      {kArea, "-1.5e3", "1.5e3"},       // number
+      {kLength, "-12.5e1", "-12.5e1"},  // whole number
+      {kArea, "-1.5e3", "-1.5e3"},      // number
       {kLatitude, "-57.5e", "-57.5e"},  // number with sign
       {kEffluentFlow, "a-1", "a-1"},    // no filter
-      // The exponent the general format writes: one letter, one sign right after it.
-      {kArea, "3E-5", "3E-5"},
-      {kLength, "3E+5", "3E+5"},
-      {kArea, "1e5e-+3", "1e53"},
-      {kArea, "2E+-4", "2E+4"},
-      {kArea, "4-2", "42"},
+      {kArea, "0,009", "0,009"},       {kArea, "3E-5", "3E-5"},     {kLength, "3E+5", "3E+5"},
+      {kArea, "1e5e-+3", "1e5e-+3"},   {kArea, "2E+-4", "2E+-4"},   {kArea, "4-2", "4-2"},
+      {kArea, "x1 2;5%", "125"},       {kLength, "1_000m", "1000"},
   };
   Opened o;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     formstest::Type(o.core(), c.tag, c.typed);
     EXPECT_EQ(o.core().Box(c.tag)->text(), c.shown);
+  }
+}
+
+// The fault: a comma typed where "." is the user's separator was dropped, so
+// "0,009" showed as "0009" and Apply stored 9.
+TEST(ParEditConventions, TypedCommaIsTheDecimalSeparatorInEveryLocale) {
+  struct Case {
+    QLocale locale;
+    const char* typed;
+    std::optional<double> stored;  // none: refused
+  };
+  const QLocale british(QLocale::English, QLocale::UnitedKingdom);
+  const QLocale american(QLocale::English, QLocale::UnitedStates);
+  const QLocale swiss(QLocale::German, QLocale::Switzerland);
+  const QLocale german(QLocale::German, QLocale::Germany);
+  const Case cases[] = {
+      {british, "0,009", 0.009},
+      {american, "0,009", 0.009},
+      {QLocale::c(), "2,5E-3", 0.0025},
+      {swiss, "0,009", 0.009},
+      {swiss, "0.009", 0.009},
+      {german, "0,009", 0.009},
+      {german, "1.5", 1.5},
+      {british, "1,234.5", std::nullopt},
+      {german, "1.234,5", std::nullopt},
+      {american, "1,2,3", std::nullopt},
+      {swiss, "1.2.3", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale.name().toStdString() + " " + c.typed);
+    formstest::ScopedLocale locale(c.locale);
+    Fakes().messages.shown.clear();
+    Opened o;
+    const bool taken = formstest::TypeAndLeave(o.core(), kSettling, c.typed);
+    EXPECT_EQ(o.core().Box(kSettling)->text(), c.typed);
+    EXPECT_EQ(taken, c.stored.has_value());
+    Fakes().messages.Answer(MsgAnswer::Yes);
+    o.core().ApplyBtn->click();
+    EXPECT_EQ(o.Stored("101", kSettling), c.stored.value_or(0.1));
+    if (!c.stored) {
+      EXPECT_EQ(Fakes().messages.shown.front().text, "You must enter a number!");
+    }
+  }
+}
+
+// The fault: keys a box does not take were dropped, so "-5" typed into an
+// unsigned box stored 5 and "1,5" typed into the whole-number length stored
+// 15. The box keeps them and refuses the number; what it takes is stored.
+TEST(ParEditConventions, NumbersABoxDoesNotTakeAreRefusedNotChanged) {
+  struct Case {
+    int tag;
+    const char* typed;
+    std::optional<double> stored;  // none: refused
+  };
+  const Case cases[] = {
+      {kArea, "-5", std::nullopt},    {kArea, "+5", 5.0},
+      {kArea, "5E-1", 0.5},           {kLength, "1,5", std::nullopt},
+      {kLength, "-40", std::nullopt}, {kLength, "1.2346E5", 123460.0},
+      {kLength, "4000,0", 4000.0},    {kLatitude, "-3,75", -3.75},
+      {kEffluentFlow, "-0,5", -0.5},  {kArea, "2E+-4", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Fakes().messages.shown.clear();
+    Opened o;
+    const double before = o.Stored("101", c.tag);
+    EXPECT_EQ(formstest::TypeAndLeave(o.core(), c.tag, c.typed), c.stored.has_value());
+    EXPECT_EQ(o.core().Box(c.tag)->text(), c.typed);
+    Fakes().messages.Answer(MsgAnswer::Yes);
+    o.core().ApplyBtn->click();
+    EXPECT_EQ(o.Stored("101", c.tag), c.stored.value_or(before));
+    if (!c.stored) {
+      EXPECT_EQ(Fakes().messages.shown.front().text, "You must enter a number!");
+    }
   }
 }
 

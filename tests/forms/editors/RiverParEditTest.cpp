@@ -63,7 +63,7 @@ TEST(RiverParEdit, ChangeLineAndApplyQuestionAndNoKeepsTheEditorModified) {
 
   QLineEdit* box = o.core().Box(kLag);
   box->selectAll();
-  box->insert("1,5");
+  box->insert("1,5.0");
   EXPECT_FALSE(o.core().BoxLeft(box));
   EXPECT_EQ(Fakes().messages.shown.back().text, "You must enter a floating-point number!");
 }

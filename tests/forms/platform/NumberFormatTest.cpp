@@ -118,6 +118,40 @@ TEST(NumberFormatTest, DotIsTakenAsTheDecimalSeparatorInACommaLocale) {
   for (const Case& c : cases) EXPECT_EQ(platform::ParseNumber(QString::fromLatin1(c.text)), c.value) << c.text;
 }
 
+// The fault: where "." is the user's separator a "," was refused by the
+// conversion (and dropped by the editors' key filters), so "0,009" became 9
+// without a word. Boxes show no group separators, so "," is a decimal
+// separator everywhere, and a text holding two separators is no number.
+TEST(NumberFormatTest, CommaIsTakenAsTheDecimalSeparatorInEveryLocale) {
+  struct Case {
+    QLocale locale;
+    const char* text;
+    std::optional<double> value;
+  };
+  const QLocale british(QLocale::English, QLocale::UnitedKingdom);
+  const QLocale american(QLocale::English, QLocale::UnitedStates);
+  const QLocale swiss(QLocale::German, QLocale::Switzerland);
+  const QLocale german(QLocale::German, QLocale::Germany);
+  const Case cases[] = {
+      {british, "0,009", 0.009},
+      {american, "-2,5E-3", -0.0025},
+      {QLocale::c(), ",5", 0.5},
+      {swiss, "0,009", 0.009},
+      {swiss, "0.009", 0.009},
+      {german, "0,009", 0.009},
+      {british, "1,234.5", std::nullopt},
+      {american, "1.234,5", std::nullopt},
+      {swiss, "1,2,3", std::nullopt},
+      {QLocale::c(), "1.2.3", std::nullopt},
+      {german, "1,,5", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    formstest::ScopedLocale locale(c.locale);
+    EXPECT_EQ(platform::ParseNumber(QString::fromLatin1(c.text)), c.value)
+        << c.locale.name().toStdString() << " " << c.text;
+  }
+}
+
 TEST(NumberFormatTest, ParsesTypedNumbersAndRejectsTheRest) {
   struct Case {
     const char* text;
@@ -126,7 +160,7 @@ TEST(NumberFormatTest, ParsesTypedNumbersAndRejectsTheRest) {
   const Case cases[] = {
       {"1.5", 1.5},           {" -2.25 ", -2.25},    {"+3", 3.0},           {"1E3", 1000.0},
       {"2.5e-2", 0.025},      {"", std::nullopt},    {"  ", std::nullopt},  {"1.5x", std::nullopt},
-      {"1,5", std::nullopt},  {"inf", std::nullopt}, {"nan", std::nullopt}, {"1e999", std::nullopt},
+      {"1,5", 1.5},           {"inf", std::nullopt}, {"nan", std::nullopt}, {"1e999", std::nullopt},
       {"0x10", std::nullopt}, {"1 2", std::nullopt}, {"--1", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::ParseNumber(QString::fromLatin1(c.text)), c.value) << c.text;
