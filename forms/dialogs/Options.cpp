@@ -13,11 +13,11 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTabWidget>
+#include <QValidator>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -78,6 +78,17 @@ class UnitNameValidator : public QValidator {
     for (QChar c : input)
       if (c == QLatin1Char('"') || c.category() == QChar::Other_Control) return Invalid;
     return FromFileText(ToFileText(input)) == input ? Acceptable : Invalid;
+  }
+};
+
+// A margin edit drops letters but keeps every key of a number, so that a
+// margin typed as "2,5" or "-1" is refused on leaving and never read as 25
+// or 1.
+class NumberKeysValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    return std::all_of(input.begin(), input.end(), platform::CanBelongToNumber) ? Acceptable : Invalid;
   }
 };
 
@@ -403,7 +414,7 @@ void TOptionsForm::BuildPrintingPage() {
   page->addWidget(SpacingGroup, 0, 1);
 
   for (QLineEdit* edit : {PageTopEdit, PageBottomEdit, PageLeftEdit, PageRightEdit, ChartVertEdit, ChartHorizEdit})
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    edit->setValidator(new NumberKeysValidator(edit));
 
   PresentationGroup = new QGroupBox(QStringLiteral("Presentation options"), PrintingSheet);
   Label17 = Text(QStringLiteral("Justification:"), PresentationGroup);

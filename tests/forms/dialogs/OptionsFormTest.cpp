@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <memory>
 #include <sstream>
 
@@ -498,11 +499,13 @@ TEST_F(OptionsFormTest, MarginEditRefusesWhatIsNotAWholeNumberFrom0To100) {
       EXPECT_TRUE(Fakes().messages.shown.empty()) << c.typed;
     }
   }
-  // Only digits can be typed.
+  // Letters cannot be typed; the keys of a number can, and are refused on leaving.
   Type(f.PageLeftEdit, "7");
   f.PageLeftEdit->insert("a");
-  f.PageLeftEdit->insert("-");
   EXPECT_EQ(f.PageLeftEdit->text(), "7");
+  f.PageLeftEdit->insert("-");
+  EXPECT_EQ(f.PageLeftEdit->text(), "7-");
+  f.PageLeftEdit->backspace();
   f.PageLeftEdit->backspace();
   EXPECT_EQ(f.PageLeftEdit->text(), "");
   // Leaving an edit the user did not change checks nothing.
@@ -878,6 +881,43 @@ TEST_F(OptionsAxisTest, LimitBeyondSinglePrecisionIsRefusedWithTheConversionMess
   TypeAndLeave(f.AxisUserEdit, "3.4E38");  // the largest still held
   EXPECT_TRUE(ShownTexts().isEmpty());
   EXPECT_EQ(f.UserAxisMaximum(flows, "Flow"), static_cast<double>(3.4E38f));
+}
+
+// The fault: the margin edits dropped every key but the digits, so a margin
+// typed as "2,5" became 25 % and "-1" became 1 % without a word; and the
+// axis limit refused a decimal comma where "." is the user's separator.
+TEST_F(OptionsAxisTest, NumbersTypedIntoTheBoxesAreReadOrRefusedNeverChanged) {
+  TOptionsForm& f = Form();
+  f.show();
+  f.AxisUserRadio->click();
+  f.PageControl1->setCurrentWidget(f.PrintingSheet);
+  struct Case {
+    QLineEdit* edit;
+    const char* typed;
+    const char* refusal;  // empty: taken
+  };
+  const Case cases[] = {
+      {f.PageLeftEdit, "2,5", "You must enter a number"},
+      {f.PageLeftEdit, "-1", "Value must be in range 0 - 100"},
+      {f.PageLeftEdit, "1e1", "You must enter a number"},
+      {f.PageLeftEdit, "12", ""},
+      {f.AxisUserEdit, "0,5", ""},
+      {f.AxisUserEdit, "1,5.0", "'1,5.0' is not a valid floating point value"},
+      {f.PeriodEdit, "2,5", "The period must be a whole number of days above 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Fakes().messages.shown.clear();
+    c.edit->selectAll();
+    QTest::keyClicks(c.edit, c.typed);
+    EXPECT_EQ(c.edit->text(), c.typed);
+    emit c.edit->editingFinished();
+    EXPECT_EQ(ShownTexts(), *c.refusal ? QStringList{c.refusal} : QStringList{});
+  }
+  EXPECT_EQ(f.UserAxisMaximum(flows, "Flow"), 0.5);
+  EXPECT_EQ(f.SurfacePeriod(), 20);
+  f.ApplyBtnClick();
+  EXPECT_FLOAT_EQ(f.leftMargin, 0.12f);
 }
 
 TEST_F(OptionsAxisTest, AutomaticAndAbsoluteActOnTheActiveWindowOnly) {

@@ -101,6 +101,7 @@ TEST_F(ParNameTest, RefusedValuesStoreNothing) {
       {"-3", "5", "'-3' is not a number of time steps"},
       {"100", "0", "'0' is not a number of reaches"},
       {"100", "2.5", "'2.5' is not a number of reaches"},
+      {"1,000", "5", "'1,000' is not a number of time steps"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);
