@@ -19,6 +19,7 @@
 #include "charts/ReachSelector.h"
 #include "platform/ChartDates.h"
 #include "platform/ChartDescription.h"
+#include "platform/WholeNumberBox.h"
 
 namespace {
 
@@ -53,8 +54,8 @@ TProfilesForm::TProfilesForm(Workspace& workspace, QWidget* parent)
   ReachTrackBar->setPageStep(kDayTickInterval);
   ReachTrackBar->setMinimumWidth(336);
   ReachTrackBar->setRange(1, 1);
-  // A spin box takes only digits, so a letter typed into it does nothing.
-  ReachEdit = new QSpinBox(this);
+  // A letter typed into it does nothing; a number it cannot take is refused.
+  ReachEdit = new platform::WholeNumberBox(this);
   ReachEdit->setObjectName(QStringLiteral("ReachEdit"));
   ReachEdit->setRange(1, 1);
   ReachEdit->setMinimumWidth(64);

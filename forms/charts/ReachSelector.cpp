@@ -13,12 +13,13 @@
 #include "CResultsGroup.h"
 #include "CStructure.h"
 #include "app/Workspace.h"
+#include "platform/WholeNumberBox.h"
 
 ReachSelector::ReachSelector(QWidget* window)
     : QObject(window),
       streamBox(new QComboBox(window)),
       trackBar(new QSlider(Qt::Horizontal, window)),
-      numberBox(new QSpinBox(window)),
+      numberBox(new platform::WholeNumberBox(window)),
       reachBox(new QComboBox(window)),
       numberCaption(new QLabel(QStringLiteral("Select reach by number"), window)),
       nameCaption(new QLabel(QStringLiteral("Select reach by name"), window)) {

@@ -157,6 +157,15 @@ TEST_F(ProfilesFixture, DaySelectorTakesDigitsOnlyAndNeverTellsTheTool) {
   form->ReachEdit->selectAll();
   QTest::keyClicks(form->ReachEdit, "25");
   EXPECT_EQ(form->Day(), 25);
+  // A number that is no day is refused, not read as day 15.
+  formstest::Fakes().messages.shown.clear();
+  form->ReachEdit->selectAll();
+  QTest::keyClicks(form->ReachEdit, "1,5");
+  QTest::keyClick(form->ReachEdit, Qt::Key_Return);
+  EXPECT_EQ(form->Day(), 1);
+  EXPECT_EQ(form->ReachEdit->text(), "1");
+  ASSERT_EQ(formstest::Fakes().messages.shown.size(), 1u);
+  EXPECT_EQ(formstest::Fakes().messages.shown[0].text, "'1,5' is not a valid integer value");
   EXPECT_EQ(tool.selectedReach.id, "103");  // day changes are not passed on
   workspace.networkTool = nullptr;
 }

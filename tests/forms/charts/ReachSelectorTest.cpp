@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTest>
 #include <QWidget>
 
 #include <functional>
@@ -102,6 +103,13 @@ TEST_F(SelectorFixture, EveryUserChangeBringsTheControlsInStepReportsOnceAndRedr
   const std::vector<Case> cases = {
       {"track bar", [](SelectorFixture& f) { f.selector->trackBar->triggerAction(QSlider::SliderSingleStepAdd); }, 2},
       {"number box", [](SelectorFixture& f) { f.selector->numberBox->stepBy(2); }, 3},
+      {"number typed beyond the last reach",
+       [](SelectorFixture& f) {
+         f.selector->numberBox->selectAll();
+         QTest::keyClicks(f.selector->numberBox, "9");
+         QTest::keyClick(f.selector->numberBox, Qt::Key_Return);
+       },
+       3},
       {"reach box", [](SelectorFixture& f) { f.UserPicksReachItem(1); }, 2},
   };
   for (const Case& c : cases) {
