@@ -311,7 +311,9 @@ TEST(CProjectTest, PathLongerThanTheSystemAllowsIsRefusedAtItsLine) {
                                          "<NONE>",
                                          "1",
                                          "e.ets",
-                                         "0"};
+                                         "1",
+                                         "x.abs"};
+  // Every line that names a file, each list's entries among them.
   const struct {
     const char* what;
     std::size_t line;  // 1-based
@@ -320,9 +322,19 @@ TEST(CProjectTest, PathLongerThanTheSystemAllowsIsRefusedAtItsLine) {
   } cases[] = {
       {"parameter file one character short of the limit", 2, PATH_MAX - 1, ""},
       {"parameter file at the limit", 2, PATH_MAX, "the parameter file name"},
+      {"structure file", 3, PATH_MAX, "the structure file name"},
       {"driving-data file of 32 MB", 5, 32u << 20, "a driving-data file name"},
+      {"spatial time-series file", 7, PATH_MAX, "the spatial time-series file name"},
       {"observed-data file in its list", 9, PATH_MAX, "an observed-data file name"},
+      {"organic fertiliser file", 10, PATH_MAX, "the organic fertiliser file name"},
+      {"terrestrial PDC file", 11, PATH_MAX, "the terrestrial PDC file name"},
+      {"aquatic PDC file", 12, PATH_MAX, "the aquatic PDC file name"},
+      {"deposition file", 13, PATH_MAX, "the deposition file name"},
+      {"land-use period file", 14, PATH_MAX, "the land-use period file name"},
+      {"reserved file", 15, PATH_MAX, "the reserved file name"},
       {"effluent file in its list", 17, PATH_MAX, "an effluent file name"},
+      {"abstraction file in its list", 19, PATH_MAX, "an abstraction file name"},
+      {"abstraction file one character short of the limit", 19, PATH_MAX - 1, ""},
   };
   test::TempDir dir;
   for (const auto& c : cases) {
