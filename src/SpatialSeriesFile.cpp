@@ -20,6 +20,19 @@ std::string_view TrimPath(std::string_view text) {
   return text.substr(begin, end - begin);
 }
 
+// The ids of a reach list line, trimmed of blanks and tabs; empty fields
+// are dropped.
+std::vector<std::string> ReachIds(const std::string& line) {
+  CInputSeries scratch;
+  scratch.SetColumnNames(line);
+  std::vector<std::string> ids;
+  for (const std::string& field : scratch.columnNames) {
+    const std::string_view id = textio::Trim(field, " \t");
+    if (!id.empty()) ids.emplace_back(id);
+  }
+  return ids;
+}
+
 }  // namespace
 
 bool Write(const std::string& path, const CInputSeriesContainer& container, std::string* error) {
@@ -50,10 +63,9 @@ std::vector<Pair> ReadPairs(const std::string& path) {
     Pair pair;
     pair.file = std::string(file);
     pair.line = number;
-    if (textio::GetLine(in, line) && (++number, !textio::Trim(line).empty())) {
-      CInputSeries scratch;
-      scratch.SetColumnNames(line);
-      pair.reaches = std::move(scratch.columnNames);
+    if (textio::GetLine(in, line)) {
+      pair.reachLine = ++number;
+      if (!textio::Trim(line).empty()) pair.reaches = ReachIds(line);
     }
     read.push_back(std::move(pair));
   }
@@ -71,6 +83,21 @@ bool Read(const std::string& path, std::vector<Pair>& pairs, std::string* error)
     if (error) *error = textio::DescribeReadFailure(path);
     return false;
   }
+}
+
+bool CheckReaches(const std::string& path, const std::vector<Pair>& pairs,
+                  const std::function<bool(const std::string&)>& isReach, std::string* error) {
+  for (const Pair& pair : pairs)
+    for (const std::string& id : pair.reaches)
+      if (!isReach(id)) {
+        if (error)
+          *error =
+              textio::FileError(path, pair.reachLine,
+                                "the reach list names " + textio::Quote(id) + ", which is not a reach of the network")
+                  .what();
+        return false;
+      }
+  return true;
 }
 
 std::vector<std::string> Files(const std::vector<Pair>& pairs) {

@@ -3,6 +3,7 @@
 // of lines per series in name order.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,10 @@ class CInputSeriesContainer;
 namespace spatialseries {
 
 struct Pair {
-  std::string file;                 // driving-data file, blanks trimmed
-  std::vector<std::string> reaches;  // as CInputSeries::SetColumnNames splits them
+  std::string file;                  // driving-data file, blanks trimmed
+  std::vector<std::string> reaches;  // as CInputSeries::SetColumnNames splits them, each id trimmed
   int line = 0;                      // the file line's number, 1-based
+  int reachLine = 0;                 // the reach line's number; 0 when the file ends before it
 };
 
 // Writes one pair per series (its fileName, its assigned reaches joined with
@@ -23,10 +25,18 @@ struct Pair {
 bool Write(const std::string& path, const CInputSeriesContainer& series, std::string* error = nullptr);
 
 // Reads the pairs. A last line 1 without its reach line gets an empty list;
-// blank lines 1 are skipped. False, with "<path>: <reason>", when the file
-// cannot be opened, and with "<path>, line N: <reason>" for a path longer
-// than the system allows.
+// blank lines 1 are skipped. Blanks and tabs around each id of a reach list
+// ("101, 102", as people type a list) are no part of it, and a field
+// without an id (a comma too many) assigns nothing. False, with
+// "<path>: <reason>", when the file cannot be opened, and with
+// "<path>, line N: <reason>" for a path longer than the system allows.
 bool Read(const std::string& path, std::vector<Pair>& pairs, std::string* error = nullptr);
+
+// Whether every listed id names a reach (`isReach`). False, with
+// "<path>, line N: ..." naming the first id that does not: the reach it
+// was meant for would run on other driving data without a word.
+bool CheckReaches(const std::string& path, const std::vector<Pair>& pairs,
+                  const std::function<bool(const std::string&)>& isReach, std::string* error = nullptr);
 
 // The driving-data files of the pairs, each once, in first-use order.
 std::vector<std::string> Files(const std::vector<Pair>& pairs);

@@ -34,6 +34,8 @@ constexpr const char* kDownLongitude = "Downstream boundary longitude: ";
 constexpr const char* kInputs = "Inputs: ";
 }  // namespace label
 
+constexpr std::string_view kIdBlanks = " \t";
+
 constexpr const char* kStreamRule = "======================";  // 22
 constexpr const char* kReachRule = "-------------------";      // 19
 
@@ -64,6 +66,10 @@ class LineInput {
     ++line_;
     return true;
   }
+
+  // An id: blanks and tabs around it, which the writer never writes, are
+  // no part of it.
+  std::string Id(const char* lbl) { return std::string(textio::Trim(Value(lbl), kIdBlanks)); }
 
   std::string Value(const char* lbl) {
     std::string line;
@@ -154,7 +160,7 @@ void ExtractValues(LineInput& input, const std::string& text, CParContainer& con
 
 void ReadReach(LineInput& input, CReach& reach) {
   input.Skip();
-  reach.id = input.Value(label::kReachId);
+  reach.id = input.Id(label::kReachId);
   input.NoteReachId(reach.id);
   input.Skip();
   reach.name = input.Value(label::kName);
@@ -171,7 +177,7 @@ void ReadReach(LineInput& input, CReach& reach) {
 void ReadStream(LineInput& input, CStream& stream, int* idLine = nullptr) {
   input.Skip();
   input.Skip();
-  stream.id = input.Value(label::kStreamId);
+  stream.id = input.Id(label::kStreamId);
   if (idLine) *idLine = input.lineNumber();
   input.Skip();
   stream.name = input.Value(label::kName);

@@ -286,6 +286,14 @@ bool Tosko98form::ReadSpatialTimeSeriesFile(const QString& name) {
         "\r\n" + MessageText(error));
     return false;
   }
+  // An id that names no reach would leave the reach it was meant for on
+  // other driving data. The reaches are the parameter set's, as the spatial
+  // dialog lists them: a project reads its network only after this file.
+  const auto isReach = [this](const std::string& id) { return workspace.parSet->reachPars.count(id) > 0; };
+  if (!spatialseries::CheckReaches(LocalPath(name), pairs, isReach, &error)) {
+    platform::ShowError(MessageText(error));
+    return false;
+  }
   // The file's driving data replace the loaded ones, and its files the
   // project's driving-data list.
   workspace.inputSeries = std::move(fresh);

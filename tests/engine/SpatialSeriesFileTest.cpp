@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -112,4 +113,44 @@ TEST(SpatialSeriesFileTest, PathLongerThanTheSystemAllowsIsRefusedAtItsLine) {
     EXPECT_EQ(error, sts + ", line 3: the driving-data file name is longer than the system allows (" +
                          std::to_string(c.length) + " characters)");
   }
+}
+
+// "101, 102" assigned reach 101 alone: " 102" kept its blank and named no
+// reach, so reach 102 ran on other driving data without a word.
+TEST(SpatialSeriesFileTest, BlanksAroundReachIdsAreNoPartOfThem) {
+  using Ids = std::vector<std::string>;
+  const struct {
+    const char* line;
+    Ids ids;
+  } cases[] = {
+      {"101, 102, 103, 201, 202", {"101", "102", "103", "201", "202"}},
+      {"101,102\t", {"101", "102"}},
+      {" 101 ,\t102 ", {"101", "102"}},
+      {"\"101 \", \" 102\"", {"101", "102"}},
+      {"101,,102,", {"101", "102"}},  // a comma too many assigns nothing
+      {"\"1,2\" , 3", {"1,2", "3"}},
+  };
+  test::TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::vector<spatialseries::Pair> pairs;
+    ASSERT_TRUE(spatialseries::Read(dir.Write("x.sts", std::string("/data/a.dat\r\n") + c.line + "\r\n"), pairs));
+    ASSERT_EQ(pairs.size(), 1u);
+    EXPECT_EQ(pairs[0].reaches, c.ids);
+  }
+}
+
+// A listed id that names no reach was passed over in silence.
+TEST(SpatialSeriesFileTest, AnIdThatIsNoReachIsRefusedNamingFileLineAndId) {
+  test::TempDir dir;
+  const std::string sts = dir.Write("x.sts", "/data/a.dat\r\n101\r\n\r\n/data/b.dat\r\n102, 999 ,103\r\n");
+  std::vector<spatialseries::Pair> pairs;
+  ASSERT_TRUE(spatialseries::Read(sts, pairs));
+  std::set<std::string> network = {"101", "102", "103"};
+  const auto isReach = [&network](const std::string& id) { return network.count(id) > 0; };
+  std::string error;
+  EXPECT_FALSE(spatialseries::CheckReaches(sts, pairs, isReach, &error));
+  EXPECT_EQ(error, sts + ", line 5: the reach list names \"999\", which is not a reach of the network");
+  network.insert("999");
+  EXPECT_TRUE(spatialseries::CheckReaches(sts, pairs, isReach, &error));
 }

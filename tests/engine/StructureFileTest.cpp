@@ -143,7 +143,7 @@ TEST(StructureFileTest, ReaderTakesValuesByLabelLength) {
       {"blank kept in a text value", OneStream(kPlainStream, Reach("r", "")), "S1", {}},
       {"two blanks after the colon",
        "System name: Net\nStream count: 1\n\n=\nSTREAM ID:  S1\n=\n" + kPlainStream + "\n" + Reach("r", "R1 R2 "),
-       " S1",
+       "S1",  // an id's blanks are no part of it
        {"R1", "R2"}},
   };
   for (const Case& c : cases) {
@@ -156,6 +156,34 @@ TEST(StructureFileTest, ReaderTakesValuesByLabelLength) {
     ASSERT_EQ(stream.reaches.size(), 1u);
     EXPECT_EQ(stream.reaches[0].inputs, c.inputs);
     EXPECT_EQ(stream.reaches[0].downstreamLongitude, 4.0f);
+  }
+}
+
+// An id typed with a blank or tab after it kept them: reach "201 " was no
+// input "201", and a run refused the network that had loaded.
+TEST(StructureFileTest, BlanksAroundAnIdAreNoPartOfIt) {
+  const struct {
+    const char* what;
+    std::string streamId;
+    std::string reachId;
+  } cases[] = {
+      {"none", "S1", "201"},
+      {"a blank after each", "S1 ", "201 "},
+      {"a tab after each", "S1\t", "201\t"},
+      {"blanks and tabs around each", " \tS1 \t", "\t 201\t "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string stream = kPlainStream;
+    stream.replace(stream.find("Reach count: 1"), 14, "Reach count: 2");
+    std::string text = Crlf("System name: Net\nStream count: 1\n\n=\nSTREAM ID: " + c.streamId + "\n=\n" + stream +
+                            "\n" + Reach(c.reachId, "") + "\n" + Reach("202", "201"));
+    // Names keep their blanks.
+    text.replace(text.find("Name: R\r"), 7, "Name:  R \t");
+    const CStructure network = ReadText(text);
+    ASSERT_EQ(network.OrderedStreamIds(CStructure::kAscending), std::vector<std::string>{"S1"});
+    EXPECT_EQ(network.OrderedReachIds(CStructure::kAscending), (std::vector<std::string>{"201", "202"}));
+    EXPECT_EQ(network.GetStream("S1").reaches[0].name, " R \t");
   }
 }
 

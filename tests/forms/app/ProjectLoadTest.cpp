@@ -274,6 +274,8 @@ TEST_F(ProjectLoadTest, BadSpatialFileKeepsTheLoadedDrivingData) {
       {"bytes", std::string("\x01\x02\xff\0\x7f", 5), "bad.sts, line 1: the driving-data file"},
       {"second file missing", dat + "\r\n101,102,103\r\n" + Local(Path("gone.dat")) + "\r\n201,202\r\n",
        "bad.sts, line 3: the driving-data file"},
+      {"an id that is no reach", dat + "\r\n101,102\r\n" + dat + "\r\n103, 999\r\n",
+       "bad.sts, line 4: the reach list names \"999\", which is not a reach of the network"},
   };
   const std::vector<std::string> files = main->project.inputSeriesFiles;
   for (const auto& c : cases) {
@@ -288,6 +290,24 @@ TEST_F(ProjectLoadTest, BadSpatialFileKeepsTheLoadedDrivingData) {
     for (const auto& [name, series] : before) EXPECT_EQ(ws().inputSeries.series.at(name).fileName, series.fileName);
     EXPECT_EQ(main->project.inputSeriesFiles, files);
     EXPECT_EQ(main->project.GetFile(ProjectFileKind::SpatialSeries), CProject::kNone);
+  }
+}
+
+// A reach list typed as people type lists assigned its first reach alone:
+// " 102" named no reach, and the other reaches ran on their own driving
+// data without a word.
+TEST_F(ProjectLoadTest, BlanksInASpatialFilesReachListAreNoPartOfTheIds) {
+  Open(ExampleFile(".par"));
+  Open(ExampleFile(".ssf"));
+  const std::string dat = Local(ExampleFile(".dat"));
+  for (const char* list : {"101, 102, 103, 201, 202", "101,102,103,201,202\t", " 101 ,\t102, 103 ,201 , 202 "}) {
+    SCOPED_TRACE(list);
+    messages().shown.clear();
+    Open(Write("all.sts", dat + "\r\n" + list + "\r\n"));
+    EXPECT_TRUE(messages().shown.empty());
+    ASSERT_EQ(ws().inputSeries.series.size(), 5u);
+    for (const char* reach : {"101", "102", "103", "201", "202"})
+      EXPECT_EQ(CModel::DrivingDataOf(ws().inputSeries, reach), &ws().inputSeries.series["101"]) << reach;
   }
 }
 
