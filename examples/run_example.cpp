@@ -33,7 +33,7 @@ struct Catchment {
 bool Load(const std::string& folder, Catchment& c, std::string& error) {
   const std::string base = folder + "/catchment";
   {
-    std::ifstream in = textio::OpenRead(base + ".ssf");
+    textio::TextInput in = textio::OpenRead(base + ".ssf");
     if (!in) {
       error = base + ".ssf: cannot be opened";
       return false;

@@ -74,7 +74,7 @@ std::string Family(const std::string& base) {
   std::string all;
   for (const auto& info : resultfile::kKinds) {
     for (int unit = -1; unit < kUnits; ++unit) {
-      std::ifstream in = textio::OpenRead(resultfile::FileName(base, info.extension, "", "", unit));
+      textio::TextInput in = textio::OpenRead(resultfile::FileName(base, info.extension, "", "", unit));
       if (!in.is_open()) continue;
       all += info.extension + std::to_string(unit) + ":\n";
       for (std::string line; textio::GetLine(in, line);)

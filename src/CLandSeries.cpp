@@ -62,7 +62,7 @@ bool CLandSeries::Load(const std::string& path, int landscapeUnitCount, std::str
 }
 
 std::map<std::string, std::vector<CLandItem>> CLandSeries::Read(const std::string& path, int landscapeUnitCount) {
-  std::ifstream file = textio::OpenFile(path);
+  textio::TextInput file = textio::OpenFile(path);
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   if (landscapeUnitCount < 0) throw textio::FileError(path, 0, "negative landscape-unit count");
 

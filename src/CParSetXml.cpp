@@ -1,6 +1,7 @@
 // The XML parameter file of a whole parameter set: writer and reader.
 #include <cfloat>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -254,8 +255,15 @@ bool CParSet::ReadXml(const std::string& path, std::shared_ptr<CStructure>& netw
     return false;
   }
   try {
+    // Read as the text files are, so that a Ctrl-Z ending the file is left
+    // out and UTF-16 text is named as such; XML takes any line end.
+    textio::TextInput in = textio::OpenRead(path);
+    if (!in.is_open()) throw textio::FileError(path, 0, "cannot open the file");
+    if (in.utf16()) throw textio::FileError(path, 0, in.refusal());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw textio::FileError(path, 0, "cannot read the file");
     XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-    if (doc.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS) {
+    if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
       if (error) *error = textio::FileError(path, doc.ErrorLineNum(), LoadError(doc)).what();
       return false;
     }

@@ -165,8 +165,11 @@ void CProject::ClearFiles(int kind) {
 }
 
 bool CProject::CheckFileVersion(const std::string& file) const {
-  std::ifstream in = textio::OpenRead(file);
-  return ReadLabelledValue(in, kVersionLabel) == version;
+  textio::TextInput in = textio::OpenRead(file);
+  // Bytes that are no lines of text would pass for another version.
+  if (!in.refusal().empty()) throw textio::FileError(file, 0, in.refusal());
+  // Blanks an editor leaves after the version are no part of it.
+  return textio::Trim(ReadLabelledValue(in, kVersionLabel), " \t") == version;
 }
 
 bool CProject::Save(const ProjectOptions& options, std::string* error) { return SaveAs(path, options, error); }
@@ -231,7 +234,7 @@ void CProject::Write(std::ostream& out) const {
 }
 
 bool CProject::ReadFile(const std::string& file, ProjectOptions& options, std::string* error) {
-  std::ifstream in;
+  textio::TextInput in;
   try {
     in = textio::OpenFile(file);
   } catch (const textio::FileError& e) {

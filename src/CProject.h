@@ -56,9 +56,11 @@ class CProject {
   // List kinds only. Marks the project unsaved.
   void ClearFiles(int kind);
 
-  // Whether the first line of the file, without the label's 17 characters,
-  // equals the version exactly. std::out_of_range when the file cannot be
-  // read or its first line is shorter than the label.
+  // Whether the first line of the file, without the label's 17 characters
+  // and blanks or tabs after the version, equals the version.
+  // std::out_of_range when the file cannot be read or its first line is
+  // shorter than the label; textio::FileError, naming the file, when its
+  // bytes are no lines of text (UTF-16, lines ended by CR alone).
   bool CheckFileVersion(const std::string& file) const;
 
   // SaveAs with `path`.

@@ -654,8 +654,9 @@ class ResultFileText {
     const std::string notAFile = textio::NotARegularFile(path_);
     if (!notAFile.empty() && std::filesystem::symlink_status(path_).type() != std::filesystem::file_type::not_found)
       throw textio::FileError(path_, 0, notAFile);
-    std::ifstream in = textio::OpenRead(path_);
+    textio::TextInput in = textio::OpenRead(path_);
     if (!in.is_open()) return false;
+    if (!in.refusal().empty()) throw textio::FileError(path_, 0, in.refusal());
     std::string line;
     while (textio::GetLine(in, line)) lines_.push_back(line);
     return true;

@@ -37,7 +37,7 @@ void TakeLeast(double& least, double headroom) {
 
 // The first number of a file, or negative when it holds none ("max").
 double ReadNumber(const std::string& path) {
-  std::ifstream in = textio::OpenRead(path);
+  textio::TextInput in = textio::OpenRead(path);
   std::string line;
   double value = -1.0;
   if (!in || !textio::GetLine(in, line) || !textio::ParseDouble(line, value)) return -1.0;
@@ -46,7 +46,7 @@ double ReadNumber(const std::string& path) {
 
 // The process's group paths: v2 ("0::/path") and v1 memory ("N:...memory...:/path").
 void GroupPaths(const std::string& cgroupFile, std::string& unified, std::string& memory) {
-  std::ifstream in = textio::OpenRead(cgroupFile);
+  textio::TextInput in = textio::OpenRead(cgroupFile);
   std::string line;
   while (in && textio::GetLine(in, line)) {
     const std::size_t first = line.find(':');
@@ -111,7 +111,7 @@ double AvailableBytes(const Sources& sources) {
   auto take = [&available](double bytes) {
     if (bytes >= 0.0) available = available > 0.0 ? std::min(available, bytes) : bytes;
   };
-  std::ifstream meminfo = textio::OpenRead(sources.meminfo);
+  textio::TextInput meminfo = textio::OpenRead(sources.meminfo);
   if (meminfo) {
     double availableKB = -1.0;
     double swapFreeKB = 0.0;

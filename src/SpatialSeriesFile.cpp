@@ -50,7 +50,7 @@ bool Write(const std::string& path, const CInputSeriesContainer& container, std:
 namespace {
 
 std::vector<Pair> ReadPairs(const std::string& path) {
-  std::ifstream in = textio::OpenFile(path);
+  textio::TextInput in = textio::OpenFile(path);
   std::vector<Pair> read;
   std::string line;
   int number = 0;

@@ -281,7 +281,7 @@ std::istream& operator>>(std::istream& in, CStructure& network) {
 
 bool CStructure::ReadFile(const std::string& path, std::string* error) {
   try {
-    std::ifstream in = textio::OpenFile(path);
+    textio::TextInput in = textio::OpenFile(path);
     CStructure fresh;
     fresh.Read(in, path);
     *this = std::move(fresh);

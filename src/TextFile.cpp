@@ -219,23 +219,136 @@ std::string Quote(std::string_view text) {
 
 namespace {
 
-// A binary stream in the C locale, opened on the path when `open`.
-std::ifstream ClassicInput(const std::string& path, bool open) {
-  std::ifstream in;
-  in.imbue(std::locale::classic());
-  if (open) in.open(path, std::ios::in | std::ios::binary);
-  return in;
+constexpr char kCtrlZ = '\x1A';
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16Marks[] = {"\xFF\xFE", "\xFE\xFF"};
+constexpr const char* kUtf16Text =
+    "the file is UTF-16 text, which the program cannot read (save it as ANSI or UTF-8 text)";
+constexpr const char* kCrOnlyLineEnds =
+    "the lines of the file end in CR alone, which the program cannot read (save it with CR LF or LF line ends)";
+
+// UTF-16 with its byte-order mark, or without one: characters of one byte
+// each beside a NUL.
+bool IsUtf16(std::string_view start) {
+  for (std::string_view mark : kUtf16Marks)
+    if (start.substr(0, mark.size()) == mark) return true;
+  if (start.size() < 4) return false;
+  const bool little = start[0] != 0 && start[1] == 0 && start[2] != 0 && start[3] == 0;
+  const bool big = start[0] == 0 && start[1] != 0 && start[2] == 0 && start[3] != 0;
+  return little || big;
+}
+
+// Lines that end in CR alone: no LF in the first chunk, and a CR with more
+// text after it. A CR inside a line of a file with LF line ends is text.
+bool EndsLinesInCrAlone(std::string_view start) {
+  const std::size_t cr = start.find('\r');
+  return start.find('\n') == std::string_view::npos && cr != std::string_view::npos && cr + 1 < start.size();
 }
 
 }  // namespace
 
-std::ifstream OpenRead(const std::string& path) { return ClassicInput(path, NotARegularFile(path).empty()); }
+// Reads the file chunk by chunk, leaving out a byte-order mark at the start
+// and a Ctrl-Z that is the file's last byte.
+class TextInput::Buffer : public std::streambuf {
+ public:
+  bool Open(const std::string& path) {
+    if (!file_.open(path, std::ios::in | std::ios::binary)) return false;
+    chunk_.resize(kChunkSize);
+    const std::string_view start(chunk_.data(), Fill());
+    if (IsUtf16(start)) {
+      utf16_ = true;
+      refusal_ = kUtf16Text;
+    } else if (EndsLinesInCrAlone(start)) {
+      refusal_ = kCrOnlyLineEnds;
+    }
+    const std::size_t mark = start.substr(0, kUtf8Mark.size()) == kUtf8Mark ? kUtf8Mark.size() : 0;
+    setg(chunk_.data(), chunk_.data() + mark, chunk_.data() + start.size());
+    return true;
+  }
+  bool IsOpen() const { return file_.is_open(); }
+  const std::string& refusal() const { return refusal_; }
+  bool utf16() const { return utf16_; }
 
-std::ifstream OpenFile(const std::string& path) {
+ protected:
+  int_type underflow() override {
+    if (gptr() == egptr() && file_.is_open()) {
+      const std::size_t n = Fill();
+      setg(chunk_.data(), chunk_.data(), chunk_.data() + n);
+    }
+    return gptr() == egptr() ? traits_type::eof() : traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  static constexpr std::size_t kChunkSize = 1 << 16;
+
+  // The next chunk's length.
+  std::size_t Fill() {
+    std::streamsize n = file_.sgetn(chunk_.data(), static_cast<std::streamsize>(chunk_.size()));
+    if (n > 0 && chunk_[static_cast<std::size_t>(n - 1)] == kCtrlZ &&
+        traits_type::eq_int_type(file_.sgetc(), traits_type::eof()))
+      --n;
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
+  }
+
+  std::filebuf file_;
+  std::vector<char> chunk_;
+  std::string refusal_;
+  bool utf16_ = false;
+};
+
+TextInput::TextInput() : std::istream(nullptr), buffer_(std::make_unique<Buffer>()) {
+  rdbuf(buffer_.get());
+  imbue(std::locale::classic());
+}
+
+// The stream's state moves; its buffer is set anew, as the moved-from one
+// keeps pointing at the buffer it gave away.
+TextInput::TextInput(TextInput&& other) noexcept : std::istream(std::move(other)), buffer_(std::move(other.buffer_)) {
+  set_rdbuf(buffer_.get());
+  other.rdbuf(nullptr);
+}
+
+TextInput& TextInput::operator=(TextInput&& other) noexcept {
+  std::istream::operator=(std::move(other));
+  buffer_ = std::move(other.buffer_);
+  set_rdbuf(buffer_.get());
+  other.rdbuf(nullptr);
+  return *this;
+}
+
+TextInput::~TextInput() = default;
+
+void TextInput::open(const std::string& path) {
+  if (!buffer_) buffer_ = std::make_unique<Buffer>();
+  rdbuf(buffer_.get());
+  if (!buffer_->Open(path)) setstate(std::ios::failbit);
+}
+
+bool TextInput::is_open() const { return buffer_ && buffer_->IsOpen(); }
+
+const std::string& TextInput::refusal() const {
+  static const std::string kNone;
+  return buffer_ ? buffer_->refusal() : kNone;
+}
+
+bool TextInput::utf16() const { return buffer_ && buffer_->utf16(); }
+
+TextInput OpenRead(const std::string& path) {
+  TextInput in;
+  if (NotARegularFile(path).empty())
+    in.open(path);
+  else
+    in.setstate(std::ios::failbit);
+  return in;
+}
+
+TextInput OpenFile(const std::string& path) {
   const std::string why = NotARegularFile(path);
   if (!why.empty()) throw FileError(path, 0, why);
-  std::ifstream in = ClassicInput(path, true);
+  TextInput in;
+  in.open(path);
   if (!in.is_open()) throw FileError(path, 0, "cannot open the file");
+  if (!in.refusal().empty()) throw FileError(path, 0, in.refusal());
   return in;
 }
 

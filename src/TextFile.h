@@ -8,6 +8,8 @@
 #include <cstdarg>
 #include <fstream>
 #include <functional>
+#include <istream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -78,13 +80,42 @@ std::string Quote(std::string_view text);
 // sequence, as the 8-bit text of the files mostly does.
 std::size_t Utf8Length(std::string_view text);
 
-// Streams opened in binary mode (line ends are written explicitly) and
-// imbued with the classic locale, so stream extraction and insertion of
-// numbers never follow the process locale. OpenRead leaves the stream
-// closed for anything but a regular file; OpenFile throws FileError, naming
-// the file and saying why, when it is no regular file or cannot be opened.
-std::ifstream OpenRead(const std::string& path);
-std::ifstream OpenFile(const std::string& path);
+// A text file opened for reading, in binary mode (the readers handle both
+// line ends) and the classic locale. Its readers see the text alone: a UTF-8
+// byte-order mark at the start and a Ctrl-Z end-of-file byte as the last byte
+// (also right after the last line end), which other editors add, are left
+// out.
+class TextInput : public std::istream {
+ public:
+  TextInput();
+  TextInput(TextInput&& other) noexcept;
+  TextInput& operator=(TextInput&& other) noexcept;
+  ~TextInput() override;
+
+  // Opens the file; the stream fails when it cannot be opened.
+  void open(const std::string& path);
+  bool is_open() const;
+
+  // Why the readers cannot take the file's bytes as lines of text, judged
+  // from its start: "the file is UTF-16 text ..." or "the lines of the file
+  // end in CR alone ..."; empty when they can.
+  const std::string& refusal() const;
+  // Whether the file is UTF-16 text, which no reader takes.
+  bool utf16() const;
+
+ private:
+  class Buffer;
+  std::unique_ptr<Buffer> buffer_;
+};
+
+// Streams in the classic locale, so stream extraction and insertion of
+// numbers never follow the process locale; the output stream is binary
+// (line ends are written explicitly). OpenRead leaves the stream closed for
+// anything but a regular file; OpenFile throws FileError, naming the file
+// and saying why, when it is no regular file, cannot be opened or holds
+// bytes no reader takes as text (TextInput::refusal).
+TextInput OpenRead(const std::string& path);
+TextInput OpenFile(const std::string& path);
 std::ofstream OpenWrite(const std::string& path, bool append = false);
 
 // Replacing a user's file. The new text goes into a temporary file in the
@@ -173,7 +204,7 @@ class LineReader {
 
  private:
   std::string path_;
-  std::ifstream in_;
+  TextInput in_;
   int line_ = 0;
 };
 

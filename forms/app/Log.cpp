@@ -117,7 +117,7 @@ bool TLogForm::SaveLog() {
     QByteArray old;
     try {
       // Refuses a folder or a pipe by that name instead of waiting on it.
-      std::ifstream in = textio::OpenFile(LocalPath(fileName));
+      textio::TextInput in = textio::OpenFile(LocalPath(fileName));
       old = QByteArray::fromStdString(std::string(std::istreambuf_iterator<char>(in), {}));
       if (in.bad()) throw textio::FileError(LocalPath(fileName), 0, "cannot read the file");
     } catch (const std::exception&) {

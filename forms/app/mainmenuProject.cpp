@@ -146,6 +146,12 @@ void Tosko98form::LoadProject(const QString& name) {
     ShowLoadError("The project file '" + name + "' cannot be read.");
     LogNotLoaded(*this, name, "the file cannot be read");
     return;
+  } catch (const textio::FileError& e) {
+    // Bytes that are no lines of text, said as such rather than as another version.
+    const QString reason = MessageText(e.what());
+    ShowLoadError(reason);
+    LogNotLoaded(*this, name, reason);
+    return;
   }
   if (!current) {
     ShowLoadError(name +

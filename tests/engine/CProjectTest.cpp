@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "TextFile.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -227,19 +228,44 @@ TEST(CProjectTest, ChecksTheVersionOfTheFirstLine) {
   test::TempDir dir;
   CProject p;
   struct Case {
-    const char* firstLine;
+    std::string firstLine;
     bool accepted;
   };
   const Case cases[] = {
       {"Project version: 1.0.0", true},
       {"xxxxxxxxxxxxxxxxx1.0.0", true},  // the label is not compared
-      {"Project version: 1.0.0 ", false},
+      // Editors leave blanks after the text, or put a byte-order mark before it.
+      {"Project version: 1.0.0 ", true},
+      {"Project version: 1.0.0 \t ", true},
+      {"\xEF\xBB\xBFProject version: 1.0.0", true},
+      {"Project version: 1.0.0 x", false},
+      {"Project version: 1.0.00", false},
       {"Project version: 0.9.0", false},
       {"Project version: ", false},
   };
   for (const Case& c : cases) {
-    std::string file = dir.Write("v.prj", std::string(c.firstLine) + "\r\n<NONE>\r\n");
+    std::string file = dir.Write("v.prj", c.firstLine + "\r\n<NONE>\r\n");
     EXPECT_EQ(p.CheckFileVersion(file), c.accepted) << c.firstLine;
+  }
+  // A Ctrl-Z that ends a file of the version line alone.
+  EXPECT_TRUE(p.CheckFileVersion(dir.Write("z.prj", "Project version: 1.0.0\x1A")));
+  // Bytes that are no lines of text are said to be so, not another version.
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* says;
+  } notText[] = {
+      {"lines ended by CR alone", "Project version: 1.0.0\r<NONE>\r", "the lines of the file end in CR alone"},
+      {"UTF-16", std::string("\xFF\xFEP\0r\0o\0", 8), "the file is UTF-16 text"},
+  };
+  for (const auto& c : notText) {
+    const std::string file = dir.Write("t.prj", c.bytes);
+    try {
+      p.CheckFileVersion(file);
+      ADD_FAILURE() << c.what << ": read";
+    } catch (const textio::FileError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(file + ": " + c.says, 0), 0u) << e.what();
+    }
   }
   EXPECT_FALSE(p.CheckFileVersion(test::DataPath("prj/old-version.prj")));
   EXPECT_TRUE(p.CheckFileVersion(test::DataPath("prj/example.prj")));

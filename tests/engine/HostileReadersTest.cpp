@@ -8,11 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 
 #include "CAbsSeries.h"
@@ -25,68 +28,199 @@
 #include "CStructure.h"
 #include "ProjectOptions.h"
 #include "SpatialSeriesFile.h"
+#include "TextFile.h"
 #include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+// What a reader read, in short: enough of it to tell a file read whole
+// from one read with a stray byte in its first or last item.
+class Summary {
+ public:
+  Summary& operator<<(const std::string& part) {
+    text_ += part + "|";
+    return *this;
+  }
+  Summary& operator<<(double value) { return *this << textio::Format("%.17g", value); }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+template <class Values>
+double Sum(const Values& values) {
+  double sum = 0.0;
+  for (double v : values) sum += v;
+  return sum;
+}
+
 struct Reader {
   const char* name;
   const char* file;  // the name it is given
-  std::function<bool(const std::string&, std::string*)> read;
+  // What it read from the file at the path, or nothing with the reason in *error.
+  std::function<std::optional<std::string>(const std::string&, std::string*)> load;
+  // Writes a file of its kind that it reads (with the rest of the file's
+  // family) at the path.
+  std::function<void(const std::string& path)> good;
+
+  bool read(const std::string& path, std::string* error) const { return load(path, error).has_value(); }
 };
 
+std::function<void(const std::string&)> Fixture(const std::string& name) {
+  return [name](const std::string& path) {
+    std::filesystem::copy_file(test::DataPath(name), path, std::filesystem::copy_options::overwrite_existing);
+  };
+}
+
+std::function<void(const std::string&)> Text(const std::string& text) {
+  return [text](const std::string& path) { std::ofstream(path, std::ios::binary) << text; };
+}
+
+std::string SetSummary(const CParSet& set) {
+  Summary s;
+  s << set.description << set.timeSteps;
+  for (const std::string& name : set.landscapeShortNames) s << name;
+  for (const auto& [id, reach] : set.reachPars) {
+    s << id << reach.name;
+    for (std::size_t k = 0; k < reach.parameters.Size(); ++k) s << reach.parameters.GetValue(k);
+  }
+  return s.text();
+}
+
+// The one-reach network and group of the results files.
+std::unique_ptr<CResultsGroup> ResultsGroup(const CParSet& set) {
+  auto network = std::make_shared<CStructure>();
+  CStream s;
+  s.Set("1", 0, "S");
+  s.reaches = {CReach("R1", "a")};
+  network->AddStream(s);
+  return std::make_unique<CResultsGroup>(3, 1, set, network, 1);
+}
+
 std::vector<Reader> Readers() {
+  using Read = std::optional<std::string>;
   return {
       {".par", "set.par",
-       [](const std::string& p, std::string* e) {
+       [](const std::string& p, std::string* e) -> Read {
          CParSet set;
          std::shared_ptr<CStructure> network;
-         return set.ReadText(p, network, e);
-       }},
+         if (!set.ReadText(p, network, e)) return {};
+         return SetSummary(set);
+       },
+       Fixture("par/catchment.par")},
       {"XML", "set.xml",
-       [](const std::string& p, std::string* e) {
+       [](const std::string& p, std::string* e) -> Read {
          CParSet set;
          std::shared_ptr<CStructure> network;
-         return set.ReadXml(p, network, e);
-       }},
+         if (!set.ReadXml(p, network, e)) return {};
+         return SetSummary(set);
+       },
+       Fixture("xml/two-reaches.xml")},
       {"version 1.0 import", "old.par",
-       [](const std::string& p, std::string* e) {
+       [](const std::string& p, std::string* e) -> Read {
          CParSet set;
          std::shared_ptr<CStructure> network;
-         return set.ImportV1(p, network, e);
-       }},
-      {".ssf", "net.ssf", [](const std::string& p, std::string* e) { return CStructure().ReadFile(p, e); }},
+         if (!set.ImportV1(p, network, e)) return {};
+         return SetSummary(set);
+       },
+       Fixture("parv1/three-reaches.par")},
+      {".ssf", "net.ssf",
+       [](const std::string& p, std::string* e) -> Read {
+         CStructure network;
+         if (!network.ReadFile(p, e)) return {};
+         Summary s;
+         s << network.systemName;
+         for (const auto& [id, stream] : network.streams) {
+           s << id << stream.name;
+           for (const CReach& reach : stream.reaches) {
+             s << reach.id << reach.name << reach.downstreamLongitude;
+             for (const std::string& input : reach.inputs) s << input;
+           }
+         }
+         return s.text();
+       },
+       Fixture("structure/branched.ssf")},
       {".prj", "run.prj",
-       [](const std::string& p, std::string* e) {
+       [](const std::string& p, std::string* e) -> Read {
+         CProject project;
          ProjectOptions options;
-         return CProject().ReadFile(p, options, e);
-       }},
-      {".abs", "take.abs", [](const std::string& p, std::string* e) { return CAbsSeries(10).Load(p, e); }},
+         if (!project.ReadFile(p, options, e)) return {};
+         std::ostringstream out;
+         project.Write(out);
+         WriteProjectOptions(out, options);
+         return out.str();
+       },
+       Fixture("prj/example.prj")},
+      {".abs", "take.abs",
+       [](const std::string& p, std::string* e) -> Read {
+         CAbsSeries series(3);
+         if (!series.Load(p, e)) return {};
+         Summary s;
+         for (const auto& [name, table] : series.series) s << name << Sum(table.values[0]);
+         return s.text();
+       },
+       Fixture("series/abstraction.abs")},
       {".dat", "weather.dat",
-       [](const std::string& p, std::string* e) {
+       [](const std::string& p, std::string* e) -> Read {
          CParSet set;
          set.timeSteps = 10;
-         return CInputSeriesContainer().Load(p, set, e);
-       }},
+         CInputSeriesContainer container;
+         if (!container.Load(p, set, e)) return {};
+         Summary s;
+         for (const auto& [name, series] : container.series) s << name << Sum(series.values);
+         return s.text();
+       },
+       Fixture("dat/full.dat")},
       {".sts", "assign.sts",
-       [](const std::string& p, std::string* e) {
+       [](const std::string& p, std::string* e) -> Read {
          std::vector<spatialseries::Pair> pairs;
-         return spatialseries::Read(p, pairs, e);
-       }},
-      {".lup", "use.lup", [](const std::string& p, std::string* e) { return CLandSeries().Load(p, 3, e); }},
-      {".obs", "seen.obs", [](const std::string& p, std::string* e) { return CObsSet().Load(p, e); }},
+         if (!spatialseries::Read(p, pairs, e)) return {};
+         Summary s;
+         for (const spatialseries::Pair& pair : pairs) {
+           s << pair.file;
+           for (const std::string& id : pair.reaches) s << id;
+         }
+         return s.text();
+       },
+       Text("/data/a.dat\r\n101,102\r\n/data/b.dat\r\n103\r\n")},
+      {".lup", "use.lup",
+       [](const std::string& p, std::string* e) -> Read {
+         CLandSeries periods;
+         if (!periods.Load(p, 3, e)) return {};
+         Summary s;
+         for (const auto& [name, items] : periods.periods)
+           for (const CLandItem& item : items) s << name << item.end.julianDay << Sum(item.values);
+         return s.text();
+       },
+       Text("R1 1\r\n1/1/2001 31/1/2001 50 50 0\r\nR2 1\r\n1/2/2001 28/2/2001 20 30 50\r\n")},
+      {".obs", "seen.obs",
+       [](const std::string& p, std::string* e) -> Read {
+         CObsSet set;
+         if (!set.Load(p, e)) return {};
+         Summary s;
+         for (const auto& item : set.items) s << item->reachName << item->type << Sum(item->values);
+         return s.text();
+       },
+       Fixture("obs/several.obs")},
       {"results", "run.dsd",
-       [](const std::string& p, std::string* e) {
-         auto network = std::make_shared<CStructure>();
-         CStream s;
-         s.Set("1", 0, "S");
-         s.reaches = {CReach("R1", "a")};
-         network->AddStream(s);
+       [](const std::string& p, std::string* e) -> Read {
          CParSet set;
-         CResultsGroup group(3, 1, set, network, 1);
-         return group.Load(p, e);
+         auto group = ResultsGroup(set);
+         if (!group->Load(p, e)) return {};
+         Summary s;
+         for (const auto& [id, results] : group->sets) s << id << Sum(results->reachDaily[0].values[0]);
+         return s.text();
+       },
+       [](const std::string& path) {
+         CParSet set;
+         auto group = ResultsGroup(set);
+         group->sets.at("R1")->reachDaily[0].values[0][2] = 0.25;
+         std::string error;
+         EXPECT_TRUE(group->SaveResults(path, &set, 0, 1, 0, false, false, false, false, false, false, false, &error))
+             << error;
        }},
   };
 }
@@ -255,3 +389,169 @@ TEST(HostileReaders, RunningOutOfMemoryIsAnErrorNamingTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A good file of the reader's kind with its bytes changed by `edit`, read:
+// what the reader read, or "refused: " and its reason.
+std::string ReadEdited(const Reader& r, const test::TempDir& dir,
+                       const std::function<std::string(const std::string&)>& edit) {
+  const std::string path = dir.Path(r.file);
+  r.good(path);
+  const std::string bytes = test::ReadBytes(path);
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << edit(bytes);
+  std::string error;
+  const std::optional<std::string> read = r.load(path, &error);
+  return read ? *read : "refused: " + error;
+}
+
+std::string Unchanged(const std::string& bytes) { return bytes; }
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+// The text with `suffix` after each line that `chosen` picks (by its text
+// and 1-based number); line ends as they are.
+std::string AfterLines(const std::string& bytes, const std::string& suffix,
+                       const std::function<bool(const std::string&, int)>& chosen) {
+  std::string out;
+  int number = 0;
+  for (std::size_t start = 0; start < bytes.size();) {
+    std::size_t end = bytes.find('\n', start);
+    end = end == std::string::npos ? bytes.size() : end;
+    const std::size_t textEnd = end > start && bytes[end - 1] == '\r' ? end - 1 : end;
+    const std::string text = bytes.substr(start, textEnd - start);
+    out += text + (chosen(text, ++number) ? suffix : "") + bytes.substr(textEnd, end + 1 - textEnd);
+    start = end + 1;
+  }
+  return out;
+}
+
+// The text of one byte per character as UTF-16 with its byte-order mark.
+std::string Utf16(const std::string& bytes) {
+  std::string out = "\xFF\xFE";
+  for (char c : bytes) {
+    out += c;
+    out += '\0';
+  }
+  return out;
+}
+
+}  // namespace
+
+// Editors put a UTF-8 byte-order mark before the text: a .dat was refused at
+// its first count, a .prj as another version, and a name or path took the
+// mark in.
+TEST(HostileReaders, ByteOrderMarkIsSkippedByEveryReader) {
+  for (const Reader& r : Readers()) {
+    SCOPED_TRACE(r.name);
+    test::TempDir dir;
+    const std::string plain = ReadEdited(r, dir, Unchanged);
+    ASSERT_EQ(plain.rfind("refused", 0), std::string::npos) << plain;
+    EXPECT_EQ(ReadEdited(r, dir, [](const std::string& b) { return "\xEF\xBB\xBF" + b; }), plain);
+  }
+}
+
+// Editors of old end a file with a Ctrl-Z, after the last line end or right
+// after the last line: a .ssf was refused for "text after the last stream".
+TEST(HostileReaders, CtrlZAsTheLastByteEndsTheFileForEveryReader) {
+  for (const Reader& r : Readers()) {
+    SCOPED_TRACE(r.name);
+    test::TempDir dir;
+    const std::string plain = ReadEdited(r, dir, Unchanged);
+    ASSERT_EQ(plain.rfind("refused", 0), std::string::npos) << plain;
+    EXPECT_EQ(ReadEdited(r, dir, [](const std::string& b) { return b + "\x1A"; }), plain) << "after the line end";
+    const auto withoutLastLineEnd = [](const std::string& b) { return b.substr(0, b.find_last_not_of("\r\n") + 1); };
+    EXPECT_EQ(ReadEdited(r, dir, [&](const std::string& b) { return withoutLastLineEnd(b) + "\x1A"; }),
+              ReadEdited(r, dir, withoutLastLineEnd))
+        << "right after the last line";
+  }
+}
+
+// UTF-16 text, and lines ended by CR alone, were refused for what they did
+// to the first item read ("number of days per block is not a number",
+// another version). Each reader says what the file is, naming it; XML takes
+// any line end.
+TEST(HostileReaders, Utf16AndCrOnlyLineEndsAreRefusedAsSuchByEveryReader) {
+  const auto crAlone = [](const std::string& b) {
+    std::string out;
+    for (std::size_t i = 0; i < b.size(); ++i)
+      if (b[i] != '\n' || (i > 0 && b[i - 1] != '\r')) out += b[i] == '\n' ? '\r' : b[i];
+    return out;
+  };
+  for (const Reader& r : Readers()) {
+    SCOPED_TRACE(r.name);
+    test::TempDir dir;
+    const std::string path = dir.Path(r.file);
+    EXPECT_EQ(ReadEdited(r, dir, Utf16), "refused: " + path +
+                                             ": the file is UTF-16 text, which the program cannot "
+                                             "read (save it as ANSI or UTF-8 text)");
+    const std::string crOnly = ReadEdited(r, dir, crAlone);
+    if (r.name == std::string("XML")) {
+      EXPECT_EQ(crOnly, ReadEdited(r, dir, Unchanged));
+      continue;
+    }
+    EXPECT_EQ(crOnly, "refused: " + path +
+                          ": the lines of the file end in CR alone, which the program cannot read "
+                          "(save it with CR LF or LF line ends)");
+  }
+}
+
+// Blanks and tabs after a number or an id are no part of it: "Reach ID: 201 "
+// named no input "201", and "101,102 " no reach 102. Names keep theirs.
+TEST(HostileReaders, TrailingBlanksAfterNumbersAndIdsAreNoPartOfThem) {
+  const std::string blanks = " \t ";
+  const auto every = [&](const std::string& b) {
+    return AfterLines(b, blanks, [](const std::string&, int) { return true; });
+  };
+  const auto numbers = [&](const std::string& b) {
+    return AfterLines(b, blanks, [](const std::string& line, int) {
+      long value = 0;
+      return textio::ParseLong(line, value);
+    });
+  };
+  const struct {
+    const char* reader;
+    std::function<std::string(const std::string&)> edit;
+  } cases[] = {
+      {".par", every},
+      {"XML", [](const std::string& b) { return Replaced(b, "365</currentValue>", "365 \t</currentValue>"); }},
+      // Its text lines are not trimmed: names keep their blanks.
+      {"version 1.0 import",
+       [&](const std::string& b) { return AfterLines(b, blanks, [](const std::string&, int n) { return n > 3; }); }},
+      {".ssf",
+       [&](const std::string& b) {
+         return AfterLines(b, blanks, [](const std::string& line, int) {
+           for (const char* label : {"STREAM ID: ", "Reach ID: ", "Stream count: ", "Order: ", "Reach count: ",
+                                     "Lake count: ", "Inputs: "})
+             if (line.rfind(label, 0) == 0) return true;
+           return false;
+         });
+       }},
+      {".prj", numbers},
+      {".abs", every},
+      {".dat", every},
+      {".sts",
+       [&](const std::string& b) {
+         return AfterLines(b, blanks, [](const std::string&, int n) { return n % 2 == 0; });
+       }},
+      {".lup", every},
+      {".obs", every},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reader);
+    const std::vector<Reader> readers = Readers();
+    const auto r = std::find_if(readers.begin(), readers.end(),
+                                [&](const Reader& r) { return r.name == std::string(c.reader); });
+    ASSERT_NE(r, readers.end());
+    test::TempDir dir;
+    const std::string plain = ReadEdited(*r, dir, Unchanged);
+    ASSERT_EQ(plain.rfind("refused", 0), std::string::npos) << plain;
+    const std::string edited = ReadEdited(*r, dir, c.edit);
+    EXPECT_EQ(edited, plain);
+  }
+}

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 #include <ios>
+#include <iterator>
 #include <new>
 #include <sstream>
 #include <stdexcept>
@@ -179,6 +180,106 @@ TEST(TextFile, ReadLinesReadsEveryLineOrNamesTheFile) {
   EXPECT_EQ(textio::ReadLines(dir.Write("l.txt", "a\r\nb\n\nc")),
             (std::vector<std::string>{"a", "b", "", "c"}));
   EXPECT_THROW(textio::ReadLines(dir.Path("none.txt")), textio::FileError);
+}
+
+// Other editors put a byte-order mark before the text, or a Ctrl-Z after
+// it; neither is part of the text a reader sees. A Ctrl-Z anywhere else is.
+TEST(TextFile, TextInputLeavesOutTheMarksOtherEditorsAdd) {
+  const std::string chunk(1 << 16, 'x');  // what the input reads at a time
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string text;
+  } cases[] = {
+      {"byte-order mark",
+       "\xEF\xBB\xBF"
+       "a\r\nb\r\n",
+       "a\r\nb\r\n"},
+      {"mark and nothing else", "\xEF\xBB\xBF", ""},
+      {"Ctrl-Z after the last line end", "a\r\nb\r\n\x1A", "a\r\nb\r\n"},
+      {"Ctrl-Z right after the last line", "a\r\nb\x1A", "a\r\nb"},
+      {"mark and Ctrl-Z",
+       "\xEF\xBB\xBF"
+       "a\n\x1A",
+       "a\n"},
+      {"Ctrl-Z alone", "\x1A", ""},
+      {"Ctrl-Z inside the text",
+       "a\x1A"
+       "b\n",
+       "a\x1A"
+       "b\n"},
+      {"only the last of two", "a\x1A\x1A", "a\x1A"},
+      {"mark after the start", "a\xEF\xBB\xBF", "a\xEF\xBB\xBF"},
+      {"Ctrl-Z last in a chunk, more after it",
+       chunk.substr(1) + "\x1A"
+                         "b",
+       chunk.substr(1) + "\x1A"
+                         "b"},
+      {"Ctrl-Z last in a chunk and in the file", chunk.substr(1) + "\x1A", chunk.substr(1)},
+      {"Ctrl-Z first in a chunk, last in the file", chunk + "\x1A", chunk},
+  };
+  test::TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    textio::TextInput in = textio::OpenFile(dir.Write("t.txt", c.bytes));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, c.text);
+    EXPECT_TRUE(in.refusal().empty());
+  }
+  EXPECT_EQ(textio::ReadLines(dir.Write("l.txt",
+                                        "\xEF\xBB\xBF"
+                                        "1\r\n2\r\n\x1A")),
+            (std::vector<std::string>{"1", "2"}));
+}
+
+// UTF-16 text and lines ended by CR alone read as one line of strange
+// bytes; they are refused as what they are, naming the file.
+TEST(TextFile, Utf16AndCrOnlyLineEndsAreRefusedAsSuch) {
+  const std::string utf16 = "UTF-16 text";
+  const std::string crAlone = "end in CR alone";
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string says;  // empty: read
+  } cases[] = {
+      {"UTF-16, little-endian mark",
+       std::string("\xFF\xFE"
+                   "1\0\r\0\n\0",
+                   8),
+       utf16},
+      {"UTF-16, big-endian mark",
+       std::string("\xFE\xFF\0"
+                   "1\0\r\0\n",
+                   8),
+       utf16},
+      {"UTF-16 without a mark",
+       std::string("1\0"
+                   "2\0\r\0\n\0",
+                   8),
+       utf16},
+      {"lines ended by CR alone", "a\rb\rc\r", crAlone},
+      {"the same after a byte-order mark",
+       "\xEF\xBB\xBF"
+       "a\rb\r",
+       crAlone},
+      {"one line ended by CR alone", "a\r", ""},
+      {"a CR inside a line of a file with LF ends", "a\rb\r\nc\n", ""},
+      {"CR LF", "a\r\nb\r\n", ""},
+  };
+  test::TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.Write("t.txt", c.bytes);
+    EXPECT_EQ(textio::OpenRead(path).refusal().empty(), c.says.empty());
+    try {
+      textio::OpenFile(path);
+      EXPECT_TRUE(c.says.empty());
+    } catch (const textio::FileError& e) {
+      EXPECT_EQ(e.file(), path);
+      EXPECT_NE(e.reason().find(c.says), std::string::npos) << e.what();
+      EXPECT_FALSE(c.says.empty()) << e.what();
+    }
+  }
 }
 
 TEST(TextFile, PutLineWritesCrLf) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <filesystem>
 #include <cstring>
@@ -288,6 +289,62 @@ TEST_F(OpenDamagedFiles, StreamsBeyondTheStreamCountAreRefusedNamingFileAndLine)
       << errors[0].toStdString();
   EXPECT_EQ(ws().systemStructure.get(), loaded);
   EXPECT_EQ(main->project.GetFile(ProjectFileKind::Structure), recorded);
+}
+
+// Files saved by other editors: a byte-order mark or a closing Ctrl-Z is no
+// damage; UTF-16 text and lines ended by CR alone are refused as what they
+// are, not as a project of another version or a count that is no number.
+TEST_F(OpenDamagedFiles, FilesFromOtherEditorsLoadOrAreRefusedForWhatTheyAre) {
+  for (const char* extension : {".prj", ".par", ".ssf", ".dat", ".obs"})
+    ASSERT_TRUE(QFile::copy(formstest::ExampleFile(extension), Path(QString("catchment") + extension)));
+  const std::string prj = test::ReadBytes(Local(Path("catchment.prj")));
+  const std::string dat = test::ReadBytes(Local(Path("catchment.dat")));
+  const std::string ssf = test::ReadBytes(Local(Path("catchment.ssf")));
+  const std::string mark = "\xEF\xBB\xBF";
+  auto crAlone = [](std::string text) {
+    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at + 1, 1);
+    return text;
+  };
+  auto utf16 = [](const std::string& text) {
+    std::string out = "\xFF\xFE";
+    for (char c : text) out += std::string{c, '\0'};
+    return out;
+  };
+  const QString crAloneSays =
+      ": the lines of the file end in CR alone, which the program cannot read (save it with CR LF or LF line ends)";
+  const QString utf16Says = ": the file is UTF-16 text, which the program cannot read (save it as ANSI or UTF-8 text)";
+  const struct {
+    const char* name;
+    std::string bytes;
+    QString says;  // empty: loads
+  } cases[] = {
+      {"marked.prj", mark + prj, ""},
+      {"cr.prj", crAlone(prj), crAloneSays},
+      {"utf16.prj", utf16(prj), utf16Says},
+      {"marked.dat", mark + dat, ""},
+      {"cr.dat", crAlone(dat), crAloneSays},
+      {"utf16.dat", utf16(dat), utf16Says},
+      {"closed.ssf", ssf + "\x1A", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = Write(c.name, c.bytes);
+    messages().shown.clear();
+    messages().answers.clear();
+    messages().Answer(MsgAnswer::Yes);  // replace what is loaded
+    const Loaded before = Now();
+    Open(file);
+    QStringList errors;
+    for (const auto& shown : messages().shown)
+      if (shown.icon == platform::MsgIcon::Error) errors << shown.text;
+    if (c.says.isEmpty()) {
+      EXPECT_TRUE(errors.isEmpty()) << errors.join(" | ").toStdString();
+      continue;
+    }
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(file + c.says)) << errors[0].toStdString();
+    EXPECT_TRUE(Now() == before);
+  }
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace shots {
 
 ExampleCatchment::ExampleCatchment(const std::string& folder) : folder(folder) {
   const std::string base = folder + "/catchment";
-  std::ifstream structure = textio::OpenRead(base + ".ssf");
+  textio::TextInput structure = textio::OpenRead(base + ".ssf");
   if (!structure) throw std::runtime_error(base + ".ssf: cannot be opened");
   structure >> *network;
   std::string error;
