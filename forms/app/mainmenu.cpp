@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLayout>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -299,10 +300,14 @@ QMdiSubWindow* Tosko98form::AddChildWindow(QWidget* window, const QSize& size) {
   // A workspace not shown yet places its windows when it shows.
   const bool shown = mdiArea->isVisible() && !workspace.isEmpty();
   if (shown) wanted = wanted.boundedTo(workspace.size());
-  frame->resize(wanted.expandedTo(frame->minimumSize()));
+  // Never below the window's least size, though the workspace be smaller: a
+  // frame cut further would hide the window's lower right, while the
+  // workspace scrolls to a frame that reaches out of it.
+  const QSize least = QLayout::closestAcceptableSize(window, QSize(0, 0)).grownBy(frame->contentsMargins());
+  frame->resize(wanted.expandedTo(least).expandedTo(frame->minimumSize()));
   if (shown) {
     // Wholly inside the workspace: moved left and up as far as needed; a
-    // window larger than the workspace opens at its top left at its size.
+    // window larger than the workspace opens at its top left.
     const QPoint farthest(workspace.width() - frame->width(), workspace.height() - frame->height());
     frame->move(std::max(std::min(frame->x(), farthest.x()), 0), std::max(std::min(frame->y(), farthest.y()), 0));
   }

@@ -190,7 +190,9 @@ class Tosko98form : public QMainWindow, public MainWindowLink {
   bool RunMenuEnabled() const override;
 
   // Adds the window to the MDI area as a visible child window that frees
-  // itself when closed.
+  // itself when closed. Its frame fits the workspace unless the window's
+  // least size is larger; then it opens at the workspace's top left, which
+  // scrolls to the rest of it.
   QMdiSubWindow* AddChildWindow(QWidget* window, const QSize& size = {});
   // A child window is about to close: with fewer than two child windows
   // open, the Window menu goes grey.

@@ -1,8 +1,11 @@
 // Where the child windows open: wholly inside the workspace, at the size they
-// give themselves where that fits.
+// give themselves where that fits; in a smaller workspace, at no less than
+// their least size and within reach of its scroll bars.
 #include <gtest/gtest.h>
 
+#include <QLayout>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 
 #include "support/ExampleProjectFixture.h"
 
@@ -85,6 +88,49 @@ TEST_F(WindowPlacement, AWindowLargerThanTheWorkspaceOpensAtItsTopLeftAtItsSize)
   EXPECT_EQ(timeSeries->y(), 0);
   EXPECT_EQ(timeSeries->height(), WorkspaceRect().height());
   EXPECT_TRUE(WorkspaceRect().contains(timeSeries->geometry()));
+}
+
+// On a small screen the frame was cut to the workspace while the window in it
+// kept its least size: its lower right lay past the frame, out of reach.
+TEST_F(WindowPlacement, WindowsLargerThanASmallWorkspaceCanBeReachedWhole) {
+  Frame("Parameters and Input Data")->close();
+  formstest::SettleLayout();
+  const QSize small(700, 400);
+  ShowWithWorkspace(small);
+  for (const Opener& opener : kWindows) {
+    SCOPED_TRACE(opener.caption);
+    (main.get()->*opener.open)();
+    formstest::SettleLayout();
+    QMdiSubWindow* frame = Frame(opener.caption);
+    ASSERT_NE(frame, nullptr);
+    // The window fills its frame, at no less than its least size.
+    QWidget* window = frame->widget();
+    EXPECT_EQ(window->geometry(), frame->contentsRect());
+    const QSize least = QLayout::closestAcceptableSize(window, QSize(0, 0));
+    EXPECT_EQ(window->size().expandedTo(least), window->size()) << "least " << testing::PrintToString(least);
+    // Nothing lies left of or above the workspace, and the workspace scrolls
+    // to whatever lies right of or below it, of this window and of those
+    // open before it.
+    const QRect workspace = WorkspaceRect();
+    const QScrollBar& across = *main->mdiArea->horizontalScrollBar();
+    const QScrollBar& down = *main->mdiArea->verticalScrollBar();
+    const QRect reach(-across.value(), -down.value(), workspace.width() + across.maximum(),
+                      workspace.height() + down.maximum());
+    EXPECT_GE(frame->x(), 0);
+    EXPECT_GE(frame->y(), 0);
+    for (QMdiSubWindow* open : main->mdiArea->subWindowList()) {
+      EXPECT_TRUE(reach.contains(open->geometry()))
+          << open->windowTitle().toStdString() << " at " << testing::PrintToString(open->geometry()) << " in reach "
+          << testing::PrintToString(reach);
+    }
+    // A frame larger than the workspace opens at its top left.
+    if (frame->width() > small.width()) {
+      EXPECT_EQ(frame->x(), 0);
+    }
+    if (frame->height() > small.height()) {
+      EXPECT_EQ(frame->y(), 0);
+    }
+  }
 }
 
 }  // namespace
