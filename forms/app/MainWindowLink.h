@@ -11,8 +11,9 @@ class MainWindowLink {
   virtual void Log(const QString& line) = 0;
   // Sets the text of one of the status bar's panels.
   virtual void SetStatusPanel(int index, const QString& text) = 0;
-  // The main window's caption.
-  virtual void SetCaption(const QString& caption) = 0;
+  // The main window's caption: "OSKO: " and a line's worth of the
+  // parameter set's description.
+  virtual void ShowDescription(const QString& description) = 0;
   // A chart window is showing: the Window menu becomes usable.
   virtual void ChildWindowShown() = 0;
   // A child window is about to close: with fewer than two child windows

@@ -91,7 +91,9 @@ void TRunForm::FormShow() {
   pbHydro->setMaximum(steps + 1);
   pbTotal->setMaximum(steps * 2 * parSet.reachCount + 1);
   for (QProgressBar* bar : {LandProgBar, pbHydro, pbTotal}) bar->setValue(1);
-  RunFormLabel->setText(QString::fromStdString(std::string(textio::Trim(parSet.description))));
+  // A line's worth: the description may be as long as its file.
+  RunFormLabel->setText(
+      platform::Messages::CapLine(QString::fromStdString(std::string(textio::Trim(parSet.description)))));
 }
 
 void TRunForm::ShowRun() {

@@ -267,7 +267,11 @@ void Tosko98form::Log(const QString& line) {
   if (workspace.forms.LogForm) workspace.forms.LogForm->Add(line);
 }
 
-void Tosko98form::SetCaption(const QString& caption) { setWindowTitle(caption); }
+void Tosko98form::ShowDescription(const QString& description) { setWindowTitle(DescriptionCaption(description)); }
+
+QString Tosko98form::DescriptionCaption(const QString& description) {
+  return QStringLiteral("OSKO: ") + platform::Messages::CapLine(description);
+}
 
 bool Tosko98form::RunMenuEnabled() const { return RunMenu->menuAction()->isEnabled(); }
 

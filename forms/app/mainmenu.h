@@ -186,7 +186,10 @@ class Tosko98form : public QMainWindow, public MainWindowLink {
   QAction* Item(const QString& name) const;
   // Appends a line to the log window.
   void Log(const QString& line) override;
-  void SetCaption(const QString& caption) override;
+  void ShowDescription(const QString& description) override;
+  // "OSKO: " and a line's worth of the description: a description is as
+  // long as its file line, which the user may have filled.
+  static QString DescriptionCaption(const QString& description);
   bool RunMenuEnabled() const override;
 
   // Adds the window to the MDI area as a visible child window that frees

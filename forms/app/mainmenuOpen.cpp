@@ -144,7 +144,7 @@ void Tosko98form::ParametersRead(std::unique_ptr<CParSet> set, std::shared_ptr<C
   // The full path: saves beside the parameter file start from its folder.
   parSet.fileName = LocalPath(QFileInfo(name).absoluteFilePath());
   SetStatusPanel(1, "Parameters: " + openfile::FileNamePart(name));
-  setWindowTitle("OSKO: " + FileText(parSet.description));
+  setWindowTitle(DescriptionCaption(FileText(parSet.description)));
   // A project reloads them once all its files are in.
   if (!projectLoading) ReloadParameterEditors();
 }

@@ -192,7 +192,7 @@ Tosko98form::RunOutcome Tosko98form::RunModel(std::shared_ptr<CResultsGroup> res
   // is modal to the whole program instead, so nothing else takes input.
   workspace.stopRun = false;
   runInProgress = true;
-  setWindowTitle("OSKO: " + description + " [Running]");
+  setWindowTitle(DescriptionCaption(description) + " [Running]");
   setCursor(Qt::WaitCursor);
   QCoreApplication::processEvents();
   if (wait && wait->isVisible()) wait->HideMessage();
@@ -226,7 +226,7 @@ Tosko98form::RunOutcome Tosko98form::RunModel(std::shared_ptr<CResultsGroup> res
         QStringList lines;
         for (const std::string& m : messages) lines << MessageText(m);
         if (workspace.forms.LogForm) workspace.forms.LogForm->AddStrings(lines);
-        setWindowTitle(QString("OSKO: %1 [%2 secs]").arg(description).arg(elapsed));
+        setWindowTitle(DescriptionCaption(description) + QString(" [%1 secs]").arg(elapsed));
         ComputeFit(*results);
         RepaintChildWindows();
         outcome = RunOutcome::Succeeded;
@@ -256,7 +256,7 @@ Tosko98form::RunOutcome Tosko98form::RunModel(std::shared_ptr<CResultsGroup> res
   raise();
   activateWindow();
   unsetCursor();
-  if (outcome != RunOutcome::Succeeded) setWindowTitle("OSKO: " + description);
+  if (outcome != RunOutcome::Succeeded) setWindowTitle(DescriptionCaption(description));
   // A stopped or failed run's group has taken the old one's place: open
   // windows drop what they showed of the old one now, not at their next paint.
   if (slot == results && outcome != RunOutcome::Succeeded) RepaintChildWindows();

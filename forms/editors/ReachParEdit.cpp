@@ -176,7 +176,7 @@ void TReachParEditForm::WriteBack() {
     found->second.effluentSwitch = working.effluentSwitch;
   }
   if (MainWindowLink* main = workspace.mainWindow)
-    main->SetCaption(QStringLiteral("OSKO: ") + pareditor::FromSetText(workspace.parSet->description));
+    main->ShowDescription(pareditor::FromSetText(workspace.parSet->description));
 }
 
 void TReachParEditForm::closeEvent(QCloseEvent* event) {

@@ -113,6 +113,11 @@ QString Messages::CapText(const QString& text) {
   return capped + more;
 }
 
+QString Messages::CapLine(const QString& text) {
+  if (text.size() <= kMaxToken) return text;
+  return Start(text, kMaxToken).toString() + kEllipsis;
+}
+
 MsgAnswer QtMessages::Present(const QString& caption, const QString& text, MsgIcon icon, MsgButtons buttons) {
   QMessageBox box(QApplication::activeWindow());
   box.setWindowTitle(caption);

@@ -35,6 +35,9 @@ class Messages {
   // what is left cut to its first kMaxText characters and "…". A text within
   // these limits comes back as it is.
   static QString CapText(const QString& text);
+  // A line's worth of a text of the user's for a caption: its first
+  // kMaxToken characters and "…" when it is longer.
+  static QString CapLine(const QString& text);
 
  protected:
   // Shows the capped text.

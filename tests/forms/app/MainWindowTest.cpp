@@ -20,11 +20,14 @@
 #include "dialogs/ParameterHistory.h"
 #include "dialogs/SpatialTime.h"
 #include "dialogs/parname.h"
+#include "editors/ReachParEdit.h"
 #include "loads/Distributions.h"
 #include "platform/ChartView.h"
 #include "support/ExampleWorkspace.h"
 #include "support/FormsTest.h"
 #include "support/MainWindowFixture.h"
+#include "support/OpenFixture.h"
+#include "support/ParEditTestFixture.h"
 #include "support/PrintedPage.h"
 
 using formstest::Fakes;
@@ -384,6 +387,60 @@ TEST(MainWindowExitGuard, CloseIsRefusedWhileARunIsInProgress) {
   main->runInProgress = false;
   Fakes().messages.Answer(MsgAnswer::No);
   EXPECT_TRUE(main->close());
+}
+
+// A description line as long as its file (its text is the user's) went
+// whole into the main window's caption and the run window's heading.
+class LongDescription : public formstest::MainWindowTest {};
+
+TEST_F(LongDescription, CaptionsAndTheRunHeadingHoldALineOfIt) {
+  QFile example(formstest::ExampleFile(".par"));
+  ASSERT_TRUE(example.open(QIODevice::ReadOnly));
+  QByteArray par = example.readAll();
+  std::string description;
+  while (description.size() < (1u << 20)) description += "Allt Mor example catchment ";
+  description.pop_back();
+  par.replace(0, par.indexOf("\r\n"), QByteArray::fromStdString(description));
+  const QString line = QString::fromLatin1(description.substr(0, platform::Messages::kMaxToken)) + QChar(0x2026);
+  const QString caption = "OSKO: " + line;
+
+  Open(Write("long.par", par.toStdString()));
+  ASSERT_EQ(ws().parSet->description, description);
+  EXPECT_EQ(main->windowTitle(), caption);
+
+  Open(formstest::ExampleFile(".ssf"));
+  Open(formstest::ExampleFile(".dat"));
+  QString running, heading;
+  QMetaObject::Connection watch =
+      QObject::connect(ws().forms.RunForm->pbTotal, &QProgressBar::valueChanged, [&](int value) {
+        if (value < 100 || !running.isEmpty()) return;
+        running = main->windowTitle();
+        heading = ws().forms.RunForm->RunFormLabel->text();
+      });
+  main->RunCalibrationClick();
+  QObject::disconnect(watch);
+  ASSERT_TRUE(ws().calibrationResults && ws().calibrationResults->resultsAvailable);
+  EXPECT_EQ(running, caption + " [Running]");
+  EXPECT_EQ(heading, line);
+  EXPECT_TRUE(main->windowTitle().startsWith(caption + " [")) << main->windowTitle().left(200).toStdString();
+  EXPECT_TRUE(main->windowTitle().endsWith(" secs]"));
+
+  // A stopped run puts the plain caption back.
+  messages().Answer(MsgAnswer::Yes);  // the current calibration is lost
+  StopNextRun();
+  main->RunCalibrationClick();
+  ASSERT_TRUE(Logged("** Calibration run 1 aborted **"));
+  EXPECT_EQ(main->windowTitle(), caption);
+
+  // The reach editor's Apply sets it again.
+  main->setWindowTitle(QString());
+  main->EditParReachClick();
+  ASSERT_TRUE(main->reachParEditForm);
+  pareditor::ParEditCore& core = main->reachParEditForm->Core();
+  ASSERT_TRUE(formstest::TypeAndLeave(core, CReachPar::Param::Width, "12.5"));
+  messages().Answer(MsgAnswer::Yes);  // keep the changes
+  core.ApplyBtn->click();
+  EXPECT_EQ(main->windowTitle(), caption);
 }
 
 }  // namespace

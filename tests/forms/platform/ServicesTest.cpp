@@ -231,6 +231,27 @@ TEST(FileDialogsTest, FiltersFromPairs) {
   EXPECT_TRUE(platform::FiltersFromPairs("").isEmpty());
 }
 
+TEST(MessagesTest, ALineForACaptionKeepsItsStartAndNeverHalvesACharacter) {
+  using platform::Messages;
+  const QString ellipsis(QChar(0x2026));
+  const QString emoji = QString::fromUtf8("\xF0\x9F\x8C\x8A");  // two UTF-16 units
+  const struct {
+    const char* what;
+    QString text;
+    QString shown;
+  } cases[] = {
+      {"a short text stays", "Allt Mor example catchment", "Allt Mor example catchment"},
+      {"80 characters stay", QString(80, 'd'), QString(80, 'd')},
+      {"a longer text keeps its first 80", QString("Allt Mor ").repeated(1000),
+       QString("Allt Mor ").repeated(9).left(80) + ellipsis},
+      {"no cut halves a character", QString(79, 'd') + emoji + "d", QString(79, 'd') + ellipsis},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Messages::CapLine(c.text), c.shown);
+  }
+}
+
 TEST(SettingsStoreTest, ValuesSurviveANewStoreOnTheSameVersion) {
   const QString version = QStringLiteral("test-round-trip");
   {
