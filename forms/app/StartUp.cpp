@@ -11,6 +11,9 @@
 #include "dialogs/ParameterHistory.h"
 #include "dialogs/SpatialTime.h"
 #include "dialogs/parname.h"
+#include "platform/Messages.h"
+#include "platform/Services.h"
+#include "platform/SettingsStore.h"
 
 namespace {
 
@@ -42,6 +45,10 @@ std::vector<QWidget*> CreateSharedWindows(Tosko98form& main) {
   options->SetParSetSource([&workspace] { return workspace.parSet.get(); });
   options->SetMdiArea(main.mdiArea);
   options->SetChartSettings(&workspace.chartSettings, &workspace.axisLimits);
+  // Stored settings that could not be read are named once, in a plain box
+  // as every settings error is, after the options window took what it could.
+  const QString readFailure = platform::services().settings->TakeReadFailure();
+  if (!readFailure.isEmpty()) platform::ShowPlain(readFailure);
   Make(main, forms.ParNameForm, made);
   Make(main, forms.SpatialTimeForm, made);
   Make(main, forms.frmParameterHistory, made);

@@ -19,19 +19,34 @@ class SettingsStore {
   virtual void Write(const QString& name, const QVariant& value) = 0;
   // Writes pending values to disk; false with the reason when that failed.
   virtual bool Sync(QString* error) = 0;
+  // Why the stored settings could not be read when the store was made, and
+  // where the file as it was is kept; empty when they were read. Given once:
+  // empty from then on.
+  virtual QString TakeReadFailure() = 0;
 };
 
 class QtSettingsStore : public SettingsStore {
  public:
+  struct File {
+    QString name;
+  };
+  // The program's own file: the one QSettings keeps for the organisation
+  // "OSKO-C" and the version text.
   explicit QtSettingsStore(const QString& versionString);
+  // A store in the given file. A file that cannot be read is moved aside,
+  // to its name with ".damaged" added, before anything is written over it;
+  // what could be read from it is kept and written afresh at the next sync.
+  explicit QtSettingsStore(const File& file);
   ~QtSettingsStore() override;
   bool Exists(const QString& name) const override;
   QVariant Read(const QString& name) const override;
   void Write(const QString& name, const QVariant& value) override;
   bool Sync(QString* error) override;
+  QString TakeReadFailure() override;
 
  private:
   std::unique_ptr<QSettings> settings_;
+  QString readFailure_;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QMap>
+#include <utility>
 
 #include "platform/SettingsStore.h"
 
@@ -16,9 +17,11 @@ class FakeSettingsStore : public SettingsStore {
     if (failSync && error) *error = QStringLiteral("The settings cannot be written.");
     return !failSync;
   }
+  QString TakeReadFailure() override { return std::exchange(readFailure, QString()); }
 
   QMap<QString, QVariant> values;
   bool failSync = false;
+  QString readFailure;
 };
 
 }  // namespace platform::fakes

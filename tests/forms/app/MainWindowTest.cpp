@@ -7,6 +7,8 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QRegularExpression>
+#include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -23,6 +25,8 @@
 #include "editors/ReachParEdit.h"
 #include "loads/Distributions.h"
 #include "platform/ChartView.h"
+#include "platform/Services.h"
+#include "platform/SettingsStore.h"
 #include "support/ExampleWorkspace.h"
 #include "support/FormsTest.h"
 #include "support/MainWindowFixture.h"
@@ -110,6 +114,68 @@ TEST(MainWindowStartUp, StoredChartSettingsReachTheFirstChartsAndTheirPrintedPag
   EXPECT_NEAR(height - frames.bottom(), 0.09 * height, kPixels);
   EXPECT_NEAR(frames.left(), 0.12 * width, kPixels);
   EXPECT_NEAR(width - frames.right(), 0.07 * width, kPixels);
+}
+
+// A settings file the store could not read was replaced by defaults at the
+// next save without a word; one it read in part was reported as not readable
+// at every save, and rewritten anyway.
+TEST(MainWindowStartUp, SettingsThatCannotBeReadAreNamedOnceAndKeptAsTheyWere) {
+  const QByteArray good = "[General]\nLeftMargin=12\nLogFilename=/home/user/osko.log\n";
+  QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+  const struct {
+    const char* what;
+    QByteArray bytes;
+    bool damaged;
+    QString leftMargin;  // as the options window shows it
+  } cases[] = {
+      {"a good file", good, false, "12"},
+      {"a UTF-16 copy of it", utf16(QString::fromLatin1(good)), true, "2"},
+      {"an unclosed section", "[General\nLeftMargin=12\nLogFilename=/home/user/osko.log\n", true, "12"},
+      {"a line that is no setting", "[General]\nLeftMargin=12\nLogFilename /home/user/osko.log\n", true, "12"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fakes().messages.shown.clear();
+    QTemporaryDir folder;
+    const QString file = folder.filePath("2.0.0 BETA 14.conf");
+    {
+      QFile out(file);
+      ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+      out.write(c.bytes);
+    }
+    const auto bytesOf = [](const QString& name) {
+      QFile in(name);
+      return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    };
+    {
+      platform::QtSettingsStore store(platform::QtSettingsStore::File{file});
+      platform::services().settings = &store;
+      auto main = formstest::MakeMainWindow();
+      TOptionsForm& options = *main->workspace.forms.OptionsForm;
+      EXPECT_EQ(options.PageLeftEdit->text(), c.leftMargin);
+      // Closing the options window writes the settings; nothing more is said.
+      options.accept();
+      main.reset();
+      platform::services().settings = &Fakes().settings;
+    }
+    const auto& shown = Fakes().messages.shown;
+    if (!c.damaged) {
+      EXPECT_TRUE(shown.empty());
+      EXPECT_FALSE(QFile::exists(file + ".damaged"));
+      EXPECT_EQ(platform::QtSettingsStore(platform::QtSettingsStore::File{file}).Read("LeftMargin").toString(), "12");
+      continue;
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, QString());
+    EXPECT_EQ(shown[0].icon, platform::MsgIcon::None);
+    EXPECT_TRUE(shown[0].text.contains("'" + file + "' is not readable")) << shown[0].text.toStdString();
+    EXPECT_TRUE(shown[0].text.contains("'" + file + ".damaged'")) << shown[0].text.toStdString();
+    EXPECT_EQ(bytesOf(file + ".damaged"), c.bytes);
+    // The file written in its place reads whole.
+    platform::QtSettingsStore again(platform::QtSettingsStore::File{file});
+    EXPECT_EQ(again.TakeReadFailure(), QString());
+    EXPECT_EQ(again.Read("LeftMargin").toString(), c.leftMargin);
+  }
 }
 
 struct MenuRow {

@@ -5,9 +5,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <new>
 #include <stdexcept>
@@ -270,6 +273,49 @@ TEST(SettingsStoreTest, ValuesSurviveANewStoreOnTheSameVersion) {
   // Another version has a key of its own.
   EXPECT_FALSE(platform::QtSettingsStore("other-version").Exists("LogFilename"));
   QSettings("OSKO-C", version).clear();
+}
+
+// The store on its own: a good file is left as it was; a damaged one is kept
+// under a name no earlier copy has, said once, and a text that was no UTF-8
+// (which QSettings reads with replacement characters) is not carried over.
+TEST(SettingsStoreTest, AGoodFileIsLeftAloneAndADamagedOneKeptBesideEarlierCopies) {
+  using Store = platform::QtSettingsStore;
+  QTemporaryDir folder;
+  const QString file = folder.filePath("settings.conf");
+  const auto write = [](const QString& name, const QByteArray& bytes) {
+    QFile out(name);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+  };
+  const auto bytesOf = [](const QString& name) {
+    QFile in(name);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+  };
+
+  const QByteArray good = "[General]\nLeftMargin=12\nLogFilename=/home/user/osko.log\n";
+  write(file, good);
+  {
+    Store store(Store::File{file});
+    EXPECT_EQ(store.TakeReadFailure(), QString());
+    EXPECT_EQ(store.Read("LogFilename").toString(), "/home/user/osko.log");
+  }
+  EXPECT_EQ(bytesOf(file), good);
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"settings.conf"});
+
+  const QByteArray eightBit = "[General]\nLeftMargin=12\nLogFilename=/home/J\xFCrgen/osko.log\n";
+  write(file, eightBit);
+  write(file + ".damaged", "an earlier copy");
+  {
+    Store store(Store::File{file});
+    const QString failure = store.TakeReadFailure();
+    EXPECT_TRUE(failure.contains("'" + file + "' is not readable")) << failure.toStdString();
+    EXPECT_TRUE(failure.contains("'" + file + ".damaged.2'")) << failure.toStdString();
+    EXPECT_EQ(store.TakeReadFailure(), QString());
+    EXPECT_EQ(store.Read("LeftMargin").toString(), "12");
+    EXPECT_FALSE(store.Exists("LogFilename"));
+  }
+  EXPECT_EQ(bytesOf(file + ".damaged"), "an earlier copy");
+  EXPECT_EQ(bytesOf(file + ".damaged.2"), eightBit);
 }
 
 TEST(DialogRunnerTest, ScriptsAnswerModalDialogsInOrder) {
