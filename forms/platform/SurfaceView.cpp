@@ -1,6 +1,7 @@
 #include "platform/SurfaceView.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPalette>
 #include <QLabel>
@@ -79,7 +80,30 @@ void ScaleNumberAxis(QValue3DAxis& axis, double lo, double hi) {
   axis.setFormatter(new ScaleAxisFormatter(scale));
 }
 
-constexpr double kLabelPointSize = 48;
+// The graph sizes a label from its font's point size alone, in scene units:
+// (0.05 + points / 500) high, a unit spanning min(h / 2.5, w / 4) pixels of a
+// w by h viewport at zoom 100, and the label's texture (its text at 50 points
+// with 20 pixels of margin) drawn into that height. A fixed point size drew
+// digits that grew and shrank with the viewport (7 px in the window at its
+// smallest, twice the text's in a large one); this one gives them the size
+// of `text`'s digits in any viewport and at any zoom.
+double LabelPointSize(const QFont& label, const QFont& text, const QSizeF& viewport, double zoom) {
+  constexpr double kTexturePoints = 50, kTextureMargin = 20;
+  // The reaches' labels lie slanted along the depth, where their digits come
+  // out shorter than the height's: all are aimed a little above the text's.
+  constexpr double kSlantMargin = 2;
+  constexpr double kSmallest = 1;  // past a large zoom the labels cannot shrink further
+  const QString digits = QStringLiteral("0123456789");
+  QFont texture = label;
+  texture.setPointSizeF(kTexturePoints);
+  const QFontMetricsF textureMetrics(texture);
+  const double digitShare =
+      textureMetrics.tightBoundingRect(digits).height() / (textureMetrics.height() + kTextureMargin);
+  const double wanted = QFontMetricsF(text).tightBoundingRect(digits).height() + kSlantMargin;
+  const double pixelsPerUnit = std::min(viewport.height() / 2.5, viewport.width() / 4) * zoom / 100;
+  if (digitShare <= 0 || pixelsPerUnit <= 0) return kSmallest;
+  return std::max(kSmallest, 500 * (wanted / digitShare / pixelsPerUnit - 0.05));
+}
 
 // The camera as Data Visualization takes it. The graph looks at the front at
 // 0 degrees and from above at 90; its natural size is zoom 100; its target
@@ -119,7 +143,8 @@ QSurfaceDataArray* BuildSurfaceArray(const SurfaceDescription& description) {
     auto* row = new QSurfaceDataRow(static_cast<qsizetype>(description.columns.size()));
     for (std::size_t c = 0; c < description.columns.size(); ++c) {
       double y = 0;
-      if (r < description.values.size() && c < description.values[r].size() && std::isfinite(description.values[r][c]))
+      if (r < description.values.size() && c < description.values[r].size() &&
+          std::isfinite(description.values[r][c]))
         y = description.values[r][c];
       (*row)[c].setPosition(QVector3D(float(description.columns[c]), float(y), float(description.rows[r])));
     }
@@ -177,13 +202,11 @@ SurfaceView::SurfaceView(QWidget* parent, bool openGL) : QWidget(parent) {
     graph_->activeTheme()->setLabelBorderEnabled(false);
     // Labels as readable as the flat charts': dark, and of one size from the
     // near end to the far one (a perspective view shrank them to a few
-    // pixels there). The graph sizes a label from its font in scene units,
-    // so this size is what gives the digits the flat charts' height.
+    // pixels there); their size follows the window's (FitLabels).
     graph_->activeTheme()->setLabelTextColor(Qt::black);
-    QFont labels = graph_->activeTheme()->font();
-    labels.setPointSizeF(kLabelPointSize);
-    graph_->activeTheme()->setFont(labels);
     graph_->setOrthoProjection(true);
+    connect(graph_, &QWindow::widthChanged, this, [this] { FitLabels(graph_->size()); });
+    connect(graph_, &QWindow::heightChanged, this, [this] { FitLabels(graph_->size()); });
     // Days run along a longer side than the reaches, whatever their ranges.
     graph_->setHorizontalAspectRatio(1.6);
     // The titles beside the graph stand on its background.
@@ -232,8 +255,9 @@ void SurfaceView::SetDescription(const SurfaceDescription& description) {
   graph_->axisX()->setTitle(description_.xTitle);
   graph_->axisY()->setTitle(description_.yTitle);
   graph_->axisZ()->setTitle(description_.zTitle);
-  for (QAbstract3DAxis* a : {static_cast<QAbstract3DAxis*>(graph_->axisX()), static_cast<QAbstract3DAxis*>(graph_->axisY()),
-                             static_cast<QAbstract3DAxis*>(graph_->axisZ())})
+  for (QAbstract3DAxis* a :
+       {static_cast<QAbstract3DAxis*>(graph_->axisX()), static_cast<QAbstract3DAxis*>(graph_->axisY()),
+        static_cast<QAbstract3DAxis*>(graph_->axisZ())})
     a->setTitleVisible(false);
   if (description_.xDates) {
     graph_->axisX()->setAutoAdjustRange(true);
@@ -252,11 +276,31 @@ void SurfaceView::SetDescription(const SurfaceDescription& description) {
   graph_->axisZ()->setSegmentCount(
       description_.rowLines ? std::max<int>(1, static_cast<int>(description_.rows.size()) - 1) : 5);
   PlaceCamera(*graph_->scene()->activeCamera(), description_.camera);
+  FitLabels(graph_->size());
 }
 
 void SurfaceView::SetCamera(const SurfaceCamera& camera) {
   description_.camera = camera;
-  if (graph_) PlaceCamera(*graph_->scene()->activeCamera(), camera);
+  if (!graph_) return;
+  PlaceCamera(*graph_->scene()->activeCamera(), camera);
+  FitLabels(graph_->size());
+}
+
+void SurfaceView::FitLabels(const QSize& viewport) {
+  if (!graph_ || viewport.isEmpty()) return;
+  Q3DTheme& theme = *graph_->activeTheme();
+  QFont labels = font();
+  labels.setPointSizeF(
+      LabelPointSize(labels, font(), QSizeF(viewport), graph_->scene()->activeCamera()->zoomLevel()));
+  // Every new font draws every label anew: only a change that shows.
+  if (labels.family() == theme.font().family() && std::abs(labels.pointSizeF() - theme.font().pointSizeF()) < 0.05)
+    return;
+  theme.setFont(labels);
+}
+
+void SurfaceView::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::FontChange && graph_) FitLabels(graph_->size());
 }
 
 QImage SurfaceView::RenderImage(const QSize& size) {
@@ -269,7 +313,10 @@ QImage SurfaceView::RenderImage(const QSize& size) {
   const bool below = !description_.xTitle.isEmpty() || !description_.zTitle.isEmpty();
   const int foot = below ? axisMetrics.height() + 4 : 0;
   const QRect graph(left, band, std::max(1, size.width() - left), std::max(1, size.height() - band - foot));
+  // The labels fitted to the image, then to the window again.
+  FitLabels(graph.size());
   const QImage surface = graph_->renderToImage(4, graph.size());
+  FitLabels(graph_->size());
   QImage image(size, QImage::Format_RGB32);
   image.fill(graph_->activeTheme()->windowColor());
   QPainter painter(&image);
@@ -282,8 +329,8 @@ QImage SurfaceView::RenderImage(const QSize& size) {
   }
   painter.setFont(xTitle_->font());
   const int footTop = graph.bottom() + 1;
-  for (const auto& [text, centre] : {std::pair{description_.xTitle, kXTitleCentre},
-                                     std::pair{description_.zTitle, kZTitleCentre}}) {
+  for (const auto& [text, centre] :
+       {std::pair{description_.xTitle, kXTitleCentre}, std::pair{description_.zTitle, kZTitleCentre}}) {
     const int x = graph.left() + int(std::lround(centre * graph.width()));
     painter.drawText(QRect(x - graph.width() / 4, footTop, graph.width() / 2, foot), Qt::AlignCenter, text);
   }

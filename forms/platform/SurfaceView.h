@@ -35,8 +35,8 @@ struct SurfaceCamera {
 struct SurfaceDescription {
   QString title;
   QString xTitle, yTitle, zTitle;
-  std::vector<double> columns;             // x of each column
-  std::vector<double> rows;                // z of each row
+  std::vector<double> columns;              // x of each column
+  std::vector<double> rows;                 // z of each row
   std::vector<std::vector<double>> values;  // y, [row][column]
   // x labels as dates (x in day numbers, see ChartDescription.h).
   bool xDates = false;
@@ -81,10 +81,16 @@ class SurfaceView : public QWidget {
   // Whether an OpenGL context can be made on this platform.
   static bool OpenGLAvailable();
 
-  static inline const char* kNoOpenGLNotice =
-      "The 3D surface cannot be drawn: this display offers no OpenGL.";
+  static inline const char* kNoOpenGLNotice = "The 3D surface cannot be drawn: this display offers no OpenGL.";
+
+ protected:
+  void changeEvent(QEvent* event) override;
 
  private:
+  // Sizes the axis labels for a viewport of `viewport` pixels at the camera's
+  // zoom, so that their digits are the window's text size.
+  void FitLabels(const QSize& viewport);
+
   SurfaceDescription description_;
   Q3DSurface* graph_ = nullptr;
   QSurface3DSeries* series_ = nullptr;

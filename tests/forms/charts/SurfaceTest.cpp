@@ -21,7 +21,7 @@
 #include <QtDataVisualization/QValue3DAxisFormatter>
 
 #include <algorithm>
-
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -319,47 +319,116 @@ Digits DigitsBetween(const QImage& shown, const QImage& bare) {
   return digits;
 }
 
-// The surface's value digits were 5 to 7 pixels high in light grey, down to
-// 4 at the far end, beside 9 on the flat charts: at the size the window
-// opens with, every one is dark and as tall as the flat charts' digits.
-// Needs a display with OpenGL (e.g. QT_QPA_PLATFORM=xcb under xvfb-run).
-TEST_F(SurfaceFixture, HeightLabelsAreDarkAndAsTallAsTheFlatChartsDigits) {
-  if (!platform::SurfaceView::OpenGLAvailable()) GTEST_SKIP() << "no OpenGL on this platform";
-  Open(true);
-  QApplication::processEvents();
-  Q3DSurface* graph = nullptr;
-  for (QWindow* window : QGuiApplication::allWindows())
-    if (auto* surface = qobject_cast<Q3DSurface*>(window)) graph = surface;
-  ASSERT_NE(graph, nullptr);
-  platform::SurfaceView& view = *form->Chart1;
-  // Each axis's labels alone: the height's and the reaches' (the dates stand
-  // slanted, their digits touching).
-  std::vector<Digits> axes;
-  for (QValue3DAxis* axis : {graph->axisY(), graph->axisZ()}) {
-    const QImage shown = view.RenderImage(view.size());
-    axis->setFormatter(new NoLabels);
-    axes.push_back(DigitsBetween(shown, view.RenderImage(view.size())));
-    ASSERT_FALSE(axes.back().heights.empty());
-  }
-  // A flat chart's value digits, drawn the same way.
+// The height's and the reaches' digits in the pictures `render` draws: each
+// axis's labels alone (the dates stand slanted, their digits touching). The
+// reaches' axis gets its plain formatter back afterwards, the height's its own
+// from the description.
+std::vector<Digits> LabelDigits(platform::SurfaceView& view, Q3DSurface& graph,
+                                const std::function<QImage()>& render) {
+  const QImage shown = render();
+  graph.axisY()->setFormatter(new NoLabels);
+  const QImage noHeights = render();
+  graph.axisZ()->setFormatter(new NoLabels);
+  const QImage bare = render();
+  graph.axisZ()->setFormatter(new QValue3DAxisFormatter);
+  view.SetDescription(view.Description());
+  return {DigitsBetween(shown, noHeights), DigitsBetween(noHeights, bare)};
+}
+
+// A flat chart's value digits, drawn and told apart the same way.
+int FlatChartsDigitHeight() {
   platform::ChartView flat;
   platform::ChartDescription chart;
   const std::vector<double> values{0, 2};
   chart.series.push_back(platform::SeriesDescription::Daily(platform::SeriesKind::Line, "", Qt::blue, values, 1));
   flat.resize(400, 300);
   flat.SetDescription(chart);
-  const QImage flatShown = flat.Render(flat.size());
+  const QImage shown = flat.Render(flat.size());
   chart.left.labels = false;
   flat.SetDescription(chart);
-  const Digits flatDigits = DigitsBetween(flatShown, flat.Render(flat.size()));
-  ASSERT_FALSE(flatDigits.heights.empty());
-  const int flatDigit = flatDigits.heights.back();
-  for (const Digits& digits : axes) {
+  const Digits digits = DigitsBetween(shown, flat.Render(flat.size()));
+  return digits.heights.empty() ? 0 : digits.heights.back();
+}
+
+// The graph of the surface window that is open, or null.
+Q3DSurface* OpenGraph() {
+  Q3DSurface* graph = nullptr;
+  for (QWindow* window : QGuiApplication::allWindows())
+    if (auto* surface = qobject_cast<Q3DSurface*>(window)) graph = surface;
+  return graph;
+}
+
+// The surface tests that draw need OpenGL, which the offscreen platform has
+// not; scripts/test runs them on a virtual display that has, and says so
+// with OSKO_EXPECT_OPENGL, so that there they fail rather than skip.
+#define SKIP_WITHOUT_OPENGL()                                                                   \
+  if (!platform::SurfaceView::OpenGLAvailable()) {                                              \
+    if (qEnvironmentVariableIsSet("OSKO_EXPECT_OPENGL")) FAIL() << "no OpenGL on this display"; \
+    GTEST_SKIP() << "no OpenGL on this platform";                                               \
+  }
+
+// The surface's value digits were 5 to 7 pixels high in light grey, down to
+// 4 at the far end, beside 9 on the flat charts: at the size the window
+// opens with, every one is dark and as tall as the flat charts' digits.
+TEST_F(SurfaceFixture, HeightLabelsAreDarkAndAsTallAsTheFlatChartsDigits) {
+  SKIP_WITHOUT_OPENGL();
+  Open(true);
+  QApplication::processEvents();
+  Q3DSurface* graph = OpenGraph();
+  ASSERT_NE(graph, nullptr);
+  platform::SurfaceView& view = *form->Chart1;
+  const int flatDigit = FlatChartsDigitHeight();
+  ASSERT_GT(flatDigit, 0);
+  for (const Digits& digits : LabelDigits(view, *graph, [&] { return view.RenderImage(view.size()); })) {
+    ASSERT_FALSE(digits.heights.empty());
     SCOPED_TRACE(testing::Message() << "digits " << digits.heights.front() << " to " << digits.heights.back()
                                     << " px, the flat charts' " << flatDigit << " px, darkest grey "
                                     << digits.darkest);
     EXPECT_GE(digits.heights.front(), flatDigit);
     EXPECT_LE(digits.darkest, 80);
+  }
+}
+
+// The labels were sized with the graph's viewport: 7 px in the window at its
+// smallest or zoomed out, twice the text's height in a large window or a
+// large printed picture. They keep the flat charts' digits in each.
+TEST_F(SurfaceFixture, LabelsKeepTheirSizeInAnyWindowAndZoom) {
+  SKIP_WITHOUT_OPENGL();
+  Open(true);
+  QApplication::processEvents();
+  Q3DSurface* graph = OpenGraph();
+  ASSERT_NE(graph, nullptr);
+  platform::SurfaceView& view = *form->Chart1;
+  const int flatDigit = FlatChartsDigitHeight();
+  ASSERT_GT(flatDigit, 0);
+  const QSize opening = form->size();
+  struct Case {
+    const char* what;
+    QSize window;
+    int zoom;
+    QSize picture;  // empty: the window's own drawing
+  };
+  const Case cases[] = {
+      {"smallest window", form->minimumSize(), platform::SurfaceCamera::kNaturalZoom, {}},
+      {"large window", {1400, 1000}, platform::SurfaceCamera::kNaturalZoom, {}},
+      {"zoomed out", opening, 40, {}},
+      {"printed larger", opening, platform::SurfaceCamera::kNaturalZoom, {1400, 900}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::SurfaceCamera camera;
+    camera.zoom = c.zoom;
+    view.SetCamera(camera);
+    form->resize(c.window);
+    QApplication::processEvents();
+    const auto render = [&] { return c.picture.isEmpty() ? graph->renderToImage(4) : view.RenderImage(c.picture); };
+    for (const Digits& digits : LabelDigits(view, *graph, render)) {
+      ASSERT_FALSE(digits.heights.empty());
+      SCOPED_TRACE(testing::Message() << "digits " << digits.heights.front() << " to " << digits.heights.back()
+                                      << " px, the flat charts' " << flatDigit << " px");
+      EXPECT_GE(digits.heights.front(), flatDigit);
+      EXPECT_LT(digits.heights.back(), 2 * flatDigit);
+    }
   }
 }
 
