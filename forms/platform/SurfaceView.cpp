@@ -313,9 +313,15 @@ QImage SurfaceView::RenderImage(const QSize& size) {
   const bool below = !description_.xTitle.isEmpty() || !description_.zTitle.isEmpty();
   const int foot = below ? axisMetrics.height() + 4 : 0;
   const QRect graph(left, band, std::max(1, size.width() - left), std::max(1, size.height() - band - foot));
-  // The labels fitted to the image, then to the window again.
+  // The labels fitted to the image, then to the window again. The graph
+  // scales its viewport by the screen's device pixel ratio, also for an
+  // image of its own pixels: at a ratio of 2 it drew a quarter of the picture.
   FitLabels(graph.size());
+  Q3DScene& scene = *graph_->scene();
+  const float ratio = scene.devicePixelRatio();
+  scene.setDevicePixelRatio(1);
   const QImage surface = graph_->renderToImage(4, graph.size());
+  scene.setDevicePixelRatio(ratio);
   FitLabels(graph_->size());
   QImage image(size, QImage::Format_RGB32);
   image.fill(graph_->activeTheme()->windowColor());

@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QWindow>
+#include <QtDataVisualization/Q3DScene>
 #include <QtDataVisualization/Q3DSurface>
 #include <QtDataVisualization/QValue3DAxis>
 #include <QtDataVisualization/QValue3DAxisFormatter>
@@ -391,7 +392,9 @@ TEST_F(SurfaceFixture, HeightLabelsAreDarkAndAsTallAsTheFlatChartsDigits) {
 
 // The labels were sized with the graph's viewport: 7 px in the window at its
 // smallest or zoomed out, twice the text's height in a large window or a
-// large printed picture. They keep the flat charts' digits in each.
+// large printed picture; on a screen of two device pixels a pixel a picture
+// showed a quarter of the graph, its labels twice as tall. They keep the flat
+// charts' digits in each.
 TEST_F(SurfaceFixture, LabelsKeepTheirSizeInAnyWindowAndZoom) {
   SKIP_WITHOUT_OPENGL();
   Open(true);
@@ -407,12 +410,14 @@ TEST_F(SurfaceFixture, LabelsKeepTheirSizeInAnyWindowAndZoom) {
     QSize window;
     int zoom;
     QSize picture;  // empty: the window's own drawing
+    float pixelRatio;
   };
   const Case cases[] = {
-      {"smallest window", form->minimumSize(), platform::SurfaceCamera::kNaturalZoom, {}},
-      {"large window", {1400, 1000}, platform::SurfaceCamera::kNaturalZoom, {}},
-      {"zoomed out", opening, 40, {}},
-      {"printed larger", opening, platform::SurfaceCamera::kNaturalZoom, {1400, 900}},
+      {"smallest window", form->minimumSize(), platform::SurfaceCamera::kNaturalZoom, {}, 1},
+      {"large window", {1400, 1000}, platform::SurfaceCamera::kNaturalZoom, {}, 1},
+      {"zoomed out", opening, 40, {}, 1},
+      {"printed larger", opening, platform::SurfaceCamera::kNaturalZoom, {1400, 900}, 1},
+      {"pictured on a dense screen", opening, platform::SurfaceCamera::kNaturalZoom, opening, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -421,6 +426,8 @@ TEST_F(SurfaceFixture, LabelsKeepTheirSizeInAnyWindowAndZoom) {
     view.SetCamera(camera);
     form->resize(c.window);
     QApplication::processEvents();
+    const float ratio = graph->scene()->devicePixelRatio();
+    graph->scene()->setDevicePixelRatio(c.pixelRatio);
     const auto render = [&] { return c.picture.isEmpty() ? graph->renderToImage(4) : view.RenderImage(c.picture); };
     for (const Digits& digits : LabelDigits(view, *graph, render)) {
       ASSERT_FALSE(digits.heights.empty());
@@ -429,6 +436,7 @@ TEST_F(SurfaceFixture, LabelsKeepTheirSizeInAnyWindowAndZoom) {
       EXPECT_GE(digits.heights.front(), flatDigit);
       EXPECT_LT(digits.heights.back(), 2 * flatDigit);
     }
+    graph->scene()->setDevicePixelRatio(ratio);
   }
 }
 
