@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QSettings>
 #include <QStringDecoder>
+#include <QTemporaryFile>
+#include <cstdio>
 #include <utility>
 
 namespace platform {
@@ -31,6 +33,26 @@ bool Readable(const QString& fileName) {
   return settings.status() == QSettings::NoError;
 }
 
+// A file edited by hand may begin with a UTF-8 byte-order mark or end with a
+// Ctrl-Z, which QSettings takes for damage. The file is put back without them
+// when what is left reads whole; otherwise it stays as it is.
+void DropEditorMarks(const QString& fileName) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) return;
+  const QByteArray bytes = file.readAll();
+  file.close();
+  QByteArray text = bytes;
+  if (text.startsWith("\xEF\xBB\xBF")) text.remove(0, 3);
+  if (text.endsWith('\x1A')) text.chop(1);
+  if (text.size() == bytes.size()) return;
+  QTemporaryFile rewritten(fileName + QStringLiteral(".XXXXXX"));
+  if (!rewritten.open() || rewritten.write(text) != text.size() || !rewritten.flush()) return;
+  rewritten.close();
+  if (!Readable(rewritten.fileName())) return;
+  if (std::rename(QFile::encodeName(rewritten.fileName()).constData(), QFile::encodeName(fileName).constData()) == 0)
+    rewritten.setAutoRemove(false);
+}
+
 // The first of name, name.2, name.3, ... that is no file yet.
 QString FreeName(const QString& name) {
   QString free = name;
@@ -45,6 +67,7 @@ QtSettingsStore::QtSettingsStore(const QString& versionString)
 
 QtSettingsStore::QtSettingsStore(const File& file) {
   const QString& name = file.name;
+  DropEditorMarks(name);
   if (Readable(name)) {
     settings_ = std::make_unique<QSettings>(name, kFormat);
     return;

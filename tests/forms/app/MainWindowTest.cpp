@@ -129,6 +129,10 @@ TEST(MainWindowStartUp, SettingsThatCannotBeReadAreNamedOnceAndKeptAsTheyWere) {
     QString leftMargin;  // as the options window shows it
   } cases[] = {
       {"a good file", good, false, "12"},
+      // Marks that other editors add are no damage.
+      {"a good file with a byte-order mark", "\xEF\xBB\xBF" + good, false, "12"},
+      {"a good file ending in Ctrl-Z", good + "\x1A", false, "12"},
+      {"an unclosed section after a byte-order mark", "\xEF\xBB\xBF[General\nLeftMargin=12\n", true, "12"},
       {"a UTF-16 copy of it", utf16(QString::fromLatin1(good)), true, "2"},
       {"an unclosed section", "[General\nLeftMargin=12\nLogFilename=/home/user/osko.log\n", true, "12"},
       {"a line that is no setting", "[General]\nLeftMargin=12\nLogFilename /home/user/osko.log\n", true, "12"},
