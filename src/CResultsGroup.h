@@ -71,15 +71,17 @@ class CResultsGroup {
 
   // Result files (CResultsGroupFiles.cpp). SaveResults writes the family of
   // result files of the group; false, with the file named in `error`, when a
-  // file cannot be created or written. Every file of the family goes into a
-  // temporary first, and the temporaries are renamed only when all are
-  // written, so a failed save leaves the previous family whole and no
-  // temporary behind. The sizes (days, landscape units, reaches) are the
+  // file cannot be created or written. Every member's name is checked
+  // first; every file of the family goes into a temporary, and the
+  // temporaries are renamed only when all are written, the aquatic files
+  // last. A rename that fails part way puts back the files already
+  // replaced, so a failed save leaves the previous family whole, no new
+  // file and no temporary behind. The sizes (days, landscape units, reaches) are the
   // group's own and its tables', never the parameter set's; names past the
   // end of the set's lists are written empty.
-  bool SaveResults(const std::string& fileName, const CParSet* parameters, int level, int writeHeaders,
-                   int grouping, bool dailyLoads, bool riverBalance, bool landBalance, bool soilTemperature,
-                   bool snowDepth, bool snowWater, bool initialValues, std::string* error = nullptr);
+  bool SaveResults(const std::string& fileName, const CParSet* parameters, int level, int writeHeaders, int grouping,
+                   bool dailyLoads, bool riverBalance, bool landBalance, bool soilTemperature, bool snowDepth,
+                   bool snowWater, bool initialValues, std::string* error = nullptr);
   bool SaveResults(const std::string& fileName, const CParSet& parameters, const resultfile::SaveOptions& options,
                    std::string* error = nullptr);
   // Names the file, opens `out` on it and writes the file header when headers are on.

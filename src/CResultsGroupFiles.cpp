@@ -204,8 +204,7 @@ void WriteRowsByDay(LineWriter& w, const DateColumn& date, const CResultsGroup& 
   }
 }
 
-void WriteAquaticBlock(std::ostream& out, const BlockContext& c, const std::string& reachId,
-                       const CResultsSet& set) {
+void WriteAquaticBlock(std::ostream& out, const BlockContext& c, const std::string& reachId, const CResultsSet& set) {
   const rf::KindInfo& info = rf::Info(rf::Kind::kAquatic);
   const bool headers = c.group.writeHeaders != 0;
   const DateColumn date(c.group.dateColumn, set.startDate);
@@ -384,8 +383,10 @@ void WriteLayerBlock(std::ostream& out, const BlockContext& c, rf::Kind kind, co
   days = std::max(0, days);
   WriteUnitDailyBlock(
       out, c, rf::Info(kind), reachId, set.startDate, columns, days, false,
-      [&](int j) { return rf::LoadHeading{layout[j].heading, ""}; }, [&](int j) { return layout[j].unit; },
-      [&](int j, int d) { return tables[j].values[unit][d]; });
+      [&](int j) {
+        return rf::LoadHeading{layout[j].heading, ""};
+      },
+      [&](int j) { return layout[j].unit; }, [&](int j, int d) { return tables[j].values[unit][d]; });
 }
 
 void WriteRiverBalanceBlock(std::ostream& out, const BlockContext& c, const std::string& reachId,
@@ -470,6 +471,28 @@ std::vector<WalkStream> WalkOrder(const CStructure& network) {
   return walk;
 }
 
+// Every file a save writes, in the order the writer writes them.
+std::vector<std::string> MemberPaths(const std::string& fileName, const rf::SaveOptions& options,
+                                     const std::vector<WalkStream>& walk, int unitCount) {
+  std::vector<std::string> paths;
+  for (rf::Kind kind : rf::KindsWritten(options)) {
+    const rf::KindInfo& info = rf::Info(kind);
+    const int unitFiles = info.perUnit ? unitCount : 1;
+    for (int k = 0; k < unitFiles; ++k) {
+      const int unit = info.perUnit ? k : -1;
+      if (options.grouping == rf::kSingleFile) paths.push_back(rf::FileName(fileName, info.extension, "", "", unit));
+      for (const WalkStream& stream : walk) {
+        if (options.grouping == rf::kByStream)
+          paths.push_back(rf::FileName(fileName, info.extension, stream.id, "", unit));
+        if (options.grouping != rf::kByReach) continue;
+        for (const std::string& reachId : stream.reachIds)
+          paths.push_back(rf::FileName(fileName, info.extension, "", reachId, unit));
+      }
+    }
+  }
+  return paths;
+}
+
 // Period labels of the statistics file: fixed labels, then the years of the
 // first reach of the walk.
 std::vector<std::string> PeriodLabels(const CResultsGroup& group, const std::vector<WalkStream>& walk) {
@@ -521,10 +544,10 @@ std::ostream& CResultsGroup::WriteStatsHeads(std::ostream& stream, int width) {
   return stream;
 }
 
-bool CResultsGroup::SaveResults(const std::string& fileName, const CParSet* parameters, int level,
-                                int writeHeaders, int grouping, bool dailyLoads, bool riverBalance,
-                                bool landBalance, bool soilTemperature, bool snowDepth, bool snowWater,
-                                bool initialValues, std::string* error) {
+bool CResultsGroup::SaveResults(const std::string& fileName, const CParSet* parameters, int level, int writeHeaders,
+                                int grouping, bool dailyLoads, bool riverBalance, bool landBalance,
+                                bool soilTemperature, bool snowDepth, bool snowWater, bool initialValues,
+                                std::string* error) {
   if (parameters == nullptr) {
     if (error) *error = "No parameter set to save the results with.";
     return false;
@@ -569,14 +592,18 @@ bool CResultsGroup::SaveResults(const std::string& fileName, const CParSet& para
   const std::vector<std::string> labels = PeriodLabels(*this, walk);
   const BlockContext context{*this, parameters, options, labels};
 
-  // The whole family goes into temporaries, renamed over the files only once
-  // every one is written: a failed save leaves the previous family whole.
+  // Every member's name is checked before anything is written. The whole
+  // family then goes into temporaries, renamed over the files only once
+  // every one is written, the aquatic files (which a load opens) last: a
+  // failed save leaves the previous family whole.
+  for (const std::string& member : MemberPaths(fileName, options, walk, landscapeUnitCount))
+    if (!textio::FileReplacement::Check(member, error)) return false;
   textio::FileReplacement family;
   std::string path;
   auto open = [&](const rf::KindInfo& info, const std::string& detail, const std::string& streamId,
                   const std::string& reachId, int unit) {
     path = rf::FileName(fileName, info.extension, streamId, reachId, unit);
-    const std::string temporary = family.Add(path, error);
+    const std::string temporary = family.Add(path, error, info.kind == rf::Kind::kAquatic);
     errno = 0;  // so that a failed write leaves the system's reason
     return !temporary.empty() && OpenResultPath(temporary, path, info.title, detail, error);
   };
@@ -626,7 +653,6 @@ bool CResultsGroup::SaveResults(const std::string& fileName, const CParSet& para
 // Reading
 
 namespace {
-
 
 // Words are separated by blanks, tabs and line ends.
 std::vector<std::string_view> Words(std::string_view line) { return textio::Words(line, " \t\r\n"); }
@@ -769,8 +795,8 @@ void ReadDailyFile(const ResultFileText& file, std::vector<StagedSet*>& walk, co
       }
       const std::size_t first = dateFlag ? 1 : 0;
       if (words.size() != valueCount + first) {
-        file.Fail(p, "expected " + std::to_string(valueCount + first) + " fields, found " +
-                         std::to_string(words.size()));
+        file.Fail(
+            p, "expected " + std::to_string(valueCount + first) + " fields, found " + std::to_string(words.size()));
       }
       ParseValues(file, p, words, first, valueCount, values.data());
       for (std::size_t j = 0; j < valueCount; ++j) store(*walk[i], j, d, values[j]);
@@ -869,8 +895,8 @@ bool CResultsGroup::Load(const std::string& fileName, std::string* error) {
       ResultFileText file(rf::FileName(fileName, rf::Info(rf::Kind::kDailyLoads).extension, "", "", k));
       if (!file.Read()) continue;
       stamps.Check(file);
-      ReadDailyFile(file, walk, ids, rf::kSkipFourHeadingLines, rf::kSubCatchmentLabel, true, rf::kLoadColumns,
-                    days, [&](StagedSet& s, std::size_t j, int d, double v) {
+      ReadDailyFile(file, walk, ids, rf::kSkipFourHeadingLines, rf::kSubCatchmentLabel, true, rf::kLoadColumns, days,
+                    [&](StagedSet& s, std::size_t j, int d, double v) {
                       putIn(s.landDailyFluxes, static_cast<std::size_t>(k), j, d, v);
                     });
     }
@@ -889,8 +915,8 @@ bool CResultsGroup::Load(const std::string& fileName, std::string* error) {
         ResultFileText file(rf::FileName(fileName, rf::Info(layer.kind).extension, "", "", k));
         if (!file.Read()) continue;
         stamps.Check(file);
-        ReadDailyFile(file, walk, ids, rf::kSkipThreeHeadingLines, rf::kSubCatchmentLabel, true, layer.columns,
-                      days, [&](StagedSet& s, std::size_t j, int d, double v) {
+        ReadDailyFile(file, walk, ids, rf::kSkipThreeHeadingLines, rf::kSubCatchmentLabel, true, layer.columns, days,
+                      [&](StagedSet& s, std::size_t j, int d, double v) {
                         putIn(s.*layer.tables, j, static_cast<std::size_t>(k), d, v);
                       });
       }

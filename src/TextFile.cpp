@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cfloat>
@@ -360,46 +361,95 @@ std::string Reason(const std::string& path, const std::string& what) {
   return FileError(path, 0, code != 0 ? what + " (" + std::strerror(code) + ")" : what).what();
 }
 
-}  // namespace
-
-FileReplacement::~FileReplacement() {
-  for (const Entry& e : entries_) ::unlink(e.temporary.c_str());
+// The folder part of a path with its slash; empty for a bare name.
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string FileReplacement::Add(const std::string& target, std::string* error) {
+// A short name of the program's own in the folder: one built on the
+// target's name would pass the longest name a folder takes when the
+// target's name is near it.
+std::string FreshName(const std::string& folder) {
   static std::atomic<unsigned> counter{0};
-  // A link is followed: the file it names is the one replaced.
-  std::string file = target;
+  return folder + ".osko-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".tmp";
+}
+
+// Why no file of this path can be made, or empty: a path of PATH_MAX bytes
+// or more, or a name longer than its folder's file system takes.
+std::string NameTooLong(const std::string& file) {
+  if (file.size() >= PATH_MAX) return OverlongPath("the path", file);
+  const std::string folder = FolderOf(file);
+  const std::size_t name = file.size() - folder.size();
+  long longest = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  if (longest <= 0) longest = NAME_MAX;  // a folder not there says nothing
+  if (name <= static_cast<std::size_t>(longest)) return std::string();
+  return "the file name is longer than the folder allows (" + std::to_string(name) + " bytes, at most " +
+         std::to_string(longest) + ")";
+}
+
+// The file a replacement of the target writes (a link is followed), and
+// what is there now.
+struct ReplacedFile {
+  std::string path;
+  bool exists = false;
+  mode_t mode = 0;
+};
+
+// False, with the reason naming the target, when it cannot be replaced.
+bool Examine(const std::string& target, ReplacedFile& file, std::string* error) {
+  file.path = target;
   struct stat st {};
   if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
     if (char* resolved = ::realpath(target.c_str(), nullptr)) {
-      file = resolved;
+      file.path = resolved;
       std::free(resolved);
     }
   }
-  const bool exists = ::stat(file.c_str(), &st) == 0;
+  const std::string tooLong = NameTooLong(file.path);
+  if (!tooLong.empty()) {
+    if (error) *error = FileError(target, 0, tooLong).what();
+    return false;
+  }
+  file.exists = ::stat(file.path.c_str(), &st) == 0;
+  file.mode = st.st_mode;
   // Only a regular file is replaced: a folder, pipe or device stays as it is.
-  if (exists && !S_ISREG(st.st_mode)) {
+  if (file.exists && !S_ISREG(st.st_mode)) {
     if (error)
-      *error = FileError(target, 0, S_ISDIR(st.st_mode) ? "a folder of that name is in the way"
-                                                         : "the path is not a regular file")
-                   .what();
-    return std::string();
+      *error =
+          FileError(target, 0,
+                    S_ISDIR(st.st_mode) ? "a folder of that name is in the way" : "the path is not a regular file")
+              .what();
+    return false;
   }
   // Said before a temporary is made, whose own failure would read
   // "Permission denied" and not say why. Judged by the rights the write
   // would have (effective ids), not the real ids that access() asks about.
-  if (exists && ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES) {
+  if (file.exists && ::faccessat(AT_FDCWD, file.path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES) {
     if (error) *error = FileError(target, 0, "the file is read-only").what();
-    return std::string();
+    return false;
   }
-  const std::size_t slash = file.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+  return true;
+}
+
+}  // namespace
+
+FileReplacement::~FileReplacement() {
+  for (const Entry& e : entries_)
+    if (!e.temporary.empty()) ::unlink(e.temporary.c_str());
+}
+
+bool FileReplacement::Check(const std::string& target, std::string* error) {
+  ReplacedFile file;
+  return Examine(target, file, error);
+}
+
+std::string FileReplacement::Add(const std::string& target, std::string* error, bool head) {
+  ReplacedFile file;
+  if (!Examine(target, file, error)) return std::string();
+  const std::string folder = FolderOf(file.path);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    // A short name of its own: one built on the target's name would pass the
-    // longest name a folder takes when the target's name is near it.
-    const std::string temporary =
-        folder + ".osko-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".tmp";
+    const std::string temporary = FreshName(folder);
     // The mode a new file would get; a file replaced keeps its own.
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
@@ -407,27 +457,105 @@ std::string FileReplacement::Add(const std::string& target, std::string* error) 
       if (error) *error = Reason(target, "the file cannot be created");
       return std::string();
     }
-    if (exists) ::fchmod(fd, st.st_mode & 07777);
+    if (file.exists) ::fchmod(fd, file.mode & 07777);
     ::close(fd);
-    entries_.push_back({file, temporary});
+    entries_.push_back({file.path, temporary, head, std::string(), false});
     return temporary;
   }
   if (error) *error = FileError(target, 0, "no temporary file can be created beside it").what();
   return std::string();
 }
 
+// The file at the target gets a second name beside it until the commit
+// ends. A hard link keeps the target in place; a file system without them
+// has the file moved aside instead. Nothing is kept when there is no file
+// yet, or a folder that the rename will not replace.
+bool FileReplacement::KeepOldFile(Entry& e, std::string* error) {
+  struct stat st {};
+  if (::lstat(e.target.c_str(), &st) != 0) {
+    if (errno == ENOENT) return true;
+    if (error) *error = Reason(e.target, "the file cannot be replaced");
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) return true;
+  const std::string folder = FolderOf(e.target);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string kept = FreshName(folder);
+    if (::link(e.target.c_str(), kept.c_str()) == 0) {
+      e.kept = kept;
+      return true;
+    }
+    if (errno == EEXIST) continue;
+    // Moved over an empty file made for it, so that nothing else is replaced.
+    const int fd = ::open(kept.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      break;
+    }
+    ::close(fd);
+    if (::rename(e.target.c_str(), kept.c_str()) == 0) {
+      e.kept = kept;
+      e.moved = true;
+      return true;
+    }
+    const int code = errno;
+    ::unlink(kept.c_str());
+    errno = code;
+    break;
+  }
+  if (error) *error = Reason(e.target, "the file cannot be replaced");
+  return false;
+}
+
+// After entry `failed` could not be put in place: its file, if it was moved
+// aside, and the file of every entry before it, last first, go back under
+// their names; a file new to the folder is removed. One that cannot go back
+// stays under its second name, which the error gives.
+void FileReplacement::PutBack(std::size_t failed, std::string* error) {
+  auto restore = [error](const Entry& e) {
+    if (::rename(e.kept.c_str(), e.target.c_str()) != 0 && error)
+      *error += "; the old file " + e.target + " is kept as " + e.kept;
+  };
+  const Entry& stopped = entries_[failed];
+  if (stopped.moved)
+    restore(stopped);
+  else if (!stopped.kept.empty())
+    ::unlink(stopped.kept.c_str());
+  for (std::size_t i = failed; i-- > 0;) {
+    const Entry& e = entries_[i];
+    if (!e.kept.empty())
+      restore(e);
+    else
+      ::unlink(e.target.c_str());
+  }
+}
+
 // The temporaries were closed and checked by their writers. No fsync: a
 // results save writes hundreds of files, and the close reports a full disk
 // or a size limit on the file systems the program runs on.
 bool FileReplacement::Commit(std::string* error) {
-  while (!entries_.empty()) {
-    const Entry& e = entries_.front();
-    if (::rename(e.temporary.c_str(), e.target.c_str()) != 0) {
+  std::stable_partition(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.head; });
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    Entry& e = entries_[i];
+    // The last rename needs no way back: when it fails, nothing of it happened.
+    const bool last = i + 1 == entries_.size();
+    bool placed = last || KeepOldFile(e, error);
+    if (placed && ::rename(e.temporary.c_str(), e.target.c_str()) != 0) {
       if (error) *error = Reason(e.target, "the file cannot be replaced");
+      placed = false;
+    }
+    if (!placed) {
+      PutBack(i, error);
+      for (const Entry& left : entries_)
+        if (!left.temporary.empty()) ::unlink(left.temporary.c_str());
+      entries_.clear();
       return false;
     }
-    entries_.erase(entries_.begin());
+    e.temporary.clear();
   }
+  for (const Entry& e : entries_)
+    if (!e.kept.empty()) ::unlink(e.kept.c_str());
+  entries_.clear();
   return true;
 }
 

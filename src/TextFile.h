@@ -122,10 +122,15 @@ std::ofstream OpenWrite(const std::string& path, bool append = false);
 // same folder, which is renamed over the target only after a complete,
 // flushed and checked write: a full disk, a file-size limit or a folder in
 // the way leaves the old file untouched and no temporary behind. A file the
-// user may not write is refused as read-only.
+// user may not write is refused as read-only, and a name longer than its
+// folder takes or a path longer than the system takes is refused before
+// anything is written.
 //
 // Several files that belong together are replaced together: each is written
 // to its own temporary, and the renames start only when all are written.
+// Until the last rename, each file replaced stays reachable under a name of
+// its own, so that a rename that fails part way puts back every file already
+// replaced and removes every file new to the folder.
 class FileReplacement {
  public:
   FileReplacement() = default;
@@ -134,19 +139,32 @@ class FileReplacement {
   // Removes every temporary not yet renamed.
   ~FileReplacement();
 
-  // Creates the empty temporary that will replace `target` and returns its
-  // path; empty, with the reason naming the target, when it cannot.
-  std::string Add(const std::string& target, std::string* error);
+  // Whether `target` can be replaced, without touching anything: false,
+  // with the reason naming the target, for a name or path too long, a
+  // folder or other non-file in the way or a read-only file.
+  static bool Check(const std::string& target, std::string* error);
+  // Checks the target as above, then creates the empty temporary that will
+  // replace it and returns its path; empty, with the reason naming the
+  // target, when it cannot. A `head` (the file a family is opened by) is
+  // renamed after every other file, so that a save that fails leaves no new
+  // head beside an older family.
+  std::string Add(const std::string& target, std::string* error, bool head = false);
   // Renames each temporary, written and closed by the caller, over its
-  // target. False, with the reason, when one fails; the temporaries left are
-  // removed.
+  // target: the heads last, otherwise in the order added. False, with the
+  // reason, when one fails; the files already replaced are then put back as
+  // they were, and the temporaries are removed.
   bool Commit(std::string* error);
 
  private:
   struct Entry {
     std::string target;
     std::string temporary;
+    bool head = false;
+    std::string kept;    // the replaced file's second name during the commit
+    bool moved = false;  // kept by a rename, not a link: the target is gone
   };
+  bool KeepOldFile(Entry& e, std::string* error);
+  void PutBack(std::size_t failed, std::string* error);
   std::vector<Entry> entries_;
 };
 

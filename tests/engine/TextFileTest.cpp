@@ -1,16 +1,23 @@
 #include "TextFile.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <climits>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <ios>
 #include <iterator>
+#include <map>
 #include <new>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include "support/CommaLocale.h"
+#include "support/PermissionsHold.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -43,7 +50,10 @@ TEST(TextFile, NumbersIgnoreTheProcessLocale) {
 }
 
 TEST(TextFile, ParsesWholeTokensOnly) {
-  struct Case { const char* text; bool ok; };
+  struct Case {
+    const char* text;
+    bool ok;
+  };
   for (const Case& c : {Case{"12", true}, Case{"-3.5e2", true}, Case{"", false}, Case{"1x", false},
                         Case{"abc", false}, Case{"1e999", false}}) {
     double d = 0;
@@ -63,11 +73,11 @@ TEST(TextFile, NonFiniteNumbers) {
     bool nonFinite;
     bool nonFiniteFloat;
   } cases[] = {
-      {"nan", true, true},        {"-NaN", true, true},      {"inf", true, true},     {"+Infinity", true, true},
-      {"1e999", true, true},      {"-1e400", true, true},    {"1e39", false, true},   {"3.4e38", false, false},
-      {"1e-400", false, false},   {"12", false, false},      {".5x", false, false},   {"-7abc", false, false},
-      {"nanny", false, false},    {"x", false, false},       {"mm", false, false},    {"", false, false},
-      {"-", false, false},        {"e5", false, false},
+      {"nan", true, true},      {"-NaN", true, true},   {"inf", true, true},   {"+Infinity", true, true},
+      {"1e999", true, true},    {"-1e400", true, true}, {"1e39", false, true}, {"3.4e38", false, false},
+      {"1e-400", false, false}, {"12", false, false},   {".5x", false, false}, {"-7abc", false, false},
+      {"nanny", false, false},  {"x", false, false},    {"mm", false, false},  {"", false, false},
+      {"-", false, false},      {"e5", false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(textio::IsNonFiniteNumber(c.word), c.nonFinite) << c.word;
@@ -177,8 +187,7 @@ TEST(TextFile, QuoteIsCutBeforeALetterTheLimitWouldSplit) {
 
 TEST(TextFile, ReadLinesReadsEveryLineOrNamesTheFile) {
   test::TempDir dir;
-  EXPECT_EQ(textio::ReadLines(dir.Write("l.txt", "a\r\nb\n\nc")),
-            (std::vector<std::string>{"a", "b", "", "c"}));
+  EXPECT_EQ(textio::ReadLines(dir.Write("l.txt", "a\r\nb\n\nc")), (std::vector<std::string>{"a", "b", "", "c"}));
   EXPECT_THROW(textio::ReadLines(dir.Path("none.txt")), textio::FileError);
 }
 
@@ -278,6 +287,123 @@ TEST(TextFile, Utf16AndCrOnlyLineEndsAreRefusedAsSuch) {
       EXPECT_EQ(e.file(), path);
       EXPECT_NE(e.reason().find(c.says), std::string::npos) << e.what();
       EXPECT_FALSE(c.says.empty()) << e.what();
+    }
+  }
+}
+
+// A name longer than its folder takes was refused only by the rename, after
+// every file of a family was written and those renamed before it were in place.
+TEST(TextFile, ANameOrPathTooLongIsRefusedBeforeAnyFileIsMade) {
+  test::TempDir dir;
+  // A folder so deep that a short name in it makes a path of PATH_MAX bytes.
+  std::string deep = dir.root().string();
+  while (deep.size() < PATH_MAX - 250) {
+    deep += "/" + std::string(200, 'd');
+    std::filesystem::create_directory(deep);
+  }
+  const std::size_t fill = PATH_MAX - deep.size() - 1;
+  const struct {
+    const char* what;
+    std::string target;
+    std::string refusal;  // empty when the target can be replaced
+  } cases[] = {
+      {"a name as long as the folder takes", dir.Path(std::string(255, 'n')), ""},
+      {"a name one byte longer", dir.Path(std::string(256, 'n')),
+       "the file name is longer than the folder allows (256 bytes, at most 255)"},
+      {"a path one byte short of the system's limit", deep + "/" + std::string(fill - 1, 'p'), ""},
+      {"a path as long as the system's limit", deep + "/" + std::string(fill, 'p'),
+       "the path is longer than the system allows (4096 characters)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::map<std::string, std::string> before = test::Snapshot(dir.root());
+    std::string error;
+    EXPECT_EQ(textio::FileReplacement::Check(c.target, &error), c.refusal.empty());
+    textio::FileReplacement replacement;
+    const std::string temporary = replacement.Add(c.target, &error);
+    if (c.refusal.empty()) {
+      EXPECT_FALSE(temporary.empty()) << error;
+      EXPECT_TRUE(replacement.Commit(&error)) << error;
+      EXPECT_TRUE(std::filesystem::exists(c.target));
+      continue;
+    }
+    EXPECT_EQ(temporary, "");
+    EXPECT_EQ(error, c.target + ": " + c.refusal);
+    EXPECT_EQ(test::Snapshot(dir.root()), before);
+  }
+}
+
+// The files of a family were put in place one by one, and a rename that
+// failed part way left those before it new beside the old rest.
+TEST(TextFile, AReplacementThatFailsPartWayPutsBackEveryFileItReplaced) {
+  const struct {
+    const char* name;
+    const char* old;  // null for a file new to the folder
+    bool head;
+  } members[] = {{"a", "old a", false}, {"h", "old h", true}, {"b", nullptr, false}, {"c", "old c", false}};
+  // Put in place in the order a, b, c, then the head h. The names a folder
+  // takes after the temporaries are written; the first of them in that
+  // order is the one the commit stops at.
+  const struct {
+    const char* what;
+    std::vector<std::string> blocked;
+  } cases[] = {{"nothing in the way", {}},
+               {"the first renamed", {"a"}},
+               {"after a new file", {"c"}},
+               {"the head, renamed last", {"h"}},
+               {"the head and a member added after it", {"c", "h"}}};
+  // Links are refused, as on a file system without them, to another user's
+  // file once the power over others' files is given up.
+  const bool linksRefusable = [] {
+    test::TempDir dir;
+    const std::string file = dir.Write("file", "");
+    if (::chown(file.c_str(), 65534, 65534) != 0) return false;
+    test::PermissionsHold hold(true);
+    return ::link(file.c_str(), dir.Path("link").c_str()) != 0;
+  }();
+  for (bool links : {true, false}) {
+    if (!links && !linksRefusable) {
+      GTEST_SKIP() << "hard links cannot be refused here";
+    }
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(links ? "hard links, " : "no hard links, ") + c.what);
+      test::TempDir dir;
+      for (const auto& m : members) {
+        if (!m.old) continue;
+        dir.Write(m.name, m.old);
+        // Another user's file, which a link may not be made to below.
+        if (!links) {
+          ASSERT_EQ(::chown(dir.Path(m.name).c_str(), 65534, 65534), 0);
+        }
+      }
+      textio::FileReplacement family;
+      std::string error;
+      for (const auto& m : members) {
+        const std::string temporary = family.Add(dir.Path(m.name), &error, m.head);
+        ASSERT_FALSE(temporary.empty()) << error;
+        std::ofstream(temporary, std::ios::binary) << "new " << m.name;
+      }
+      for (const std::string& name : c.blocked) {
+        std::filesystem::remove(dir.Path(name));
+        std::filesystem::create_directory(dir.Path(name));
+        dir.Write(name + "/inside", "x");
+      }
+      std::map<std::string, std::string> before = test::Snapshot(dir.root());
+      std::erase_if(before, [](const auto& file) { return file.first.rfind(".osko-", 0) == 0; });
+      bool committed = false;
+      {
+        test::PermissionsHold hold(!links);
+        committed = family.Commit(&error);
+      }
+      EXPECT_EQ(committed, c.blocked.empty());
+      if (!c.blocked.empty()) {
+        EXPECT_EQ(error, dir.Path(c.blocked.front()) + ": the file cannot be replaced (Is a directory)");
+        EXPECT_EQ(test::Snapshot(dir.root()), before);
+        continue;
+      }
+      std::map<std::string, std::string> all;
+      for (const auto& m : members) all[m.name] = std::string("new ") + m.name;
+      EXPECT_EQ(test::Snapshot(dir.root()), all);
     }
   }
 }

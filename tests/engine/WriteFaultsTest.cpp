@@ -24,6 +24,7 @@
 #include "CResultsSet.h"
 #include "CStructure.h"
 #include "ProjectOptions.h"
+#include "ResultFileFormat.h"
 #include "SpatialSeriesFile.h"
 #include "TextFile.h"
 #include "support/PermissionsHold.h"
@@ -78,8 +79,7 @@ const Writer kWriters[] = {
      [](Example& e, const std::string& p, std::string* err) {
        // Every kind in one file each: the aquatic results, the statistics,
        // the annual loads and a file of each kind per landscape unit.
-       return e.results->SaveResults(p, &e.parameters, 7, 1, 0, false, false, false, false, false, false, false,
-                                     err);
+       return e.results->SaveResults(p, &e.parameters, 7, 1, 0, false, false, false, false, false, false, false, err);
      }},
 };
 
@@ -101,6 +101,28 @@ int WriteWithSizeLimit(const Writer& w, Example& e, const std::string& path, rli
   waitpid(child, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
 }
+
+// Files may grow to `bytes` for one scope: a write past that fails (EFBIG)
+// instead of ending the process. Only the soft limit moves.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    handler_ = signal(SIGXFSZ, SIG_IGN);
+    const rlimit limited{std::min(bytes, saved_.rlim_max), saved_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, handler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  sighandler_t handler_{};
+};
 
 enum class Fault { kFillsPartWay, kNothingFits, kFolderInTheWay, kNoFolder };
 
@@ -185,6 +207,55 @@ TEST(WriteFaults, NamesAsLongAsAFolderTakesAreSavedAndSavedOver) {
       EXPECT_EQ(written.size(), members.size());  // no temporary left
       EXPECT_EQ(longestName(written), kLongestName);
       e.parameters.description += " (changed)";
+    }
+  }
+}
+
+// With a base name whose aquatic file fits the folder and whose statistics
+// file does not, the new aquatic file was in place before the statistics
+// file was refused: a load then read it as the results of the save.
+TEST(WriteFaults, AMemberNameTooLongForTheFolderLeavesNoNewFile) {
+  constexpr std::size_t kLongestName = 255;
+  const struct {
+    const char* what;
+    int grouping;
+    const char* part;  // what the grouping adds to each name
+  } groupings[] = {{"one file", resultfile::kSingleFile, ""},
+                   {"by stream", resultfile::kByStream, " (stream 1)"},
+                   {"by reach", resultfile::kByReach, " (reach 101)"}};
+  for (const auto& g : groupings) {
+    SCOPED_TRACE(g.what);
+    Example e;
+    resultfile::SaveOptions options;
+    options.level = 7;
+    options.grouping = g.grouping;
+    const std::string base(kLongestName - std::strlen(g.part) - std::strlen(".dsd"), 'n');
+    // The previous family under that name: every member whose name fits.
+    test::TempDir scratch, dir;
+    std::string error;
+    ASSERT_TRUE(e.results->SaveResults(scratch.Path("old.dsd"), e.parameters, options, &error)) << error;
+    for (const auto& [name, bytes] : test::Snapshot(scratch.root())) {
+      const std::string renamed = base + name.substr(3);
+      if (renamed.size() <= kLongestName) dir.Write(renamed, bytes);
+    }
+    ASSERT_TRUE(fs::exists(dir.Path(base + g.part + ".dsd")));
+    e.results->sets.begin()->second->reachDaily[0].values[0][0] = 42.0;
+    const std::map<std::string, std::string> before = test::Snapshot(dir.root());
+
+    // With no room for a byte, the refusal must come before anything is written.
+    for (const rlim_t room : {RLIM_INFINITY, rlim_t{0}}) {
+      SCOPED_TRACE(room == 0 ? "no room" : "room");
+      error.clear();
+      bool written = false;
+      {
+        FileSizeLimit limit(room);
+        written = e.results->SaveResults(dir.Path(base + ".dsd"), e.parameters, options, &error);
+      }
+      EXPECT_FALSE(written);
+      EXPECT_EQ(error.rfind(dir.Path(base), 0), 0u) << error;
+      const std::string refusal = ".stats: the file name is longer than the folder allows (257 bytes, at most 255)";
+      EXPECT_EQ(error.substr(error.size() - std::min(error.size(), refusal.size())), refusal);
+      EXPECT_EQ(test::Snapshot(dir.root()), before);
     }
   }
 }

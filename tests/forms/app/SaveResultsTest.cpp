@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRadioButton>
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -13,6 +14,7 @@
 #include "app/MessageForm.h"
 #include "dialogs/Options.h"
 #include "support/OpenFixture.h"
+#include "support/TempDir.h"
 
 using formstest::ButtonLabelled;
 using formstest::Fakes;
@@ -25,9 +27,9 @@ class SaveResultsTest : public formstest::CalibratedMainWindowTest {
  protected:
   TOptionsForm& options() { return *ws().forms.OptionsForm; }
   void SetSwitches(bool on) {
-    for (QCheckBox* box : {options().DailyCheck, options().RiverBalCheck, options().CellBalCheck,
-                           options().SoilTempCheck, options().SnowDepthCheck, options().SnowWaterCheck,
-                           options().cbFileDate, options().cbFileInitial})
+    for (QCheckBox* box :
+         {options().DailyCheck, options().RiverBalCheck, options().CellBalCheck, options().SoilTempCheck,
+          options().SnowDepthCheck, options().SnowWaterCheck, options().cbFileDate, options().cbFileInitial})
       box->setChecked(on);
   }
   std::set<QString> FilesIn(const QString& subfolder) const {
@@ -56,8 +58,7 @@ TEST_F(SaveResultsTest, SaveWritesTheFamilyTheOptionsAskFor) {
     std::set<QString> files;
   } cases[] = {
       {"switches off", false, Family("res", {".dsd", ".stats", ".ald"}, {".dr", ".ol", ".ml"}, 3)},
-      {"switches on", true,
-       Family("res", {".dsd", ".stats", ".ald", ".rb"}, {".dl", ".dr", ".ol", ".ml", "cb"}, 3)},
+      {"switches on", true, Family("res", {".dsd", ".stats", ".ald", ".rb"}, {".dl", ".dr", ".ol", ".ml", "cb"}, 3)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -163,7 +164,8 @@ TEST_F(SaveOptionsTableTest, EachBoxAndGroupingWritesItsOwnFilesAndSwitch) {
     std::set<QString> files;
   } rows[] = {
       {"Group all results in a single file", nullptr, resultfile::kSingleFile, plain},
-      {"Daily loads", &SO::dailyLoads, resultfile::kSingleFile, Family("res", single, {".dl", ".dr", ".ol", ".ml"}, 3)},
+      {"Daily loads", &SO::dailyLoads, resultfile::kSingleFile,
+       Family("res", single, {".dl", ".dr", ".ol", ".ml"}, 3)},
       {"Instream equation output", &SO::riverBalance, resultfile::kSingleFile,
        Family("res", {".dsd", ".stats", ".ald", ".rb"}, perUnit, 3)},
       {"Land phase equation output ", &SO::landBalance, resultfile::kSingleFile,
@@ -229,6 +231,33 @@ TEST_F(SaveResultsTest, ScenarioKeepsItsDateColumnAndAlwaysWritesInitialValues) 
   EXPECT_TRUE(Text(Path("scen.rb")).contains("Initial PDC"));
   EXPECT_FALSE(Text(Path("scen.dsd")).contains("(dd/mm/yyyy)"));
   EXPECT_EQ(Log().last(), "Scenario results saved as '" + Path("scen.dsd"));
+}
+
+// A base name whose aquatic file fits the folder and whose statistics file
+// does not: the save was refused, yet its new aquatic file was in place and
+// File, Open read it as results.
+TEST_F(SaveResultsTest, AMemberNameTooLongForTheFolderLeavesThePreviousResults) {
+  SetSwitches(false);
+  Fakes().fileDialogs.Choose({Path("old.dsd")});
+  ASSERT_TRUE(main->ResSaveClick());
+  // The previous results under the long name: every file whose name fits.
+  const QString base(251, 'n');
+  for (const QString& name : FilesIn("."))
+    if (name.startsWith("old") && !QFile::rename(Path(name), Path(base + name.mid(3)))) QFile::remove(Path(name));
+  ASSERT_TRUE(QFile::exists(Path(base + ".dsd")));
+  ws().calibrationResults->sets.begin()->second->reachDaily[0].values[0][0] = 42;
+  ws().calibrationResults->saved = false;
+  const std::map<std::string, std::string> before = test::Snapshot(folder.path().toStdString());
+
+  Fakes().fileDialogs.Choose({Path(base + ".dsd")});
+  EXPECT_FALSE(main->ResSaveClick());
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_EQ(messages().shown[0].caption, "Unsaved Results");
+  EXPECT_TRUE(messages().shown[0].text.endsWith(
+      "nnn.stats: the file name is longer than the folder allows (257 bytes, at most 255)"))
+      << messages().shown[0].text.toStdString();
+  EXPECT_EQ(test::Snapshot(folder.path().toStdString()), before);
+  EXPECT_FALSE(ws().calibrationResults->saved);
 }
 
 TEST_F(SaveResultsTest, WriterThatFailsIsReported) {
