@@ -558,7 +558,15 @@ TEST(ParameterTextTest, AwkwardUnitNamesComeBackOrTheSaveNamesTheUnit) {
       {"Windows-1252 letters", "M\xF6\xF6r \xE9t\xE9", nullptr},
       {"UTF-8 letters", "Mo\xC3\xB6r", nullptr},
       {"a line break", "Moor\nBog", "holds a line break"},
+      {"as long as a name field", std::string(CParSet::kMaxNameLength, 'm'), nullptr},
+      {"as long as a name field, quoted for its comma", "Moor," + std::string(CParSet::kMaxNameLength - 5, 'm'),
+       nullptr},
+      {"as long as a name field, quoted for its blanks", " " + std::string(CParSet::kMaxNameLength - 2, 'm') + " ",
+       nullptr},
+      {"as long as a name field in Windows-1252 letters", std::string(CParSet::kMaxNameLength, '\xF6'), nullptr},
       {"longer than a name field", std::string(CParSet::kMaxNameLength + 1, 'm'), "is longer than 256 characters"},
+      {"longer than a name field, with a comma", "Moor," + std::string(CParSet::kMaxNameLength - 4, 'm'),
+       "is longer than 256 characters"},
   };
   CStructure network;
   CStream stream;
