@@ -10,6 +10,11 @@ namespace resultslookup {
 
 bool Available(const CResultsGroup* group) { return group && group->resultsAvailable; }
 
+QString ReachTitle(const CResultsSet* set, const std::string& reachId) {
+  return (set ? QStringLiteral("Results for Reach ") : QStringLiteral("No results for Reach ")) +
+         QString::fromStdString(reachId);
+}
+
 const CResultsSet* FindSet(const CResultsGroup* group, const std::string& reachId) {
   if (!Available(group)) return nullptr;
   auto it = group->sets.find(reachId);

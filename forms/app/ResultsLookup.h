@@ -6,6 +6,8 @@
 // lookups give nothing of it either, so no window shows a number of it.
 #pragma once
 
+#include <QString>
+
 #include <optional>
 #include <span>
 #include <string>
@@ -22,6 +24,10 @@ namespace resultslookup {
 // Whether a window may show the group: it holds the results of a run that
 // completed or of result files read back.
 bool Available(const CResultsGroup* group);
+
+// The title over a reach's results: "Results for Reach " and its id, or
+// "No results for Reach " and its id when there is no set to show.
+QString ReachTitle(const CResultsSet* set, const std::string& reachId);
 
 // The set of the reach, or null (no group, no results, no such reach).
 const CResultsSet* FindSet(const CResultsGroup* group, const std::string& reachId);

@@ -25,7 +25,6 @@ namespace {
 
 const QString kProfilesFor = QStringLiteral("Profiles for ");
 const QString kProfilesForDay = QStringLiteral("Profiles for Day ");
-const QString kNoResultsFor = QStringLiteral("No results for Reach ");
 const QString kPositionTitle = QStringLiteral("Reach position (upstream first)");
 constexpr int kMostPositionLabels = 12;
 constexpr double kReachMarker = 5.0;
@@ -116,7 +115,7 @@ void TProfilesForm::DrawProfiles() {
   const int d = Day() - 1;
   TimeTitle1->setText(selector->StreamTitle());
   if (!resultslookup::Available(selector->Results()) && selector->HasReach()) {
-    TimeTitle2->setText(kNoResultsFor + QString::fromStdString(selector->Reach().id));
+    TimeTitle2->setText(resultslookup::ReachTitle(nullptr, selector->Reach().id));
   } else if (settings.dates) {
     const double date = platform::ChartDay(resultslookup::RunStart(selector->Results(), workspace.parSet.get())) + d;
     TimeTitle2->setText(kProfilesFor + platform::ShortDate(date));

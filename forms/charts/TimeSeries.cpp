@@ -17,8 +17,6 @@
 namespace {
 
 const QString kHerTitle = QStringLiteral("HER (mm)");
-const QString kResultsFor = QStringLiteral("Results for Reach ");
-const QString kNoResultsFor = QStringLiteral("No results for Reach ");
 
 }  // namespace
 
@@ -42,7 +40,7 @@ void TTimeSeriesForm::DrawSeries() {
   TimeTitle1->setText(selector->StreamTitle());
   const CResultsSet* set = resultslookup::FindSet(selector->Results(), selector->Reach().id);
   if (selector->HasReach())
-    TimeTitle2->setText((set ? kResultsFor : kNoResultsFor) + QString::fromStdString(selector->Reach().id));
+    TimeTitle2->setText(resultslookup::ReachTitle(set, selector->Reach().id));
   else
     TimeTitle2->clear();
 

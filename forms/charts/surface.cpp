@@ -38,7 +38,6 @@ namespace {
 const QString kDay = QStringLiteral("Day");
 const QString kDate = QStringLiteral("Date");
 const QString kReach = QStringLiteral("Reach");
-const QString kNoResultsFor = QStringLiteral("No results for Reach ");
 const QColor kDarkBlue(0, 0, 160);
 
 QScrollBar* ScrollBar(QWidget* parent, const char* name, Qt::Orientation orientation, int minimum, int maximum,
@@ -239,7 +238,7 @@ void TSurfaceForm::DrawSurface() {
 
   TimeTitle1->setText(selector->StreamTitle());
   if (!resultslookup::Available(selector->Results()) && selector->HasReach())
-    TimeTitle2->setText(kNoResultsFor + QString::fromStdString(selector->Reach().id));
+    TimeTitle2->setText(resultslookup::ReachTitle(nullptr, selector->Reach().id));
   else
     TimeTitle2->setText(QStringLiteral("Day %1 to Day %2").arg(firstDay_ + 1).arg(endDay_));
 

@@ -33,8 +33,6 @@
 
 namespace {
 
-const QString kResultsFor = QStringLiteral("Results for Reach ");
-const QString kNoResultsFor = QStringLiteral("No results for Reach ");
 const QColor kSilver(192, 192, 192);
 // The designed 2 by 2 pointer is measured from its centre: about 5 pixels across.
 constexpr double kObservedMarkerSize = 5.0;
@@ -248,7 +246,7 @@ void TLandStoreForm::DrawCharts() {
       selector->HasReach() && shown_.available ? resultslookup::FindSet(selector->Results(), reachId) : nullptr;
   Title1->setText(selector->StreamTitle());
   if (selector->HasReach())
-    Title2->setText((set ? kResultsFor : kNoResultsFor) + QString::fromStdString(reachId));
+    Title2->setText(resultslookup::ReachTitle(set, reachId));
   else
     Title2->clear();
 

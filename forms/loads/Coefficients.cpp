@@ -178,9 +178,7 @@ void TfrmCoefficients::ShowCoefficients() {
   const CResultsSet* set =
       selector->HasReach() ? resultslookup::FindSet(workspace.calibrationResults.get(), selector->Reach().id)
                            : nullptr;
-  MassTitle2->setText(selector->HasReach() ? (set ? "Results for Reach " : "No results for Reach ") +
-                                                 QString::fromStdString(selector->Reach().id)
-                                           : QString());
+  MassTitle2->setText(selector->HasReach() ? resultslookup::ReachTitle(set, selector->Reach().id) : QString());
   for (int c = 1; c < kColumns; ++c) SetGridCell(*sgCoeff, c, 0, kColumnNames[c - 1]);
   for (int r = 0; r < 4; ++r) {
     const int v = kRowVariable[r];

@@ -221,8 +221,7 @@ void TDistForm::DrawDistributions() {
   const CResultsSet* set = nullptr;
   if (selector->HasReach()) {
     set = resultslookup::FindSet(results.get(), selector->Reach().id);
-    DistTitle2->setText(QString(set ? "Results for Reach " : "No results for Reach ") +
-                        QString::fromStdString(selector->Reach().id));
+    DistTitle2->setText(resultslookup::ReachTitle(set, selector->Reach().id));
   } else {
     DistTitle2->clear();
   }

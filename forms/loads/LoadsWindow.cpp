@@ -26,9 +26,6 @@ namespace {
 // Between the charts of a grid, across and down.
 constexpr int kGridSpacing = 7;
 
-const QString kResultsFor = QStringLiteral("Results for Reach ");
-const QString kNoResultsFor = QStringLiteral("No results for Reach ");
-
 QString NameAt(const std::vector<std::string>& names, int i) {
   return static_cast<std::size_t>(i) < names.size() ? QString::fromStdString(names[static_cast<std::size_t>(i)])
                                                      : QString();
@@ -151,7 +148,7 @@ void LoadsWindow::Redraw() {
   const CResultsSet* set =
       selector->HasReach() ? resultslookup::FindSet(Results(), selector->Reach().id) : nullptr;
   if (selector->HasReach())
-    Title2->setText((set ? kResultsFor : kNoResultsFor) + QString::fromStdString(selector->Reach().id));
+    Title2->setText(resultslookup::ReachTitle(set, selector->Reach().id));
   else
     Title2->clear();
   Fill(set, shown_.settings);
