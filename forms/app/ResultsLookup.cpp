@@ -45,7 +45,7 @@ std::span<const double> LandDailyFlux(const CResultsSet* set, int unit, int flux
   return Row(set->landDailyFluxes[static_cast<std::size_t>(unit)], flux);
 }
 
-int Days(const CResultsGroup* group) { return Available(group) ? std::max(group->days, 0) : 0; }
+int Days(const CResultsGroup* group) { return group ? std::max(group->days, 0) : 0; }
 
 dateCl::Date RunStart(const CResultsGroup* group, const CParSet* parSet) {
   if (group && !group->sets.empty() && group->sets.begin()->second) return group->sets.begin()->second->startDate;

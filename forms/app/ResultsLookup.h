@@ -50,7 +50,8 @@ std::optional<double> LandFluxTotal(const CResultsSet* set, int unit, int flux);
 // Daily values of flux `flux` of landscape unit `unit`; empty when the set does not hold them.
 std::span<const double> LandDailyFlux(const CResultsSet* set, int unit, int flux);
 
-// Days the group's daily tables cover (0 without a group or results).
+// Days the group's run covers (0 without a group), also of a run that did
+// not complete: the period its windows' axes span while they show no set.
 int Days(const CResultsGroup* group);
 
 // The first day of the group's run (every set of a group starts on it); the

@@ -64,9 +64,16 @@ TfrmStats::TfrmStats(Workspace& workspace, QWidget* parent) : TUpdatingForm(work
   }
   Label1 = new QLabel("NOTE: Statistics are not calculated when sample size is < 5", this);
 
+  NoResultsLabel = new QLabel(this);
+  QFont bold = NoResultsLabel->font();
+  bold.setBold(true);
+  NoResultsLabel->setFont(bold);
+  NoResultsLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
   auto* top = new QHBoxLayout;
   top->addWidget(selector->streamBox);
   top->addStretch();
+  top->addWidget(NoResultsLabel);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(PageControl1, 1);
@@ -119,6 +126,8 @@ void TfrmStats::ShowCurrentReach() {
   const CResultsSet* set =
       selector->HasReach() ? resultslookup::FindSet(workspace.calibrationResults.get(), selector->Reach().id)
                            : nullptr;
+  NoResultsLabel->setText(selector->HasReach() && !set ? resultslookup::ReachTitle(set, selector->Reach().id)
+                                                       : QString());
   const CResultsSet::StatTable CResultsSet::*tables[] = {
       &CResultsSet::statMean,     &CResultsSet::statMinimum, &CResultsSet::statMaximum, &CResultsSet::statMedian,
       &CResultsSet::statRange,    &CResultsSet::statVariance, &CResultsSet::statStdDev, &CResultsSet::statStdError};

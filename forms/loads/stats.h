@@ -37,6 +37,9 @@ class TfrmStats : public TUpdatingForm {
   // variance, standard deviation, standard error, percentile.
   std::vector<QTableWidget*> grids;
   QLabel* Label1;
+  // The window has no title; this line says so when the reach has no
+  // results to show (a stopped run, a reach the results do not hold).
+  QLabel* NoResultsLabel;
   ReachSelector* selector;
 
   // One header per statistics variable, in the tables' column order.

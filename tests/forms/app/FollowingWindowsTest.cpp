@@ -413,19 +413,17 @@ TEST_F(FollowingWindowsTest, StoppedRunLeavesNoNumberInAnyOpenWindow) {
   QStringList observed;
   for (const std::string& name : ws().observedData.GetNames()) observed << QString::fromStdString(name);
 
-  // Every window of the results, by its name in Windows(); the title it
-  // shows at the outlet and at reach 101 once the calibration is stopped
-  // (the statistics window has none), and whether it draws the scenario.
+  // Every window of the results, by its name in Windows(), and whether it
+  // draws the scenario; once the calibration is stopped each says that it
+  // has no results, at the outlet and at reach 101.
   struct Case {
     const char* window;
-    bool titled;
     bool drawsScenario;
   };
   const Case cases[] = {
-      {"TimeSeries", true, true},     {"Profiles", true, true},        {"Surface", true, false},
-      {"Distributions", true, false}, {"DirectRunoff", true, false},   {"OrganicLayer", true, false},
-      {"MineralLayer", true, false},  {"LoadsByProcess", true, false}, {"LoadsByLandscape", true, false},
-      {"DailyLoads", true, false},    {"Coefficients", true, false},   {"Statistics", false, false},
+      {"TimeSeries", true},        {"Profiles", true},      {"Surface", false},      {"Distributions", false},
+      {"DirectRunoff", false},     {"OrganicLayer", false}, {"MineralLayer", false}, {"LoadsByProcess", false},
+      {"LoadsByLandscape", false}, {"DailyLoads", false},   {"Coefficients", false}, {"Statistics", false},
   };
   std::vector<std::pair<const Case*, QPointer<TUpdatingForm>>> open;
   for (const Case& c : cases)
@@ -449,18 +447,25 @@ TEST_F(FollowingWindowsTest, StoppedRunLeavesNoNumberInAnyOpenWindow) {
   }
 
   // A stopped calibration: at once, then after a reach change.
+  const auto timeAxis = [&] {
+    const platform::AxisDescription& x = main->timeSeriesForm->Chart1->Description().bottom;
+    return std::pair(x.minimum, x.maximum);
+  };
+  const auto runPeriod = timeAxis();
   messages().Answer(MsgAnswer::Yes);  // the calibration will be lost
   StopNextRun();
   main->RunCalibrationClick();
   ASSERT_TRUE(Logged("** Calibration run 1 aborted **"));
   ASSERT_FALSE(ws().calibrationResults->resultsAvailable);
+  // The time axis still spans the run's days, where the observations stand;
+  // it had shrunk to the first day, which the chart spread over ten years.
+  EXPECT_EQ(timeAxis(), runPeriod);
   for (const char* reach : {"103", "101"}) {
     const QStringList none = {QString("title No results for Reach ") + reach};
     for (const auto& [c, window] : open) {
       ASSERT_TRUE(window) << c->window;
       if (std::string(reach) != "103") window->UpdateReach(CReach(reach, ""));
-      EXPECT_EQ(ShownOfResults(*window, observed), c->titled ? none : QStringList())
-          << c->window << " at reach " << reach;
+      EXPECT_EQ(ShownOfResults(*window, observed), none) << c->window << " at reach " << reach;
     }
   }
   EXPECT_TRUE(messages().unexpected.isEmpty()) << messages().unexpected.join("\n").toStdString();
