@@ -20,6 +20,7 @@
 #include "app/WindowTag.h"
 #include "app/Workspace.h"
 #include "platform/FileDialogs.h"
+#include "platform/FileEncoding.h"
 #include "platform/Messages.h"
 #include "platform/Printer.h"
 #include "platform/Services.h"
@@ -28,18 +29,6 @@
 namespace {
 
 // Log files are Windows-1252 text with CR LF line ends.
-constexpr const char* kLogEncoding = "windows-1252";
-
-QStringEncoder LogEncoder() {
-  QStringEncoder encoder(kLogEncoding);
-  return encoder.isValid() ? std::move(encoder) : QStringEncoder(QStringConverter::Latin1);
-}
-
-QStringDecoder LogDecoder() {
-  QStringDecoder decoder(kLogEncoding);
-  return decoder.isValid() ? std::move(decoder) : QStringDecoder(QStringConverter::Latin1);
-}
-
 // Lines of a file that ends its lines with LF or CR LF.
 QStringList SplitLines(const QString& text) {
   QString unified = text;
@@ -125,7 +114,7 @@ bool TLogForm::SaveLog() {
       platform::ShowError("Could not read the log file '" + fileName + "'.\r\n" + MessageText(error));
       return false;
     }
-    QStringDecoder decode = LogDecoder();
+    QStringDecoder decode = platform::FileTextDecoder();
     lines = SplitLines(decode(old));
     lines << " " << "Append ..." << " ";
   }
@@ -134,7 +123,7 @@ bool TLogForm::SaveLog() {
 }
 
 bool TLogForm::WriteLogFile(const QString& fileName, const QStringList& lines) {
-  QStringEncoder encode = LogEncoder();
+  QStringEncoder encode = platform::FileTextEncoder();
   QByteArray bytes;
   for (const QString& line : lines) {
     bytes += encode(line);

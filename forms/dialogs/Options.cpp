@@ -14,8 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QTabWidget>
 #include <QValidator>
 #include <QVBoxLayout>
@@ -24,6 +22,7 @@
 
 #include "CParSet.h"
 #include "app/UpdatingForm.h"
+#include "platform/FileEncoding.h"
 #include "platform/Messages.h"
 #include "platform/NumberFormat.h"
 #include "platform/Services.h"
@@ -34,7 +33,6 @@
 namespace {
 
 constexpr const char* kVersionText = CParSet::kVersionText;
-constexpr const char* kFileTextEncoding = "windows-1252";
 
 const QString kNewFile = QStringLiteral("<New file>");
 const QString kRangeMessage = QStringLiteral("Value must be in range 0 - 100");
@@ -57,16 +55,8 @@ QString DefaultFooterText() {
 }
 
 // Names travel in the parameter files as Windows-1252 bytes.
-QString FromFileText(const std::string& text) {
-  QStringDecoder decode(kFileTextEncoding);
-  return decode(QByteArray::fromStdString(text));
-}
-
-std::string ToFileText(const QString& text) {
-  QStringEncoder encode(kFileTextEncoding);
-  QByteArray bytes = encode(text);
-  return bytes.toStdString();
-}
+using platform::FromFileText;
+using platform::ToFileText;
 
 // A landscape-unit name must come back from a parameter file as typed: the
 // name lists of the text file drop double quotes, and the files hold only

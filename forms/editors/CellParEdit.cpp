@@ -9,6 +9,7 @@
 #include "app/WindowTag.h"
 #include "app/Workspace.h"
 #include "app/MainWindowLink.h"
+#include "platform/FileEncoding.h"
 #include "platform/TabRows.h"
 
 namespace {
@@ -123,7 +124,8 @@ TCellParEditForm::TCellParEditForm(Workspace& workspace, QWidget* parent) : QWid
   TabControl1->setObjectName("TabControl1");
   for (int i = 0; i < units; ++i) {
     const auto& names = workspace.parSet->landscapeShortNames;
-    TabControl1->addTab(new QWidget, i < static_cast<int>(names.size()) ? pareditor::FromSetText(names[i]) : QString());
+    TabControl1->addTab(new QWidget,
+                        i < static_cast<int>(names.size()) ? platform::FromFileText(names[i]) : QString());
   }
   auto* tabRows = new platform::TabRows(TabControl1, this);
   TabControl1->hide();
@@ -207,8 +209,8 @@ void TCellParEditForm::TabChanged(int index) {
 
 void TCellParEditForm::ShowLandscapeUnitName() {
   const auto& names = workspace_.parSet ? workspace_.parSet->landscapeLongNames : std::vector<std::string>{};
-  ParEditLabel->setText(shownUnit_ < static_cast<int>(names.size()) ? pareditor::FromSetText(names[shownUnit_])
-                                                                     : QString());
+  ParEditLabel->setText(shownUnit_ < static_cast<int>(names.size()) ? platform::FromFileText(names[shownUnit_])
+                                                                    : QString());
 }
 
 void TCellParEditForm::LockClicked() {
@@ -222,7 +224,7 @@ void TCellParEditForm::paintEvent(QPaintEvent* event) {
   if (workspace_.parSet) {
     const auto& names = workspace_.parSet->landscapeShortNames;
     for (int i = 0; i < TabControl1->count() && i < static_cast<int>(names.size()); ++i) {
-      const QString name = pareditor::FromSetText(names[i]);
+      const QString name = platform::FromFileText(names[i]);
       if (TabControl1->tabText(i) != name) TabControl1->setTabText(i, name);
     }
     const QString header = ParEditLabel->text();
@@ -260,9 +262,10 @@ QString TCellParEditForm::LinePrefix(int block, int tag) const {
   const CCellPar& from = block < static_cast<int>(set.cellPars.size()) ? set.cellPars[block] : workingPars.at(block);
   std::size_t index = 0;
   const CParContainer& container = ContainerOf(from, tag, index);
-  const QString unit =
-      block < static_cast<int>(set.landscapeShortNames.size()) ? pareditor::FromSetText(set.landscapeShortNames[block]) : QString();
-  return unit + QChar(' ') + pareditor::FromSetText(container.GetName(index));
+  const QString unit = block < static_cast<int>(set.landscapeShortNames.size())
+                           ? platform::FromFileText(set.landscapeShortNames[block])
+                           : QString();
+  return unit + QChar(' ') + platform::FromFileText(container.GetName(index));
 }
 
 void TCellParEditForm::WriteBack() {

@@ -14,8 +14,6 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -26,6 +24,7 @@
 #include "CStructure.h"
 #include "app/Workspace.h"
 #include "app/MainWindowLink.h"
+#include "platform/FileEncoding.h"
 #include "platform/NumberFormat.h"
 #include "platform/Services.h"
 #include "platform/TabRows.h"
@@ -49,16 +48,6 @@ std::pair<int, std::vector<std::string>> Units(const Workspace& workspace) {
 }
 
 }  // namespace
-
-QString FromSetText(const std::string& text) {
-  QStringDecoder decode("windows-1252");
-  return decode(QByteArray::fromStdString(text));
-}
-
-std::string ToSetText(const QString& text) {
-  QStringEncoder encode("windows-1252");
-  return QByteArray(encode(text)).toStdString();
-}
 
 void CloseEditorWindow(QWidget& window) {
   if (auto* frame = qobject_cast<QMdiSubWindow*>(window.parentWidget()))
@@ -343,7 +332,7 @@ ParEditCore::ApplyOutcome ParEditCore::Apply() {
     // Written values are unsaved from now on, whether the editor closes or not.
     workspace_.parSet->changed = true;
     // The set's change log lists only what was written into it.
-    for (const QString& line : changeList) workspace_.parSet->AddChangeLogEntry(ToSetText(line));
+    for (const QString& line : changeList) workspace_.parSet->AddChangeLogEntry(platform::ToFileText(line));
   }
   ReportApplied(workspace_, changeList);
   changeList.clear();
@@ -441,7 +430,7 @@ ReachChooser::ReachChooser(QWidget* parent, const CStructure* network) : QObject
     }
     tvStructure->expandAll();
   } else if (!streams_.empty()) {
-    for (const CReach& reach : streams_.front().reaches) ReachComboBox->addItem(FromSetText(reach.name));
+    for (const CReach& reach : streams_.front().reaches) ReachComboBox->addItem(platform::FromFileText(reach.name));
   }
   if (!streams_.empty() && !streams_.front().reaches.empty()) {
     currentStream = streams_.front();

@@ -261,10 +261,6 @@ QWidget* WithTabRows(QTabWidget* pages);
 // lines in its log window.
 void ReportApplied(Workspace& workspace, const QStringList& lines);
 
-// Names and change lines travel in the parameter set as Windows-1252 bytes.
-QString FromSetText(const std::string& text);
-std::string ToSetText(const QString& text);
-
 // Closes the editor's MDI frame (or the window itself when it has none).
 void CloseEditorWindow(QWidget& window);
 

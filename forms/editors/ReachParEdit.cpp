@@ -10,6 +10,7 @@
 #include "app/WindowTag.h"
 #include "app/Workspace.h"
 #include "app/MainWindowLink.h"
+#include "platform/FileEncoding.h"
 #include "platform/TabRows.h"
 
 namespace {
@@ -163,8 +164,8 @@ QString TReachParEditForm::LinePrefix(int block, int tag) const {
   const CReachPar* stored = StoredBlock(block);
   const CReachPar& names = stored ? *stored : workingPars.at(reachIds_.at(block));
   return QStringLiteral("Reach ") + QString::fromStdString(reachIds_.at(block)) + QStringLiteral(" (") +
-         pareditor::FromSetText(names.name) + QStringLiteral(") ") +
-         pareditor::FromSetText(names.parameters.GetName(tag));
+         platform::FromFileText(names.name) + QStringLiteral(") ") +
+         platform::FromFileText(names.parameters.GetName(tag));
 }
 
 void TReachParEditForm::WriteBack() {
@@ -176,7 +177,7 @@ void TReachParEditForm::WriteBack() {
     found->second.effluentSwitch = working.effluentSwitch;
   }
   if (MainWindowLink* main = workspace.mainWindow)
-    main->ShowDescription(pareditor::FromSetText(workspace.parSet->description));
+    main->ShowDescription(platform::FromFileText(workspace.parSet->description));
 }
 
 void TReachParEditForm::closeEvent(QCloseEvent* event) {

@@ -11,6 +11,7 @@
 #include "app/Network.h"
 #include "app/WindowTag.h"
 #include "app/Workspace.h"
+#include "platform/FileEncoding.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ double TRiverParEditForm::OldValue(int block, int tag) const {
 QString TRiverParEditForm::LinePrefix(int block, int tag) const {
   const CRiverPar& working = workingPars.at(streamIds_.at(block));
   const std::size_t index = tag < kInitialCount ? tag : tag - kInitialCount;
-  return pareditor::FromSetText(ContainerOf(working, tag).GetName(index));
+  return platform::FromFileText(ContainerOf(working, tag).GetName(index));
 }
 
 void TRiverParEditForm::WriteBack() {

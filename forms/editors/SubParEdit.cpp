@@ -14,6 +14,7 @@
 #include "app/Network.h"
 #include "app/WindowTag.h"
 #include "app/Workspace.h"
+#include "platform/FileEncoding.h"
 #include "platform/NumberFormat.h"
 
 namespace {
@@ -155,8 +156,8 @@ void TSubParEditForm::BuildLandUseEdits() {
     const int column = (i / rowsPerColumn) * 4;
     const int row = i % rowsPerColumn;
     const auto& names = workspace.parSet->landscapeShortNames;
-    auto* caption = new QLabel(i < static_cast<int>(names.size()) ? pareditor::FromSetText(names[i]) : QString(),
-                               SubLandGroup);
+    auto* caption =
+        new QLabel(i < static_cast<int>(names.size()) ? platform::FromFileText(names[i]) : QString(), SubLandGroup);
     caption->setProperty("Tag", i + 1);
     auto* box = new QLineEdit(SubLandGroup);
     box->setObjectName(QStringLiteral("Edit_%1").arg(kFirstPercentTag + i));
@@ -196,7 +197,7 @@ void TSubParEditForm::paintEvent(QPaintEvent* event) {
     for (int i = 0; i < static_cast<int>(unitLabels_.size()); ++i) {
       const auto& names = workspace.parSet->landscapeShortNames;
       if (i < static_cast<int>(names.size())) {
-        const QString name = pareditor::FromSetText(names[i]);
+        const QString name = platform::FromFileText(names[i]);
         if (unitLabels_[i]->text() != name) unitLabels_[i]->setText(name);
       }
     }
@@ -239,7 +240,8 @@ QString TSubParEditForm::LinePrefix(int block, int tag) const {
   std::size_t index = 0;
   const CParContainer& container = ContainerOf(stored ? *stored : workingPars.at(id), tag, index);
   const std::string parameter = index < container.Size() ? container.GetName(index) : CSubPar::kPercentName;
-  return QStringLiteral("Reach ") + pareditor::FromSetText(reachName) + QChar(' ') + pareditor::FromSetText(parameter);
+  return QStringLiteral("Reach ") + platform::FromFileText(reachName) + QChar(' ') +
+         platform::FromFileText(parameter);
 }
 
 std::optional<QString> TSubParEditForm::Check(int tag, double value) const {

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "TextFile.h"
+#include "platform/FileEncoding.h"
 #include "platform/Services.h"
 
 namespace platform {
@@ -20,7 +21,7 @@ QString NormaliseLineBreaks(const QString& text) {
 }
 
 QString MessageText(std::string_view text) {
-  QStringDecoder eightBit("windows-1252");
+  QStringDecoder eightBit = FileTextDecoder();
   QString out;
   std::size_t pending = 0;  // the 8-bit bytes not yet decoded start here
   for (std::size_t i = 0; i < text.size();) {
