@@ -783,7 +783,16 @@ namespace {
 QString MarginProblem(const QString& text) {
   bool ok = false;
   const int value = text.trimmed().toInt(&ok);
-  if (!ok) return kNumberMessage;
+  if (!ok) {
+    // "4,500" may be a thousands figure and "2,5" is a number: neither is
+    // told it is none.
+    const platform::NumberReading reading = platform::ReadNumber(text);
+    if (reading.kind == platform::NumberReading::Kind::Ambiguous)
+      return platform::AmbiguousNumberText(text, reading);
+    if (reading.kind == platform::NumberReading::Kind::Number && reading.value != std::floor(reading.value))
+      return platform::WholeOnlyText(text);
+    return kNumberMessage;
+  }
   if (value < 0 || value > kMarginHighest) return kRangeMessage;
   return QString();
 }
@@ -838,7 +847,7 @@ void TOptionsForm::PeriodEditExit() {
   }
   // Refused once, here; the surface window only ever sees an accepted period.
   checkingEdit_ = true;
-  platform::ShowError(kPeriodMessage);
+  platform::ShowError(platform::AmbiguityOf(PeriodEdit->text()).value_or(kPeriodMessage));
   checkingEdit_ = false;
   PeriodEdit->setText(QString::number(limits_->surfacePeriod));
   PeriodEdit->setFocus();
@@ -911,7 +920,8 @@ void TOptionsForm::AxisUserEditExit() {
   // run the axis to infinity, so it is no number here either.
   if (!typed || !std::isfinite(static_cast<float>(*typed))) {
     checkingEdit_ = true;
-    platform::ShowError(kFloatMessage.arg(AxisUserEdit->text()));
+    platform::ShowError(
+        platform::AmbiguityOf(AxisUserEdit->text()).value_or(kFloatMessage.arg(AxisUserEdit->text())));
     checkingEdit_ = false;
     return;
   }

@@ -11,6 +11,7 @@
 #include "app/FileText.h"
 #include "app/Workspace.h"
 #include "platform/Messages.h"
+#include "platform/NumberFormat.h"
 #include "platform/Services.h"
 #include "platform/UpDown.h"
 
@@ -27,6 +28,14 @@ std::optional<int> PositiveWhole(const QLineEdit* edit) {
 void Refuse(const QString& text) {
   platform::services().messages->Show(TParNameForm::kCaption, text, platform::MsgIcon::Error,
                                       platform::MsgButtons::Ok);
+}
+
+// Refuses the edit's text when it is no whole number above 0, saying why:
+// a text that may hold a group separator ("4,500") as ambiguous, else `why`.
+std::optional<int> CountIn(const QLineEdit* edit, const QString& why) {
+  const std::optional<int> value = PositiveWhole(edit);
+  if (!value) Refuse(platform::AmbiguityOf(edit->text()).value_or(why));
+  return value;
 }
 
 }  // namespace
@@ -92,16 +101,12 @@ void TParNameForm::Button1Click() {
     reject();
     return;
   }
-  const std::optional<int> timeSteps = PositiveWhole(Edit2);
-  if (!timeSteps) {
-    Refuse("'" + Edit2->text() + "' is not a number of time steps: give a whole number above 0.");
-    return;
-  }
-  const std::optional<int> reaches = PositiveWhole(Edit3);
-  if (!reaches) {
-    Refuse("'" + Edit3->text() + "' is not a number of reaches: give a whole number above 0.");
-    return;
-  }
+  const std::optional<int> timeSteps =
+      CountIn(Edit2, "'" + Edit2->text() + "' is not a number of time steps: give a whole number above 0.");
+  if (!timeSteps) return;
+  const std::optional<int> reaches =
+      CountIn(Edit3, "'" + Edit3->text() + "' is not a number of reaches: give a whole number above 0.");
+  if (!reaches) return;
   const QDate picked = DateTimePicker1->date();
   if (!picked.isValid()) {
     Refuse("The start date is not a valid date.");

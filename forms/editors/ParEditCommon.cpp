@@ -68,13 +68,21 @@ QWidget* WithTabRows(QTabWidget* pages) {
 
 bool Admits(KeyFilter filter, QChar c) { return filter == KeyFilter::None || platform::CanBelongToNumber(c); }
 
-std::optional<double> ReadBox(KeyFilter filter, const QString& text) {
-  const std::optional<double> value = platform::ParseNumber(text);
-  if (!value) return std::nullopt;
+BoxReading ReadBox(KeyFilter filter, const QString& text) {
+  const platform::NumberReading reading = platform::ReadNumber(text);
+  switch (reading.kind) {
+    case platform::NumberReading::Kind::None:
+      return {};
+    case platform::NumberReading::Kind::Ambiguous:
+      return {std::nullopt, platform::AmbiguousNumberText(text, reading)};
+    case platform::NumberReading::Kind::Number:
+      break;
+  }
   const bool noSign = filter == KeyFilter::Number || filter == KeyFilter::WholeNumber;
-  if (noSign && text.trimmed().startsWith(QLatin1Char('-'))) return std::nullopt;
-  if (filter == KeyFilter::WholeNumber && *value != std::floor(*value)) return std::nullopt;
-  return value;
+  if (noSign && text.trimmed().startsWith(QLatin1Char('-'))) return {std::nullopt, platform::NoSignText(text)};
+  if (filter == KeyFilter::WholeNumber && reading.value != std::floor(reading.value))
+    return {std::nullopt, platform::WholeOnlyText(text)};
+  return {reading.value, QString()};
 }
 
 std::optional<int> ReachChooser::IndexIn(const std::vector<std::string>& ids) const {
@@ -296,14 +304,15 @@ bool ParEditCore::BoxLeft(QLineEdit* box) {
     QTimer::singleShot(0, box, [box] { box->setFocus(); });
     return false;
   };
-  const std::optional<double> value = ReadBox(filters_[box], box->text());
-  if (!value) return refuse(rules_.conversionMessage);
-  if (const std::optional<QString> message = host_.Check(tag, *value)) return refuse(*message);
+  const BoxReading reading = ReadBox(filters_[box], box->text());
+  if (!reading.value) return refuse(reading.refusal.isEmpty() ? rules_.conversionMessage : reading.refusal);
+  const double value = *reading.value;
+  if (const std::optional<QString> message = host_.Check(tag, value)) return refuse(*message);
   if (pending_ == box) pending_ = nullptr;
   for (int block : host_.CommitTargets()) {
     const double old = host_.OldValue(block, tag);
-    host_.Working(block, tag) = *value;
-    changeList << host_.LinePrefix(block, tag) + kChangedFrom + LineValue(old) + kTo + LineValue(*value);
+    host_.Working(block, tag) = value;
+    changeList << host_.LinePrefix(block, tag) + kChangedFrom + LineValue(old) + kTo + LineValue(value);
   }
   return true;
 }

@@ -38,8 +38,7 @@ namespace pareditor {
 // What a box takes. A typed key that can stand in a number passes every
 // filter (platform::CanBelongToNumber), so the box shows what was typed;
 // the filter is then held when the box is read, and a number outside it is
-// refused with the conversion message like any text that is no number.
-// Pasted text is read the same way.
+// refused saying what the box takes. Pasted text is read the same way.
 enum class KeyFilter {
   None,          // every character; any number
   Number,        // a number without a sign (the exponent's sign aside)
@@ -50,8 +49,13 @@ enum class KeyFilter {
 // Whether the typed character `c` passes `filter`; other keys are dropped.
 bool Admits(KeyFilter filter, QChar c);
 
-// The value of a box's text as `filter` takes it; none when it takes none.
-std::optional<double> ReadBox(KeyFilter filter, const QString& text);
+// A box's text as its filter takes it: the value, or none and why. An empty
+// reason means the text is no number, which each editor words its own way.
+struct BoxReading {
+  std::optional<double> value;
+  QString refusal;
+};
+BoxReading ReadBox(KeyFilter filter, const QString& text);
 
 // One box of an editor's page tables. Empty `subPage` or `group` put the
 // box straight on the page or sub-page.

@@ -125,13 +125,11 @@ QString FormatFixed(double value, int p, int d) {
   return out;
 }
 
-std::optional<double> ParseNumber(const QString& text) {
-  QString t = text.trimmed();
-  // "." is the separator of every file the program writes and "," the one
-  // many users type by habit, so both are read in any locale, as is the
-  // user's own. A second separator leaves from_chars short of the end.
-  t.replace(Separator(), QStringLiteral("."));
-  t.replace(QLatin1Char(','), QLatin1Char('.'));
+namespace {
+
+// Sign, digits, "." and exponent, as from_chars reads them; none when the
+// text holds anything else or gives no finite number.
+std::optional<double> Convert(QString t) {
   if (t.startsWith(QLatin1Char('+'))) t.remove(0, 1);
   const QByteArray bytes = t.toLatin1();
   if (bytes.isEmpty() || t.size() != bytes.size()) return std::nullopt;
@@ -140,6 +138,78 @@ std::optional<double> ParseNumber(const QString& text) {
   const auto [ptr, ec] = std::from_chars(bytes.constData(), end, value, std::chars_format::general);
   if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
   return value;
+}
+
+bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// Sign, one to three digits not starting with 0, `group`, exactly three
+// digits, then the end or an exponent: a number grouped in thousands.
+bool LooksGrouped(const QString& t, QChar group) {
+  qsizetype i = 0;
+  if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) ++i;
+  const qsizetype whole = i;
+  while (i < t.size() && IsDigit(t[i])) ++i;
+  if (i - whole < 1 || i - whole > 3 || t[whole] == QLatin1Char('0')) return false;
+  if (i >= t.size() || t[i] != group) return false;
+  const qsizetype fraction = ++i;
+  while (i < t.size() && IsDigit(t[i])) ++i;
+  if (i - fraction != 3) return false;
+  return i == t.size() || t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E');
+}
+
+}  // namespace
+
+NumberReading ReadNumber(const QString& text) {
+  const QString trimmed = text.trimmed();
+  // "." is the separator of every file the program writes and "," the one
+  // many users type by habit, so both are read in any locale, as is the
+  // user's own. A second separator leaves from_chars short of the end.
+  QString t = trimmed;
+  t.replace(Separator(), QStringLiteral("."));
+  t.replace(QLatin1Char(','), QLatin1Char('.'));
+  NumberReading reading;
+  const std::optional<double> value = Convert(t);
+  if (!value) return reading;
+  reading.kind = NumberReading::Kind::Number;
+  reading.value = *value;
+  // Only a group separator that is read as a decimal one makes a number
+  // ambiguous; "’" or a blank never reach here.
+  const QString group = QLocale().groupSeparator();
+  if (group.size() != 1 || group == Separator() || (group != QLatin1String(",") && group != QLatin1String(".")))
+    return reading;
+  if (!LooksGrouped(trimmed, group[0])) return reading;
+  QString ungrouped = trimmed;
+  ungrouped.remove(group[0]);
+  if (const std::optional<double> grouped = Convert(ungrouped)) {
+    reading.kind = NumberReading::Kind::Ambiguous;
+    reading.grouped = *grouped;
+  }
+  return reading;
+}
+
+std::optional<double> ParseNumber(const QString& text) {
+  const NumberReading reading = ReadNumber(text);
+  if (reading.kind != NumberReading::Kind::Number) return std::nullopt;
+  return reading.value;
+}
+
+QString AmbiguousNumberText(const QString& text, const NumberReading& reading) {
+  return QStringLiteral("'%1' could be %2 or %3: type %2 or %3, whichever you mean.")
+      .arg(text, FormatGeneral(reading.value, 15), FormatGeneral(reading.grouped, 15));
+}
+
+std::optional<QString> AmbiguityOf(const QString& text) {
+  const NumberReading reading = ReadNumber(text);
+  if (reading.kind != NumberReading::Kind::Ambiguous) return std::nullopt;
+  return AmbiguousNumberText(text, reading);
+}
+
+QString NoSignText(const QString& text) {
+  return QStringLiteral("'%1' has a minus sign: this box takes only numbers without a sign.").arg(text);
+}
+
+QString WholeOnlyText(const QString& text) {
+  return QStringLiteral("'%1' is not a whole number: this box takes only whole numbers.").arg(text);
 }
 
 bool CanBelongToNumber(QChar c) {

@@ -18,12 +18,47 @@ QString FormatGeneral(double value, int p);
 // p = 5, d = 4: 12.34567 -> "12.3460", 123456.7 -> "1.2346E5".
 QString FormatFixed(double value, int p, int d);
 
+// How a text the user typed reads.
+struct NumberReading {
+  enum class Kind {
+    None,       // no number
+    Number,     // `value`
+    Ambiguous,  // `value` with a decimal separator, or `grouped` with a group separator
+  };
+  Kind kind = Kind::None;
+  double value = 0;
+  double grouped = 0;
+};
+
 // A number typed by the user: optional sign, digits with one decimal
 // separator, optional exponent, surrounding blanks. The separator may be the
-// user's own, "." or ",": boxes never show group separators, so neither
-// means thousands, and a text holding two of them ("1,234.5", "1.2.3") is
-// no number. Nothing else, and no infinite or undefined values.
+// user's own, "." or ",": boxes never show group separators, so a text
+// holding two of them ("1,234.5", "1.2.3") is no number. Nothing else, and no
+// infinite or undefined values.
+//
+// A text whose one separator is the user's group separator, with one to
+// three digits before it (not starting with 0) and exactly three after it
+// ("4,500" where "," groups thousands, "1.234" where "." does), may have
+// been meant either way, and is ambiguous. The user's own decimal separator
+// is always the decimal one.
+NumberReading ReadNumber(const QString& text);
+
+// ReadNumber's number; none for no number and for an ambiguous text.
 std::optional<double> ParseNumber(const QString& text);
+
+// Why an ambiguous text is refused, both readings in the user's format:
+// "'4,500' could be 4.5 or 4500: type 4.5 or 4500, whichever you mean."
+QString AmbiguousNumberText(const QString& text, const NumberReading& reading);
+
+// AmbiguousNumberText when `text` is ambiguous, else none. For boxes that
+// read whole numbers their own way.
+std::optional<QString> AmbiguityOf(const QString& text);
+
+// Why a box refuses a number it does not take:
+// "'-5' has a minus sign: this box takes only numbers without a sign."
+QString NoSignText(const QString& text);
+// "'1,5' is not a whole number: this box takes only whole numbers."
+QString WholeOnlyText(const QString& text);
 
 // Whether `c` can stand in a number the user types: a digit, a decimal
 // separator ParseNumber reads, a sign or an exponent letter. Boxes keep

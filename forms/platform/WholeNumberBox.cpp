@@ -9,7 +9,14 @@
 
 namespace platform {
 
+WholeNumberBox::WholeNumberBox(QWidget* parent) : QSpinBox(parent) {
+  // A value taken at each key would move the window to every number on
+  // the way ("12" passes 1) and to the start of one it then refuses ("3,5").
+  setKeyboardTracking(false);
+}
+
 QString WholeNumberBox::RefusalText(const QString& text) {
+  if (const std::optional<QString> ambiguity = AmbiguityOf(text)) return *ambiguity;
   return QStringLiteral("'%1' is not a valid integer value").arg(text);
 }
 

@@ -1,10 +1,12 @@
 // A spin box for a whole number in a range, as the chart windows' reach and
 // day selectors use it. Letters are dropped; every other key of a number is
 // kept, so a number the box cannot take is refused instead of being read as
-// another one ("1,5" is not 15). When the box is left or Return is pressed,
-// a whole number outside the range goes to the nearest end, and any other
-// text (empty, "1,5", "1e2") is refused with the conversion error while the
-// value stays as it was.
+// another one ("1,5" is not 15). Typing changes no value: when the box is
+// left or Return is pressed, a whole number outside the range goes to the
+// nearest end, and any other text (empty, "1,5", "1e2") is refused with the
+// conversion error (a text that may hold a group separator, "4,500", as
+// ambiguous) while the value stays the one before the typing. The arrows
+// change the value at once.
 #pragma once
 
 #include <QSpinBox>
@@ -15,9 +17,9 @@ namespace platform {
 class WholeNumberBox : public QSpinBox {
   Q_OBJECT
  public:
-  using QSpinBox::QSpinBox;
+  explicit WholeNumberBox(QWidget* parent = nullptr);
 
-  // The conversion error for `text`.
+  // Why `text` is refused.
   static QString RefusalText(const QString& text);
 
  protected:

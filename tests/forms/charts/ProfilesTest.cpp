@@ -156,14 +156,19 @@ TEST_F(ProfilesFixture, DaySelectorTakesDigitsOnlyAndNeverTellsTheTool) {
   EXPECT_EQ(form->Day(), 1);
   form->ReachEdit->selectAll();
   QTest::keyClicks(form->ReachEdit, "25");
+  EXPECT_EQ(form->Day(), 1);  // not before the number is taken
+  QTest::keyClick(form->ReachEdit, Qt::Key_Return);
   EXPECT_EQ(form->Day(), 25);
-  // A number that is no day is refused, not read as day 15.
+  // A number that is no day is refused, not read as day 15, and leaves the
+  // day shown before it (not day 1, which its "1" would have chosen).
   formstest::Fakes().messages.shown.clear();
   form->ReachEdit->selectAll();
   QTest::keyClicks(form->ReachEdit, "1,5");
   QTest::keyClick(form->ReachEdit, Qt::Key_Return);
-  EXPECT_EQ(form->Day(), 1);
-  EXPECT_EQ(form->ReachEdit->text(), "1");
+  EXPECT_EQ(form->Day(), 25);
+  EXPECT_EQ(form->ReachEdit->text(), "25");
+  EXPECT_EQ(form->TimeTitle2->text(),
+            "Profiles for " + platform::ShortDate(platform::ChartDay(workspace.parSet->startDate) + 24));
   ASSERT_EQ(formstest::Fakes().messages.shown.size(), 1u);
   EXPECT_EQ(formstest::Fakes().messages.shown[0].text, "'1,5' is not a valid integer value");
   EXPECT_EQ(tool.selectedReach.id, "103");  // day changes are not passed on

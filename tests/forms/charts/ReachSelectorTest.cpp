@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QSlider>
 #include <QSpinBox>
@@ -17,6 +19,7 @@
 
 #include "CStructure.h"
 #include "charts/ReachSelector.h"
+#include "support/FormsTest.h"
 
 namespace {
 
@@ -123,6 +126,38 @@ TEST_F(SelectorFixture, EveryUserChangeBringsTheControlsInStepReportsOnceAndRedr
     ExpectShown(c.position, "1");
     EXPECT_EQ(reported, std::vector<std::string>{selector->Reach().id});
     EXPECT_EQ(redraws, 1);
+  }
+}
+
+// The fault: the window moved to reach 3 at the "3" of "3,5" and stayed
+// there when the number was refused. A typed number takes effect when it is
+// taken (Return, or leaving the box); a refused one leaves the reach shown
+// before it, with nothing reported and nothing redrawn.
+TEST_F(SelectorFixture, RefusedNumberLeavesTheReachShownBeforeIt) {
+  for (const bool byFocus : {false, true}) {
+    SCOPED_TRACE(byFocus ? "left" : "Return");
+    selector->SetNetwork(TwoStreams());
+    UserPicksReachItem(1);
+    reported.clear();
+    redraws = 0;
+    formstest::Fakes().messages.shown.clear();
+    selector->numberBox->selectAll();
+    QTest::keyClicks(selector->numberBox, "3");
+    EXPECT_EQ(selector->Position(), 2);
+    EXPECT_EQ(redraws, 0);
+    QTest::keyClicks(selector->numberBox, ",5");
+    if (byFocus) {
+      QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+      QApplication::sendEvent(selector->numberBox, &out);
+    } else {
+      QTest::keyClick(selector->numberBox, Qt::Key_Return);
+    }
+    ExpectShown(2, "1");
+    EXPECT_EQ(selector->numberBox->text(), "2");
+    EXPECT_TRUE(reported.empty());
+    EXPECT_EQ(redraws, 0);
+    ASSERT_EQ(formstest::Fakes().messages.shown.size(), 1u);
+    EXPECT_EQ(formstest::Fakes().messages.shown[0].text, "'3,5' is not a valid integer value");
   }
 }
 

@@ -101,7 +101,8 @@ TEST_F(ParNameTest, RefusedValuesStoreNothing) {
       {"-3", "5", "'-3' is not a number of time steps"},
       {"100", "0", "'0' is not a number of reaches"},
       {"100", "2.5", "'2.5' is not a number of reaches"},
-      {"1,000", "5", "'1,000' is not a number of time steps"},
+      {"1,000", "5", "'1,000' could be 1 or 1000: type 1 or 1000, whichever you mean."},
+      {"100", "4.500", "'4.500' is not a number of reaches"},  // "." is the decimal separator here
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);

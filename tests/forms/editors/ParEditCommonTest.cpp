@@ -232,32 +232,107 @@ TEST(ParEditConventions, TypedCommaIsTheDecimalSeparatorInEveryLocale) {
 
 // The fault: keys a box does not take were dropped, so "-5" typed into an
 // unsigned box stored 5 and "1,5" typed into the whole-number length stored
-// 15. The box keeps them and refuses the number; what it takes is stored.
+// 15. The box keeps them and refuses the number, saying what it takes; what
+// it takes is stored. Text pasted into a box (no key filter: a blank before
+// the sign stays) meets the same refusals.
 TEST(ParEditConventions, NumbersABoxDoesNotTakeAreRefusedNotChanged) {
+  const QString notANumber = "You must enter a number!";
   struct Case {
     int tag;
-    const char* typed;
+    const char* text;
+    bool pasted;
     std::optional<double> stored;  // none: refused
+    QString refusal;
   };
   const Case cases[] = {
-      {kArea, "-5", std::nullopt},    {kArea, "+5", 5.0},
-      {kArea, "5E-1", 0.5},           {kLength, "1,5", std::nullopt},
-      {kLength, "-40", std::nullopt}, {kLength, "1.2346E5", 123460.0},
-      {kLength, "4000,0", 4000.0},    {kLatitude, "-3,75", -3.75},
-      {kEffluentFlow, "-0,5", -0.5},  {kArea, "2E+-4", std::nullopt},
+      {kArea, "-5", false, std::nullopt, "'-5' has a minus sign: this box takes only numbers without a sign."},
+      {kArea, "+5", false, 5.0, ""},
+      {kArea, "5E-1", false, 0.5, ""},
+      {kLength, "1,5", false, std::nullopt, "'1,5' is not a whole number: this box takes only whole numbers."},
+      {kLength, "-40", false, std::nullopt, "'-40' has a minus sign: this box takes only numbers without a sign."},
+      {kLength, "1.2346E5", false, 123460.0, ""},
+      {kLength, "4000,0", false, 4000.0, ""},
+      {kLatitude, "-3,75", false, -3.75, ""},
+      {kEffluentFlow, "-0,5", false, -0.5, ""},
+      {kArea, "2E+-4", false, std::nullopt, notANumber},
+      {kArea, " -5", true, std::nullopt, "' -5' has a minus sign: this box takes only numbers without a sign."},
+      {kLength, "1,5", true, std::nullopt, "'1,5' is not a whole number: this box takes only whole numbers."},
+      {kWidth, "4,500", true, std::nullopt, "'4,500' could be 4.5 or 4500: type 4.5 or 4500, whichever you mean."},
+      {kLength, "4,500", true, std::nullopt, "'4,500' could be 4.5 or 4500: type 4.5 or 4500, whichever you mean."},
+      {kArea, "12 ha", true, std::nullopt, notANumber},
+      {kArea, " 1,5\t", true, 1.5, ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
+    SCOPED_TRACE(std::string(c.pasted ? "pasted '" : "typed '") + c.text + "'");
     Fakes().messages.shown.clear();
     Opened o;
     const double before = o.Stored("101", c.tag);
-    EXPECT_EQ(formstest::TypeAndLeave(o.core(), c.tag, c.typed), c.stored.has_value());
-    EXPECT_EQ(o.core().Box(c.tag)->text(), c.typed);
+    const bool taken = c.pasted ? formstest::PasteAndLeave(o.core(), c.tag, c.text)
+                                : formstest::TypeAndLeave(o.core(), c.tag, c.text);
+    EXPECT_EQ(taken, c.stored.has_value());
+    EXPECT_EQ(o.core().Box(c.tag)->text(), c.text);
     Fakes().messages.Answer(MsgAnswer::Yes);
     o.core().ApplyBtn->click();
     EXPECT_EQ(o.Stored("101", c.tag), c.stored.value_or(before));
     if (!c.stored) {
-      EXPECT_EQ(Fakes().messages.shown.front().text, "You must enter a number!");
+      EXPECT_EQ(Fakes().messages.shown.front().text, c.refusal);
+      EXPECT_EQ(Fakes().messages.shown.front().icon, MsgIcon::Error);
+    }
+  }
+}
+
+// The fault: "," was read as the decimal separator in every locale, so
+// "4,500" typed into a reach's width on an English desktop was stored as
+// 4.5, and "1.234" on a German one as 1.234, where the user may have meant
+// thousands. One separator, the user's group separator, with one to three
+// digits before it and three after it is refused, giving both readings in
+// the user's format; the user's own decimal separator is always the decimal.
+TEST(ParEditConventions, NumberThatMayHoldAGroupSeparatorIsRefusedAsAmbiguous) {
+  const QLocale british(QLocale::English, QLocale::UnitedKingdom);
+  const QLocale german(QLocale::German, QLocale::Germany);
+  constexpr int kSlope = CReachPar::Param::Slope;
+  struct Case {
+    QLocale locale;
+    int tag;
+    const char* typed;
+    std::optional<double> stored;  // none: refused with `refusal`
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {british, kWidth, "4,500", std::nullopt, "'4,500' could be 4.5 or 4500: type 4.5 or 4500, whichever you mean."},
+      {british, kSlope, "1,234", std::nullopt,
+       "'1,234' could be 1.234 or 1234: type 1.234 or 1234, whichever you mean."},
+      {british, kLength, "4,500", std::nullopt,
+       "'4,500' could be 4.5 or 4500: type 4.5 or 4500, whichever you mean."},
+      {british, kWidth, "12,345", std::nullopt,
+       "'12,345' could be 12.345 or 12345: type 12.345 or 12345, whichever you mean."},
+      {british, kLatitude, "-57,080", std::nullopt,
+       "'-57,080' could be -57.08 or -57080: type -57.08 or -57080, whichever you mean."},
+      {german, kWidth, "1.234", std::nullopt,
+       "'1.234' could be 1,234 or 1234: type 1,234 or 1234, whichever you mean."},
+      {british, kSettling, "0,009", 0.009, ""},
+      {british, kLatitude, "57,08", 57.08, ""},
+      {british, kWidth, "1,5", 1.5, ""},
+      {british, kWidth, "1234,5", 1234.5, ""},
+      {british, kWidth, "1,2345", 1.2345, ""},
+      {british, kWidth, "1.234", 1.234, ""},
+      {german, kSettling, "0.009", 0.009, ""},
+      {german, kLatitude, "57.08", 57.08, ""},
+      {german, kWidth, "1,234", 1.234, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale.name().toStdString() + " " + c.typed);
+    formstest::ScopedLocale locale(c.locale);
+    Fakes().messages.shown.clear();
+    Opened o;
+    const double before = o.Stored("101", c.tag);
+    EXPECT_EQ(formstest::TypeAndLeave(o.core(), c.tag, c.typed), c.stored.has_value());
+    Fakes().messages.Answer(MsgAnswer::Yes);
+    o.core().ApplyBtn->click();
+    EXPECT_EQ(o.Stored("101", c.tag), c.stored.value_or(before));
+    if (!c.stored) {
+      ASSERT_FALSE(Fakes().messages.shown.empty());
+      EXPECT_EQ(Fakes().messages.shown.front().text, c.refusal);
     }
   }
 }

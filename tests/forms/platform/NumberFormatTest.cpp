@@ -152,6 +152,58 @@ TEST(NumberFormatTest, CommaIsTakenAsTheDecimalSeparatorInEveryLocale) {
   }
 }
 
+// The fault: "," was read as the decimal separator in every locale, so
+// "4,500" on an English desktop was 4.5 where the user may have meant 4500.
+// Only the user's group separator, when it is one the reading takes as a
+// decimal separator ("," or "."), makes a text ambiguous; in the C locale
+// "," groups thousands.
+TEST(NumberFormatTest, OneGroupSeparatorBeforeThreeDigitsIsAmbiguous) {
+  using Kind = platform::NumberReading::Kind;
+  struct Case {
+    QLocale locale;
+    const char* text;
+    Kind kind;
+    double value;    // the number, or the decimal reading
+    double grouped;  // the thousands reading when ambiguous
+  };
+  const QLocale british(QLocale::English, QLocale::UnitedKingdom);
+  const QLocale german(QLocale::German, QLocale::Germany);
+  const QLocale swiss(QLocale::German, QLocale::Switzerland);
+  const QLocale french(QLocale::French, QLocale::France);
+  const Case cases[] = {
+      {british, "4,500", Kind::Ambiguous, 4.5, 4500},
+      {british, " +999,999 ", Kind::Ambiguous, 999.999, 999999},
+      {british, "-12,345", Kind::Ambiguous, -12.345, -12345},
+      {british, "1,234E3", Kind::Ambiguous, 1234, 1234000},
+      {QLocale::c(), "1,234", Kind::Ambiguous, 1.234, 1234},
+      {german, "1.234", Kind::Ambiguous, 1.234, 1234},
+      {british, "0,500", Kind::Number, 0.5, 0},  // a figure in thousands never starts with 0
+      {british, "01,234", Kind::Number, 1.234, 0},
+      {british, "1234,567", Kind::Number, 1234.567, 0},
+      {british, "1,2345", Kind::Number, 1.2345, 0},
+      {british, "1,23", Kind::Number, 1.23, 0},
+      {british, "1.234", Kind::Number, 1.234, 0},  // the user's own decimal separator
+      {german, "1,234", Kind::Number, 1.234, 0},
+      {swiss, "1,234", Kind::Number, 1.234, 0},  // groups with an apostrophe
+      {swiss, "1.234", Kind::Number, 1.234, 0},
+      {french, "1.234", Kind::Number, 1.234, 0},  // groups with a blank
+      {british, "1,234.5", Kind::None, 0, 0},
+      {british, "1,234,567", Kind::None, 0, 0},
+      {british, "1,23x", Kind::None, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale.name().toStdString() + " '" + c.text + "'");
+    formstest::ScopedLocale locale(c.locale);
+    const platform::NumberReading reading = platform::ReadNumber(QString::fromLatin1(c.text));
+    EXPECT_EQ(reading.kind, c.kind);
+    if (c.kind == Kind::None) continue;
+    EXPECT_EQ(reading.value, c.value);
+    if (c.kind == Kind::Ambiguous) EXPECT_EQ(reading.grouped, c.grouped);
+    // An ambiguous text is no number to a caller that takes one.
+    EXPECT_EQ(platform::ParseNumber(QString::fromLatin1(c.text)).has_value(), c.kind == Kind::Number);
+  }
+}
+
 TEST(NumberFormatTest, ParsesTypedNumbersAndRejectsTheRest) {
   struct Case {
     const char* text;

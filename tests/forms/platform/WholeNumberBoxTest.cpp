@@ -16,18 +16,30 @@ namespace {
 // The fault: the chart windows' spin boxes dropped every key but the digits
 // (and digits beyond the range), so "1,5" chose 15 and "500" chose 50
 // without a word. A number the box cannot take is refused; a whole number
-// beyond the range goes to the nearest end.
+// beyond the range goes to the nearest end. Typing changes no value: a
+// refused text leaves the value from before it (the window had moved to 1 at
+// the "1" of "1,5" and stayed there).
 TEST(WholeNumberBoxTest, TypedTextIsTakenMovedToTheNearestEndOrRefused) {
   struct Case {
     const char* typed;
     const char* shown;  // while typing
-    int value;          // after leaving; a refusal keeps the last value taken
-    bool refused;
+    int value;          // after leaving; a refusal keeps the value from before (2)
+    QString refusal;
   };
+  const QString ambiguous = "'4,500' could be 4.5 or 4500: type 4.5 or 4500, whichever you mean.";
   const Case cases[] = {
-      {"4", "4", 4, false},   {"1,5", "1,5", 1, true}, {"1.5", "1.5", 1, true}, {"1e1", "1e1", 1, true},
-      {"", "", 2, true},      {"9", "9", 5, false},    {"50", "50", 5, false},  {"0", "0", 1, false},
-      {"-3", "-3", 1, false}, {"+3", "+3", 3, false},  {"x3 ", "3", 3, false},
+      {"4", "4", 4, ""},
+      {"1,5", "1,5", 2, "'1,5' is not a valid integer value"},
+      {"1.5", "1.5", 2, "'1.5' is not a valid integer value"},
+      {"1e1", "1e1", 2, "'1e1' is not a valid integer value"},
+      {"", "", 2, "'' is not a valid integer value"},
+      {"4,500", "4,500", 2, ambiguous},
+      {"9", "9", 5, ""},
+      {"50", "50", 5, ""},
+      {"0", "0", 1, ""},
+      {"-3", "-3", 1, ""},
+      {"+3", "+3", 3, ""},
+      {"x3 ", "3", 3, ""},
   };
   for (const bool byFocus : {false, true}) {
     for (const Case& c : cases) {
@@ -42,6 +54,8 @@ TEST(WholeNumberBoxTest, TypedTextIsTakenMovedToTheNearestEndOrRefused) {
       QTest::keyClicks(&box, c.typed);
       if (!*c.typed) QTest::keyClick(&box, Qt::Key_Delete);
       EXPECT_EQ(box.text(), c.shown);
+      EXPECT_EQ(box.value(), 2);
+      EXPECT_TRUE(changes.empty());
       if (byFocus) {
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(&box, &out);
@@ -50,10 +64,10 @@ TEST(WholeNumberBoxTest, TypedTextIsTakenMovedToTheNearestEndOrRefused) {
       }
       EXPECT_EQ(box.value(), c.value);
       EXPECT_EQ(box.text(), QString::number(c.value));
-      EXPECT_EQ(changes.empty() ? 2 : changes.back(), c.value);
-      ASSERT_EQ(Fakes().messages.shown.size(), c.refused ? 1u : 0u);
-      if (c.refused) {
-        EXPECT_EQ(Fakes().messages.shown[0].text, QStringLiteral("'%1' is not a valid integer value").arg(c.shown));
+      EXPECT_EQ(changes, c.value == 2 ? std::vector<int>{} : std::vector<int>{c.value});
+      ASSERT_EQ(Fakes().messages.shown.size(), c.refusal.isEmpty() ? 0u : 1u);
+      if (!c.refusal.isEmpty()) {
+        EXPECT_EQ(Fakes().messages.shown[0].text, c.refusal);
         EXPECT_EQ(Fakes().messages.shown[0].icon, platform::MsgIcon::Error);
       }
     }

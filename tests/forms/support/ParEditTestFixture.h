@@ -2,7 +2,9 @@
 // (two streams, five reaches, six landscape units), and the typing helpers.
 #pragma once
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -42,6 +44,16 @@ inline void Type(pareditor::ParEditCore& core, int tag, const QString& text) {
   QLineEdit* box = core.Box(tag);
   box->selectAll();
   QTest::keyClicks(box, text);
+}
+
+// Pastes over a box's text from the clipboard, as Ctrl+V does (no key
+// filter), and leaves the box.
+inline bool PasteAndLeave(pareditor::ParEditCore& core, int tag, const QString& text) {
+  QLineEdit* box = core.Box(tag);
+  QGuiApplication::clipboard()->setText(text);
+  box->selectAll();
+  box->paste();
+  return core.BoxLeft(box);
 }
 
 inline QStringList Texts(const std::vector<platform::fakes::ShownMessage>& shown) {
