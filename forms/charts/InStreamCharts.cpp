@@ -6,6 +6,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <optional>
+
 #include "CResultsGroup.h"
 #include "app/ResultsLookup.h"
 #include "app/Workspace.h"
@@ -99,9 +101,12 @@ platform::ChartDescription InStreamChartWindow::ChartBase(int k, const ChartSett
   description.panelColour = k == 0 ? QColor(192, 192, 192) : QColor(Qt::white);
 
   if (settings.absoluteMaximums) {
-    float m = resultslookup::LargestReachDailyValue(selector->Results(), row, 0.0f);
-    if (shown_.scenarioAvailable) m = resultslookup::LargestReachDailyValue(Scenario(), row, m);
-    description.left.maximum = m;
+    // From the runs that completed only: with neither, the axis scales itself
+    // to what is drawn (the observations), as without the option.
+    std::optional<float> m;
+    for (const CResultsGroup* group : {selector->Results(), shown_.scenarioAvailable ? Scenario() : nullptr})
+      if (resultslookup::Available(group)) m = resultslookup::LargestReachDailyValue(group, row, m.value_or(0.0f));
+    if (m) description.left.maximum = *m;
   }
   if (std::optional<double> user = workspace.axisLimits.Maximum(this, variable.name)) description.left.maximum = *user;
   return description;

@@ -255,8 +255,10 @@ void TLandStoreForm::DrawCharts() {
   const std::vector<QColor> colours = landlegend::UnitColours(static_cast<int>(shown_.unitNames.size()));
   UpdateLegend(shown_.unitNames, colours);
 
-  // Days and start from the results shown, never from a parameter set loaded since.
-  const int days = shown_.available ? resultslookup::Days(selector->Results()) : 0;
+  // Days and start from the results shown, never from a parameter set loaded
+  // since; a run that did not complete keeps its period, where the
+  // observations stand.
+  const int days = resultslookup::Days(selector->Results());
   const dateCl::Date start = set ? set->startDate : resultslookup::RunStart(selector->Results(), workspace.parSet.get());
   for (int k = 0; k < 3; ++k) BuildChart(k, set, start, days, colours);
 }
@@ -278,7 +280,9 @@ void TLandStoreForm::BuildChart(int k, const CResultsSet* set, const dateCl::Dat
   description.legend = false;  // the legend panel under the charts names the units
 
   if (settings.absoluteMaximums) {
-    description.left.maximum = LargestStoreValue(shown_.available ? selector->Results() : nullptr, table_.store, tag);
+    // Only a completed run's values set it; without them the axis scales
+    // itself to the observations.
+    if (shown_.available) description.left.maximum = LargestStoreValue(selector->Results(), table_.store, tag);
   } else if (static_cast<std::size_t>(k) < shown_.userMaxima.size() && shown_.userMaxima[static_cast<std::size_t>(k)]) {
     description.left.maximum = shown_.userMaxima[static_cast<std::size_t>(k)];
   }
@@ -329,6 +333,15 @@ void TLandStoreForm::BuildChart(int k, const CResultsSet* set, const dateCl::Dat
     }
     s.showInLegend = !s.points.isEmpty();
     description.series.push_back(std::move(s));
+  }
+  if (!settings.dates && !table && days > 0) {
+    // Day numbers without a line to scale to: the run's days, and any
+    // observation drawn beyond them.
+    double lo = 1.0, hi = days;
+    for (const platform::SeriesDescription& s : description.series)
+      for (const QPointF& p : s.points) lo = std::min(lo, p.x()), hi = std::max(hi, p.x());
+    description.bottom.minimum = lo;
+    description.bottom.maximum = hi;
   }
   TabControl1->Chart(k)->SetDescription(description);
 }

@@ -372,6 +372,58 @@ TEST_F(LandStoreFixture, AbsoluteMaximumsAreTheLargestValueOfAnyReachUnitAndDay)
   }
 }
 
+// A run that did not complete leaves a group of values that are no results:
+// every window keeps the run's period, draws the observations it draws after
+// a completed run and, with "Absolute maximums", takes no axis top from the
+// group, so the observations stay in view. It had taken 0 days: dates from
+// the start to twenty years on, no observation after the start, and a top
+// of 0 under every observation.
+TEST_F(LandStoreFixture, RunThatDidNotCompleteKeepsItsPeriodAndObservationsInView) {
+  const int days = workspace.calibrationResults->days;
+  const std::vector<int> offsets = {-1, 0, 5, days};
+  workspace.observedData.sets.clear();
+  workspace.observedData["a.obs"] =
+      ObservationSet("a.obs", "103", {obs::kDirectFlow, obs::kOrganicFlow, obs::kMineralFlow}, offsets);
+  workspace.calibrationResults->resultsAvailable = false;
+  options->AxisMaxRadio->setChecked(true);
+  const double start = platform::ChartDay(Start());
+  for (bool dates : {true, false}) {
+    options->DateCheck->setChecked(dates);
+    for (const WindowCase& w : kWindows) {
+      SCOPED_TRACE(std::string(w.name) + (dates ? " dates" : " day numbers"));
+      Open(w.window);
+      ShowReach("103");
+      EXPECT_EQ(form->Title2->text(), "No results for Reach 103");
+      const ChartView& chart = *form->Chart1;  // "Discharge", with its observations
+      const platform::ChartDescription& d = chart.Description();
+      ASSERT_EQ(d.series.size(), 1u);  // no unit's line, the observation set's points
+      const std::vector<int> drawn = w.window == Window::Mineral ? offsets : std::vector<int>{0, 5, days};
+      const QList<QPointF>& points = d.series[0].points;
+      ASSERT_EQ(points.size(), static_cast<qsizetype>(drawn.size()));
+      const double first = dates ? start : 1.0;
+      for (std::size_t i = 0; i < drawn.size(); ++i)
+        EXPECT_EQ(points[static_cast<qsizetype>(i)].x(), first + drawn[i]);
+
+      const auto [left, right] = chart.AxisRange(AxisSide::Bottom);
+      if (dates) {
+        EXPECT_EQ(left, start);
+        EXPECT_EQ(right, start + days);
+      } else {
+        // The run's days and every observation drawn, and not much more.
+        EXPECT_LE(left, std::min(1.0, first + drawn.front()));
+        EXPECT_GE(right, std::max<double>(days, first + drawn.back()));
+        EXPECT_LT(right - left, days + 10);
+      }
+      EXPECT_FALSE(d.left.maximum.has_value());
+      const auto [bottom, top] = chart.AxisRange(AxisSide::Left);
+      for (const QPointF& p : points) {
+        EXPECT_GE(p.y(), bottom);
+        EXPECT_LE(p.y(), top);
+      }
+    }
+  }
+}
+
 // Results that do not match the parameter set, a reach without results and
 // no results at all: the window reads only what the results hold.
 TEST_F(LandStoreFixture, WindowReadsOnlyWhatTheResultsHold) {
