@@ -168,5 +168,13 @@ void TProfilesForm::BuildChart(int k, const ChartSettings& settings, int d) {
   }
   description.series.push_back(profile(kScenario, kScenarioGreen, Shown().scenarioAvailable ? Scenario() : nullptr,
                                        scenarioDay));
+  // Without a value to scale to, the axis spans the stream's positions, each
+  // label at its reach (they stood on one another past the axis's end).
+  const bool drawn = std::any_of(description.series.begin(), description.series.end(),
+                                 [](const platform::SeriesDescription& s) { return !s.points.isEmpty(); });
+  if (!drawn && n > 0) {
+    description.bottom.minimum = 0.5;
+    description.bottom.maximum = n + 0.5;
+  }
   SetChart(k, description);
 }

@@ -282,6 +282,9 @@ platform::ChartDescription TDistForm::DistributionChart(int variable, const CRes
       bars.points.append(QPointF(h.Bound(k) + h.width / 2, h.shares[k]));
       line.points.append(QPointF(h.Bound(k + 1), h.cumulative[k]));
     }
+  } else {
+    // No days to count: the frequencies' own range, as the cumulative axis has.
+    description.left.maximum = 1.0;
   }
   description.series.push_back(std::move(bars));
   description.series.push_back(std::move(line));

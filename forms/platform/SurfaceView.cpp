@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "platform/AngledLabel.h"
 #include "platform/AxisScale.h"
@@ -122,6 +124,30 @@ void PlaceCamera(Q3DCamera& camera, const SurfaceCamera& view) {
                              std::clamp(view.verticalOffset / kPixelsPerUnit + kCentred, -1.0f, 1.0f), 0.0f));
 }
 
+// Writes no label: the height axis of a grid without a value.
+class BlankAxisFormatter : public QValue3DAxisFormatter {
+ protected:
+  QValue3DAxisFormatter* createNewInstance() const override { return new BlankAxisFormatter; }
+  QString stringForValue(qreal, const QString&) const override { return QString(); }
+};
+
+// Whether any item of the grid has a value to draw.
+bool HasValue(const SurfaceDescription& description) {
+  if (description.columns.empty()) return false;
+  for (const std::vector<double>& row : description.values)
+    for (double v : row)
+      if (std::isfinite(v)) return true;
+  return false;
+}
+
+// The range of `values`, or none; a single value gets half a unit either side.
+std::optional<std::pair<double, double>> Span(const std::vector<double>& values) {
+  if (values.empty()) return std::nullopt;
+  const auto [first, last] = std::minmax_element(values.begin(), values.end());
+  if (*first < *last) return std::pair(*first, *last);
+  return std::pair(*first - 0.5, *last + 0.5);
+}
+
 // Where the x and z titles stand below the graph, as fractions of its width:
 // the columns of the row under it (stretches 2, 5, 3, 2).
 constexpr int kTitleStretch[4] = {2, 5, 3, 2};
@@ -138,6 +164,7 @@ QFont AxisTitleFont(const QWidget& widget) {
 
 QSurfaceDataArray* BuildSurfaceArray(const SurfaceDescription& description) {
   auto* array = new QSurfaceDataArray;
+  if (!HasValue(description)) return array;
   array->reserve(static_cast<qsizetype>(description.rows.size()));
   for (std::size_t r = 0; r < description.rows.size(); ++r) {
     auto* row = new QSurfaceDataRow(static_cast<qsizetype>(description.columns.size()));
@@ -246,6 +273,9 @@ void SurfaceView::SetDescription(const SurfaceDescription& description) {
   xTitle_->setVisible(graph_ && !description_.xTitle.isEmpty());
   zTitle_->setVisible(graph_ && !description_.zTitle.isEmpty());
   if (!graph_) return;
+  // Without a value there is no surface; the axes still span the days and
+  // reaches asked for, the height axis without labels.
+  const bool drawn = HasValue(description_);
   series_->dataProxy()->resetArray(BuildSurfaceArray(description_));
   QLinearGradient ramp;
   ramp.setColorAt(0, description_.low);
@@ -263,6 +293,8 @@ void SurfaceView::SetDescription(const SurfaceDescription& description) {
     graph_->axisX()->setAutoAdjustRange(true);
     graph_->axisX()->setSegmentCount(5);
     graph_->axisX()->setFormatter(new DateAxisFormatter(description_.xDateFormat));
+    if (const auto span = Span(description_.columns); span && !drawn)
+      graph_->axisX()->setRange(float(span->first), float(span->second));
   } else if (!description_.columns.empty()) {
     const auto [first, last] = std::minmax_element(description_.columns.begin(), description_.columns.end());
     ScaleNumberAxis(*graph_->axisX(), *first, *last);
@@ -271,7 +303,16 @@ void SurfaceView::SetDescription(const SurfaceDescription& description) {
   for (const std::vector<double>& row : description_.values)
     for (double v : row)
       if (std::isfinite(v)) lo = std::min(lo, v), hi = std::max(hi, v);
-  if (lo <= hi) ScaleNumberAxis(*graph_->axisY(), lo, hi);
+  if (drawn) {
+    ScaleNumberAxis(*graph_->axisY(), lo, hi);
+  } else {
+    graph_->axisY()->setRange(0.0f, 1.0f);
+    graph_->axisY()->setSegmentCount(1);
+    graph_->axisY()->setFormatter(new BlankAxisFormatter);
+  }
+  graph_->axisZ()->setAutoAdjustRange(true);
+  if (const auto span = Span(description_.rows); span && !drawn)
+    graph_->axisZ()->setRange(float(span->first), float(span->second));
   graph_->axisZ()->setLabelFormat(description_.rowLines ? QStringLiteral("%.0f") : QStringLiteral("%.2f"));
   graph_->axisZ()->setSegmentCount(
       description_.rowLines ? std::max<int>(1, static_cast<int>(description_.rows.size()) - 1) : 5);

@@ -51,7 +51,9 @@ struct SurfaceDescription {
 
 // The data the surface is drawn from: one row per entry of `rows`, item (r, c) at
 // (columns[c], values[r][c], rows[r]); every row as wide as `columns`
-// (missing and non-finite values 0). The caller owns the array.
+// (missing and non-finite values 0). No row at all when no item has a value:
+// results that are not there draw no surface, where a plane at 0 would read
+// as results. The caller owns the array.
 QSurfaceDataArray* BuildSurfaceArray(const SurfaceDescription& description);
 
 class SurfaceView : public QWidget {

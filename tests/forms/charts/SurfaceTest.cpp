@@ -18,6 +18,7 @@
 #include <QWindow>
 #include <QtDataVisualization/Q3DScene>
 #include <QtDataVisualization/Q3DSurface>
+#include <QtDataVisualization/QSurface3DSeries>
 #include <QtDataVisualization/QValue3DAxis>
 #include <QtDataVisualization/QValue3DAxisFormatter>
 
@@ -418,6 +419,11 @@ TEST_F(SurfaceFixture, LabelsKeepTheirSizeInAnyWindowAndZoom) {
       {"zoomed out", opening, 40, {}, 1},
       {"printed larger", opening, platform::SurfaceCamera::kNaturalZoom, {1400, 900}, 1},
       {"pictured on a dense screen", opening, platform::SurfaceCamera::kNaturalZoom, opening, 2},
+      // The width alone, then back: a graph that refits its labels only
+      // when its height changes draws them 20 to 25 px, then 5 to 7 px.
+      {"tall", {750, 1100}, platform::SurfaceCamera::kNaturalZoom, {}, 1},
+      {"made wider alone", {1500, 1100}, platform::SurfaceCamera::kNaturalZoom, {}, 1},
+      {"made narrower alone", {750, 1100}, platform::SurfaceCamera::kNaturalZoom, {}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -437,6 +443,44 @@ TEST_F(SurfaceFixture, LabelsKeepTheirSizeInAnyWindowAndZoom) {
       EXPECT_LT(digits.heights.back(), 2 * flatDigit);
     }
     graph->scene()->setDevicePixelRatio(ratio);
+  }
+}
+
+// A run that did not complete: no surface, where the view had put 0 for
+// every missing value, a plane over every reach under "No results"; the
+// axes still span the period's days and the stream's reaches.
+TEST_F(SurfaceFixture, RunThatDidNotCompleteDrawsNoSurface) {
+  options->DateCheck->setChecked(false);
+  workspace.calibrationResults->resultsAvailable = false;
+  Open(platform::SurfaceView::OpenGLAvailable());
+  QApplication::processEvents();
+  EXPECT_EQ(form->TimeTitle2->text(), "No results for Reach 101");
+  const std::size_t reaches = form->selector->Stream().reaches.size();
+  ASSERT_GT(reaches, 1u);
+  ASSERT_EQ(Grid().columns.size(), 20u);
+  EXPECT_EQ(Grid().columns.front(), 0.0);
+  EXPECT_EQ(Grid().rows.size(), reaches);
+  for (const auto& row : Grid().values) EXPECT_TRUE(row.empty());
+  std::unique_ptr<QSurfaceDataArray> drawn(platform::BuildSurfaceArray(Grid()));
+  EXPECT_TRUE(drawn->isEmpty());
+  if (Q3DSurface* graph = OpenGraph()) {
+    ASSERT_EQ(graph->seriesList().size(), 1);
+    EXPECT_EQ(graph->seriesList()[0]->dataProxy()->rowCount(), 0);
+    EXPECT_LE(graph->axisX()->min(), 0.0f);
+    EXPECT_GE(graph->axisX()->max(), 19.0f);
+    EXPECT_EQ(graph->axisZ()->min(), 1.0f);
+    EXPECT_EQ(graph->axisZ()->max(), static_cast<float>(reaches));
+    for (const QString& label : graph->axisY()->labels()) EXPECT_TRUE(label.isEmpty()) << label.toStdString();
+  }
+
+  // The next completed run draws its surface again.
+  workspace.calibrationResults->resultsAvailable = true;
+  form->DrawSurface();
+  QApplication::processEvents();
+  ExpectGridOfResults(0, 20, 0.0);
+  if (Q3DSurface* graph = OpenGraph()) {
+    EXPECT_EQ(graph->seriesList()[0]->dataProxy()->rowCount(), static_cast<int>(reaches));
+    EXPECT_TRUE(graph->axisZ()->isAutoAdjustRange());
   }
 }
 

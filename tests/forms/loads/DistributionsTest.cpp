@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -226,13 +227,27 @@ TEST(DistributionsWindow, ReachWithoutResultsShowsNothing) {
   known.group->sets.erase(other.id);
   form.UpdateReach(other);
   EXPECT_EQ(form.DistTitle2->text(), QString::fromStdString("No results for Reach " + other.id));
-  for (platform::ChartView* chart : {form.Chart1, form.Chart2, form.Chart3}) {
-    ASSERT_EQ(chart->Description().series.size(), 2u);
-    EXPECT_TRUE(chart->Description().series[0].points.isEmpty());
-    EXPECT_TRUE(chart->Description().series[1].points.isEmpty());
-  }
-  for (int row = 1; row < 10; ++row) EXPECT_TRUE(form.StatsTable->item(row, 1)->text().isEmpty()) << row;
-  EXPECT_EQ(form.StatsTable->item(0, 1)->text(), "Discharge");
+  // Empty charts on the frequencies' own range, 0 to 1 (a made-up 0 to
+  // 1.25 before), for a reach without a set and for a run that did not
+  // complete, whose group holds values but no results.
+  auto expectEmpty = [&](const char* what) {
+    SCOPED_TRACE(what);
+    for (platform::ChartView* chart : {form.Chart1, form.Chart2, form.Chart3}) {
+      ASSERT_EQ(chart->Description().series.size(), 2u);
+      EXPECT_TRUE(chart->Description().series[0].points.isEmpty());
+      EXPECT_TRUE(chart->Description().series[1].points.isEmpty());
+      EXPECT_EQ(chart->AxisRange(platform::AxisSide::Left), std::pair(0.0, 1.0));
+      EXPECT_EQ(chart->AxisRange(platform::AxisSide::Right), std::pair(0.0, 1.0));
+    }
+    for (int row = 1; row < 10; ++row) EXPECT_TRUE(form.StatsTable->item(row, 1)->text().isEmpty()) << row;
+    EXPECT_EQ(form.StatsTable->item(0, 1)->text(), "Discharge");
+  };
+  expectEmpty("a reach without a set");
+  const CReach first = form.selector->Stream().reaches[0];
+  known.group->resultsAvailable = false;
+  form.UpdateReach(first);
+  EXPECT_EQ(form.DistTitle2->text(), QString::fromStdString("No results for Reach " + first.id));
+  expectEmpty("a run that did not complete");
 
   // Without any results the window still opens, empty.
   known.workspace.calibrationResults.reset();

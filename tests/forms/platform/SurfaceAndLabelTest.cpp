@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "platform/AngledLabel.h"
 #include "platform/SurfaceView.h"
@@ -23,6 +24,31 @@ TEST(SurfaceViewTest, DataRowsHoldColumnsValuesAndRowsAsXYZ) {
   EXPECT_EQ(array->at(1)->at(1).position(), QVector3D(2, 0, 20));  // not finite
   EXPECT_EQ(array->at(1)->at(2).position(), QVector3D(3, 0, 20));  // missing
   qDeleteAll(*array);
+}
+
+// Put at 0 each, missing values drew a plane that read as results.
+TEST(SurfaceViewTest, GridWithoutAValueDrawsNoSurface) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* what;
+    std::vector<double> columns;
+    std::vector<std::vector<double>> values;
+  } cases[] = {
+      {"rows without values", {1, 2, 3}, {{}, {}}},
+      {"no rows of values", {1, 2, 3}, {}},
+      {"no value finite", {1, 2, 3}, {{nan, inf, -inf}, {nan}}},
+      {"no columns", {}, {{1.5}, {2.5}}},
+  };
+  for (const auto& c : cases) {
+    platform::SurfaceDescription description;
+    description.columns = c.columns;
+    description.rows = {1, 2};
+    description.values = c.values;
+    std::unique_ptr<QSurfaceDataArray> array(platform::BuildSurfaceArray(description));
+    EXPECT_TRUE(array->isEmpty()) << c.what;
+    qDeleteAll(*array);
+  }
 }
 
 TEST(SurfaceViewTest, ShowsANoticeWithoutOpenGL) {
