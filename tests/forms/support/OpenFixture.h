@@ -77,13 +77,15 @@ class MainWindowTest : public ::testing::Test {
     if (observed) Open(ExampleFile(".obs"));
   }
 
-  // Stops the next run part way through its first reach, as "Stop Run!"
-  // answered Yes does.
-  void StopNextRun() {
+  // Stops the next run part way through its first reach, or through the
+  // reach after `completeReaches` whole ones (land and in-stream steps of
+  // every day each), as "Stop Run!" answered Yes does.
+  void StopNextRun(int completeReaches = 0) {
+    const int step = completeReaches * 2 * ws().parSet->timeSteps + 100;
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = QObject::connect(ws().forms.RunForm->pbTotal, &QProgressBar::valueChanged,
-                                   [this, connection](int value) {
-                                     if (value < 100) return;
+                                   [this, connection, step](int value) {
+                                     if (value < step) return;
                                      QObject::disconnect(*connection);
                                      ws().stopRun = true;
                                    });
