@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -134,6 +135,46 @@ TEST_F(StatsFixture, ShortTablesLeaveCellsEmpty) {
   ws.calibrationResults.reset();
   form->ShowCurrentReach();
   EXPECT_EQ(Cell(mean, 1, 1), "");
+}
+
+// The window has no title labels: its one line over the grids says "No
+// results for Reach" and the id while the reach has none to show, and is
+// empty while it has (the line is no title of the results).
+TEST_F(StatsFixture, NoResultsLineOnlyWhileTheReachHasNoResults) {
+  const std::shared_ptr<CResultsGroup> run = ws.calibrationResults;
+  auto group = [&] {
+    return std::make_shared<CResultsGroup>(static_cast<unsigned>(ws.parSet->timeSteps), ws.parSet->reachCount,
+                                           *ws.parSet, ws.systemStructure,
+                                           static_cast<unsigned>(ws.parSet->landscapeUnitCount));
+  };
+  const std::shared_ptr<CResultsGroup> stopped = group();  // as a run that did not complete leaves it
+  const std::shared_ptr<CResultsGroup> withoutReach = group();
+  withoutReach->resultsAvailable = true;
+  withoutReach->sets.erase("202");
+  const struct {
+    const char* what;
+    std::shared_ptr<CResultsGroup> results;
+    const char* reach;
+    const char* line;
+  } cases[] = {
+      {"results", run, "103", ""},
+      {"results of another reach", run, "202", ""},
+      {"a run that did not complete", stopped, "103", "No results for Reach 103"},
+      {"no set for the reach", withoutReach, "202", "No results for Reach 202"},
+      {"a set for the reach", withoutReach, "103", ""},
+      {"no results at all", nullptr, "103", "No results for Reach 103"},
+      {"results again", run, "101", ""},
+  };
+  Open();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ws.calibrationResults = c.results;
+    Follow(c.reach);
+    form->ShowCurrentReach();
+    EXPECT_EQ(form->NoResultsLabel->text(), c.line);
+    EXPECT_TRUE(form->NoResultsLabel->isVisible());
+    EXPECT_EQ(Cell(*form->grids[0], 1, 1).isEmpty(), *c.line != '\0');
+  }
 }
 
 TEST(StatsFormat, FiveSignificantDigitsFourDecimals) {
