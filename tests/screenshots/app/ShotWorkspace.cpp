@@ -2,16 +2,19 @@
 // example project was opened through File, Open and run: beside the log and
 // the inputs window, wholly inside the workspace.
 //   Tosko98form-1280x800-<window>.png
-// Two windows once a second calibration was stopped part way:
+// Two windows once a second calibration was stopped part way, and one each:
 //   Tosko98form-1280x800-stopped-run.png
+//   Tosko98form-1280x800-stopped-run-<window>.png
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMdiSubWindow>
 #include <QProgressBar>
+#include <QRadioButton>
 
 #include "app/RunForm.h"
 #include "app/StartUp.h"
 #include "charts/TimeSeries.h"
+#include "dialogs/Options.h"
 #include "app/mainmenu.h"
 #include "platform/fakes/FakeServices.h"
 #include "support/ExampleCatchment.h"
@@ -46,17 +49,10 @@ shots::ShotFunction AfterProjectLoad(void (Tosko98form::*open)()) {
   };
 }
 
-// The time series and statistics windows open when a second calibration is
-// stopped a fifth of the way: neither shows a number of it.
-std::unique_ptr<QWidget> AfterAStoppedRun(shots::Context& c) {
-  auto main = ProjectRun(c);
-  // The inputs window shows no results: it makes room for those that do.
-  for (QMdiSubWindow* frame : main->mdiArea->subWindowList())
-    if (frame->windowTitle() == QLatin1String("Parameters and Input Data")) frame->close();
-  main->ChartsTimeClick();
-  main->Statistics1Click();
-  LayOut();
-  Tosko98form* window = main.get();
+// Stops the next calibration a fifth of the way, once its first reach is
+// done, "Current calibration will be lost." answered Yes.
+void StopSecondCalibration(Tosko98form& main) {
+  Tosko98form* window = &main;
   auto stop = std::make_shared<QMetaObject::Connection>();
   *stop = QObject::connect(window->workspace.forms.RunForm->pbTotal, &QProgressBar::valueChanged, [window, stop] {
     const QProgressBar* total = window->workspace.forms.RunForm->pbTotal;
@@ -64,9 +60,25 @@ std::unique_ptr<QWidget> AfterAStoppedRun(shots::Context& c) {
     QObject::disconnect(*stop);
     window->workspace.stopRun = true;
   });
-  auto& messages = platform::fakes::Current().messages;
-  messages.Answer(platform::MsgAnswer::Yes);  // "Current calibration will be lost."
-  main->RunCalibrationClick();
+  platform::fakes::Current().messages.Answer(platform::MsgAnswer::Yes);
+  main.RunCalibrationClick();
+}
+
+// The inputs window shows no results: it makes room for those that do.
+void CloseInputs(Tosko98form& main) {
+  for (QMdiSubWindow* frame : main.mdiArea->subWindowList())
+    if (frame->windowTitle() == QLatin1String("Parameters and Input Data")) frame->close();
+}
+
+// The time series and statistics windows open when a second calibration is
+// stopped a fifth of the way: neither shows a number of it.
+std::unique_ptr<QWidget> AfterAStoppedRun(shots::Context& c) {
+  auto main = ProjectRun(c);
+  CloseInputs(*main);
+  main->ChartsTimeClick();
+  main->Statistics1Click();
+  LayOut();
+  StopSecondCalibration(*main);
   // The outlet, where the observations still stand on the run's dates.
   main->timeSeriesForm->UpdateReach(CReach("103", ""));
   LayOut();
@@ -74,6 +86,35 @@ std::unique_ptr<QWidget> AfterAStoppedRun(shots::Context& c) {
 }
 
 REGISTER_SHOT("Tosko98form-1280x800-stopped-run", AfterAStoppedRun);
+
+// One window open when a second calibration is stopped, at the outlet:
+// no surface, no series, the axes of the run's days and reaches, and with
+// "Absolute maximums" the observations in view.
+shots::ShotFunction AfterAStoppedRunIn(void (Tosko98form::*open)(), bool absoluteMaximums = false) {
+  return [open, absoluteMaximums](shots::Context& c) -> std::unique_ptr<QWidget> {
+    auto main = ProjectRun(c);
+    CloseInputs(*main);
+    if (absoluteMaximums) {
+      TOptionsForm& options = *main->workspace.forms.OptionsForm;
+      options.AxisMaxRadio->click();
+      options.OKBtnClick();
+    }
+    (main.get()->*open)();
+    LayOut();
+    StopSecondCalibration(*main);
+    for (QMdiSubWindow* frame : main->mdiArea->subWindowList())
+      if (auto* following = qobject_cast<TUpdatingForm*>(frame->widget())) following->UpdateReach(CReach("103", ""));
+    LayOut();
+    return main;
+  };
+}
+
+REGISTER_SHOT("Tosko98form-1280x800-stopped-run-surface", AfterAStoppedRunIn(&Tosko98form::Charts3DProfileClick));
+REGISTER_SHOT("Tosko98form-1280x800-stopped-run-profiles", AfterAStoppedRunIn(&Tosko98form::ChartsProfileClick));
+REGISTER_SHOT("Tosko98form-1280x800-stopped-run-distributions", AfterAStoppedRunIn(&Tosko98form::ChartsDistClick));
+REGISTER_SHOT("Tosko98form-1280x800-stopped-run-organic-layer", AfterAStoppedRunIn(&Tosko98form::SoilWater1Click));
+REGISTER_SHOT("Tosko98form-1280x800-stopped-run-absolute-maximums",
+              AfterAStoppedRunIn(&Tosko98form::ChartsTimeClick, true));
 
 REGISTER_SHOT("Tosko98form-1280x800-coefficients", AfterProjectLoad(&Tosko98form::Coefficients1Click));
 REGISTER_SHOT("Tosko98form-1280x800-loads-by-landscape", AfterProjectLoad(&Tosko98form::LandLoadBtnClick));
