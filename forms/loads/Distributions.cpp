@@ -283,8 +283,10 @@ platform::ChartDescription TDistForm::DistributionChart(int variable, const CRes
       line.points.append(QPointF(h.Bound(k + 1), h.cumulative[k]));
     }
   } else {
-    // No days to count: the frequencies' own range, as the cumulative axis has.
+    // No days to count: the frequencies' own range, as the cumulative axis
+    // has, and no values along the bottom (its scale would be made up).
     description.left.maximum = 1.0;
+    description.bottom.labels = false;
   }
   description.series.push_back(std::move(bars));
   description.series.push_back(std::move(line));

@@ -227,9 +227,9 @@ TEST(DistributionsWindow, ReachWithoutResultsShowsNothing) {
   known.group->sets.erase(other.id);
   form.UpdateReach(other);
   EXPECT_EQ(form.DistTitle2->text(), QString::fromStdString("No results for Reach " + other.id));
-  // Empty charts on the frequencies' own range, 0 to 1 (a made-up 0 to
-  // 1.25 before), for a reach without a set and for a run that did not
-  // complete, whose group holds values but no results.
+  // Empty charts on the frequencies' own range, 0 to 1, and no value scale
+  // (both had a made-up 0 to 1.25), for a reach without a set and for a run
+  // that did not complete, whose group holds values but no results.
   auto expectEmpty = [&](const char* what) {
     SCOPED_TRACE(what);
     for (platform::ChartView* chart : {form.Chart1, form.Chart2, form.Chart3}) {
@@ -238,6 +238,7 @@ TEST(DistributionsWindow, ReachWithoutResultsShowsNothing) {
       EXPECT_TRUE(chart->Description().series[1].points.isEmpty());
       EXPECT_EQ(chart->AxisRange(platform::AxisSide::Left), std::pair(0.0, 1.0));
       EXPECT_EQ(chart->AxisRange(platform::AxisSide::Right), std::pair(0.0, 1.0));
+      EXPECT_FALSE(chart->Description().bottom.labels);  // no values, no scale of them
     }
     for (int row = 1; row < 10; ++row) EXPECT_TRUE(form.StatsTable->item(row, 1)->text().isEmpty()) << row;
     EXPECT_EQ(form.StatsTable->item(0, 1)->text(), "Discharge");

@@ -87,9 +87,10 @@ std::unique_ptr<QWidget> AfterAStoppedRun(shots::Context& c) {
 
 REGISTER_SHOT("Tosko98form-1280x800-stopped-run", AfterAStoppedRun);
 
-// One window open when a second calibration is stopped, at the outlet:
-// no surface, no series, the axes of the run's days and reaches, and with
-// "Absolute maximums" the observations in view.
+// One window open when a second calibration is stopped, at the outlet: no
+// series, the axes of the run's days and reaches, and with "Absolute
+// maximums" the observations in view. (The surface draws into a window of
+// its own, which a grab leaves blank: TSurfaceForm-stopped-run shows it.)
 shots::ShotFunction AfterAStoppedRunIn(void (Tosko98form::*open)(), bool absoluteMaximums = false) {
   return [open, absoluteMaximums](shots::Context& c) -> std::unique_ptr<QWidget> {
     auto main = ProjectRun(c);
@@ -109,7 +110,6 @@ shots::ShotFunction AfterAStoppedRunIn(void (Tosko98form::*open)(), bool absolut
   };
 }
 
-REGISTER_SHOT("Tosko98form-1280x800-stopped-run-surface", AfterAStoppedRunIn(&Tosko98form::Charts3DProfileClick));
 REGISTER_SHOT("Tosko98form-1280x800-stopped-run-profiles", AfterAStoppedRunIn(&Tosko98form::ChartsProfileClick));
 REGISTER_SHOT("Tosko98form-1280x800-stopped-run-distributions", AfterAStoppedRunIn(&Tosko98form::ChartsDistClick));
 REGISTER_SHOT("Tosko98form-1280x800-stopped-run-organic-layer", AfterAStoppedRunIn(&Tosko98form::SoilWater1Click));

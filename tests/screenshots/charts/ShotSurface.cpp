@@ -1,6 +1,6 @@
 // The surface window on the example catchment's calibration: discharge of the
 // main river over the first 60 days, and water temperature over the run's
-// last 60 days. The 3D graph draws into its own OpenGL window, which a grab
+// last 60 days; and after a calibration that was stopped, no surface. The 3D graph draws into its own OpenGL window, which a grab
 // of the form leaves blank, so the shot lays the graph's own rendering over it.
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +11,7 @@
 #include <QLayout>
 #include <memory>
 
+#include "CResultsGroup.h"
 #include "app/Workspace.h"
 #include "charts/surface.h"
 #include "dialogs/Options.h"
@@ -21,9 +22,10 @@ namespace {
 
 // The window keeps a reference to its workspace, so the shot owns both.
 struct SurfaceShot : QWidget {
-  explicit SurfaceShot(shots::Context& c) {
+  // `results` in place of the example's calibration.
+  explicit SurfaceShot(shots::Context& c, std::shared_ptr<CResultsGroup> results = nullptr) {
     workspace.systemStructure = c.Example().network;
-    workspace.calibrationResults = c.Example().results;
+    workspace.calibrationResults = results ? results : c.Example().results;
     workspace.parSet = std::make_unique<CParSet>(c.Example().parameters);
     options = std::make_unique<TOptionsForm>();
     options->PeriodEdit->setText(QStringLiteral("60"));
@@ -68,6 +70,15 @@ REGISTER_SHOT("TSurfaceForm-temperature-last-days", [](shots::Context& c) {
   shot->form->RadioButton3->click();
   shot->form->DayScrollBar->setValue(shot->form->DayScrollBar->maximum());
   return std::unique_ptr<QWidget>(std::move(shot));
+});
+
+// The group a calibration stopped in its first reach leaves: the run's
+// days, no results.
+REGISTER_SHOT("TSurfaceForm-stopped-run", [](shots::Context& c) {
+  const CParSet& p = c.Example().parameters;
+  auto stopped = std::make_shared<CResultsGroup>(static_cast<unsigned>(p.timeSteps), p.reachCount, p,
+                                                 c.Example().network, static_cast<unsigned>(p.landscapeUnitCount));
+  return std::unique_ptr<QWidget>(std::make_unique<SurfaceShot>(c, stopped));
 });
 
 }  // namespace
