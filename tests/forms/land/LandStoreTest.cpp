@@ -404,15 +404,22 @@ TEST_F(LandStoreFixture, RunThatDidNotCompleteKeepsItsPeriodAndObservationsInVie
       for (std::size_t i = 0; i < drawn.size(); ++i)
         EXPECT_EQ(points[static_cast<qsizetype>(i)].x(), first + drawn[i]);
 
-      const auto [left, right] = chart.AxisRange(AxisSide::Bottom);
-      if (dates) {
-        EXPECT_EQ(left, start);
-        EXPECT_EQ(right, start + days);
-      } else {
-        // The run's days and every observation drawn, and not much more.
-        EXPECT_LE(left, std::min(1.0, first + drawn.front()));
-        EXPECT_GE(right, std::max<double>(days, first + drawn.back()));
-        EXPECT_LT(right - left, days + 10);
+      // Every chart, with observations or without, over the run's days (and
+      // in day numbers every observation drawn), and not much more.
+      for (const ChartView* each : Charts()) {
+        SCOPED_TRACE(each->Description().title.value(0).toStdString());
+        const auto [left, right] = each->AxisRange(AxisSide::Bottom);
+        if (dates) {
+          EXPECT_EQ(left, start);
+          EXPECT_EQ(right, start + days);
+        } else {
+          double lo = 1.0, hi = days;
+          for (const QPointF& p : each->Description().series.back().points)
+            lo = std::min(lo, p.x()), hi = std::max(hi, p.x());
+          EXPECT_LE(left, lo);
+          EXPECT_GE(right, hi);
+          EXPECT_LT(right - left, days + 10);
+        }
       }
       EXPECT_FALSE(d.left.maximum.has_value());
       const auto [bottom, top] = chart.AxisRange(AxisSide::Left);

@@ -171,7 +171,7 @@ TEST_F(StatsFixture, NoResultsLineOnlyWhileTheReachHasNoResults) {
     ws.calibrationResults = c.results;
     Follow(c.reach);
     form->ShowCurrentReach();
-    EXPECT_EQ(form->NoResultsLabel->text(), c.line);
+    EXPECT_EQ(form->NoResultsLabel->text(), QString(c.line));
     EXPECT_TRUE(form->NoResultsLabel->isVisible());
     EXPECT_EQ(Cell(*form->grids[0], 1, 1).isEmpty(), *c.line != '\0');
   }
