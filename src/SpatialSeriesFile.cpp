@@ -4,6 +4,7 @@
 #include <set>
 
 #include "CInputSeriesContainer.h"
+#include "IdText.h"
 #include "TextFile.h"
 
 namespace spatialseries {
@@ -20,14 +21,14 @@ std::string_view TrimPath(std::string_view text) {
   return text.substr(begin, end - begin);
 }
 
-// The ids of a reach list line, trimmed of blanks and tabs; empty fields
-// are dropped.
+// The ids of a reach list line, trimmed of their blanks (a no-break space
+// included); empty fields are dropped.
 std::vector<std::string> ReachIds(const std::string& line) {
   CInputSeries scratch;
   scratch.SetColumnNames(line);
   std::vector<std::string> ids;
   for (const std::string& field : scratch.columnNames) {
-    const std::string_view id = textio::Trim(field, " \t");
+    const std::string_view id = textio::TrimId(field);
     if (!id.empty()) ids.emplace_back(id);
   }
   return ids;

@@ -13,7 +13,7 @@ namespace spatialseries {
 
 struct Pair {
   std::string file;                  // driving-data file, blanks trimmed
-  std::vector<std::string> reaches;  // as CInputSeries::SetColumnNames splits them, each id trimmed
+  std::vector<std::string> reaches;  // as CInputSeries::SetColumnNames splits them, each id trimmed (TrimId)
   int line = 0;                      // the file line's number, 1-based
   int reachLine = 0;                 // the reach line's number; 0 when the file ends before it
 };
@@ -25,9 +25,10 @@ struct Pair {
 bool Write(const std::string& path, const CInputSeriesContainer& series, std::string* error = nullptr);
 
 // Reads the pairs. A last line 1 without its reach line gets an empty list;
-// blank lines 1 are skipped. Blanks and tabs around each id of a reach list
-// ("101, 102", as people type a list) are no part of it, and a field
-// without an id (a comma too many) assigns nothing. False, with
+// blank lines 1 are skipped. Blanks around each id of a reach list ("101,
+// 102", as people type a list, or with the no-break space a spreadsheet
+// writes) are no part of it, and a field without an id (a comma too many)
+// assigns nothing. False, with
 // "<path>: <reason>", when the file cannot be opened, and with
 // "<path>, line N: <reason>" for a path longer than the system allows.
 bool Read(const std::string& path, std::vector<Pair>& pairs, std::string* error = nullptr);

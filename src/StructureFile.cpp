@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "CStructure.h"
+#include "IdText.h"
 #include "TextFile.h"
 
 namespace {
@@ -33,8 +34,6 @@ constexpr const char* kDownLatitude = "Downstream boundary latitude: ";
 constexpr const char* kDownLongitude = "Downstream boundary longitude: ";
 constexpr const char* kInputs = "Inputs: ";
 }  // namespace label
-
-constexpr std::string_view kIdBlanks = " \t";
 
 constexpr const char* kStreamRule = "======================";  // 22
 constexpr const char* kReachRule = "-------------------";      // 19
@@ -67,9 +66,8 @@ class LineInput {
     return true;
   }
 
-  // An id: blanks and tabs around it, which the writer never writes, are
-  // no part of it.
-  std::string Id(const char* lbl) { return std::string(textio::Trim(Value(lbl), kIdBlanks)); }
+  // An id: blanks around it, which the writer never writes, are no part of it.
+  std::string Id(const char* lbl) { return std::string(textio::TrimId(Value(lbl))); }
 
   std::string Value(const char* lbl) {
     std::string line;
@@ -168,8 +166,8 @@ void ReadReach(LineInput& input, CReach& reach) {
   ExtractCoordinate(input, input.Value(label::kUpLongitude), reach.upstreamLongitude);
   ExtractCoordinate(input, input.Value(label::kDownLatitude), reach.downstreamLatitude);
   ExtractCoordinate(input, input.Value(label::kDownLongitude), reach.downstreamLongitude);
-  std::istringstream words = NumberStream(input.Value(label::kInputs));
-  for (std::string word; words >> word;) reach.AddInput(word);
+  const std::string inputs = input.Value(label::kInputs);
+  for (std::string_view word : textio::IdWords(inputs)) reach.AddInput(std::string(word));
   // Its own water would flow back into it.
   if (reach.HasInput(reach.id)) input.Fail("reach " + textio::Quote(reach.id) + " lists itself as its input");
 }

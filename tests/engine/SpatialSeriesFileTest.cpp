@@ -129,6 +129,12 @@ TEST(SpatialSeriesFileTest, BlanksAroundReachIdsAreNoPartOfThem) {
       {"\"101 \", \" 102\"", {"101", "102"}},
       {"101,,102,", {"101", "102"}},  // a comma too many assigns nothing
       {"\"1,2\" , 3", {"1,2", "3"}},
+      // The no-break space a spreadsheet writes after a comma, in Windows-1252
+      // and in a file saved as UTF-8; inside an id it stays, and so does a
+      // UTF-8 letter that ends in the same byte ("\xC3\xA0" is "a" grave).
+      {"101,\xA0" "102\xA0,\xA0\t103", {"101", "102", "103"}},
+      {"101,\xC2\xA0" "102\xC2\xA0, \xC2\xA0", {"101", "102"}},
+      {"R\xA0" "1,\xA0R\xC3\xA0,\xA0", {"R\xA0" "1", "R\xC3\xA0"}},
   };
   test::TempDir dir;
   for (const auto& c : cases) {
@@ -154,3 +160,4 @@ TEST(SpatialSeriesFileTest, AnIdThatIsNoReachIsRefusedNamingFileLineAndId) {
   network.insert("999");
   EXPECT_TRUE(spatialseries::CheckReaches(sts, pairs, isReach, &error));
 }
+

@@ -145,6 +145,12 @@ TEST(StructureFileTest, ReaderTakesValuesByLabelLength) {
        "System name: Net\nStream count: 1\n\n=\nSTREAM ID:  S1\n=\n" + kPlainStream + "\n" + Reach("r", "R1 R2 "),
        "S1",  // an id's blanks are no part of it
        {"R1", "R2"}},
+      // The no-break space of a spreadsheet separates inputs, in Windows-1252
+      // and in UTF-8; a UTF-8 letter ending in the same byte ("\xC3\xA0") does not.
+      {"no-break spaces between the inputs",
+       OneStream(kPlainStream, Reach("r", "\xA0R1\xA0R2\xC2\xA0R\xC3\xA0\xC2\xA0\tR3")),
+       "S1",
+       {"R1", "R2", "R\xC3\xA0", "R3"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -171,6 +177,8 @@ TEST(StructureFileTest, BlanksAroundAnIdAreNoPartOfIt) {
       {"a blank after each", "S1 ", "201 "},
       {"a tab after each", "S1\t", "201\t"},
       {"blanks and tabs around each", " \tS1 \t", "\t 201\t "},
+      {"a no-break space after each", "S1\xA0", "201\xA0"},
+      {"no-break spaces in UTF-8 around each", "\xC2\xA0S1\xC2\xA0", " \xC2\xA0" "201\xC2\xA0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -300,7 +300,9 @@ TEST_F(ProjectLoadTest, BlanksInASpatialFilesReachListAreNoPartOfTheIds) {
   Open(ExampleFile(".par"));
   Open(ExampleFile(".ssf"));
   const std::string dat = Local(ExampleFile(".dat"));
-  for (const char* list : {"101, 102, 103, 201, 202", "101,102,103,201,202\t", " 101 ,\t102, 103 ,201 , 202 "}) {
+  for (const char* list : {"101, 102, 103, 201, 202", "101,102,103,201,202\t", " 101 ,\t102, 103 ,201 , 202 ",
+                           // the no-break space of a spreadsheet, in Windows-1252 and in UTF-8
+                           "101,\xA0" "102,\xA0" "103,\xA0" "201,\xA0" "202", "101,\xC2\xA0" "102, 103,201,202\xC2\xA0"}) {
     SCOPED_TRACE(list);
     messages().shown.clear();
     Open(Write("all.sts", dat + "\r\n" + list + "\r\n"));
