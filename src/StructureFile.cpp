@@ -159,6 +159,8 @@ void ExtractValues(LineInput& input, const std::string& text, CParContainer& con
 void ReadReach(LineInput& input, CReach& reach) {
   input.Skip();
   reach.id = input.Id(label::kReachId);
+  // A reach without an id loads, and the run then refuses another reach.
+  if (reach.id.empty()) input.Fail("the reach id is blank");
   input.NoteReachId(reach.id);
   input.Skip();
   reach.name = input.Value(label::kName);

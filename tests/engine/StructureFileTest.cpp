@@ -275,6 +275,26 @@ TEST(StructureFileTest, ReachIdTwiceOrItsOwnInputIsRefusedAtItsLine) {
   }
 }
 
+// A reach whose id is blanks alone loaded, and a run then refused another
+// reach; it is refused at its line, naming the file, and the network loaded
+// before stays.
+TEST(StructureFileTest, BlankReachIdIsRefusedAtItsLine) {
+  test::TempDir dir;
+  for (const char* id : {"", "   ", "\t", "\xA0", " \xC2\xA0 "}) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(id)));
+    std::string stream = kPlainStream;
+    stream.replace(stream.find("Reach count: 1"), 14, "Reach count: 2");
+    const std::string path = dir.Write(
+        "x.ssf", Crlf(OneStream(stream, Reach("201", "") + "\n" + Reach(id, "201"))));  // its id on line 23
+    CStructure network;
+    network.systemName = "before";
+    std::string error;
+    EXPECT_FALSE(network.ReadFile(path, &error));
+    EXPECT_EQ(error, path + ", line 23: the reach id is blank");
+    EXPECT_EQ(network.systemName, "before");
+  }
+}
+
 TEST(StructureFileTest, ZeroStreamsGivesNamedEmptyNetwork) {
   CStructure network = ReadText("System name: Alone\r\nStream count: 0\r\n");
   EXPECT_EQ(network.systemName, "Alone");
