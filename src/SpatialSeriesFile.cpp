@@ -1,5 +1,6 @@
 #include "SpatialSeriesFile.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -109,25 +110,117 @@ std::vector<std::string> Files(const std::vector<Pair>& pairs) {
   return files;
 }
 
-int Assign(const std::vector<Pair>& pairs, CInputSeriesContainer& container) {
-  // Each file's series in name order (the map's order), handed out in turn.
+namespace {
+
+// The series each pair gets, null for none: the pairs of one file, in order,
+// get that file's series in name order (the order the writer wrote them).
+std::vector<CInputSeries*> Match(const std::vector<Pair>& pairs, CInputSeriesContainer& container) {
   std::map<std::string, std::vector<CInputSeries*>> byFile;
-  for (auto& [name, series] : container.series) {
-    series.columnNames.clear();
-    byFile[series.fileName].push_back(&series);
-  }
+  for (auto& [name, series] : container.series) byFile[series.fileName].push_back(&series);
   std::map<std::string, std::size_t> used;
-  int unmatched = 0;
+  std::vector<CInputSeries*> matched;
   for (const Pair& pair : pairs) {
-    auto found = byFile.find(pair.file);
+    const auto found = byFile.find(pair.file);
     std::size_t& next = used[pair.file];
-    if (found == byFile.end() || next >= found->second.size()) {
+    const bool left = found != byFile.end() && next < found->second.size();
+    matched.push_back(left ? found->second[next++] : nullptr);
+  }
+  return matched;
+}
+
+// What one driving-data file gave to the series read before it.
+struct FileRead {
+  int blocks = 0;                  // its block count
+  std::size_t names = 0;           // the distinct names of its blocks
+  std::vector<std::string> taken;  // the names an earlier file had given, in name order
+};
+
+std::string Lines(const std::vector<int>& lines) {
+  std::string text = lines.size() == 1 ? "the pair at line " : "the pairs at lines ";
+  for (std::size_t i = 0; i < lines.size(); ++i) text += (i > 0 ? ", " : "") + std::to_string(lines[i]);
+  return text;
+}
+
+// Why the pair at `index` got no series of its file.
+std::string NoSeriesReason(std::size_t index, const std::vector<Pair>& pairs, const std::vector<CInputSeries*>& matched,
+                           const CInputSeriesContainer& container, const FileRead& read) {
+  const std::string& file = pairs[index].file;
+  const std::string head = "the driving-data file " + textio::Quote(file) + " gives this pair no series: ";
+  auto pairLines = [&](auto&& gets) {
+    std::vector<int> lines;
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+      if (matched[i] && gets(*matched[i])) lines.push_back(pairs[i].line);
+    return lines;
+  };
+  if (!read.taken.empty()) {
+    const CInputSeries& first = container.series.at(read.taken.front());
+    const std::vector<int> holder = pairLines([&first](const CInputSeries& s) { return &s == &first; });
+    const std::string why = holder.empty() ? textio::Quote(first.fileName) + " already gave a series of that name"
+                                           : Lines(holder) + " already has a series of that name from " +
+                                                 textio::Quote(first.fileName);
+    return head + "its series " + textio::Quote(first.name) + " is not read, since " + why;
+  }
+  if (read.blocks > static_cast<int>(read.names))
+    return head + "it holds " + std::to_string(read.blocks) + " series under " + std::to_string(read.names) +
+           (read.names == 1 ? " name" : " names") + ", and of each name only the first series is read";
+  if (read.blocks == 0) return head + "it holds no series";
+  const std::vector<int> users = pairLines([&file](const CInputSeries& s) { return s.fileName == file; });
+  return head + "it holds " + std::to_string(read.blocks) + " series, which " + Lines(users) + " already " +
+         (users.size() == 1 ? "gets" : "get");
+}
+
+}  // namespace
+
+int Assign(const std::vector<Pair>& pairs, CInputSeriesContainer& container) {
+  for (auto& [name, series] : container.series) series.columnNames.clear();
+  const std::vector<CInputSeries*> matched = Match(pairs, container);
+  int unmatched = 0;
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    if (matched[i])
+      matched[i]->columnNames = pairs[i].reaches;
+    else
       ++unmatched;
-      continue;
-    }
-    found->second[next++]->columnNames = pair.reaches;
   }
   return unmatched;
+}
+
+bool Load(const std::string& path, const std::vector<Pair>& pairs, const CParSet& parSet,
+          CInputSeriesContainer& series, std::string* error) {
+  auto fail = [&](int line, const std::string& reason) {
+    if (error) *error = textio::FileError(path, line, reason).what();
+    return false;
+  };
+  const std::vector<std::string> files = Files(pairs);
+  if (files.empty()) return fail(1, "no driving-data file is named");
+
+  // Each file on its own first, to know what it held: a block whose name an
+  // earlier file gave is dropped, as a load of both files drops it.
+  CInputSeriesContainer fresh;
+  std::map<std::string, FileRead> reads;
+  for (const std::string& file : files) {
+    CInputSeriesContainer one;
+    std::string why;
+    if (!one.Load(file, parSet, &why)) {
+      const auto first = std::find_if(pairs.begin(), pairs.end(), [&](const Pair& p) { return p.file == file; });
+      fail(first->line, "the driving-data file " + textio::Quote(file) + " cannot be read");
+      if (error) *error += textio::kCrLf + why;
+      return false;
+    }
+    FileRead& read = reads[file];
+    read.blocks = one.blockCount;
+    read.names = one.series.size();
+    fresh.series.merge(one.series);
+    for (const auto& [name, left] : one.series) read.taken.push_back(name);
+    fresh.blockCount = one.blockCount;
+    fresh.daysPerBlock = one.daysPerBlock;
+  }
+
+  const std::vector<CInputSeries*> matched = Match(pairs, fresh);
+  for (std::size_t i = 0; i < pairs.size(); ++i)
+    if (!matched[i]) return fail(pairs[i].line, NoSeriesReason(i, pairs, matched, fresh, reads.at(pairs[i].file)));
+  for (std::size_t i = 0; i < pairs.size(); ++i) matched[i]->columnNames = pairs[i].reaches;
+  series = std::move(fresh);
+  return true;
 }
 
 }  // namespace spatialseries

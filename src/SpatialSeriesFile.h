@@ -8,6 +8,7 @@
 #include <vector>
 
 class CInputSeriesContainer;
+class CParSet;
 
 namespace spatialseries {
 
@@ -47,5 +48,16 @@ std::vector<std::string> Files(const std::vector<Pair>& pairs);
 // writer wrote them). Lists of series that get no pair are emptied. Returns
 // the number of pairs that found no series.
 int Assign(const std::vector<Pair>& pairs, CInputSeriesContainer& series);
+
+// Reads the pairs' driving-data files (Files), as CInputSeriesContainer::Load
+// adds them, and assigns their reach lists (Assign); `series` is replaced
+// only on success. False, with "<path>, line N: <reason>" at the pair's
+// line, when no file is named, a file cannot be read (the reader's own
+// reason follows on a line of its own), or a pair gets no series: its file
+// holds fewer series than pairs name it, or a series of it is dropped since
+// an earlier file gave one of that name (or the file itself did). The
+// reaches of such a pair would run on other driving data without a word.
+bool Load(const std::string& path, const std::vector<Pair>& pairs, const CParSet& parSet,
+          CInputSeriesContainer& series, std::string* error = nullptr);
 
 }  // namespace spatialseries

@@ -1,7 +1,6 @@
 // Project and spatial time-series files.
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -274,22 +273,11 @@ bool Tosko98form::ReadSpatialTimeSeriesFile(const QString& name) {
     return false;
   }
   // Every driving-data file is read into fresh series first: a file that is
-  // no good spatial file, or names one that cannot be read, leaves the
-  // loaded driving data as they are.
+  // no good spatial file, names one that cannot be read or a pair that gets
+  // no series leaves the loaded driving data as they are.
   CInputSeriesContainer fresh;
-  const std::vector<std::string> files = spatialseries::Files(pairs);
-  if (files.empty()) {
-    platform::ShowError(MessageText(textio::FileError(LocalPath(name), 1, "no driving-data file is named").what()));
-    return false;
-  }
-  for (const std::string& file : files) {
-    if (fresh.Load(file, *workspace.parSet, &error)) continue;
-    const auto first = std::find_if(pairs.begin(), pairs.end(), [&](const auto& p) { return p.file == file; });
-    platform::ShowError(
-        MessageText(textio::FileError(LocalPath(name), first->line,
-                                      "the driving-data file " + textio::Quote(file) + " cannot be read")
-                        .what()) +
-        "\r\n" + MessageText(error));
+  if (!spatialseries::Load(LocalPath(name), pairs, *workspace.parSet, fresh, &error)) {
+    platform::ShowError(MessageText(error));
     return false;
   }
   // An id that names no reach would leave the reach it was meant for on
@@ -304,11 +292,10 @@ bool Tosko98form::ReadSpatialTimeSeriesFile(const QString& name) {
   // project's driving-data list.
   workspace.inputSeries = std::move(fresh);
   project.ClearFiles(ProjectFileKind::InputSeries);
-  for (const std::string& file : files) {
+  for (const std::string& file : spatialseries::Files(pairs)) {
     project.AddFile(ProjectFileKind::InputSeries, file);
     TimeSeriesRead(FromLocal(file));
   }
-  spatialseries::Assign(pairs, workspace.inputSeries);
   project.SetFile(ProjectFileKind::SpatialSeries, LocalPath(name));
   if (workspace.forms.SpatialTimeForm) workspace.forms.SpatialTimeForm->FillUnassigned();
   if (workspace.inputSeries.series.size() > 1) {

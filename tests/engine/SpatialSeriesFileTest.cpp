@@ -9,6 +9,7 @@
 #include "CParSet.h"
 #include "CReachPar.h"
 #include "SpatialSeriesFile.h"
+#include "TextFile.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -161,3 +162,80 @@ TEST(SpatialSeriesFileTest, AnIdThatIsNoReachIsRefusedNamingFileLineAndId) {
   EXPECT_TRUE(spatialseries::CheckReaches(sts, pairs, isReach, &error));
 }
 
+// Two pairs whose files hold series of the same names: the second file's
+// series were dropped, its pair got none, and the reaches it lists ran on
+// other driving data without a word. Every way a pair can get no series is
+// refused at its line, saying why.
+TEST(SpatialSeriesFileTest, APairThatGetsNoSeriesIsRefusedAtItsLineSayingWhy) {
+  test::TempDir dir;
+  const std::string a = dir.Write("a.dat", kTwoBlocks);                          // A1, A2
+  const std::string b = dir.Write("b.dat", kOneBlock);                           // B
+  const std::string sameFirst = dir.Write("same1.dat", "2\n1\nA1\n1 2 3 4 5\n1 2 3 4 5\n");
+  const std::string sameSecond = dir.Write("same2.dat", "2\n1\nA2\n1 2 3 4 5\n1 2 3 4 5\n");
+  const std::string none = dir.Write("none.dat", "2\n0\n");
+  const std::string twice =
+      dir.Write("twice.dat", "1\n3\nC\n1 2 3 4 5\nD\n1 2 3 4 5\nC\n1 2 3 4 5\n");  // C, D, C
+  const std::string missing = dir.Path("missing.dat");
+  const CParSet set = TwoDaySet();
+  auto q = [](const std::string& file) { return textio::Quote(file); };
+  auto head = [&](const std::string& file) { return "the driving-data file " + q(file) + " gives this pair no series: "; };
+
+  const struct {
+    const char* what;
+    std::vector<std::string> lines;  // the pairs' lines, file then reach list
+    int line;                        // 0: read
+    std::string reason;              // the whole reason, or its start for an unreadable file
+  } cases[] = {
+      {"each pair its own series", {a, "101", b, "102", a, "103"}, 0, ""},
+      {"series of the names an earlier pair has",
+       {a, "101", a, "102", sameFirst, "103"},
+       5,
+       head(sameFirst) + "its series \"A1\" is not read, since the pair at line 1 already has a series of that name from " +
+           q(a)},
+      {"series of a name an earlier file gave no pair",
+       {a, "101", sameSecond, "103"},
+       3,
+       head(sameSecond) + "its series \"A2\" is not read, since " + q(a) + " already gave a series of that name"},
+      {"more pairs than the file holds series",
+       {a, "101", b, "", a, "102", a, "103"},
+       7,
+       head(a) + "it holds 2 series, which the pairs at lines 1, 5 already get"},
+      {"a second pair of a file of one series", {b, "101", b, "102"}, 3,
+       head(b) + "it holds 1 series, which the pair at line 1 already gets"},
+      {"a file of no series", {none, "101"}, 1, head(none) + "it holds no series"},
+      {"two blocks of one name", {twice, "1", twice, "2", twice, "3"}, 5,
+       head(twice) + "it holds 3 series under 2 names, and of each name only the first series is read"},
+      {"a file that cannot be read", {a, "101", missing, "102"}, 3,
+       "the driving-data file " + q(missing) + " cannot be read\r\n" + missing + ": "},
+      {"no file", {}, 1, "no driving-data file is named"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text;
+    for (const std::string& line : c.lines) text += line + "\r\n";
+    const std::string sts = dir.Write("x.sts", text);
+    std::vector<spatialseries::Pair> pairs;
+    ASSERT_TRUE(spatialseries::Read(sts, pairs));
+    CInputSeriesContainer series;
+    ASSERT_TRUE(series.Load(b, set));
+    series.series["B"].columnNames = {"kept"};
+    std::string error;
+    const bool loaded = spatialseries::Load(sts, pairs, set, series, &error);
+    EXPECT_EQ(loaded, c.line == 0) << error;
+    if (loaded) {
+      for (std::size_t i = 0; i + 1 < c.lines.size(); i += 2) {
+        const CInputSeries* got = nullptr;
+        for (const auto& [name, s] : series.series)
+          if (s.columnNames == std::vector<std::string>{c.lines[i + 1]}) got = &s;
+        ASSERT_NE(got, nullptr) << c.lines[i + 1];
+        EXPECT_EQ(got->fileName, c.lines[i]);
+      }
+      continue;
+    }
+    const std::string where = sts + ", line " + std::to_string(c.line) + ": ";
+    EXPECT_EQ(error.substr(0, where.size() + c.reason.size()), where + c.reason);
+    // The series loaded before stay as they were.
+    ASSERT_EQ(series.series.size(), 1u);
+    EXPECT_EQ(series.series["B"].columnNames, std::vector<std::string>{"kept"});
+  }
+}

@@ -264,10 +264,14 @@ TEST_F(ProjectLoadTest, BadSpatialFileKeepsTheLoadedDrivingData) {
   Open(ExampleFile(".ssf"));
   Open(ExampleFile(".dat"));
   const std::string dat = Local(ExampleFile(".dat"));
+  const std::string copy = Local(Write("copy.dat", test::ReadBytes(dat)));  // the same five series
+  std::string sixPairs;
+  for (const char* list : {"101", "102", "103", "201", "202", ""}) sixPairs += dat + "\r\n" + list + "\r\n";
   const struct {
     const char* what;
     std::string text;
     const char* reason;
+    const char* why = "";  // the rest of the reason, after the file it names
   } cases[] = {
       {"empty", "", "bad.sts, line 1: no driving-data file is named"},
       {"a driving-data file", test::ReadBytes(dat), "bad.sts, line 1: the driving-data file \"730\" cannot be read"},
@@ -276,6 +280,13 @@ TEST_F(ProjectLoadTest, BadSpatialFileKeepsTheLoadedDrivingData) {
        "bad.sts, line 3: the driving-data file"},
       {"an id that is no reach", dat + "\r\n101,102\r\n" + dat + "\r\n103, 999\r\n",
        "bad.sts, line 4: the reach list names \"999\", which is not a reach of the network"},
+      // The second file's series were dropped, and reach 103 ran on its own.
+      {"a second file of the same series names", dat + "\r\n101,102\r\n" + copy + "\r\n103\r\n",
+       "bad.sts, line 3: the driving-data file",
+       "gives this pair no series: its series \"101\" is not read, since the pair at line 1 already has a series of "
+       "that name from"},
+      {"more pairs than the file holds series", sixPairs, "bad.sts, line 11: the driving-data file",
+       "gives this pair no series: it holds 5 series, which the pairs at lines 1, 3, 5, 7, 9 already get"},
   };
   const std::vector<std::string> files = main->project.inputSeriesFiles;
   for (const auto& c : cases) {
@@ -286,6 +297,7 @@ TEST_F(ProjectLoadTest, BadSpatialFileKeepsTheLoadedDrivingData) {
     ASSERT_EQ(messages().shown.size(), 1u);
     EXPECT_EQ(messages().shown[0].icon, platform::MsgIcon::Error);
     EXPECT_TRUE(messages().shown[0].text.contains(c.reason)) << messages().shown[0].text.toStdString();
+    EXPECT_TRUE(messages().shown[0].text.contains(c.why)) << messages().shown[0].text.toStdString();
     ASSERT_EQ(ws().inputSeries.series.size(), before.size());
     for (const auto& [name, series] : before) EXPECT_EQ(ws().inputSeries.series.at(name).fileName, series.fileName);
     EXPECT_EQ(main->project.inputSeriesFiles, files);
@@ -311,6 +323,36 @@ TEST_F(ProjectLoadTest, BlanksInASpatialFilesReachListAreNoPartOfTheIds) {
     for (const char* reach : {"101", "102", "103", "201", "202"})
       EXPECT_EQ(CModel::DrivingDataOf(ws().inputSeries, reach), &ws().inputSeries.series["101"]) << reach;
   }
+}
+
+// A project whose spatial file has two pairs of files holding series of the
+// same names ran reach 103 on its own series, the second pair dropped
+// without a word: the spatial file is refused, and the driving data loaded
+// before stay.
+TEST_F(ProjectLoadTest, ProjectWhoseSpatialFileGivesAPairNoSeriesKeepsTheDrivingData) {
+  Open(ExampleFile(".par"));
+  Open(ExampleFile(".ssf"));
+  Open(ExampleFile(".dat"));
+  const std::string dat = Local(ExampleFile(".dat"));
+  const std::string copy = Local(Write("copy.dat", test::ReadBytes(dat)));
+  CProject p;
+  p.SetFile(ProjectFileKind::Parameter, Local(ExampleFile(".par")));
+  p.SetFile(ProjectFileKind::SpatialSeries, Local(Write("twice.sts", dat + "\r\n101,102\r\n" + copy + "\r\n103\r\n")));
+  ASSERT_TRUE(p.SaveAs(Local(Path("p.prj")), ProjectOptions{}));
+  messages().Answer(MsgAnswer::Yes);  // remove the loaded files
+  messages().shown.clear();
+  Open(Path("p.prj"));
+  ASSERT_EQ(messages().shown.size(), 2u);
+  const QString box = messages().shown[1].text;
+  EXPECT_TRUE(box.startsWith(Path("twice.sts") + ", line 3: the driving-data file")) << box.toStdString();
+  EXPECT_TRUE(box.contains("its series \"101\" is not read, since the pair at line 1 already has a series of that name"))
+      << box.toStdString();
+  ASSERT_EQ(ws().inputSeries.series.size(), 5u);
+  for (const auto& [name, series] : ws().inputSeries.series) {
+    EXPECT_EQ(series.fileName, dat) << name;
+    EXPECT_TRUE(series.columnNames.empty()) << name;
+  }
+  EXPECT_FALSE(main->projectLoading);
 }
 
 // The newcomer's first step: File, Open the example project, then run it;
