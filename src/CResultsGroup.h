@@ -2,6 +2,7 @@
 // result files loaded back: one results set per reach, found by reach id.
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <fstream>
 #include <functional>
@@ -14,13 +15,11 @@
 #include "CResultsSet.h"
 #include "DATECL.h"
 #include "MemoryBudget.h"
+#include "ResultFileFormat.h"
 
 class CObsContainer;
 class CParSet;
 class CStructure;
-namespace resultfile {
-struct SaveOptions;
-}
 
 // What building a results group takes from around it: where the memory
 // limits are read, and a call made on a building thread just before it
@@ -99,6 +98,20 @@ class CResultsGroup {
   // Words of a line: runs of characters other than blanks, tabs and line ends.
   static int CountWords(const std::string& line);
 
+  // Whether the group holds the values of a kind of result file. A run
+  // holds every kind. A load holds the aquatic results and each kind whose
+  // files it found whole: a kind of one file per landscape unit with a
+  // unit's file missing is not held, since that unit would read as the
+  // zeros of a fresh group.
+  bool Holds(resultfile::Kind kind) const { return held_.test(static_cast<std::size_t>(kind)); }
+  // A file of the family that a load looked for and did not find.
+  struct MissingFile {
+    resultfile::Kind kind;
+    std::string path;
+  };
+  // Those of the last load, in the order it reads them; none after a run.
+  std::vector<MissingFile> missingFiles;
+
   bool saved = false;
   // Iterated in ascending order of the id text, not in network order.
   std::map<std::string, std::unique_ptr<CResultsSet>> sets;
@@ -120,6 +133,8 @@ class CResultsGroup {
   std::vector<int> simulatedYears;
 
  private:
+  std::bitset<resultfile::kKindCount> held_{(1ull << resultfile::kKindCount) - 1};
+
   // Opens `out` on `path` and writes the header; a failure names the file `named`.
   bool OpenResultPath(const std::string& path, const std::string& named, const std::string& title,
                       const std::string& titleDetail, std::string* error);

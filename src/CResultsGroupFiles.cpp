@@ -853,6 +853,7 @@ bool CResultsGroup::Load(const std::string& fileName, std::string* error) {
     };
 
     FamilyStamp stamps;
+    std::vector<MissingFile> missing;
     // Aquatic results: required.
     {
       ResultFileText file(base + rf::Info(rf::Kind::kAquatic).extension);
@@ -867,7 +868,9 @@ bool CResultsGroup::Load(const std::string& fileName, std::string* error) {
     // fields of a row, the short name cell (which may hold blanks) the rest.
     {
       ResultFileText file(base + rf::Info(rf::Kind::kAnnualLoads).extension);
-      if (file.Read()) {
+      if (!file.Read()) {
+        missing.push_back({rf::Kind::kAnnualLoads, file.path()});
+      } else {
         stamps.Check(file);
         std::size_t p = rf::kHeaderLines - 1;
         double values[rf::kLoadColumns];
@@ -893,7 +896,10 @@ bool CResultsGroup::Load(const std::string& fileName, std::string* error) {
     // Per-unit daily files, every unit of one kind before the next kind.
     for (int k = 0; k < landscapeUnitCount; ++k) {
       ResultFileText file(rf::FileName(fileName, rf::Info(rf::Kind::kDailyLoads).extension, "", "", k));
-      if (!file.Read()) continue;
+      if (!file.Read()) {
+        missing.push_back({rf::Kind::kDailyLoads, file.path()});
+        continue;
+      }
       stamps.Check(file);
       ReadDailyFile(file, walk, ids, rf::kSkipFourHeadingLines, rf::kSubCatchmentLabel, true, rf::kLoadColumns, days,
                     [&](StagedSet& s, std::size_t j, int d, double v) {
@@ -913,7 +919,10 @@ bool CResultsGroup::Load(const std::string& fileName, std::string* error) {
     for (const LayerFile& layer : layerFiles) {
       for (int k = 0; k < landscapeUnitCount; ++k) {
         ResultFileText file(rf::FileName(fileName, rf::Info(layer.kind).extension, "", "", k));
-        if (!file.Read()) continue;
+        if (!file.Read()) {
+          missing.push_back({layer.kind, file.path()});
+          continue;
+        }
         stamps.Check(file);
         ReadDailyFile(file, walk, ids, rf::kSkipThreeHeadingLines, rf::kSubCatchmentLabel, true, layer.columns, days,
                       [&](StagedSet& s, std::size_t j, int d, double v) {
@@ -932,6 +941,15 @@ bool CResultsGroup::Load(const std::string& fileName, std::string* error) {
       set.organicLayerDaily = std::move(s.organicLayerDaily);
       set.mineralLayerDaily = std::move(s.mineralLayerDaily);
     }
+    // The kinds read, each with every one of its files; the statistics and
+    // the balances are never read back.
+    held_.reset();
+    for (rf::Kind kind : {rf::Kind::kAquatic, rf::Kind::kAnnualLoads, rf::Kind::kDailyLoads, rf::Kind::kDirectRunoff,
+                          rf::Kind::kOrganicLayer, rf::Kind::kMineralLayer}) {
+      held_.set(static_cast<std::size_t>(kind),
+                std::none_of(missing.begin(), missing.end(), [&](const MissingFile& m) { return m.kind == kind; }));
+    }
+    missingFiles = std::move(missing);
     // Read back whole, the group holds results as a finished run's does.
     resultsAvailable = true;
     saved = true;

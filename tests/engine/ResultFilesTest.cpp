@@ -1,6 +1,6 @@
 // The result files of a run: golden files built here from the layouts (not
 // captured from the writer), which files a save writes, the reader's round
-// trip and its refusals.
+// trip, what a load holds and its refusals.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -715,6 +715,64 @@ TEST(ResultFilesRoundTrip, OnlyTheAquaticFileFillsTheReachSeries) {
   EXPECT_NEAR_REL(s.reachDaily[0].values[4][2], Fixture::Value(1, 1, 4, 2), 6e-4);
   EXPECT_EQ(s.landTotals.values[0][3], 0.0);
   EXPECT_EQ(s.organicLayerDaily[0].values[1][1], 0.0);
+}
+
+// What a load holds is what the save wrote: the kinds of each detail level
+// and switch, and no kind of which a landscape unit's file is gone (that
+// unit would read as zeros). A run holds every kind.
+TEST(ResultFilesRoundTrip, KindsHeldAreTheKindsTheSaveLeftWhole) {
+  using K = resultfile::Kind;
+  const K optional[] = {K::kAnnualLoads, K::kDailyLoads, K::kDirectRunoff, K::kOrganicLayer, K::kMineralLayer};
+  const struct {
+    const char* what;
+    int level;
+    bool dailyLoads;
+    std::vector<std::string> removed;  // after the save
+    std::set<K> held;                  // of the optional kinds
+  } cases[] = {
+      {"level 0", 0, true, {}, {}},
+      {"level 1", 1, false, {}, {K::kAnnualLoads}},
+      {"level 1, daily loads", 1, true, {}, {K::kAnnualLoads, K::kDailyLoads}},
+      {"as the program saves, by default", 7, false, {},
+       {K::kAnnualLoads, K::kDirectRunoff, K::kOrganicLayer, K::kMineralLayer}},
+      {"as the program saves, daily loads", 7, true, {},
+       {K::kAnnualLoads, K::kDailyLoads, K::kDirectRunoff, K::kOrganicLayer, K::kMineralLayer}},
+      {"a second unit's daily loads gone", 7, true, {"run.dl2"},
+       {K::kAnnualLoads, K::kDirectRunoff, K::kOrganicLayer, K::kMineralLayer}},
+      {"the annual loads and a first unit's organic layer gone", 7, true, {"run.ald", "run.ol1"},
+       {K::kDailyLoads, K::kDirectRunoff, K::kMineralLayer}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture f;
+    for (K kind : optional) EXPECT_TRUE(f.group->Holds(kind));
+    test::TempDir dir;
+    ASSERT_TRUE(f.group->SaveResults(dir.Path("run.dsd"), &f.parameters, c.level, 1, 0, c.dailyLoads, true, true,
+                                     false, false, false, false));
+    for (const std::string& name : c.removed) ASSERT_TRUE(fs::remove(dir.Path(name)));
+    auto loaded = FreshGroup(f);
+    std::string error;
+    ASSERT_TRUE(loaded->Load(dir.Path("run.dsd"), &error)) << error;
+    EXPECT_TRUE(loaded->Holds(K::kAquatic));
+    for (K kind : optional) EXPECT_EQ(loaded->Holds(kind), c.held.count(kind) == 1) << resultfile::Info(kind).title;
+    // Never read back, so never held by a load.
+    for (K kind : {K::kStatistics, K::kRiverBalance, K::kLandBalance}) EXPECT_FALSE(loaded->Holds(kind));
+    // Each file looked for and not found, with its kind.
+    std::set<std::string> missing;
+    for (const CResultsGroup::MissingFile& m : loaded->missingFiles) {
+      missing.insert(fs::path(m.path).filename().string());
+      EXPECT_FALSE(loaded->Holds(m.kind)) << m.path;
+    }
+    std::set<std::string> expected;
+    for (K kind : optional) {
+      const resultfile::KindInfo& info = resultfile::Info(kind);
+      for (int k = 0; k < (info.perUnit ? Fixture::kUnits : 1); ++k) {
+        const std::string name = resultfile::FileName("run", info.extension, "", "", info.perUnit ? k : -1);
+        if (!fs::exists(dir.Path(name))) expected.insert(name);
+      }
+    }
+    EXPECT_EQ(missing, expected);
+  }
 }
 
 TEST(ResultFilesReader, RefusesAndLeavesTheGroupUnchanged) {
