@@ -15,8 +15,8 @@ QString ReachTitle(const CResultsSet* set, const std::string& reachId) {
          QString::fromStdString(reachId);
 }
 
-const CResultsSet* FindSet(const CResultsGroup* group, const std::string& reachId) {
-  if (!Available(group)) return nullptr;
+const CResultsSet* FindSet(const CResultsGroup* group, const std::string& reachId, resultfile::Kind kind) {
+  if (!Available(group) || !group->Holds(kind)) return nullptr;
   auto it = group->sets.find(reachId);
   return it == group->sets.end() ? nullptr : it->second.get();
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "DATECL.h"
+#include "ResultFileFormat.h"
 
 class CBaseSeries;
 class CParSet;
@@ -29,8 +30,13 @@ bool Available(const CResultsGroup* group);
 // "No results for Reach " and its id when there is no set to show.
 QString ReachTitle(const CResultsSet* set, const std::string& reachId);
 
-// The set of the reach, or null (no group, no results, no such reach).
-const CResultsSet* FindSet(const CResultsGroup* group, const std::string& reachId);
+// The set of the reach, or null (no group, no results, no such reach). A
+// window of a kind of results other than the reaches' daily values names
+// it: results read back from files that did not hold that kind give no set,
+// so the window says there are none instead of drawing the zeros of a
+// fresh group.
+const CResultsSet* FindSet(const CResultsGroup* group, const std::string& reachId,
+                           resultfile::Kind kind = resultfile::Kind::kAquatic);
 
 // Row `row` of a table, as many days as it holds; empty when the row is not there.
 std::span<const double> Row(const CBaseSeries& table, int row);

@@ -8,6 +8,8 @@
 #include <QRadioButton>
 #include <QFileInfo>
 
+#include "CResultsGroup.h"
+#include "ResultFileFormat.h"
 #include "app/FileText.h"
 #include "app/InputKinds.h"
 #include "app/Log.h"
@@ -49,6 +51,36 @@ QString ReportUnreadable(const QString& name, const std::string& error) {
   const QString text = error.empty() ? name + ": the file cannot be read" : MessageText(error);
   platform::ShowError(text);
   return text;
+}
+
+// The log line after a results load: which kinds of results beyond the
+// reaches' daily values the files held, and which they did not (their
+// windows say there are none). A kind with some landscape units' files
+// missing names them.
+QString HeldKindsLine(const CResultsGroup& group) {
+  using resultfile::Kind;
+  const std::pair<Kind, const char*> kinds[] = {{Kind::kAnnualLoads, "annual loads"},
+                                                {Kind::kDailyLoads, "daily loads"},
+                                                {Kind::kDirectRunoff, "direct runoff"},
+                                                {Kind::kOrganicLayer, "organic layer"},
+                                                {Kind::kMineralLayer, "mineral layer"}};
+  QStringList held, missing;
+  for (const auto& [kind, name] : kinds) {
+    if (group.Holds(kind)) {
+      held << name;
+      continue;
+    }
+    const resultfile::KindInfo& info = resultfile::Info(kind);
+    QStringList files;
+    for (const CResultsGroup::MissingFile& m : group.missingFiles)
+      if (m.kind == kind) files << QFileInfo(QFile::decodeName(QByteArray::fromStdString(m.path))).fileName();
+    const int expected = info.perUnit ? group.landscapeUnitCount : 1;
+    missing << (files.size() < expected ? QString(name) + " (" + files.join(", ") + " missing)" : QString(name));
+  }
+  QString line =
+      "In the files: " + (held.isEmpty() ? QStringLiteral("the reach results only") : held.join(", ")) + ".";
+  if (!missing.isEmpty()) line += " Not in them, so not shown: " + missing.join(", ") + ".";
+  return line;
 }
 
 // What a load needs of the parameter set before it may go on.
@@ -392,6 +424,7 @@ void Tosko98form::LoadResults(const QString& name) {
   if (!group) return;
   workspace.calibrationResults = std::move(group);
   Log("Results data file '" + name + "' loaded");
+  Log(HeldKindsLine(*workspace.calibrationResults));
   for (QAction* item : {ViewCharts->menuAction(), TSeriesBtn, DistBtn, ProcLoadBtn, DailyLoadBtn, LandLoadBtn})
     item->setEnabled(true);
   if (workspace.parSet->reachCount > 1) {
@@ -411,6 +444,7 @@ void Tosko98form::LoadScenarioData(const QString& name) {
   if (!group) return;
   workspace.scenarioResults = std::move(group);
   Log("Scenario data file '" + name + "' loaded");
+  Log(HeldKindsLine(*workspace.scenarioResults));
   RepaintChildWindows();
 }
 

@@ -52,12 +52,13 @@ const QStringList kLayerUnits = {kFlowPerArea,   kCarbonPerArea, QStringLiteral(
                                  kVolumePerArea, kCarbonPerArea};
 
 // The largest value of one table of the store over every reach, unit and day
-// of the results, from 0, in single precision as the charts' maxima are.
-float LargestStoreValue(const CResultsGroup* group, std::vector<CBaseSeries> CResultsSet::*store, int table) {
+// of the results, from 0, in single precision as the charts' maxima are;
+// results that do not hold the store give none.
+float LargestStoreValue(const CResultsGroup* group, const LandStoreTable& store, int table) {
   float m = 0.0f;
-  if (!group) return m;
+  if (!group || !group->Holds(store.kind)) return m;
   for (const auto& [id, set] : group->sets) {
-    const std::vector<CBaseSeries>& tables = (*set).*store;
+    const std::vector<CBaseSeries>& tables = (*set).*(store.store);
     if (table < 0 || static_cast<std::size_t>(table) >= tables.size()) continue;
     const CBaseSeries& t = tables[static_cast<std::size_t>(table)];
     for (int u = 0; u < group->landscapeUnitCount; ++u)
@@ -72,6 +73,7 @@ const LandStoreTable& TLandStoreForm::DirectRunoff() {
   static const LandStoreTable table{
       QStringLiteral("Direct runoff results"),
       &CResultsSet::directRunoffDaily,
+      resultfile::Kind::kDirectRunoff,
       {QStringLiteral("PDC"), QStringLiteral("DOC")},
       {{{0, 3, 1}, {0, 3, 2}}},
       {QStringLiteral("Discharge"), QStringLiteral("PDC"), QStringLiteral("DOC"), QStringLiteral("Volume")},
@@ -88,6 +90,7 @@ const LandStoreTable& TLandStoreForm::DirectRunoff() {
 const LandStoreTable& TLandStoreForm::OrganicLayer() {
   static const LandStoreTable table{QStringLiteral("Organic layer results"),
                                     &CResultsSet::organicLayerDaily,
+                                    resultfile::Kind::kOrganicLayer,
                                     {QStringLiteral("Dissolved"), QStringLiteral("Solid")},
                                     {{{0, 2, 3}, {0, 1, 5}}},
                                     kLayerTitles,
@@ -104,6 +107,7 @@ const LandStoreTable& TLandStoreForm::OrganicLayer() {
 const LandStoreTable& TLandStoreForm::MineralLayer() {
   static const LandStoreTable table{QStringLiteral("Mineral layer results"),
                                     &CResultsSet::mineralLayerDaily,
+                                    resultfile::Kind::kMineralLayer,
                                     {QStringLiteral("Dissolved"), QStringLiteral("Solid")},
                                     {{{0, 2, 3}, {0, 1, 5}}},
                                     kLayerTitles,
@@ -242,8 +246,9 @@ void TLandStoreForm::DrawCharts() {
   shown_.unitNames = UnitNames();
 
   const std::string& reachId = selector->Reach().id;
-  const CResultsSet* set =
-      selector->HasReach() && shown_.available ? resultslookup::FindSet(selector->Results(), reachId) : nullptr;
+  const CResultsSet* set = selector->HasReach() && shown_.available
+                               ? resultslookup::FindSet(selector->Results(), reachId, table_.kind)
+                               : nullptr;
   Title1->setText(selector->StreamTitle());
   if (selector->HasReach())
     Title2->setText(resultslookup::ReachTitle(set, reachId));
@@ -280,9 +285,11 @@ void TLandStoreForm::BuildChart(int k, const CResultsSet* set, const dateCl::Dat
   description.legend = false;  // the legend panel under the charts names the units
 
   if (settings.absoluteMaximums) {
-    // Only a completed run's values set it; without them the axis scales
-    // itself to the observations.
-    if (shown_.available) description.left.maximum = LargestStoreValue(selector->Results(), table_.store, tag);
+    // Only a completed run's values of a kind the group holds set it;
+    // without them the axis scales itself to the observations.
+    const CResultsGroup* results = selector->Results();
+    if (shown_.available && results && results->Holds(table_.kind))
+      description.left.maximum = LargestStoreValue(results, table_, tag);
   } else if (static_cast<std::size_t>(k) < shown_.userMaxima.size() && shown_.userMaxima[static_cast<std::size_t>(k)]) {
     description.left.maximum = shown_.userMaxima[static_cast<std::size_t>(k)];
   }

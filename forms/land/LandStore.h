@@ -19,6 +19,7 @@
 #include "app/UpdatingForm.h"
 #include "charts/AxisLimits.h"
 #include "charts/ChartConventions.h"
+#include "ResultFileFormat.h"
 
 class CBaseSeries;
 class CResultsGroup;
@@ -38,6 +39,7 @@ struct LandStoreTable {
   QString caption;
   // The store's tables in a results set, one per variable: [unit][day].
   std::vector<CBaseSeries> CResultsSet::*store;
+  resultfile::Kind kind;  // the result file that holds the store
   QStringList tabs;
   // Variable index (chart tag) of Chart1, Chart2, Chart3 on each tab.
   std::array<std::array<int, 3>, 2> pageTags;

@@ -9,7 +9,7 @@
 #include "platform/ChartView.h"
 
 TAnnualLoads1Form::TAnnualLoads1Form(Workspace& workspace, QWidget* parent)
-    : LoadsWindow(workspace, parent, kCaption, windowtag::LoadsByProcess) {
+    : LoadsWindow(workspace, parent, kCaption, windowtag::LoadsByProcess, resultfile::Kind::kAnnualLoads) {
   setMinimumSize(626, 424);
   resize(kOpeningSize);
 

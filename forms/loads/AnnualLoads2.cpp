@@ -53,7 +53,7 @@ const QStringList& TAnnualLoads2Form::LegendCaptions() {
 }
 
 TAnnualLoads2Form::TAnnualLoads2Form(Workspace& workspace, QWidget* parent)
-    : LoadsWindow(workspace, parent, kCaption, windowtag::LoadsByLandscape) {
+    : LoadsWindow(workspace, parent, kCaption, windowtag::LoadsByLandscape, resultfile::Kind::kAnnualLoads) {
   setMinimumSize(716, 575);
   resize(760, 610);
 

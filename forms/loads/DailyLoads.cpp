@@ -12,7 +12,7 @@
 #include "platform/ChartView.h"
 
 TDailyLoadsForm::TDailyLoadsForm(Workspace& workspace, QWidget* parent)
-    : LoadsWindow(workspace, parent, kCaption, windowtag::DailyLoads) {
+    : LoadsWindow(workspace, parent, kCaption, windowtag::DailyLoads, resultfile::Kind::kDailyLoads) {
   setMinimumSize(626, 423);
   resize(kOpeningSize);
 

@@ -54,8 +54,9 @@ const QStringList& LandFluxNames() {
 
 }  // namespace loads
 
-LoadsWindow::LoadsWindow(Workspace& workspace, QWidget* parent, const QString& caption, int tag)
-    : ChartWindow(workspace, parent) {
+LoadsWindow::LoadsWindow(Workspace& workspace, QWidget* parent, const QString& caption, int tag,
+                         resultfile::Kind kind)
+    : ChartWindow(workspace, parent), kind_(kind) {
   setWindowTitle(caption);
   windowtag::Set(*this, tag);
 
@@ -146,7 +147,7 @@ void LoadsWindow::Redraw() {
   shown_ = Current();
   Title1->setText(selector->StreamTitle());
   const CResultsSet* set =
-      selector->HasReach() ? resultslookup::FindSet(Results(), selector->Reach().id) : nullptr;
+      selector->HasReach() ? resultslookup::FindSet(Results(), selector->Reach().id, kind_) : nullptr;
   if (selector->HasReach())
     Title2->setText(resultslookup::ReachTitle(set, selector->Reach().id));
   else

@@ -22,6 +22,7 @@
 #include "app/UpdatingForm.h"
 #include "charts/AxisLimits.h"
 #include "charts/ChartConventions.h"
+#include "ResultFileFormat.h"
 
 class CResultsGroup;
 class CResultsSet;
@@ -77,7 +78,8 @@ class LoadsWindow : public ChartWindow, public AxisLimitWindow {
 
  protected:
   bool InputsChanged() const override;
-  LoadsWindow(Workspace& workspace, QWidget* parent, const QString& caption, int tag);
+  // `kind`: the kind of result file whose values the window shows.
+  LoadsWindow(Workspace& workspace, QWidget* parent, const QString& caption, int tag, resultfile::Kind kind);
 
   // The window's rows: the titles with the stream box, `charts` taking the
   // room there is, `legend` (may be null) and the reach selector.
@@ -123,5 +125,6 @@ class LoadsWindow : public ChartWindow, public AxisLimitWindow {
   Shown Current() const;
 
   Units units_;
+  resultfile::Kind kind_;
   Shown shown_;
 };

@@ -1,13 +1,29 @@
 // Results read back through File, Open: the question about unsaved results,
-// the scenario's replace question, and the fit computed when observed data
-// arrive after a run.
+// the scenario's replace question, the fit computed when observed data
+// arrive after a run, and the windows of kinds of results the files did not
+// hold.
 #include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+
+#include <functional>
+#include <set>
 
 #include "CResultsGroup.h"
 #include "CResultsSet.h"
 #include "app/UpdatingForm.h"
 #include "charts/ReachSelector.h"
 #include "charts/TimeSeries.h"
+#include "dialogs/Options.h"
+#include "land/GWSeries.h"
+#include "land/directseries.h"
+#include "land/soilwaterseries.h"
+#include "loads/AnnualLoads1.h"
+#include "loads/AnnualLoads2.h"
+#include "loads/DailyLoads.h"
 #include "platform/ChartView.h"
 #include "support/OpenFixture.h"
 
@@ -128,6 +144,98 @@ TEST_F(OpenResultsTest, ObservedDataAfterARunGetTheirFit) {
   EXPECT_TRUE(main->Coefficients1->isEnabled());
   EXPECT_NE(outlet.fitNashSutcliffe[0], -999.0);
   EXPECT_TRUE(Logged("Observed data file '" + ExampleFile(".obs") + "' loaded"));
+}
+
+// Results saved as the options come hold no daily loads ("Daily loads" is
+// unchecked); files removed by hand take other kinds away. Opened again,
+// each window of a kind the files did not hold says that there are no
+// results for the reach and draws nothing, where it would draw the zeros of
+// a fresh group; the windows of the kinds held draw them; the log says
+// which kinds the files held.
+TEST_F(OpenResultsTest, WindowsOfAKindTheFilesDidNotHoldShowNoResults) {
+  using resultfile::Kind;
+  ASSERT_FALSE(ws().forms.OptionsForm->DailyCheck->isChecked());
+  const struct {
+    const char* name;
+    void (Tosko98form::*open)();
+    std::function<QWidget*()> window;
+    Kind kind;
+  } windows[] = {
+      {"daily loads", &Tosko98form::Dailyloads1Click, [&] { return main->dailyLoadsForm.data(); }, Kind::kDailyLoads},
+      {"loads by process", &Tosko98form::byLoadClick, [&] { return main->annualLoads1Form.data(); },
+       Kind::kAnnualLoads},
+      {"loads by landscape", &Tosko98form::LandLoadBtnClick, [&] { return main->annualLoads2Form.data(); },
+       Kind::kAnnualLoads},
+      {"direct runoff", &Tosko98form::DirectBtnClick, [&] { return main->directSeriesForm.data(); },
+       Kind::kDirectRunoff},
+      {"organic layer", &Tosko98form::SoilWater1Click, [&] { return main->soilWaterSeriesForm.data(); },
+       Kind::kOrganicLayer},
+      {"mineral layer", &Tosko98form::GroundBtnClick, [&] { return main->groundSeriesForm.data(); },
+       Kind::kMineralLayer},
+  };
+  const struct {
+    const char* base;
+    QStringList removed;  // files whose names begin so, after the save
+    std::set<Kind> notHeld;
+    QString logged;
+  } cases[] = {
+      {"saved", {}, {Kind::kDailyLoads},
+       "In the files: annual loads, direct runoff, organic layer, mineral layer. "
+       "Not in them, so not shown: daily loads."},
+      {"part", {"part.dr2"}, {Kind::kDailyLoads, Kind::kDirectRunoff},
+       "In the files: annual loads, organic layer, mineral layer. "
+       "Not in them, so not shown: daily loads, direct runoff (part.dr2 missing)."},
+      {"bare", {"bare.ald", "bare.dr", "bare.ol", "bare.ml"},
+       {Kind::kAnnualLoads, Kind::kDailyLoads, Kind::kDirectRunoff, Kind::kOrganicLayer, Kind::kMineralLayer},
+       "In the files: the reach results only. "
+       "Not in them, so not shown: annual loads, daily loads, direct runoff, organic layer, mineral layer."},
+  };
+  for (const auto& c : cases) {
+    Fakes().fileDialogs.Choose({Path(QString(c.base) + ".dsd")});
+    ASSERT_TRUE(main->ResSaveClick());
+  }
+  for (const auto& w : windows) (main.get()->*w.open)();
+
+  // The window's "... results for Reach" title, and whether it draws a point.
+  const auto title = [](QWidget& window) {
+    for (QLabel* label : window.findChildren<QLabel*>())
+      if (label->text().contains("esults for Reach ")) return label->text();
+    return QString();
+  };
+  const auto draws = [](QWidget& window) {
+    for (platform::ChartView* chart : window.findChildren<platform::ChartView*>())
+      for (const platform::SeriesDescription& s : chart->Description().series)
+        if (!s.points.isEmpty()) return true;
+    return false;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.base);
+    for (const QString& file : QDir(folder.path()).entryList(QDir::Files))
+      for (const QString& prefix : c.removed) {
+        if (file.startsWith(prefix)) {
+          ASSERT_TRUE(QFile::remove(Path(file)));
+        }
+      }
+    const QString name = Path(QString(c.base) + ".dsd");
+    Open(name);
+    EXPECT_TRUE(messages().shown.empty()) << messages().shown.size();
+    ASSERT_TRUE(Logged("Results data file '" + name + "' loaded"));
+    EXPECT_EQ(Log().last(), c.logged);
+    // Where each window opened, then at the outlet.
+    for (const char* reach : {"", "103"}) {
+      for (const auto& w : windows) {
+        SCOPED_TRACE(std::string(w.name) + (*reach ? " at reach 103" : ""));
+        QWidget* window = w.window();
+        ASSERT_NE(window, nullptr);
+        if (*reach) dynamic_cast<TUpdatingForm&>(*window).UpdateReach(CReach(reach, ""));
+        QCoreApplication::processEvents();
+        const bool held = !c.notHeld.contains(w.kind);
+        EXPECT_TRUE(title(*window).startsWith(held ? "Results for Reach " : "No results for Reach "))
+            << title(*window).toStdString();
+        EXPECT_EQ(draws(*window), held);
+      }
+    }
+  }
 }
 
 // A reach-following window that counts the main window's redraw calls.
