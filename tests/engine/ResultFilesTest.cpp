@@ -1,14 +1,18 @@
 // The result files of a run: golden files built here from the layouts (not
-// captured from the writer), which files a save writes, the reader's round
-// trip, what a load holds and its refusals.
+// captured from the writer), which files a save writes and in which order it
+// puts them in place, the reader's round trip, what a load holds and its
+// refusals.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <regex>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -525,6 +529,65 @@ TEST(ResultFilesTable, KindsInWritingOrder) {
                                                          K::kMineralLayer}));
   o.level = -1;
   EXPECT_EQ(resultfile::KindsWritten(o), (std::vector<K>{K::kAquatic, K::kStatistics}));
+}
+
+// ---------------------------------------------------------------------------
+// The order in which a save puts its files in place
+
+// Told of each rename of this test program before it is made, while a test
+// watches: the folder is then as a save ended at that moment (a crash, a
+// power cut) would leave it.
+std::function<void(const std::string& to)>* renameWatcher = nullptr;
+
+}  // namespace
+
+extern "C" int rename(const char* from, const char* to) noexcept {
+  using Rename = int (*)(const char*, const char*);
+  static const auto real = reinterpret_cast<Rename>(dlsym(RTLD_NEXT, "rename"));
+  if (renameWatcher) (*renameWatcher)(to);
+  return real(from, to);
+}
+
+namespace {
+
+// File, Open reads a family by its aquatic results file: a save ended part
+// way must leave the old one there until every other member is new, so that
+// it never opens a new head over part of an older family.
+TEST(ResultFilesOrder, AquaticFilesArePutInPlaceAfterEveryOtherMember) {
+  const auto aquatic = [](const std::string& name) { return name.ends_with(".dsd"); };
+  for (int grouping : {resultfile::kSingleFile, resultfile::kByStream, resultfile::kByReach}) {
+    SCOPED_TRACE(testing::Message() << "grouping " << grouping);
+    Fixture f;
+    test::TempDir dir;
+    const Layout layout{true, true, true};
+    ASSERT_TRUE(SaveAll(f, dir.Path("run.dsd"), layout, grouping));
+    const std::map<std::string, std::string> old = test::Snapshot(dir.root());
+    f.parameters.description += " (changed)";  // in the header of every member
+
+    std::vector<std::string> placed;
+    std::function<void(const std::string&)> watch = [&](const std::string& to) {
+      const std::string name = fs::path(to).filename().string();
+      if (!old.contains(name)) return;  // a temporary or an old file's second name
+      placed.push_back(name);
+      for (const auto& [member, bytes] : old) {
+        const bool isOld = test::ReadBytes(dir.Path(member)) == bytes;
+        if (aquatic(name) && !aquatic(member))
+          EXPECT_FALSE(isOld) << member << " not yet new when " << name << " is put in place";
+        if (!aquatic(name) && aquatic(member))
+          EXPECT_TRUE(isOld) << member << " already new when " << name << " is put in place";
+      }
+    };
+    renameWatcher = &watch;
+    const bool saved = SaveAll(f, dir.Path("run.dsd"), layout, grouping);
+    renameWatcher = nullptr;
+    ASSERT_TRUE(saved);
+    // Each member once, and the aquatic files at the end.
+    EXPECT_EQ(std::set<std::string>(placed.begin(), placed.end()).size(), old.size());
+    EXPECT_EQ(placed.size(), old.size());
+    EXPECT_TRUE(std::is_partitioned(placed.begin(), placed.end(), [&](const std::string& n) { return !aquatic(n); }));
+    ASSERT_FALSE(placed.empty());
+    EXPECT_TRUE(aquatic(placed.back()));
+  }
 }
 
 TEST(ResultFileNames, ExtensionCutOnlyFromTheLastComponentAndIdsStayInTheFolder) {
