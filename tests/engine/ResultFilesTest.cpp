@@ -571,10 +571,12 @@ TEST(ResultFilesOrder, AquaticFilesArePutInPlaceAfterEveryOtherMember) {
       placed.push_back(name);
       for (const auto& [member, bytes] : old) {
         const bool isOld = test::ReadBytes(dir.Path(member)) == bytes;
-        if (aquatic(name) && !aquatic(member))
+        if (aquatic(name) && !aquatic(member)) {
           EXPECT_FALSE(isOld) << member << " not yet new when " << name << " is put in place";
-        if (!aquatic(name) && aquatic(member))
+        }
+        if (!aquatic(name) && aquatic(member)) {
           EXPECT_TRUE(isOld) << member << " already new when " << name << " is put in place";
+        }
       }
     };
     renameWatcher = &watch;
