@@ -5,11 +5,14 @@
 // Two windows once a second calibration was stopped part way, and one each:
 //   Tosko98form-1280x800-stopped-run.png
 //   Tosko98form-1280x800-stopped-run-<window>.png
+// The daily loads window after results saved without them were opened:
+//   Tosko98form-1280x800-reopened-without-daily-loads.png
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 #include "app/RunForm.h"
 #include "app/StartUp.h"
@@ -115,6 +118,25 @@ REGISTER_SHOT("Tosko98form-1280x800-stopped-run-distributions", AfterAStoppedRun
 REGISTER_SHOT("Tosko98form-1280x800-stopped-run-organic-layer", AfterAStoppedRunIn(&Tosko98form::SoilWater1Click));
 REGISTER_SHOT("Tosko98form-1280x800-stopped-run-absolute-maximums",
               AfterAStoppedRunIn(&Tosko98form::ChartsTimeClick, true));
+
+// Results saved as the options come ("Daily loads" unchecked), then opened
+// through File, Open: the daily loads window says that there are none for
+// the reach, and the log which kinds the files held.
+std::unique_ptr<QWidget> ReopenedWithoutDailyLoads(shots::Context& c) {
+  auto main = ProjectRun(c);
+  QTemporaryDir folder;
+  const QString saved = folder.filePath("saved.dsd");
+  auto& dialogs = platform::fakes::Current().fileDialogs;
+  dialogs.Choose({saved});
+  main->ResSaveClick();
+  dialogs.Choose({saved});
+  main->FileOpenClick();
+  main->Dailyloads1Click();
+  LayOut();
+  return main;
+}
+
+REGISTER_SHOT("Tosko98form-1280x800-reopened-without-daily-loads", ReopenedWithoutDailyLoads);
 
 REGISTER_SHOT("Tosko98form-1280x800-coefficients", AfterProjectLoad(&Tosko98form::Coefficients1Click));
 REGISTER_SHOT("Tosko98form-1280x800-loads-by-landscape", AfterProjectLoad(&Tosko98form::LandLoadBtnClick));
