@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -25,6 +26,8 @@ using platform::MsgButtons;
 using platform::MsgIcon;
 
 namespace {
+
+constexpr int kSetNameWidth = 165;
 
 std::set<std::string> ReachIds(const CParSet& set) {
   std::set<std::string> ids;
@@ -68,6 +71,11 @@ TfrmParameterHistory::TfrmParameterHistory(Workspace& workspace, QWidget* parent
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(sgParHistory);
   layout->addLayout(buttons);
+  // At its least the window still shows every column with its heading whole.
+  const QMargins margins = layout->contentsMargins();
+  setMinimumWidth(margins.left() + margins.right() + 2 * sgParHistory->frameWidth() +
+                  sgParHistory->verticalScrollBar()->sizeHint().width() + kSetNameWidth +
+                  3 * sgParHistory->horizontalHeader()->defaultSectionSize());
 
   connect(btnViewLog, &QPushButton::clicked, this, &TfrmParameterHistory::btnViewLogClick);
   connect(Button1, &QPushButton::clicked, this, &TfrmParameterHistory::Button1Click);
@@ -88,7 +96,7 @@ void TfrmParameterHistory::showEvent(QShowEvent* event) {
 void TfrmParameterHistory::FormShow() {
   sgParHistory->setRowCount(static_cast<int>(workspace_.parHistory.Size()));
   sgParHistory->setHorizontalHeaderLabels({"Set name", "Run time", "Type", "Status"});
-  sgParHistory->setColumnWidth(0, 165);
+  sgParHistory->setColumnWidth(0, kSetNameWidth);
   FillHistoryGrid();
 }
 

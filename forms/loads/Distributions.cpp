@@ -1,13 +1,17 @@
 #include "loads/Distributions.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QStyle>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 #include <QComboBox>
 
@@ -52,7 +56,6 @@ TDistForm::TDistForm(Workspace& workspace, QWidget* parent) : TUpdatingForm(work
   setToolTip("Click series for more information");
   windowtag::Set(*this, windowtag::Distributions);
   resize(900, 630);
-  setMinimumSize(720, 625);
 
   DistTitle1 = ChartStack::TitleLabel(this, "DistTitle1");
   DistTitle2 = ChartStack::TitleLabel(this, "DistTitle2");
@@ -89,7 +92,6 @@ TDistForm::TDistForm(Workspace& workspace, QWidget* parent) : TUpdatingForm(work
   StatsTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   StatsTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   StatsTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
-  StatsTable->setColumnWidth(0, 150);
   StatsTable->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   // Long variable names ("Water temperature") wrap in the heading row rather than being cut short.
   StatsTable->setWordWrap(true);
@@ -108,6 +110,7 @@ TDistForm::TDistForm(Workspace& workspace, QWidget* parent) : TUpdatingForm(work
       StatsTable->setItem(row, column, cell);
     }
   for (int row = 1; row < 10; ++row) StatsTable->item(row, 0)->setText(kStatRows[row - 1]);
+  const int gridWidth = FitStatisticsColumns();
 
   auto* titles = new QHBoxLayout;
   titles->addWidget(DistTitle1, 1);
@@ -116,6 +119,8 @@ TDistForm::TDistForm(Workspace& workspace, QWidget* parent) : TUpdatingForm(work
 
   auto* grid = new QGridLayout;
   grid->setSpacing(7);
+  grid->setColumnStretch(0, 1);
+  grid->setColumnStretch(1, 1);
   grid->addWidget(Chart1, 0, 0);
   grid->addWidget(Chart2, 0, 1);
   grid->addWidget(Chart3, 1, 0);
@@ -126,8 +131,40 @@ TDistForm::TDistForm(Workspace& workspace, QWidget* parent) : TUpdatingForm(work
   layout->addWidget(TabControl1);
   layout->addLayout(grid, 1);
   layout->addWidget(selector->BuildBottomBar());
+  // The charts and the grid share the width: at its least the window leaves
+  // the grid the width its headings need.
+  const QMargins margins = layout->contentsMargins();
+  setMinimumSize(std::max(kLeastWidth, margins.left() + margins.right() + grid->spacing() + 2 * gridWidth),
+                 kLeastHeight);
 
   DrawDistributions();
+}
+
+int TDistForm::FitStatisticsColumns() {
+  const QFontMetricsF headings(StatsTable->item(0, 0)->font().resolve(StatsTable->font()));
+  const QFontMetricsF values(StatsTable->font());
+  // Text is laid out in fractions of a pixel: a column as wide as its text
+  // rounded down would wrap it.
+  const auto pixels = [](qreal width) { return static_cast<int>(std::ceil(width)) + 1; };
+  // As the grid's cells pad their text, and the grid line each takes.
+  const int padding =
+      2 * (StatsTable->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, StatsTable) + 1) +
+      (StatsTable->showGrid() ? 1 : 0);
+  int first = 0;
+  for (const char* row : kStatRows)
+    first = std::max(first, pixels(headings.horizontalAdvance(QString::fromLatin1(row))));
+  // A value column holds the widest word of any variable's heading, whose
+  // words wrap, and the widest value the three digits can write.
+  int column = 0;
+  for (const QString& value : {QStringLiteral("-0.000888"), QStringLiteral("-8.88E-88")})
+    column = std::max(column, pixels(values.horizontalAdvance(value)));
+  for (const TTimeSeriesForm::Variable& variable : TTimeSeriesForm::Variables())
+    for (const QString& word : variable.name.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+      column = std::max(column, pixels(headings.horizontalAdvance(word)));
+  StatsTable->setColumnWidth(0, first + padding);
+  const int width = first + padding + 3 * (column + padding) + 2 * StatsTable->frameWidth();
+  StatsTable->setMinimumWidth(width);
+  return width;
 }
 
 void TDistForm::UpdateReach(const CReach& reach) { selector->FollowReach(reach); }

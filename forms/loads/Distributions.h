@@ -57,7 +57,14 @@ class TDistForm : public TUpdatingForm, public AxisLimitWindow {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // The least size, widened where the grid's headings need it.
+  static constexpr int kLeastWidth = 720;
+  static constexpr int kLeastHeight = 625;
+
   std::vector<QString> ChartVariableNames() const;
+  // Sizes the grid's heading column to its headings and gives the grid the
+  // least width at which every heading and value is whole; returns it.
+  int FitStatisticsColumns();
   void PaintStatistics(class QPainter& painter, const QRect& target) const;
   // The chart of one variable, empty of data when the reach has no results.
   platform::ChartDescription DistributionChart(int variable, const class CResultsSet* set) const;

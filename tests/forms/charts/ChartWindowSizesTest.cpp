@@ -1,10 +1,13 @@
 // Every chart window opens, in the workspace of a 1280 x 800 screen, at a
-// size where its charts are readable, and cannot be made so small that they
-// stop being so.
+// size where its charts and grids are readable, and cannot be made so small
+// that they stop being so.
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QTabBar>
+#include <QTableWidget>
+#include <functional>
 
 #include "app/UpdatingForm.h"
 #include "support/ExampleProjectFixture.h"
@@ -36,13 +39,15 @@ const Opener kChartWindows[] = {
 // The example's reaches: their values need labels of different widths.
 const char* const kReaches[] = {"101", "102", "103", "201", "202"};
 
-// What cannot be read on any page of the window, for every reach: labels cut
-// short, and with `clipped` charts its scroll areas show only in part.
+// What cannot be read on any page of the window, for every reach: labels and
+// grid texts cut short, and with `clipped` charts its scroll areas show only
+// in part.
 QStringList Unreadable(QWidget& window, bool clipped) {
   QStringList faults;
   auto collect = [&] {
     formstest::SettleLayout();
     faults << readable::CutLabels(window);
+    faults << readable::CutGridTexts(window);
     if (clipped) faults << readable::ClippedCharts(window);
   };
   auto* follower = qobject_cast<TUpdatingForm*>(&window);
@@ -67,7 +72,7 @@ QStringList Unreadable(QWidget& window, bool clipped) {
 
 class ChartWindowSizes : public formstest::ExampleProjectTest {};
 
-TEST_F(ChartWindowSizes, EveryChartWindowOpensWithEveryChartInViewAndEveryLabelWholeAlsoAtItsSmallest) {
+TEST_F(ChartWindowSizes, EveryChartWindowOpensWithEveryChartInViewAndEveryLabelAndGridTextWholeAlsoAtItsSmallest) {
   for (const Opener& opener : kChartWindows) {
     SCOPED_TRACE(opener.name);
     (main.get()->*opener.open)();
@@ -79,8 +84,8 @@ TEST_F(ChartWindowSizes, EveryChartWindowOpensWithEveryChartInViewAndEveryLabelW
     const QSize opening = frame->size();
     EXPECT_EQ(Unreadable(*window, true), QStringList())
         << "opening size " << opening.width() << " x " << opening.height();
-    // At its smallest the window still shows every label whole; its charts
-    // may scroll.
+    // At its smallest the window still shows every label and grid heading
+    // whole; its charts may scroll.
     frame->resize(frame->minimumSizeHint().expandedTo(frame->minimumSize()));
     formstest::SettleLayout();
     const QSize smallest = frame->size();
@@ -93,5 +98,75 @@ TEST_F(ChartWindowSizes, EveryChartWindowOpensWithEveryChartInViewAndEveryLabelW
   }
 }
 
-}  // namespace
+// The grid check finds what a grid draws cut short, and only that: a text
+// too wide for its cell, wrapped into more lines than its row holds, a
+// column past an edge the grid cannot scroll to, a heading too wide for its
+// header section.
+TEST(ReadableGrids, CutTextsAreFoundAndWholeOnesLeftAlone) {
+  const QString heading = QStringLiteral("Water temperature");
+  struct Case {
+    const char* what;
+    std::function<void(QTableWidget&)> shape;
+    bool cut;
+  };
+  const int wide = QFontMetrics(QFont()).horizontalAdvance(heading) * 2 + 20;
+  const int word = QFontMetrics(QFont()).horizontalAdvance(QStringLiteral("temperature")) + 20;
+  const int line = QFontMetrics(QFont()).height();
+  const Case cases[] = {
+      {"one line with room", [&](QTableWidget& g) { g.setColumnWidth(1, wide); }, false},
+      {"one line in a narrow cell", [&](QTableWidget& g) { g.setColumnWidth(1, word); }, true},
+      {"wrapped into a row two lines high",
+       [&](QTableWidget& g) {
+         g.setWordWrap(true);
+         g.setColumnWidth(1, word);
+         g.setRowHeight(0, 2 * line + 8);
+       },
+       false},
+      {"wrapped into a row one line high",
+       [&](QTableWidget& g) {
+         g.setWordWrap(true);
+         g.setColumnWidth(1, word);
+         g.setRowHeight(0, line + 4);
+       },
+       true},
+      {"past the edge of a grid without a scroll bar",
+       [&](QTableWidget& g) {
+         g.setColumnWidth(0, 350);
+         g.setColumnWidth(1, wide);
+         g.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+       },
+       true},
+      {"past the edge of a grid that scrolls to it",
+       [&](QTableWidget& g) {
+         g.setColumnWidth(0, 350);
+         g.setColumnWidth(1, wide);
+       },
+       false},
+      {"a header section narrower than its heading",
+       [&](QTableWidget& g) {
+         g.setColumnWidth(1, wide);
+         g.setHorizontalHeaderLabels({QString(), heading});
+         g.horizontalHeader()->show();
+         g.setColumnWidth(1, word);
+         g.item(0, 1)->setText(QStringLiteral("1.5"));
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget window;
+    auto* grid = new QTableWidget(1, 2, &window);
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    grid->setWordWrap(false);
+    grid->setItem(0, 1, new QTableWidgetItem(heading));
+    grid->setGeometry(0, 0, 400, 120);
+    c.shape(*grid);
+    window.resize(400, 120);
+    window.show();
+    formstest::SettleLayout();
+    EXPECT_EQ(!readable::CutGridTexts(window).isEmpty(), c.cut) << readable::CutGridTexts(window).join("; ").toStdString();
+  }
+}
 
+}  // namespace

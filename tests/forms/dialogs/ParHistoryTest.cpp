@@ -2,13 +2,16 @@
 // and the revert.
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
 
 #include "app/Log.h"
+#include "support/ExampleProjectFixture.h"
 #include "support/OpenFixture.h"
+#include "support/ReadableCharts.h"
 #include "support/ParEditTestFixture.h"
 #include "editors/ReachParEdit.h"
 #include "editors/SubParEdit.h"
@@ -71,6 +74,20 @@ TEST_F(ParHistoryTest, ListShowsNewestFirstWithTimeTypeAndStatus) {
   main->Parameterhistory1Click();
   EXPECT_EQ(grid->rowCount(), 4);
   EXPECT_EQ(Cell(0, 0), "Version 4");
+}
+
+// The window could be made so narrow that the grid's last headings were out
+// of view behind its scroll bar.
+TEST_F(ParHistoryTest, AtItsLeastSizeEveryColumnHeadingIsInViewAndWhole) {
+  main->Parameterhistory1Click();
+  history->resize(history->minimumSize().expandedTo(history->minimumSizeHint()));
+  formstest::SettleLayout();
+  QHeaderView& header = *history->sgParHistory->horizontalHeader();
+  for (int c = 0; c < header.count(); ++c)
+    EXPECT_LE(header.sectionViewportPosition(c) + header.sectionSize(c), header.viewport()->width())
+        << header.model()->headerData(c, Qt::Horizontal).toString().toStdString() << " at least width "
+        << history->width();
+  EXPECT_EQ(readable::CutGridTexts(*history), QStringList());
 }
 
 TEST_F(ParHistoryTest, LogViewShowsTheStoredChangeLog) {

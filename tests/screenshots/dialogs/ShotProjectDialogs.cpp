@@ -73,6 +73,14 @@ REGISTER_SHOT("TfrmParameterHistory", [](shots::Context& c) -> std::unique_ptr<Q
   return form;
 });
 
+// At its least size every column's heading is still in view.
+REGISTER_SHOT("TfrmParameterHistory-leastSize", [](shots::Context& c) -> std::unique_ptr<QWidget> {
+  auto form = std::make_unique<TfrmParameterHistory>(HistoryWorkspace(c));
+  form->FormShow();
+  form->resize(form->minimumSize().expandedTo(form->minimumSizeHint()));
+  return form;
+});
+
 REGISTER_SHOT("TfrmParHistoryLog", [](shots::Context& c) -> std::unique_ptr<QWidget> {
   Workspace& workspace = HistoryWorkspace(c);
   auto form = std::make_unique<TfrmParHistoryLog>(workspace);

@@ -1,7 +1,8 @@
-// Whether a window's charts can be read at the size it has: no label cut
-// short with "...", and no chart shown only in part by a scroll area around
-// it (the window's own, or the main window's workspace). The screenshot
-// program and the window tests ask the same questions.
+// Whether a window's charts and grids can be read at the size it has: no
+// label or grid text cut short with "...", and no chart shown only in part by
+// a scroll area around it (the window's own, or the main window's
+// workspace). The screenshot program and the window tests ask the same
+// questions.
 #pragma once
 
 #include <QStringList>
@@ -16,5 +17,12 @@ QStringList CutLabels(QWidget& window);
 // "chart: ..." for every shown chart of `window` that a scroll area around it
 // clips: one whose whole rectangle is not in view.
 QStringList ClippedCharts(QWidget& window);
+
+// "grid (row r, column c): text" and "grid, heading i: text" for every text
+// of a shown grid that is drawn cut short: a cell too narrow or too low for
+// it, a header section too narrow for its heading, or either running past
+// the grid's edge where the grid cannot scroll to it. The cells of the
+// heading row and column are cells like the others.
+QStringList CutGridTexts(QWidget& window);
 
 }  // namespace readable

@@ -1,7 +1,8 @@
 // Draws every registered window to a PNG file:
 //   window_screenshots <output folder> [name...]
-// Fails (exit 1) when a window cannot be built, drawn or saved, or when a
-// chart of it shows a label cut short or is clipped by its scroll area.
+// Fails (exit 1) when a window cannot be built, drawn or saved, when a chart
+// of it shows a label cut short or is clipped by its scroll area, or when a
+// grid of it shows a heading or value cut short.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLocale>
@@ -41,8 +42,9 @@ void Settle(int milliseconds) {
   }
 }
 
-// A window whose charts show a label cut short, or a chart that a scroll
-// area shows only in part, is not readable at its size.
+// A window whose charts show a label cut short, a chart that a scroll area
+// shows only in part, or a grid whose text is cut short, is not readable at
+// its size.
 bool Readable(const shots::Shot& shot, QWidget& window) {
   const QStringList cut = readable::CutLabels(window);
   for (const QString& label : cut)
@@ -50,7 +52,10 @@ bool Readable(const shots::Shot& shot, QWidget& window) {
   const QStringList clipped = readable::ClippedCharts(window);
   for (const QString& chart : clipped)
     std::fprintf(stderr, "%s: a chart is clipped: %s\n", qPrintable(shot.name), qPrintable(chart));
-  return cut.isEmpty() && clipped.isEmpty();
+  const QStringList grids = readable::CutGridTexts(window);
+  for (const QString& text : grids)
+    std::fprintf(stderr, "%s: a grid text is cut short: %s\n", qPrintable(shot.name), qPrintable(text));
+  return cut.isEmpty() && clipped.isEmpty() && grids.isEmpty();
 }
 
 bool Draw(const shots::Shot& shot, const QDir& folder) {

@@ -37,6 +37,9 @@ class WindowShot : public QWidget {
   }
   ~WindowShot() override { delete form; }
 
+  // Drawn at the least size the window can be given instead.
+  void AtLeastSize() { resize(form->minimumSize().expandedTo(form->minimumSizeHint())); }
+
   Workspace workspace;
   TOptionsForm options;
   Form* form;
