@@ -6,12 +6,15 @@
 
 #include <string>
 
+#include "platform/FileEncoding.h"
 #include "platform/Messages.h"
 
-// Reach ids, series and set names are 8-bit texts of the files, one
-// character a byte: a name shown and looked up again comes back byte for byte.
-inline QString FileText(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
-inline std::string FileBytes(const QString& text) { return text.toLatin1().toStdString(); }
+// Descriptions, reach and stream ids, series, set and unit names are texts
+// of the files, in their Windows-1252, one character a byte: a name shown and
+// looked up again comes back byte for byte, the bytes Windows-1252 leaves
+// unassigned too.
+inline QString FileText(const std::string& text) { return platform::FromFileText(text); }
+inline std::string FileBytes(const QString& text) { return platform::ToFileText(text); }
 
 // An engine's error or refusal, which may name a path and quote a file's
 // own text: shown as platform::MessageText reads it.

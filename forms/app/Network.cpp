@@ -13,6 +13,7 @@
 #include "CStructure.h"
 #include "app/WindowTag.h"
 #include "app/Workspace.h"
+#include "platform/FileEncoding.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ QPointF DownPoint(const CReach& r) { return {r.downstreamLongitude, r.downstream
 // Lines as wide as their stream's order when the order is shown.
 int LineWidth(const CStream& stream, bool showOrder) { return showOrder ? std::max<int>(1, stream.order) : 1; }
 
-QString Trimmed(const std::string& text) { return QString::fromStdString(text).trimmed(); }
+QString Trimmed(const std::string& text) { return platform::FromFileText(text).trimmed(); }
 
 }  // namespace
 
@@ -348,10 +349,10 @@ void TNetworkForm::HighlightSelection() {
 
 void TNetworkForm::UpdateLabels() {
   lblStreamName->setText(Trimmed(selectedStream.name));
-  lblStreamID->setText(QString::fromStdString(selectedStream.id));
+  lblStreamID->setText(platform::FromFileText(selectedStream.id));
   lblStreamOrder->setText(QString::number(selectedStream.order));
   lblReachCount->setText(QString::number(selectedStream.reaches.size()));
-  lblReachName->setText(QString::fromStdString(selectedReach.name));
+  lblReachName->setText(platform::FromFileText(selectedReach.name));
   lblReachID->setText(Trimmed(selectedReach.id));
 }
 

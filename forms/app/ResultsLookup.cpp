@@ -5,6 +5,7 @@
 #include "CParSet.h"
 #include "CResultsGroup.h"
 #include "CResultsSet.h"
+#include "platform/FileEncoding.h"
 
 namespace resultslookup {
 
@@ -12,7 +13,7 @@ bool Available(const CResultsGroup* group) { return group && group->resultsAvail
 
 QString ReachTitle(const CResultsSet* set, const std::string& reachId) {
   return (set ? QStringLiteral("Results for Reach ") : QStringLiteral("No results for Reach ")) +
-         QString::fromStdString(reachId);
+         platform::FromFileText(reachId);
 }
 
 const CResultsSet* FindSet(const CResultsGroup* group, const std::string& reachId, resultfile::Kind kind) {

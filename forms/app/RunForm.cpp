@@ -1,6 +1,7 @@
 #include "app/RunForm.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QShowEvent>
 #include <QCoreApplication>
 #include <QFrame>
@@ -9,12 +10,18 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <limits>
+
+#include "app/FileText.h"
 #include "app/Workspace.h"
 #include "TextFile.h"
 #include "platform/Messages.h"
 #include "platform/Services.h"
 
 namespace {
+
+constexpr QChar kHeadingEllipsis(0x2026);
 
 QLabel* ProgressLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -60,8 +67,12 @@ TRunForm::TRunForm(Workspace& workspace, QWidget* parent) : QDialog(parent), wor
   QFont bold = RunFormLabel->font();
   bold.setBold(true);
   RunFormLabel->setFont(bold);
+  // The heading takes the room the bars leave, whatever its text: it is
+  // fitted to the label, not the label to it.
+  RunFormLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  RunFormLabel->installEventFilter(this);
   panelLayout->addWidget(RunFormLabel);
-  layout->addWidget(panel);
+  layout->addWidget(panel, 1);
 
   ProLabel2 = ProgressLabel(QStringLiteral("Land phase"), this);
   LandProgBar = ProgressBar(this, 18);
@@ -91,9 +102,53 @@ void TRunForm::FormShow() {
   pbHydro->setMaximum(steps + 1);
   pbTotal->setMaximum(steps * 2 * parSet.reachCount + 1);
   for (QProgressBar* bar : {LandProgBar, pbHydro, pbTotal}) bar->setValue(1);
-  // A line's worth: the description may be as long as its file.
-  RunFormLabel->setText(
-      platform::Messages::CapLine(QString::fromStdString(std::string(textio::Trim(parSet.description)))));
+  // A line's worth, read as the caption reads it: the description may be as
+  // long as its file, in the files' encoding.
+  heading_ = platform::Messages::CapLine(FileText(std::string(textio::Trim(parSet.description))));
+  ShowHeading();
+}
+
+void TRunForm::ShowHeading() {
+  RunFormLabel->setText(FittedHeading(heading_, RunFormLabel->font(), RunFormLabel->contentsRect().size()));
+}
+
+bool TRunForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == RunFormLabel && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange))
+    ShowHeading();
+  return QDialog::eventFilter(watched, event);
+}
+
+QString TRunForm::FittedHeading(const QString& heading, const QFont& font, const QSize& room) {
+  const QFontMetrics metrics(font);
+  const int width = std::max(room.width(), 0);
+  // Word wrap leaves a word wider than the label running past its edge.
+  const auto fitWords = [&](const QString& words) {
+    QString fitted;
+    for (qsizetype at = 0; at < words.size();) {
+      qsizetype end = at;
+      const bool blank = words[at].isSpace();
+      while (end < words.size() && words[end].isSpace() == blank) ++end;
+      const QString run = words.mid(at, end - at);
+      fitted += blank ? run : metrics.elidedText(run, Qt::ElideRight, width);
+      at = end;
+    }
+    return fitted;
+  };
+  const auto height = [&](const QString& lines) {
+    return metrics.boundingRect(QRect(0, 0, width, std::numeric_limits<int>::max() / 2), Qt::TextWordWrap, lines)
+        .height();
+  };
+  QString text = fitWords(heading);
+  // Lines past the label's foot are not drawn: the last that fits ends in "…".
+  while (height(text) > room.height()) {
+    qsizetype cut = text.size();
+    while (cut > 0 && !text[cut - 1].isSpace()) --cut;  // the last word goes
+    while (cut > 0 && text[cut - 1].isSpace()) --cut;
+    if (cut == 0) break;  // one line is all there is
+    text = text.left(cut);
+    if (!text.endsWith(kHeadingEllipsis)) text = fitWords(text + kHeadingEllipsis);
+  }
+  return text;
 }
 
 void TRunForm::ShowRun() {

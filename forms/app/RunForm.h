@@ -3,9 +3,12 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 class Workspace;
+class QFont;
 class QLabel;
+class QSize;
 class QProgressBar;
 class QPushButton;
 
@@ -35,6 +38,11 @@ class TRunForm : public QDialog {
   // Asks the stop question; Yes sets the stop flag.
   void RunCancelBtnClick();
 
+  // The heading as a label of `room` in `font` shows it, wrapped at blanks:
+  // a word wider than the label cut to its width, and when the lines run
+  // past the label's foot the last line that fits ending in "…".
+  static QString FittedHeading(const QString& heading, const QFont& font, const QSize& room);
+
   QLabel* RunFormLabel = nullptr;
   QLabel* ProLabel2 = nullptr;
   QLabel* ProLabel1 = nullptr;
@@ -49,7 +57,12 @@ class TRunForm : public QDialog {
   void reject() override;
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // Fits the heading again when its label changes size or font.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void ShowHeading();
+
   Workspace& workspace_;
+  QString heading_;  // the description's line, before it is fitted to the label
 };

@@ -14,6 +14,7 @@
 #include "CStructure.h"
 #include "app/Workspace.h"
 #include "platform/WholeNumberBox.h"
+#include "platform/FileEncoding.h"
 
 ReachSelector::ReachSelector(QWidget* window)
     : QObject(window),
@@ -51,11 +52,11 @@ ReachSelector::ReachSelector(QWidget* window)
 }
 
 QString ReachSelector::ReachItemText(const CReach& reach) {
-  return QString::fromStdString(reach.name) + QStringLiteral(" (") + QString::fromStdString(reach.id) +
+  return platform::FromFileText(reach.name) + QStringLiteral(" (") + platform::FromFileText(reach.id) +
          QStringLiteral(")");
 }
 
-QString ReachSelector::StreamTitle() const { return QString::fromStdString(stream_.name); }
+QString ReachSelector::StreamTitle() const { return platform::FromFileText(stream_.name); }
 
 void ReachSelector::SetNetwork(std::shared_ptr<const CStructure> network) {
   const std::string keep = hasReach_ ? reach_.id : std::string();
@@ -70,7 +71,7 @@ void ReachSelector::SetNetwork(std::shared_ptr<const CStructure> network) {
   }
   const CStream* holder = keep.empty() ? nullptr : network_->StreamHolding(keep);
   if (holder)
-    ShowStream(QString::fromStdString(holder->id), FindReachIndex(*holder, keep) + 1);
+    ShowStream(platform::FromFileText(holder->id), FindReachIndex(*holder, keep) + 1);
   else
     ShowStream(streamBox->count() > 0 ? streamBox->itemText(0) : QString(), 1);
 }
@@ -93,11 +94,11 @@ void ReachSelector::FollowReach(const CReach& reach) {
   if (!network_ || network_->streams.empty()) return;
   const CStream* holder = network_->StreamHolding(reach.id);
   if (holder) {
-    ShowStream(QString::fromStdString(holder->id), FindReachIndex(*holder, reach.id) + 1);
+    ShowStream(platform::FromFileText(holder->id), FindReachIndex(*holder, reach.id) + 1);
   } else {
     // Not in this network (one loaded since the run): the first reach of the
     // stream shown.
-    ShowStream(QString::fromStdString(stream_.id), 1);
+    ShowStream(platform::FromFileText(stream_.id), 1);
   }
   if (hasReach_ && report_ && !streamsOnly_) report_(reach_);
   emit SelectionChanged();
@@ -108,12 +109,12 @@ void ReachSelector::FillStreamBox() {
   streamBox->clear();
   if (network_)
     for (const std::string& id : network_->OrderedStreamIds(CStructure::kDescending))
-      streamBox->addItem(QString::fromStdString(id));
+      streamBox->addItem(platform::FromFileText(id));
   streamBox->setVisible(streamBox->count() > 1);
 }
 
 void ReachSelector::ShowStream(const QString& streamId, int position) {
-  const std::string id = streamId.toStdString();
+  const std::string id = platform::ToFileText(streamId);
   if (network_ && network_->HasStream(id)) {
     stream_ = network_->GetStream(id);
   } else if (network_ && !network_->streams.empty()) {
@@ -127,7 +128,7 @@ void ReachSelector::ShowStream(const QString& streamId, int position) {
     QSignalBlocker block(streamBox);
     int item = 0;
     for (int i = 0; i < streamBox->count(); ++i)
-      if (streamBox->itemText(i).toStdString() == stream_.id) item = i;
+      if (platform::ToFileText(streamBox->itemText(i)) == stream_.id) item = i;
     if (streamBox->count() > 0) streamBox->setCurrentIndex(item);
   }
   FillReachList();

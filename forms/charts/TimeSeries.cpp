@@ -13,6 +13,7 @@
 #include "app/Workspace.h"
 #include "charts/ReachSelector.h"
 #include "platform/ChartDescription.h"
+#include "platform/FileEncoding.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ void TTimeSeriesForm::BuildChart(int k, const ChartSettings& settings, int days)
   for (const auto& [name, obs] : workspace.observedData.sets) {
     platform::SeriesDescription s;
     s.kind = k == 0 ? platform::SeriesKind::FastLine : platform::SeriesKind::Point;
-    s.title = QString::fromStdString(name);
+    s.title = platform::FromFileText(name);
     s.colour = QColor(obs.red, obs.green, obs.blue);
     s.markerSize = 2;
     if (settings.plotObserved && selector->HasReach()) {

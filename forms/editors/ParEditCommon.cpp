@@ -434,8 +434,8 @@ ReachChooser::ReachChooser(QWidget* parent, const CStructure* network) : QObject
   ReachComboBox->setEnabled(!treeShown_);
   if (treeShown_) {
     for (const CStream& stream : streams_) {
-      auto* top = new QTreeWidgetItem(tvStructure, {QString::fromStdString(stream.id)});
-      for (const CReach& reach : stream.reaches) new QTreeWidgetItem(top, {QString::fromStdString(reach.id)});
+      auto* top = new QTreeWidgetItem(tvStructure, {platform::FromFileText(stream.id)});
+      for (const CReach& reach : stream.reaches) new QTreeWidgetItem(top, {platform::FromFileText(reach.id)});
     }
     tvStructure->expandAll();
   } else if (!streams_.empty()) {
@@ -473,9 +473,9 @@ void ReachChooser::TreeChanged(QTreeWidgetItem* item, QTreeWidgetItem*) {
   QTreeWidgetItem* target = item->childCount() > 0 ? item->child(0) : item;
   const bool accepted = !before_ || before_();
   const QSignalBlocker block(tvStructure);
-  if (!accepted || !Take(target->text(0).toStdString())) {
+  if (!accepted || !Take(platform::ToFileText(target->text(0)))) {
     const auto back =
-        tvStructure->findItems(QString::fromStdString(currentReach.id), Qt::MatchExactly | Qt::MatchRecursive);
+        tvStructure->findItems(platform::FromFileText(currentReach.id), Qt::MatchExactly | Qt::MatchRecursive);
     for (QTreeWidgetItem* node : back)
       if (node->parent()) tvStructure->setCurrentItem(node);
     return;
@@ -503,7 +503,7 @@ void ReachChooser::Follow(const CReach& reach) {
     const QSignalBlocker block(tvStructure);
     tvStructure->collapseAll();
     for (QTreeWidgetItem* node :
-         tvStructure->findItems(QString::fromStdString(reach.id), Qt::MatchExactly | Qt::MatchRecursive))
+         tvStructure->findItems(platform::FromFileText(reach.id), Qt::MatchExactly | Qt::MatchRecursive))
       if (node->parent()) {
         tvStructure->setCurrentItem(node);
         tvStructure->scrollToItem(node);

@@ -163,7 +163,7 @@ double TReachParEditForm::OldValue(int block, int tag) const {
 QString TReachParEditForm::LinePrefix(int block, int tag) const {
   const CReachPar* stored = StoredBlock(block);
   const CReachPar& names = stored ? *stored : workingPars.at(reachIds_.at(block));
-  return QStringLiteral("Reach ") + QString::fromStdString(reachIds_.at(block)) + QStringLiteral(" (") +
+  return QStringLiteral("Reach ") + platform::FromFileText(reachIds_.at(block)) + QStringLiteral(" (") +
          platform::FromFileText(names.name) + QStringLiteral(") ") +
          platform::FromFileText(names.parameters.GetName(tag));
 }

@@ -71,7 +71,7 @@ TRiverParEditForm::TRiverParEditForm(Workspace& workspace, QWidget* parent) : TU
   cbStreamSelection->setEditable(true);
   cbStreamSelection->setInsertPolicy(QComboBox::NoInsert);
   cbStreamSelection->setMinimumWidth(120);
-  for (const std::string& id : streamIds_) cbStreamSelection->addItem(QString::fromStdString(id));
+  for (const std::string& id : streamIds_) cbStreamSelection->addItem(platform::FromFileText(id));
   cbStreamSelection->setVisible(streamIds_.size() > 1);
   connect(cbStreamSelection, &QComboBox::currentTextChanged, this, &TRiverParEditForm::StreamTextChanged);
 
@@ -154,7 +154,7 @@ void TRiverParEditForm::WriteBack() {
 }
 
 void TRiverParEditForm::StreamTextChanged(const QString& text) {
-  const std::string id = text.toStdString();
+  const std::string id = platform::ToFileText(text);
   // Text that names no stream selects nothing.
   if (std::find(streamIds_.begin(), streamIds_.end(), id) == streamIds_.end()) return;
   if (!core_->CommitPending()) return;
@@ -177,7 +177,7 @@ void TRiverParEditForm::UpdateReach(const CReach& reach) {
   currentStream = network->StreamOfReach(reach.id);
   {
     const QSignalBlocker block(cbStreamSelection);
-    const int item = cbStreamSelection->findText(QString::fromStdString(currentStream.id));
+    const int item = cbStreamSelection->findText(platform::FromFileText(currentStream.id));
     cbStreamSelection->setCurrentIndex(std::max(item, 0));
   }
   core_->ShowValues();

@@ -30,6 +30,7 @@
 #include "platform/ChartDates.h"
 #include "platform/ChartDescription.h"
 #include "platform/ChartView.h"
+#include "platform/FileEncoding.h"
 
 namespace {
 
@@ -202,7 +203,7 @@ QStringList TLandStoreForm::UnitNames() const {
   QStringList names;
   for (int u = 0; u < units; ++u) {
     const auto i = static_cast<std::size_t>(u);
-    names << (i < shortNames.size() ? QString::fromStdString(shortNames[i]) : QString::number(u + 1));
+    names << (i < shortNames.size() ? platform::FromFileText(shortNames[i]) : QString::number(u + 1));
   }
   return names;
 }

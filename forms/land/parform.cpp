@@ -41,6 +41,7 @@
 #include "platform/Printer.h"
 #include "platform/SeriesColour.h"
 #include "platform/Services.h"
+#include "platform/FileEncoding.h"
 
 namespace inputlayout {
 
@@ -166,9 +167,9 @@ TInputForm::TInputForm(Workspace& workspace, QWidget* parent) : TUpdatingForm(wo
   QStringList names;
   if (const CParSet* p = workspace.parSet.get()) {
     for (int k = 0; k < p->landscapeUnitCount; ++k)
-      names << QString::fromStdString(p->landscapeShortNames.at(static_cast<std::size_t>(k)));
+      names << platform::FromFileText(p->landscapeShortNames.at(static_cast<std::size_t>(k)));
     const CSubPar blank(p->landscapeUnitCount);
-    for (std::size_t d = 0; d < blank.deposition.Size(); ++d) names << QString::fromStdString(blank.deposition.GetName(d));
+    for (std::size_t d = 0; d < blank.deposition.Size(); ++d) names << platform::FromFileText(blank.deposition.GetName(d));
   }
   legendColours_ = landlegend::UnitColours(static_cast<int>(names.size()));
   LandLegend = new LandscapeLegend(LandscapeLegend::Kind::Swatches, names, legendColours_, Panel1);
@@ -383,7 +384,7 @@ void TInputForm::FillReachChart() {
       if (auto r = p->reachPars.find(id); r != p->reachPars.end()) reach = &r->second;
       if (auto s = p->subPars.find(id); s != p->subPars.end()) sub = &s->second;
     }
-    const QString name = QString::fromStdString(reach ? reach->name : stream_.reaches[static_cast<std::size_t>(i)].name);
+    const QString name = platform::FromFileText(reach ? reach->name : stream_.reaches[static_cast<std::size_t>(i)].name);
     chart.left.categories.emplace_back(i, name);
 
     // Land use: one slice per unit, in the legend's colour, whatever its share.
@@ -394,13 +395,13 @@ void TInputForm::FillReachChart() {
       platform::SeriesDescription& slices = landUse.series[0];
       for (int k = 0; k < units && static_cast<std::size_t>(k) < sub->landscapePercent.Size(); ++k) {
         slices.points.append(QPointF(k, sub->landscapePercent.GetValue(static_cast<std::size_t>(k))));
-        slices.labels.append(QString::fromStdString(p->landscapeLongNames.at(static_cast<std::size_t>(k))));
+        slices.labels.append(platform::FromFileText(p->landscapeLongNames.at(static_cast<std::size_t>(k))));
         slices.pointColours.push_back(colours[static_cast<std::size_t>(k)]);
       }
       platform::SeriesDescription& dep = deposition.series[0];
       for (std::size_t d = 0; d < sub->deposition.Size() && d < 2; ++d) {
         dep.points.append(QPointF(static_cast<double>(d), sub->deposition.GetValue(d)));
-        dep.labels.append(QString::fromStdString(sub->deposition.GetName(d)));
+        dep.labels.append(platform::FromFileText(sub->deposition.GetName(d)));
         dep.pointColours.push_back(colours[static_cast<std::size_t>(units) + d]);
       }
     }
@@ -487,7 +488,7 @@ void TInputForm::TabSheet2Show() {
     QSignalBlocker block(TimeCombo);
     TimeCombo->clear();
     for (int i = 0; i < count; ++i)
-      if (const CInputSeries* s = data.GetByIndex(i)) TimeCombo->addItem(QString::fromStdString(s->name));
+      if (const CInputSeries* s = data.GetByIndex(i)) TimeCombo->addItem(platform::FromFileText(s->name));
     // The series the charts show.
     TimeCombo->setCurrentIndex(inputSetIndex_ >= 0 && inputSetIndex_ < count ? inputSetIndex_ : 0);
   }
@@ -628,7 +629,7 @@ bool TInputForm::PrintCharts() {
   }
   page.rows = static_cast<int>(page.charts.size());
   page.columns = 1;
-  page.leftTitle = workspace.parSet ? QString::fromStdString(workspace.parSet->description) : QString();
+  page.leftTitle = workspace.parSet ? platform::FromFileText(workspace.parSet->description) : QString();
   page.rightTitle = QStringLiteral("Input Time Series");
   page.documentName = kDocumentName;
   return PrintChartPage(printer, page, settings);
@@ -713,7 +714,7 @@ bool TInputForm::PrintParameters(const ChartSettings& settings) {
   }
 
   ChartPage page;
-  page.leftTitle = workspace.parSet ? QString::fromStdString(workspace.parSet->description) : QString();
+  page.leftTitle = workspace.parSet ? platform::FromFileText(workspace.parSet->description) : QString();
   page.rightTitle = QStringLiteral("Reach Information");
   DrawPageTitles(painter, p, page, settings);
 

@@ -22,6 +22,7 @@
 #include "app/Workspace.h"
 #include "app/MainWindowLink.h"
 #include "platform/NumberFormat.h"
+#include "platform/FileEncoding.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ void TfrmCoefficients::FillReachList() {
   shownStream_ = selector->Stream().id;
   MassTitle1->setText(selector->StreamTitle());
   cbSources->clear();
-  for (const std::string& name : workspace.observedData.GetNames()) cbSources->addItem(QString::fromStdString(name));
+  for (const std::string& name : workspace.observedData.GetNames()) cbSources->addItem(platform::FromFileText(name));
   cbSources->setCurrentIndex(cbSources->count() > 0 ? 0 : -1);
 }
 

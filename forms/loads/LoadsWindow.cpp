@@ -20,6 +20,7 @@
 #include "app/Workspace.h"
 #include "platform/ChartDescription.h"
 #include "platform/ChartView.h"
+#include "platform/FileEncoding.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ namespace {
 constexpr int kGridSpacing = 7;
 
 QString NameAt(const std::vector<std::string>& names, int i) {
-  return static_cast<std::size_t>(i) < names.size() ? QString::fromStdString(names[static_cast<std::size_t>(i)])
+  return static_cast<std::size_t>(i) < names.size() ? platform::FromFileText(names[static_cast<std::size_t>(i)])
                                                      : QString();
 }
 

@@ -7,6 +7,7 @@
 #include "ObsException.h"
 #include "platform/Messages.h"
 #include "platform/Services.h"
+#include "platform/FileEncoding.h"
 
 namespace platform {
 
@@ -33,7 +34,7 @@ QString ExceptionText(std::exception_ptr error) {
   } catch (const EqnException& e) {
     return QStringLiteral("Equation %1 (%2, %3 phase) failed on day %4.")
         .arg(e.code)
-        .arg(QString::fromStdString(e.equation), QString::fromStdString(e.phase))
+        .arg(platform::FromFileText(e.equation), platform::FromFileText(e.phase))
         .arg(e.timestep);
   } catch (const ObsException& e) {
     // The reader names the file; here only the observation's own account is left.

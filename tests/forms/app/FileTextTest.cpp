@@ -3,13 +3,30 @@
 // one.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include <functional>
 #include <string>
 
 #include "CSeriesFile.h"
+#include "app/Network.h"
+#include "charts/ReachSelector.h"
+#include "charts/TimeSeries.h"
+#include "editors/ReachParEdit.h"
+#include "land/directseries.h"
+#include "land/parform.h"
+#include "loads/AnnualLoads2.h"
+#include "loads/Coefficients.h"
+#include "editors/RiverParEdit.h"
+#include "loads/Distributions.h"
+#include "platform/ChartView.h"
 #include "support/OpenFixture.h"
+#include "support/ParEditTestFixture.h"
 #include "support/TempDir.h"
 
 using formstest::ExampleFile;
@@ -219,6 +236,169 @@ TEST_F(FileTextTest, EveryErrorSpellsTheFolderAsTheSystemAndTheTextAsTheFile) {
     EXPECT_TRUE(messages().unexpected.isEmpty()) << messages().unexpected.join(" | ").toStdString();
     messages().unexpected.clear();
   }
+}
+
+// Every text a window shows: its caption, labels, buttons, list and tree
+// items, grid cells and what its charts draw.
+QStringList Shown(const QWidget& window) {
+  QStringList texts{window.windowTitle()};
+  for (const QLabel* label : window.findChildren<QLabel*>()) texts << label->text();
+  for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) texts << button->text();
+  for (const QComboBox* box : window.findChildren<QComboBox*>())
+    for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
+  for (const QTreeWidget* tree : window.findChildren<QTreeWidget*>())
+    for (const QTreeWidgetItem* top : tree->findItems("*", Qt::MatchWildcard | Qt::MatchRecursive)) texts << top->text(0);
+  for (const QTableWidget* grid : window.findChildren<QTableWidget*>())
+    for (int r = 0; r < grid->rowCount(); ++r)
+      for (int c = 0; c < grid->columnCount(); ++c)
+        if (const QTableWidgetItem* cell = grid->item(r, c)) texts << cell->text();
+  for (platform::ChartView* chart : window.findChildren<platform::ChartView*>()) {
+    const platform::ChartDescription& d = chart->Description();
+    texts << d.title << d.foot;
+    for (const platform::AxisDescription* axis : {&d.left, &d.bottom, &d.right, &d.top}) {
+      texts << axis->title;
+      for (const auto& [at, name] : axis->categories) texts << name;
+    }
+    for (const platform::SeriesDescription& series : d.series) texts << series.title << series.labels;
+  }
+  return texts;
+}
+
+// A text read in another encoding than the files': UTF-8 leaves U+FFFD for
+// each 8-bit letter, Latin-1 a control character for each of 0x80 to 0x9F.
+bool Misread(const QString& text) {
+  for (const QChar c : text)
+    if (c == QChar(0xFFFD) || (c.unicode() >= 0x80 && c.unicode() <= 0x9F)) return true;
+  return false;
+}
+
+// Names and ids are the files' Windows-1252 everywhere: the windows read
+// some as UTF-8 ("F\uFFFD201"), the caption and others as Latin-1, which has
+// no "€" or "Š"; a stream or reach chosen by its shown id was then not found.
+TEST_F(FileTextTest, EveryWindowReadsTheFilesNamesAsTheCaptionDoes) {
+  std::string par = Replaced(ExampleText(".par"), "Allt Mor example catchment\r\n", "J\xFCrgen \x80 Daten\r\n");
+  par = Replaced(par, "Forest,Moor,Arable", "Forest,M\xF6or,Arable");
+  par = Replaced(par, "Heather moorland", "Heather m\xF6orland");
+  par = Replaced(par, "\r\n201\r\nUpper Feith", "\r\nF\xFC" "201\r\nUpper F\xE9ith");
+  std::string ssf = Replaced(ExampleText(".ssf"), "STREAM ID: 2\r\n", "STREAM ID: \xC6" "2\r\n");
+  ssf = Replaced(ssf, "Name: Feith Burn", "Name: \x8A" "eith Burn");
+  ssf = Replaced(ssf, "Reach ID: 201\r\n", "Reach ID: F\xFC" "201\r\n");
+  ssf = Replaced(ssf, "Name: Upper Feith", "Name: Upper F\xE9ith");
+  ssf = Replaced(ssf, "Inputs: 201 \r\n", "Inputs: F\xFC" "201 \r\n");
+  Open(Write("named.par", par));
+  Open(Write("named.ssf", ssf));
+  Open(Write("named.dat", Replaced(ExampleText(".dat"), "\r\n201\r\n", "\r\nF\xFC" "201\r\n")));
+  main->RunCalibrationClick();
+  ASSERT_TRUE(ws().calibrationResults && ws().calibrationResults->resultsAvailable);
+
+  const std::string reachBytes = "F\xFC" "201", streamBytes = "\xC6" "2";
+  const CReach reach = ws().systemStructure->FindReach(reachBytes);
+  const QString id = QStringLiteral("F\u00fc201"), streamId = QStringLiteral("\u00c62");
+  const QString reachItem = QStringLiteral("Upper F\u00e9ith (F\u00fc201)"), streamName = QStringLiteral("\u0160eith Burn");
+  const QString results = "Results for Reach " + id;
+  const QString unit = QStringLiteral("M\u00f6or"), unitLong = QStringLiteral("Heather m\u00f6orland");
+  // The window each opens, on reach F\xFC201, and what it must show.
+  const struct {
+    const char* what;
+    std::function<QWidget*()> open;
+    QStringList shows;
+  } cases[] = {
+      {"main window", [&]() -> QWidget* { return nullptr; },
+       {QStringLiteral("OSKO: J\u00fcrgen \u20ac Daten [")}},
+      {"network tool",
+       [&]() -> QWidget* {
+         main->miNetworktoolClick();
+         ws().networkTool->SetReach(reach);
+         return ws().networkTool;
+       },
+       {id, QStringLiteral("Upper F\u00e9ith"), streamId, streamName}},
+      {"time series",
+       [&]() -> QWidget* {
+         main->ChartsTimeClick();
+         main->timeSeriesForm->UpdateReach(reach);
+         return main->timeSeriesForm;
+       },
+       {streamId, streamName, reachItem, results}},
+      {"distributions",
+       [&]() -> QWidget* {
+         main->ChartsDistClick();
+         main->distForm->UpdateReach(reach);
+         return main->distForm;
+       },
+       {streamId, streamName, reachItem, results}},
+      {"reach editor",
+       [&]() -> QWidget* {
+         main->EditParReachClick();
+         return main->reachParEditForm;
+       },
+       {id, streamId}},
+      {"in-stream editor",
+       [&]() -> QWidget* {
+         main->EditParRiverClick();
+         return main->riverParEditForm;
+       },
+       {streamId}},
+      {"inputs",
+       [&]() -> QWidget* {
+         main->ViewInputsClick();
+         main->inputForm->UpdateReach(reach);
+         return main->inputForm;
+       },
+       {streamId, reachItem, QStringLiteral("Upper F\u00e9ith"), unit, unitLong}},
+      {"direct runoff",
+       [&]() -> QWidget* {
+         main->DirectBtnClick();
+         main->directSeriesForm->UpdateReach(reach);
+         return main->directSeriesForm;
+       },
+       {streamName, reachItem, unit}},
+      {"total loads by landscape",
+       [&]() -> QWidget* {
+         main->LandLoadBtnClick();
+         main->annualLoads2Form->UpdateReach(reach);
+         return main->annualLoads2Form;
+       },
+       {reachItem, unitLong}},
+      {"coefficients",
+       [&]() -> QWidget* {
+         main->Coefficients1Click();
+         main->coefficientsForm->UpdateReach(reach);
+         return main->coefficientsForm;
+       },
+       {streamId, reachItem}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget* window = c.open();
+    const QStringList shown = window ? Shown(*window) : QStringList{main->windowTitle()};
+    for (const QString& text : c.shows)
+      EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const QString& s) { return s.contains(text); }))
+          << text.toStdString() << "\n  shown: " << shown.join(" | ").toStdString();
+    for (const QString& text : shown) EXPECT_FALSE(Misread(text)) << text.toStdString();
+  }
+
+  // A stream or reach chosen by the id it shows is found.
+  ReachSelector& selector = *main->timeSeriesForm->selector;
+  selector.FollowReach(ws().systemStructure->FindReach("101"));
+  const int item = selector.streamBox->findText(streamId);
+  ASSERT_GE(item, 0);
+  selector.streamBox->setCurrentIndex(item);
+  emit selector.streamBox->activated(item);
+  EXPECT_EQ(selector.Stream().id, streamBytes);
+  pareditor::ReachChooser& chooser = main->reachParEditForm->Chooser();
+  chooser.Follow(ws().systemStructure->FindReach("101"));
+  ASSERT_TRUE(chooser.UsesTree());
+  const QList<QTreeWidgetItem*> node = chooser.tvStructure->findItems(id, Qt::MatchExactly | Qt::MatchRecursive);
+  ASSERT_EQ(node.size(), 1);
+  chooser.tvStructure->setCurrentItem(node[0]);
+  EXPECT_EQ(chooser.currentReach.id, reachBytes);
+  pareditor::ParEditCore& core = main->reachParEditForm->Core();
+  ASSERT_TRUE(formstest::TypeAndLeave(core, CReachPar::Param::Width, "12.5"));
+  ASSERT_FALSE(core.changeList.isEmpty());
+  EXPECT_TRUE(core.changeList.back().startsWith(QStringLiteral("Reach F\u00fc201 (Upper F\u00e9ith) ")))
+      << core.changeList.back().toStdString();
+  main->riverParEditForm->cbStreamSelection->setCurrentText(streamId);
+  EXPECT_EQ(main->riverParEditForm->currentStream.id, streamBytes);
 }
 
 }  // namespace

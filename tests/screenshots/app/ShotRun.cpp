@@ -23,10 +23,12 @@ class RunWindowShot : public TRunForm {
   std::unique_ptr<Workspace> workspace_;
 };
 
-// Halfway through the third of the five reaches.
-std::unique_ptr<QWidget> RunWindowDuringRun(shots::Context& c) {
+// Halfway through the third of the five reaches; with `description` in
+// place of the example's.
+std::unique_ptr<QWidget> RunWindowDuringRun(shots::Context& c, const std::string& description = {}) {
   auto workspace = std::make_unique<Workspace>();
   workspace->parSet = std::make_unique<CParSet>(c.Example().parameters);
+  if (!description.empty()) workspace->parSet->description = description;
   const int days = workspace->parSet->timeSteps;
   auto form = std::make_unique<RunWindowShot>(std::move(workspace));
   form->show();  // sizes the bars
@@ -72,7 +74,14 @@ class LogAfterRun : public QWidget {
   std::unique_ptr<QWidget> main_;  // frees the log too
 };
 
-REGISTER_SHOT("TRunForm", RunWindowDuringRun);
+REGISTER_SHOT("TRunForm", [](shots::Context& c) { return RunWindowDuringRun(c); });
+
+// A description in the files' Windows-1252, one of its words wider than the
+// window: that word ends inside the window with "…".
+REGISTER_SHOT("TRunForm-longDescription", [](shots::Context& c) {
+  return RunWindowDuringRun(c, "Kalibrierung J\xFCrgen \x80 Allt_M\xF6r_Einzugsgebiet_mit_allen_f\xFCnf_"
+                               "Abschnitten_und_Beobachtungen_2003_bis_2005 zweiter Lauf");
+});
 REGISTER_SHOT("Tosko98form-afterRun", MainWindowAfterRun);
 REGISTER_SHOT("TLogForm", [](shots::Context& c) -> std::unique_ptr<QWidget> {
   return std::make_unique<LogAfterRun>(MainWindowAfterRun(c));
