@@ -38,11 +38,6 @@ class TRunForm : public QDialog {
   // Asks the stop question; Yes sets the stop flag.
   void RunCancelBtnClick();
 
-  // The heading as a label of `room` in `font` shows it, wrapped at blanks:
-  // a word wider than the label cut to its width, and when the lines run
-  // past the label's foot the last line that fits ending in "…".
-  static QString FittedHeading(const QString& heading, const QFont& font, const QSize& room);
-
   QLabel* RunFormLabel = nullptr;
   QLabel* ProLabel2 = nullptr;
   QLabel* ProLabel1 = nullptr;
@@ -61,6 +56,10 @@ class TRunForm : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The heading as a label of `room` in `font` shows it, wrapped at blanks:
+  // a word wider than the label cut to its width, and when the lines run
+  // past the label's foot the last line that fits ending in "…".
+  static QString FittedHeading(const QString& heading, const QFont& font, const QSize& room);
   void ShowHeading();
 
   Workspace& workspace_;
