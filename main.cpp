@@ -8,6 +8,7 @@
 #include "app/StartUp.h"
 #include "app/Workspace.h"
 #include "app/mainmenu.h"
+#include "dialogs/Options.h"
 #include "platform/Application.h"
 #include "platform/Services.h"
 
@@ -26,7 +27,8 @@ void Wait(int milliseconds) {
 
 int main(int argc, char** argv) {
   platform::Application application(argc, argv);
-  platform::QtServices services(QString::fromStdString(Workspace::versionString));
+  platform::QtServices services(QString::fromStdString(Workspace::versionString),
+                                TOptionsForm::StoredSettingNames());
   services.Install();
 
   auto splash = std::make_unique<TSplashForm>();
@@ -35,12 +37,7 @@ int main(int argc, char** argv) {
   QCoreApplication::processEvents();
 
   platform::RunGuarded([&] {
-    auto main = std::make_unique<Tosko98form>();
-    CreateSharedWindows(*main);
-    Wait(kSplashMilliseconds);
-    splash->hide();
-    splash.reset();
-    main->showMaximized();
+    const std::unique_ptr<Tosko98form> main = StartUp(std::move(splash), [] { Wait(kSplashMilliseconds); });
     application.exec();
   });
   return 0;

@@ -4,6 +4,7 @@
 #include "app/Log.h"
 #include "app/MessageForm.h"
 #include "app/RunForm.h"
+#include "app/Splash.h"
 #include "app/mainmenu.h"
 #include "charts/ChartValueLog.h"
 #include "dialogs/Options.h"
@@ -45,13 +46,23 @@ std::vector<QWidget*> CreateSharedWindows(Tosko98form& main) {
   options->SetParSetSource([&workspace] { return workspace.parSet.get(); });
   options->SetMdiArea(main.mdiArea);
   options->SetChartSettings(&workspace.chartSettings, &workspace.axisLimits);
-  // Stored settings that could not be read are named once, in a plain box
-  // as every settings error is, after the options window took what it could.
-  const QString readFailure = platform::services().settings->TakeReadFailure();
-  if (!readFailure.isEmpty()) platform::ShowPlain(readFailure);
   Make(main, forms.ParNameForm, made);
   Make(main, forms.SpatialTimeForm, made);
   Make(main, forms.frmParameterHistory, made);
   Make(main, forms.frmParHistoryLog, made);
   return made;
+}
+
+std::unique_ptr<Tosko98form> StartUp(std::unique_ptr<TSplashForm> splash, const std::function<void()>& wait) {
+  auto main = std::make_unique<Tosko98form>();
+  CreateSharedWindows(*main);
+  wait();
+  splash->hide();
+  splash.reset();
+  main->showMaximized();
+  // Named once, in a plain box as every settings error is, after the options
+  // window took what it could.
+  const QString readFailure = platform::services().settings->TakeReadFailure();
+  if (!readFailure.isEmpty()) platform::ShowPlain(readFailure);
+  return main;
 }

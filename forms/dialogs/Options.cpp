@@ -613,24 +613,43 @@ std::array<QAbstractButton*, ProjectOptions::kCount> TOptionsForm::OptionBlockCo
 
 // ---------------------------------------------------------------- settings store
 
+namespace {
+
+// The stored settings beside "LogFilename", in reading and writing order.
+// clang-format off
+constexpr std::array<const char*, 25> kStoredSettingNames = {
+    "SaveLog",     "NewLog",       "AppendLog",     "OverwriteLog",
+    "BGCheck",     "ZoomCheck",    "GridCheck",     "ColourCheck",   "GradientCheck", "ThreeCheck",
+    "ObsCheck",    "DateCheck",    "CBoundCheck",   "TBoundCheck",   "FooterCheck",
+    "LeftJust",    "CentreJust",   "RightJust",
+    "FooterText",  "TopMargin",    "LeftMargin",    "BottomMargin",  "RightMargin",   "HorizMargin",
+    "VertMargin"};
+// clang-format on
+
+}  // namespace
+
+QStringList TOptionsForm::StoredSettingNames() {
+  QStringList names{kLogFileNameSetting};
+  for (const char* name : kStoredSettingNames) names << QString::fromLatin1(name);
+  return names;
+}
+
 std::vector<TOptionsForm::StoredSetting> TOptionsForm::StoredSettings() const {
+  // The control of each name, in the layout of the names above.
   // clang-format off
-  return {
-      {"SaveLog", LogFileCheck, nullptr},         {"NewLog", NewRadio, nullptr},
-      {"AppendLog", AppendRadio, nullptr},        {"OverwriteLog", OverRadio, nullptr},
-      {"BGCheck", BGCheck, nullptr},              {"ZoomCheck", ZoomCheck, nullptr},
-      {"GridCheck", GridCheck, nullptr},          {"ColourCheck", ColourCheck, nullptr},
-      {"GradientCheck", GradientCheck, nullptr},  {"ThreeCheck", ThreeCheck, nullptr},
-      {"ObsCheck", ObsCheck, nullptr},            {"DateCheck", DateCheck, nullptr},
-      {"CBoundCheck", ChartBoundCheck, nullptr},  {"TBoundCheck", TitleBoundCheck, nullptr},
-      {"FooterCheck", PrintFooterCheck, nullptr}, {"LeftJust", LeftJustRadio, nullptr},
-      {"CentreJust", CentreJustRadio, nullptr},   {"RightJust", RightJustRadio, nullptr},
-      {"FooterText", nullptr, FooterEdit},        {"TopMargin", nullptr, PageTopEdit},
-      {"LeftMargin", nullptr, PageLeftEdit},      {"BottomMargin", nullptr, PageBottomEdit},
-      {"RightMargin", nullptr, PageRightEdit},    {"HorizMargin", nullptr, ChartHorizEdit},
-      {"VertMargin", nullptr, ChartVertEdit},
-  };
+  const std::array<QWidget*, kStoredSettingNames.size()> controls = {
+      LogFileCheck,  NewRadio,        AppendRadio,     OverRadio,
+      BGCheck,       ZoomCheck,       GridCheck,       ColourCheck,     GradientCheck, ThreeCheck,
+      ObsCheck,      DateCheck,       ChartBoundCheck, TitleBoundCheck, PrintFooterCheck,
+      LeftJustRadio, CentreJustRadio, RightJustRadio,
+      FooterEdit,    PageTopEdit,     PageLeftEdit,    PageBottomEdit,  PageRightEdit, ChartHorizEdit,
+      ChartVertEdit};
   // clang-format on
+  std::vector<StoredSetting> settings;
+  for (std::size_t i = 0; i < controls.size(); ++i)
+    settings.push_back({kStoredSettingNames[i], qobject_cast<QAbstractButton*>(controls[i]),
+                        qobject_cast<QLineEdit*>(controls[i])});
+  return settings;
 }
 
 void TOptionsForm::LoadSettings() {

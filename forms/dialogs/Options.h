@@ -8,6 +8,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <optional>
@@ -54,6 +55,10 @@ class TOptionsForm : public platform::PreparedDialog {
   void FormShow() override;
   void ApplyBtnClick();
   void OKBtnClick();
+
+  // The names of the settings the window keeps in the settings store,
+  // "LogFilename" first, then the others in reading and writing order.
+  static QStringList StoredSettingNames();
 
   // 1 grouped by stream, 2 by reach, else 0 (one file).
   int GetResultsGrouping() const;

@@ -13,10 +13,10 @@ Services& services() {
   return installed;
 }
 
-QtServices::QtServices(const QString& versionString)
+QtServices::QtServices(const QString& versionString, const QStringList& settingNames)
     : messages_(std::make_unique<QtMessages>()),
       fileDialogs_(std::make_unique<QtFileDialogs>()),
-      settings_(std::make_unique<QtSettingsStore>(versionString)),
+      settings_(std::make_unique<QtSettingsStore>(versionString, settingNames)),
       printer_(std::make_unique<Printer>()),
       printDialogs_(std::make_unique<QtPrintDialogs>()),
       dialogs_(std::make_unique<QtDialogRunner>()) {}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace platform {
@@ -25,10 +26,12 @@ struct Services {
 
 Services& services();
 
-// Owns the Qt implementations of every service and installs them.
+// Owns the Qt implementations of every service and installs them. The
+// settings are the version's, of which `settingNames` are those the program
+// stores (QtSettingsStore).
 class QtServices {
  public:
-  explicit QtServices(const QString& versionString);
+  QtServices(const QString& versionString, const QStringList& settingNames);
   ~QtServices();
   QtServices(const QtServices&) = delete;
   QtServices& operator=(const QtServices&) = delete;

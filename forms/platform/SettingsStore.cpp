@@ -1,108 +1,225 @@
 #include "platform/SettingsStore.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStringDecoder>
 #include <QTemporaryFile>
-#include <cstdio>
+#include <algorithm>
 #include <utility>
+
+#include "TextFile.h"
 
 namespace platform {
 
 namespace {
 
+// The file's syntax. On Linux the native format keeps the same syntax, in a
+// ".conf" file; only its place is taken from the native format.
 constexpr auto kFormat = QSettings::IniFormat;
+const QString kOrganisation = QStringLiteral("OSKO-C");
+constexpr int kMostLinks = 40;  // as the system follows them
 
-QString FileOfVersion(const QString& versionString) {
-  return QSettings(kFormat, QSettings::UserScope, QStringLiteral("OSKO-C"), versionString).fileName();
+QString FileOfVersion(QSettings::Format format, const QString& versionString) {
+  return QSettings(format, QSettings::UserScope, kOrganisation, versionString).fileName();
 }
 
-// Whether the file is missing or holds settings QSettings reads whole. It
-// reads bytes that are no UTF-8 (an 8-bit name typed in another editor) as
-// replacement characters without a word, and would write them back so.
-bool Readable(const QString& fileName) {
-  QFile file(fileName);
-  if (!file.exists()) return true;
-  if (!file.open(QIODevice::ReadOnly)) return false;
+// Whether anything stands at the path, a dangling link included.
+bool Present(const QString& name) {
+  const QFileInfo info(name);
+  return info.exists() || info.isSymLink();
+}
+
+QString NotARegularFile(const QString& name) {
+  return QString::fromStdString(textio::NotARegularFile(QFile::encodeName(name).toStdString()));
+}
+
+// The program's own file. The one build that kept its settings in the
+// ".ini" file beside it hands them over the first time.
+QString TakeOverEarlierFile(const QString& versionString) {
+  const QString file = FileOfVersion(QSettings::NativeFormat, versionString);
+  const QString ini = FileOfVersion(QSettings::IniFormat, versionString);
+  if (!Present(file) && ini != file && Present(ini) && NotARegularFile(ini).isEmpty()) QFile::copy(ini, file);
+  return file;
+}
+
+// The file at the end of the links the name is; the name itself when it is
+// no link, or a loop.
+QString LinkedFile(const QString& name) {
+  QFileInfo info(name);
+  for (int hops = 0; hops < kMostLinks && info.isSymLink(); ++hops) info.setFile(info.symLinkTarget());
+  return info.isSymLink() ? name : info.filePath();
+}
+
+// A file the user may not write, or one with no write permission at all,
+// which even an account that may write anything leaves alone.
+bool ReadOnly(const QString& name) {
+  const QFileInfo info(name);
+  constexpr auto kAnyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+  return info.exists() && (!info.isWritable() || !(info.permissions() & kAnyWrite));
+}
+
+QByteArray BytesOf(const QString& name) {
+  QFile file(name);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A file edited by hand may begin with a UTF-8 byte-order mark or end with a
+// Ctrl-Z, which QSettings takes for damage.
+QByteArray WithoutEditorMarks(QByteArray text) {
+  if (text.startsWith("\xEF\xBB\xBF")) text.remove(0, 3);
+  if (text.endsWith('\x1A')) text.chop(1);
+  return text;
+}
+
+// A private file holding the text, for QSettings to read.
+std::unique_ptr<QTemporaryFile> CopyOf(const QByteArray& text) {
+  auto copy = std::make_unique<QTemporaryFile>();
+  if (copy->open()) {
+    copy->write(text);
+    copy->close();
+  }
+  return copy;
+}
+
+// Whether the text holds settings QSettings reads whole. It reads bytes that
+// are no UTF-8 (an 8-bit name typed in another editor) as replacement
+// characters without a word, and would write them back so.
+bool Readable(const QByteArray& text) {
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  const QString text = utf8(file.readAll());
+  const QString decoded = utf8(text);  // decodes when made a QString
   if (utf8.hasError()) return false;
+  const std::unique_ptr<QTemporaryFile> copy = CopyOf(text);
   // Sections are parsed at once, their lines only when first read.
-  const QSettings settings(fileName, kFormat);
+  const QSettings settings(copy->fileName(), kFormat);
   (void)settings.allKeys();
   return settings.status() == QSettings::NoError;
 }
 
-// A file edited by hand may begin with a UTF-8 byte-order mark or end with a
-// Ctrl-Z, which QSettings takes for damage. The file is put back without them
-// when what is left reads whole; otherwise it stays as it is.
-void DropEditorMarks(const QString& fileName) {
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) return;
-  const QByteArray bytes = file.readAll();
-  file.close();
-  QByteArray text = bytes;
-  if (text.startsWith("\xEF\xBB\xBF")) text.remove(0, 3);
-  if (text.endsWith('\x1A')) text.chop(1);
-  if (text.size() == bytes.size()) return;
-  QTemporaryFile rewritten(fileName + QStringLiteral(".XXXXXX"));
-  if (!rewritten.open() || rewritten.write(text) != text.size() || !rewritten.flush()) return;
-  rewritten.close();
-  if (!Readable(rewritten.fileName())) return;
-  if (std::rename(QFile::encodeName(rewritten.fileName()).constData(), QFile::encodeName(fileName).constData()) == 0)
-    rewritten.setAutoRemove(false);
+// Whether a value read from a damaged file is as the program wrote it: a
+// text with no replacement character (bytes that were no UTF-8) and no
+// control character (the NULs of a UTF-16 file read as 8-bit text).
+bool ReadableValue(const QVariant& value) {
+  if (value.typeId() != QMetaType::QString) return false;
+  const QString text = value.toString();
+  return std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+    return c == QChar::ReplacementCharacter || c.category() == QChar::Other_Control;
+  });
+}
+
+// Writes the text in place of the file, atomically; QSaveFile keeps the
+// file's mode.
+bool Rewrite(const QString& name, const QByteArray& text) {
+  QSaveFile file(name);
+  return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
 }
 
 // The first of name, name.2, name.3, ... that is no file yet.
 QString FreeName(const QString& name) {
   QString free = name;
-  for (int n = 2; QFile::exists(free); ++n) free = name + QLatin1Char('.') + QString::number(n);
+  for (int n = 2; Present(free); ++n) free = name + QLatin1Char('.') + QString::number(n);
   return free;
 }
 
 }  // namespace
 
-QtSettingsStore::QtSettingsStore(const QString& versionString)
-    : QtSettingsStore(File{FileOfVersion(versionString)}) {}
+QtSettingsStore::QtSettingsStore(const QString& versionString, const QStringList& settingNames)
+    : QtSettingsStore(File{TakeOverEarlierFile(versionString)}, settingNames) {}
 
-QtSettingsStore::QtSettingsStore(const File& file) {
-  const QString& name = file.name;
-  DropEditorMarks(name);
-  if (Readable(name)) {
+QtSettingsStore::QtSettingsStore(const File& file, const QStringList& settingNames) {
+  const QString name = LinkedFile(file.name);
+  if (!Present(name)) {
     settings_ = std::make_unique<QSettings>(name, kFormat);
+    return;
+  }
+  // Opening a pipe waits for a writer that never comes.
+  if (const QString notAFile = NotARegularFile(name); !notAFile.isEmpty()) {
+    readFailure_ = QStringLiteral("The settings file '%1' cannot be read: %2. The settings start from their "
+                                  "defaults and are not stored.")
+                       .arg(name, notAFile);
+    Detach(QByteArray(), QString());
+    return;
+  }
+  const QString unwritable = QStringLiteral("The settings file '%1' cannot be written: it is read-only.").arg(name);
+  const bool readOnly = ReadOnly(name);
+  const QByteArray bytes = BytesOf(name);
+  const QByteArray text = WithoutEditorMarks(bytes);
+  if (Readable(text)) {
+    // The file is put back without the marks when it may be written.
+    if (readOnly || (text.size() != bytes.size() && !Rewrite(name, text))) {
+      Detach(text, unwritable);
+      return;
+    }
+    settings_ = std::make_unique<QSettings>(name, kFormat);
+    return;
+  }
+
+  // What could be read goes into a file written afresh: the settings the
+  // program stores whose values read as it wrote them.
+  const auto carryOver = [&](const QString& from) {
+    const QSettings old(from, kFormat);
+    for (const QString& key : old.allKeys())
+      if (settingNames.contains(key) && ReadableValue(old.value(key))) settings_->setValue(key, old.value(key));
+  };
+  if (readOnly) {
+    readFailure_ = QStringLiteral(
+                       "The settings file '%1' is not readable, and it is read-only: it is left as it is. The "
+                       "settings that could not be read from it start from their defaults.")
+                       .arg(name);
+    Detach(QByteArray(), unwritable);
+    carryOver(name);
     return;
   }
   const QString kept = FreeName(name + QStringLiteral(".damaged"));
   QFile damaged(name);
   if (!damaged.rename(kept)) {
-    readFailure_ = QStringLiteral("The settings file '%1' is not readable, and it cannot be kept as '%2' (%3).")
+    readFailure_ = QStringLiteral(
+                       "The settings file '%1' is not readable, and it cannot be kept as '%2' (%3). It is left as "
+                       "it is; the settings that could not be read from it start from their defaults and are not "
+                       "stored.")
                        .arg(name, kept, damaged.errorString());
-    settings_ = std::make_unique<QSettings>(name, kFormat);
+    Detach(QByteArray(), QString());
+    carryOver(name);
     return;
   }
   readFailure_ = QStringLiteral(
                      "The settings file '%1' is not readable. It is kept as '%2'; the settings that could not be "
                      "read from it start from their defaults.")
                      .arg(name, kept);
-  // What could be read goes into a file written afresh; a text that was no
-  // UTF-8 came out with replacement characters and is left out.
-  settings_ = std::make_unique<QSettings>(name, kFormat);
-  const QSettings old(kept, kFormat);
-  for (const QString& key : old.allKeys()) {
-    const QVariant value = old.value(key);
-    if (!value.toString().contains(QChar::ReplacementCharacter)) settings_->setValue(key, value);
+  // The fresh file takes the mode of the one it replaces.
+  QFile fresh(name);
+  if (fresh.open(QIODevice::WriteOnly)) {
+    fresh.close();
+    fresh.setPermissions(QFile::permissions(kept));
   }
+  settings_ = std::make_unique<QSettings>(name, kFormat);
+  carryOver(kept);
 }
 
 QtSettingsStore::~QtSettingsStore() = default;
+
+void QtSettingsStore::Detach(const QByteArray& text, const QString& unwritten) {
+  copy_ = CopyOf(text);
+  settings_ = std::make_unique<QSettings>(copy_->fileName(), kFormat);
+  unwritten_ = unwritten;
+}
 
 bool QtSettingsStore::Exists(const QString& name) const { return settings_->contains(name); }
 
 QVariant QtSettingsStore::Read(const QString& name) const { return settings_->value(name); }
 
-void QtSettingsStore::Write(const QString& name, const QVariant& value) { settings_->setValue(name, value); }
+void QtSettingsStore::Write(const QString& name, const QVariant& value) {
+  settings_->setValue(name, value);
+  written_ = true;
+}
 
 bool QtSettingsStore::Sync(QString* error) {
+  if (copy_) {
+    if (!written_ || unwritten_.isEmpty()) return true;
+    if (error) *error = unwritten_;
+    return false;
+  }
   settings_->sync();
   switch (settings_->status()) {
     case QSettings::NoError: return true;

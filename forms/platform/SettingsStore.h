@@ -3,10 +3,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
 class QSettings;
+class QTemporaryFile;
 
 namespace platform {
 
@@ -30,13 +32,24 @@ class QtSettingsStore : public SettingsStore {
   struct File {
     QString name;
   };
-  // The program's own file: the one QSettings keeps for the organisation
-  // "OSKO-C" and the version text.
-  explicit QtSettingsStore(const QString& versionString);
-  // A store in the given file. A file that cannot be read is moved aside,
-  // to its name with ".damaged" added, before anything is written over it;
-  // what could be read from it is kept and written afresh at the next sync.
-  explicit QtSettingsStore(const File& file);
+  // The program's own file: the one QSettings keeps in its native format for
+  // the organisation "OSKO-C" and the version text, on Linux
+  // "<config>/OSKO-C/<version>.conf", which every build but one wrote. When
+  // it does not exist and that one build's "<version>.ini" beside it does,
+  // the ".ini" is copied to it once (and left for that build).
+  QtSettingsStore(const QString& versionString, const QStringList& settingNames);
+  // A store in the given file; a link is followed to the file it names, which
+  // is read and written in its place, keeping its mode. `settingNames` are
+  // the settings the program stores.
+  //  - A file that cannot be read is moved aside, to its name with ".damaged"
+  //    added, before anything is written over it; the named settings that
+  //    could be read from it, with readable values, are kept and written
+  //    afresh at the next sync.
+  //  - A read-only file (no write permission at all) is never replaced: it is
+  //    read, and a sync after a write says it cannot be written.
+  //  - A path that is no regular file (a pipe, a folder) is not opened: the
+  //    settings start from their defaults and nothing is written there.
+  QtSettingsStore(const File& file, const QStringList& settingNames);
   ~QtSettingsStore() override;
   bool Exists(const QString& name) const override;
   QVariant Read(const QString& name) const override;
@@ -45,8 +58,16 @@ class QtSettingsStore : public SettingsStore {
   QString TakeReadFailure() override;
 
  private:
+  // Works from here on on a private copy holding `text`, never on the file;
+  // a sync after a write then fails with `unwritten`, or succeeds when that
+  // is empty (the reason was given at start-up).
+  void Detach(const QByteArray& text, const QString& unwritten);
+
+  std::unique_ptr<QTemporaryFile> copy_;  // before settings_, which writes it last
   std::unique_ptr<QSettings> settings_;
   QString readFailure_;
+  QString unwritten_;
+  bool written_ = false;
 };
 
 }  // namespace platform

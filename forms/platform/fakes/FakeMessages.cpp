@@ -6,6 +6,7 @@ namespace platform::fakes {
 
 MsgAnswer FakeMessages::Present(const QString& caption, const QString& text, MsgIcon icon, MsgButtons buttons) {
   shown.push_back({caption, text, icon, buttons});
+  if (whenShown) whenShown(shown.back());
   if (buttons == MsgButtons::Ok) {
     // A notice: a queued answer is not consumed by it.
     return MsgAnswer::Ok;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "platform/Messages.h"
@@ -26,6 +27,8 @@ class FakeMessages : public Messages {
   void Answer(MsgAnswer answer) { answers.push_back(answer); }
 
   std::vector<ShownMessage> shown;
+  // Called with each box as it is shown, for what a test looks at then.
+  std::function<void(const ShownMessage&)> whenShown;
   std::deque<MsgAnswer> answers;
   QStringList unexpected;
 };

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
 #include <QRegularExpression>
 #include <QStringEncoder>
@@ -16,6 +17,7 @@
 #include "app/Log.h"
 #include "app/MessageForm.h"
 #include "app/RunForm.h"
+#include "app/Splash.h"
 #include "charts/ChartValueLog.h"
 #include "dialogs/Options.h"
 #include "dialogs/ParHistoryLog.h"
@@ -152,9 +154,9 @@ TEST(MainWindowStartUp, SettingsThatCannotBeReadAreNamedOnceAndKeptAsTheyWere) {
       return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
     };
     {
-      platform::QtSettingsStore store(platform::QtSettingsStore::File{file});
+      platform::QtSettingsStore store(platform::QtSettingsStore::File{file}, TOptionsForm::StoredSettingNames());
       platform::services().settings = &store;
-      auto main = formstest::MakeMainWindow();
+      auto main = StartUp(std::make_unique<TSplashForm>(), [] {});
       TOptionsForm& options = *main->workspace.forms.OptionsForm;
       EXPECT_EQ(options.PageLeftEdit->text(), c.leftMargin);
       // Closing the options window writes the settings; nothing more is said.
@@ -166,7 +168,10 @@ TEST(MainWindowStartUp, SettingsThatCannotBeReadAreNamedOnceAndKeptAsTheyWere) {
     if (!c.damaged) {
       EXPECT_TRUE(shown.empty());
       EXPECT_FALSE(QFile::exists(file + ".damaged"));
-      EXPECT_EQ(platform::QtSettingsStore(platform::QtSettingsStore::File{file}).Read("LeftMargin").toString(), "12");
+      EXPECT_EQ(platform::QtSettingsStore(platform::QtSettingsStore::File{file}, TOptionsForm::StoredSettingNames())
+                    .Read("LeftMargin")
+                    .toString(),
+                "12");
       continue;
     }
     ASSERT_EQ(shown.size(), 1u);
@@ -176,10 +181,37 @@ TEST(MainWindowStartUp, SettingsThatCannotBeReadAreNamedOnceAndKeptAsTheyWere) {
     EXPECT_TRUE(shown[0].text.contains("'" + file + ".damaged'")) << shown[0].text.toStdString();
     EXPECT_EQ(bytesOf(file + ".damaged"), c.bytes);
     // The file written in its place reads whole.
-    platform::QtSettingsStore again(platform::QtSettingsStore::File{file});
+    platform::QtSettingsStore again(platform::QtSettingsStore::File{file}, TOptionsForm::StoredSettingNames());
     EXPECT_EQ(again.TakeReadFailure(), QString());
     EXPECT_EQ(again.Read("LeftMargin").toString(), c.leftMargin);
   }
+}
+
+// The box naming stored settings that could not be read opened while the
+// splash, which stays on top, covered its middle: the user pressed Enter
+// blind.
+TEST(MainWindowStartUp, TheSettingsBoxIsShownOnceTheSplashIsGone) {
+  const QString failure = QStringLiteral("The settings file 'settings.conf' is not readable.");
+  Fakes().settings.readFailure = failure;
+  auto splash = std::make_unique<TSplashForm>();
+  splash->show();
+  const QPointer<TSplashForm> shownSplash = splash.get();
+  std::vector<bool> splashUp;
+  Fakes().messages.whenShown = [&](const platform::fakes::ShownMessage&) {
+    splashUp.push_back(shownSplash && shownSplash->isVisible());
+  };
+  int waits = 0;
+  const auto main = StartUp(std::move(splash), [&] {
+    ++waits;
+    EXPECT_TRUE(shownSplash && shownSplash->isVisible());
+  });
+  Fakes().messages.whenShown = nullptr;
+  EXPECT_EQ(waits, 1);
+  EXPECT_TRUE(shownSplash.isNull());
+  EXPECT_TRUE(main->isVisible());
+  EXPECT_EQ(splashUp, std::vector<bool>{false});
+  ASSERT_EQ(Fakes().messages.shown.size(), 1u);
+  EXPECT_EQ(Fakes().messages.shown[0].text, failure);
 }
 
 struct MenuRow {

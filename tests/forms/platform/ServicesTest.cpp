@@ -7,17 +7,23 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 #include <new>
 #include <stdexcept>
+#include <sys/stat.h>
 
 #include "EqnException.h"
 #include "ObsException.h"
 #include "TextFile.h"
+#include "app/Workspace.h"
+#include "dialogs/Options.h"
 #include "platform/Application.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
@@ -258,7 +264,7 @@ TEST(MessagesTest, ALineForACaptionKeepsItsStartAndNeverHalvesACharacter) {
 TEST(SettingsStoreTest, ValuesSurviveANewStoreOnTheSameVersion) {
   const QString version = QStringLiteral("test-round-trip");
   {
-    platform::QtSettingsStore store(version);
+    platform::QtSettingsStore store(version, TOptionsForm::StoredSettingNames());
     EXPECT_FALSE(store.Exists("LogFilename"));
     EXPECT_FALSE(store.Read("LogFilename").isValid());
     store.Write("LogFilename", QStringLiteral("/home/user/osko.log"));
@@ -266,12 +272,12 @@ TEST(SettingsStoreTest, ValuesSurviveANewStoreOnTheSameVersion) {
     QString error;
     EXPECT_TRUE(store.Sync(&error)) << error.toStdString();
   }
-  platform::QtSettingsStore again(version);
+  platform::QtSettingsStore again(version, TOptionsForm::StoredSettingNames());
   EXPECT_TRUE(again.Exists("LogFilename"));
   EXPECT_EQ(again.Read("LogFilename").toString(), QStringLiteral("/home/user/osko.log"));
   EXPECT_EQ(again.Read("ChartWidth").toInt(), 3);
   // Another version has a key of its own.
-  EXPECT_FALSE(platform::QtSettingsStore("other-version").Exists("LogFilename"));
+  EXPECT_FALSE(platform::QtSettingsStore("other-version", TOptionsForm::StoredSettingNames()).Exists("LogFilename"));
   QSettings("OSKO-C", version).clear();
 }
 
@@ -295,7 +301,7 @@ TEST(SettingsStoreTest, AGoodFileIsLeftAloneAndADamagedOneKeptBesideEarlierCopie
   const QByteArray good = "[General]\nLeftMargin=12\nLogFilename=/home/user/osko.log\n";
   write(file, good);
   {
-    Store store(Store::File{file});
+    Store store(Store::File{file}, TOptionsForm::StoredSettingNames());
     EXPECT_EQ(store.TakeReadFailure(), QString());
     EXPECT_EQ(store.Read("LogFilename").toString(), "/home/user/osko.log");
   }
@@ -306,7 +312,7 @@ TEST(SettingsStoreTest, AGoodFileIsLeftAloneAndADamagedOneKeptBesideEarlierCopie
   write(file, eightBit);
   write(file + ".damaged", "an earlier copy");
   {
-    Store store(Store::File{file});
+    Store store(Store::File{file}, TOptionsForm::StoredSettingNames());
     const QString failure = store.TakeReadFailure();
     EXPECT_TRUE(failure.contains("'" + file + "' is not readable")) << failure.toStdString();
     EXPECT_TRUE(failure.contains("'" + file + ".damaged.2'")) << failure.toStdString();
@@ -316,6 +322,220 @@ TEST(SettingsStoreTest, AGoodFileIsLeftAloneAndADamagedOneKeptBesideEarlierCopie
   }
   EXPECT_EQ(bytesOf(file + ".damaged"), "an earlier copy");
   EXPECT_EQ(bytesOf(file + ".damaged.2"), eightBit);
+}
+
+QByteArray BytesOf(const QString& name) {
+  QFile in(name);
+  return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& name, const QByteArray& bytes) {
+  QFile out(name);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly)) << name.toStdString();
+  ASSERT_EQ(out.write(bytes), bytes.size());
+}
+
+// The permission bits of the file itself, not of a link to it.
+int ModeOf(const QString& name) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(name).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// The user's settings kept in a folder of the test's own for one scope, in
+// both formats QSettings places by itself.
+class ScopedConfigFolder {
+ public:
+  ScopedConfigFolder() {
+    for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+      // QSettings tells no folder but through a file it would place there.
+      const QString sample = QSettings(format, QSettings::UserScope, "organisation", "application").fileName();
+      saved_.push_back(QFileInfo(sample).dir().absolutePath().chopped(QStringLiteral("/organisation").size()));
+      QSettings::setPath(format, QSettings::UserScope, folder_.path());
+    }
+  }
+  ~ScopedConfigFolder() {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, saved_[0]);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, saved_[1]);
+  }
+  QString FilePath(const QString& name) const { return folder_.filePath(name); }
+
+ private:
+  QTemporaryDir folder_;
+  std::vector<QString> saved_;
+};
+
+// The last release kept the settings in "<version>.ini" instead of the
+// "<version>.conf" every build before it wrote: a user who upgraded found
+// every setting back at its default, and the earlier file unused beside it.
+TEST(SettingsStoreTest, TheProgramReadsAndWritesTheFileEarlierBuildsWrote) {
+  const QString version = QString::fromStdString(Workspace::versionString);
+  const QByteArray earlier = "[General]\nLeftMargin=12\n";
+  const QByteArray lastRelease = "[General]\nLeftMargin=14\n";
+  const struct {
+    const char* what;
+    QByteArray conf, ini;  // null: no such file
+    QString leftMargin;    // as read; null: not stored
+  } cases[] = {
+      {"nothing stored yet", {}, {}, {}},
+      {"the file every build but one wrote", earlier, {}, "12"},
+      {"only the file of the last release", {}, lastRelease, "14"},
+      {"both: the program's own file holds", earlier, lastRelease, "12"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ScopedConfigFolder config;
+    const QString conf = config.FilePath("OSKO-C/2.0.0 BETA 14.conf");
+    const QString ini = config.FilePath("OSKO-C/2.0.0 BETA 14.ini");
+    ASSERT_TRUE(QDir().mkpath(config.FilePath("OSKO-C")));
+    if (!c.conf.isNull()) WriteBytes(conf, c.conf);
+    if (!c.ini.isNull()) WriteBytes(ini, c.ini);
+    {
+      platform::QtSettingsStore store(version, TOptionsForm::StoredSettingNames());
+      EXPECT_EQ(store.TakeReadFailure(), QString());
+      EXPECT_EQ(store.Read("LeftMargin").toString(), c.leftMargin);
+      store.Write("TopMargin", QStringLiteral("3"));
+      QString error;
+      EXPECT_TRUE(store.Sync(&error)) << error.toStdString();
+    }
+    // Written where the earlier builds will find it; the last release's file,
+    // if any, is left as it was.
+    const QString expected = (c.leftMargin.isNull() ? QByteArray("[General]\n")
+                                                    : "[General]\nLeftMargin=" + c.leftMargin.toLatin1() + "\n") +
+                             "TopMargin=3\n";
+    EXPECT_EQ(BytesOf(conf), expected);
+    EXPECT_EQ(BytesOf(ini), c.ini);
+    EXPECT_EQ(QFileInfo::exists(ini), !c.ini.isNull());
+    // The settings taken over are taken once: the program's file holds.
+    if (!c.ini.isNull()) {
+      WriteBytes(ini, "[General]\nLeftMargin=16\n");
+      EXPECT_EQ(platform::QtSettingsStore(version, TOptionsForm::StoredSettingNames()).Read("LeftMargin"),
+                c.leftMargin);
+    }
+  }
+}
+
+// A damaged file's readable part was carried into the fresh file key by
+// key: a UTF-16 file gave 25 keys with NULs between their letters, and names
+// the program never stores came along.
+TEST(SettingsStoreTest, ADamagedFileGivesOnlyTheStoredSettingsWithReadableValues) {
+  using Store = platform::QtSettingsStore;
+  QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+  const QByteArray good = "[General]\nLeftMargin=12\nTopMargin=3\nLogFilename=/home/user/osko.log\n";
+  const struct {
+    const char* what;
+    QByteArray bytes;
+    QStringList carried;  // the keys of the fresh file
+  } cases[] = {
+      {"a UTF-16 copy of a good file", utf16(QString::fromLatin1(good)), {}},
+      {"an unclosed section", "[General\nLeftMargin=12\nTopMargin=3\n", {"LeftMargin", "TopMargin"}},
+      {"names the program does not store", "[General\nLeftMargin=12\nWindowColour=red\n", {"LeftMargin"}},
+      {"a value with a control character", "[General\nLeftMargin=12\nFooterText=Gl\x01n\n", {"LeftMargin"}},
+      {"a value in 8-bit text", "[General\nLeftMargin=12\nFooterText=J\xFCrgen\n", {"LeftMargin"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir folder;
+    const QString file = folder.filePath("settings.conf");
+    WriteBytes(file, c.bytes);
+    {
+      Store store(Store::File{file}, TOptionsForm::StoredSettingNames());
+      EXPECT_TRUE(store.TakeReadFailure().contains("'" + file + ".damaged'"));
+      QString error;
+      EXPECT_TRUE(store.Sync(&error)) << error.toStdString();
+    }
+    EXPECT_EQ(BytesOf(file + ".damaged"), c.bytes);
+    EXPECT_EQ(QSettings(file, QSettings::IniFormat).allKeys(), c.carried);
+  }
+}
+
+// Putting back a file without an editor's marks replaced it by a new file:
+// a read-only file became writable, a link a plain file. QSettings, writing
+// as an account that may write anything, made a read-only file writable too.
+TEST(SettingsStoreTest, TheFileALinkNamesIsRewrittenKeepingItsModeAndAReadOnlyOneIsLeftAlone) {
+  using Store = platform::QtSettingsStore;
+  const QByteArray marked = "\xEF\xBB\xBF[General]\nLeftMargin=12\n";
+  const QByteArray written = "[General]\nLeftMargin=12\nTopMargin=3\n";
+  const struct {
+    const char* what;
+    QByteArray bytes;
+    int mode;
+    bool link;
+    QByteArray after;  // the file's bytes after a write and a sync
+    bool damaged;      // kept as ".damaged" beside the file
+  } cases[] = {
+      {"a file with a mark", marked, 0640, false, written, false},
+      {"a link to a file with a mark", marked, 0640, true, written, false},
+      {"a read-only file with a mark", marked, 0444, false, marked, false},
+      {"a link to a read-only file with a mark", marked, 0444, true, marked, false},
+      {"a read-only file", "[General]\nLeftMargin=12\n", 0444, false, "[General]\nLeftMargin=12\n", false},
+      {"a link to a damaged file", "[General\nLeftMargin=12\n", 0640, true, written, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir().mkpath(folder.filePath("elsewhere")));
+    const QString target = folder.filePath("elsewhere/settings.conf");
+    const QString link = folder.filePath("settings.conf");
+    WriteBytes(target, c.bytes);
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), c.mode), 0);
+    if (c.link) {
+      ASSERT_TRUE(QFile::link(target, link));
+    }
+    bool synced = false;
+    QString error;
+    {
+      Store store(Store::File{c.link ? link : target}, TOptionsForm::StoredSettingNames());
+      EXPECT_EQ(store.TakeReadFailure().isEmpty(), !c.damaged);
+      EXPECT_EQ(store.Read("LeftMargin").toString(), "12");
+      store.Write("TopMargin", QStringLiteral("3"));
+      synced = store.Sync(&error);
+    }
+    const bool readOnly = c.mode == 0444;
+    EXPECT_EQ(synced, !readOnly);
+    EXPECT_EQ(error, readOnly ? "The settings file '" + target + "' cannot be written: it is read-only." : QString());
+    EXPECT_EQ(BytesOf(target), c.after);
+    EXPECT_EQ(ModeOf(target), c.mode);
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), c.link ? target : QString());
+    EXPECT_EQ(BytesOf(target + ".damaged"), c.damaged ? c.bytes : QByteArray());
+    ::chmod(QFile::encodeName(target).constData(), 0600);  // for the folder's removal
+  }
+}
+
+// A settings path that was a named pipe hung start-up: opening it waits for
+// a writer. A path that is no regular file is named once, and the program
+// runs on its defaults without writing there.
+TEST(SettingsStoreTest, APathThatIsNoFileIsNamedOnceAndNotWritten) {
+  using Store = platform::QtSettingsStore;
+  const struct {
+    const char* what;
+    std::function<bool(const QString&)> make;
+    const char* why;
+  } cases[] = {
+      {"a named pipe", [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; },
+       "the path is a pipe, not a file"},
+      {"a folder", [](const QString& path) { return QDir().mkpath(path); }, "the path is a folder, not a file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("settings.conf");
+    ASSERT_TRUE(c.make(path));
+    Store store(Store::File{path}, TOptionsForm::StoredSettingNames());
+    EXPECT_EQ(store.TakeReadFailure(), "The settings file '" + path + "' cannot be read: " + c.why +
+                                           ". The settings start from their defaults and are not stored.");
+    EXPECT_EQ(store.TakeReadFailure(), QString());
+    EXPECT_FALSE(store.Exists("LeftMargin"));
+    store.Write("LeftMargin", QStringLiteral("12"));
+    // Said once: a sync writes nothing and says nothing more.
+    QString error;
+    EXPECT_TRUE(store.Sync(&error));
+    EXPECT_EQ(error, QString());
+    EXPECT_EQ(store.Read("LeftMargin").toString(), "12");
+    const QFileInfo after(path);
+    EXPECT_FALSE(after.isFile());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{"settings.conf"});
+  }
 }
 
 TEST(DialogRunnerTest, ScriptsAnswerModalDialogsInOrder) {
