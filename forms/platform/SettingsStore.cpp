@@ -1,5 +1,6 @@
 #include "platform/SettingsStore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -21,8 +22,12 @@ constexpr auto kFormat = QSettings::IniFormat;
 const QString kOrganisation = QStringLiteral("OSKO-C");
 constexpr int kMostLinks = 40;  // as the system follows them
 
+// Where QSettings keeps the version's settings in the format. Found beside
+// another name's file: a QSettings made for the version's reads its file at
+// once, and would wait for ever on a pipe there.
 QString FileOfVersion(QSettings::Format format, const QString& versionString) {
-  return QSettings(format, QSettings::UserScope, kOrganisation, versionString).fileName();
+  const QFileInfo beside(QSettings(format, QSettings::UserScope, kOrganisation, QStringLiteral("path")).fileName());
+  return beside.dir().filePath(versionString + QLatin1Char('.') + beside.suffix());
 }
 
 // Whether anything stands at the path, a dangling link included.

@@ -503,38 +503,54 @@ TEST(SettingsStoreTest, TheFileALinkNamesIsRewrittenKeepingItsModeAndAReadOnlyOn
 
 // A settings path that was a named pipe hung start-up: opening it waits for
 // a writer. A path that is no regular file is named once, and the program
-// runs on its defaults without writing there.
+// runs on its defaults without writing there; the last release's file, when
+// it is none, is not taken over.
 TEST(SettingsStoreTest, APathThatIsNoFileIsNamedOnceAndNotWritten) {
-  using Store = platform::QtSettingsStore;
+  const auto pipe = [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; };
+  const auto folder = [](const QString& path) { return QDir().mkpath(path); };
+  const char* const kPipe = "the path is a pipe, not a file";
   const struct {
     const char* what;
     std::function<bool(const QString&)> make;
-    const char* why;
+    const char* name;  // under a config folder; the program's own store for the names in "OSKO-C"
+    const char* why;   // null: nothing to say
   } cases[] = {
-      {"a named pipe", [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; },
-       "the path is a pipe, not a file"},
-      {"a folder", [](const QString& path) { return QDir().mkpath(path); }, "the path is a folder, not a file"},
+      {"a named pipe", pipe, "settings.conf", kPipe},
+      {"a folder", folder, "settings.conf", "the path is a folder, not a file"},
+      {"the program's own file a pipe", pipe, "OSKO-C/2.0.0 BETA 14.conf", kPipe},
+      {"the last release's file a pipe", pipe, "OSKO-C/2.0.0 BETA 14.ini", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    QTemporaryDir folder;
-    const QString path = folder.filePath("settings.conf");
+    const ScopedConfigFolder config;
+    ASSERT_TRUE(QDir().mkpath(config.FilePath("OSKO-C")));
+    const QString path = config.FilePath(c.name);
     ASSERT_TRUE(c.make(path));
-    Store store(Store::File{path}, TOptionsForm::StoredSettingNames());
-    EXPECT_EQ(store.TakeReadFailure(), "The settings file '" + path + "' cannot be read: " + c.why +
-                                           ". The settings start from their defaults and are not stored.");
-    EXPECT_EQ(store.TakeReadFailure(), QString());
-    EXPECT_FALSE(store.Exists("LeftMargin"));
-    store.Write("LeftMargin", QStringLiteral("12"));
-    // Said once: a sync writes nothing and says nothing more.
-    QString error;
-    EXPECT_TRUE(store.Sync(&error));
-    EXPECT_EQ(error, QString());
-    EXPECT_EQ(store.Read("LeftMargin").toString(), "12");
-    const QFileInfo after(path);
-    EXPECT_FALSE(after.isFile());
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
-              QStringList{"settings.conf"});
+    const bool programs = QString(c.name).startsWith("OSKO-C/");
+    const QString conf = config.FilePath("OSKO-C/2.0.0 BETA 14.conf");
+    {
+      const QStringList names = TOptionsForm::StoredSettingNames();
+      const auto store = programs ? std::make_unique<platform::QtSettingsStore>(
+                                        QString::fromStdString(Workspace::versionString), names)
+                                  : std::make_unique<platform::QtSettingsStore>(
+                                        platform::QtSettingsStore::File{path}, names);
+      EXPECT_EQ(store->TakeReadFailure(),
+                c.why ? "The settings file '" + path + "' cannot be read: " + c.why +
+                            ". The settings start from their defaults and are not stored."
+                      : QString());
+      EXPECT_EQ(store->TakeReadFailure(), QString());
+      EXPECT_FALSE(store->Exists("LeftMargin"));
+      store->Write("LeftMargin", QStringLiteral("12"));
+      // Said once: a sync writes nothing there and says nothing more.
+      QString error;
+      EXPECT_TRUE(store->Sync(&error));
+      EXPECT_EQ(error, QString());
+      EXPECT_EQ(store->Read("LeftMargin").toString(), "12");
+    }
+    EXPECT_FALSE(QFileInfo(path).isFile());
+    if (path != conf) {  // reading a pipe would wait
+      EXPECT_EQ(BytesOf(conf), c.why ? QByteArray() : QByteArray("[General]\nLeftMargin=12\n"));
+    }
   }
 }
 
