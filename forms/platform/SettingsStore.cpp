@@ -179,13 +179,9 @@ QtSettingsStore::QtSettingsStore(const File& file, const QStringList& settingNam
   const QString kept = FreeName(name + QStringLiteral(".damaged"));
   QFile damaged(name);
   if (!damaged.rename(kept)) {
-    readFailure_ = QStringLiteral(
-                       "The settings file '%1' is not readable, and it cannot be kept as '%2' (%3). It is left as "
-                       "it is; the settings that could not be read from it start from their defaults and are not "
-                       "stored.")
+    readFailure_ = QStringLiteral("The settings file '%1' is not readable, and it cannot be kept as '%2' (%3).")
                        .arg(name, kept, damaged.errorString());
-    Detach(QByteArray(), QString());
-    carryOver(name);
+    settings_ = std::make_unique<QSettings>(name, kFormat);
     return;
   }
   readFailure_ = QStringLiteral(
