@@ -71,8 +71,8 @@ bool CObsItem::HoldsDate(const std::string& line) {
   return textio::Scan(line.c_str(), kDataLineFormat, &day, &month, &year, &value) >= kDateFields;
 }
 
-int CObsItem::ReadLines(const std::vector<std::string>& lines, std::size_t first,
-                        const std::vector<int>* lineNumbers) {
+int CObsItem::ReadLines(const std::vector<std::string>& lines, std::size_t first, const std::vector<int>* lineNumbers,
+                        std::size_t* firstSkipped) {
   std::vector<dateCl::Date> readDates;
   std::vector<double> readValues;
   int unmatched = 0;
@@ -84,8 +84,11 @@ int CObsItem::ReadLines(const std::vector<std::string>& lines, std::size_t first
         lineNumbers && index < lineNumbers->size() ? (*lineNumbers)[index] : static_cast<int>(index) + 1;
     int day = 0, month = 0, year = 0;
     double value = 0.0;
-    int fields = textio::Scan(line.c_str(), kDataLineFormat, &day, &month, &year, &value);
-    if (fields < kDataFields && !textio::Trim(line).empty()) ++unmatched;
+    const int fields = textio::HoldsControlCharacter(line)
+                           ? 0
+                           : textio::Scan(line.c_str(), kDataLineFormat, &day, &month, &year, &value);
+    if (fields < kDataFields && !textio::Trim(line).empty() && unmatched++ == 0 && firstSkipped)
+      *firstSkipped = index;
     if (fields < kDateFields) continue;  // not a data line: no observation
     // A date is present: it must be a calendar date, value or not.
     try {

@@ -34,14 +34,16 @@ class CObsItem {
   void AverageSameDate();
 
   // Fills the item from its block's data lines, lines[first] to
-  // lines[first + count - 1]. A line that is not "day/month/year value"
-  // adds no observation; count becomes the number of observations read.
-  // Returns the number of such lines that are not blank. Throws
+  // lines[first + count - 1]. A line that is not "day/month/year value",
+  // or that holds a control character (which would cut the number short
+  // unseen), adds no observation; count becomes the number of observations
+  // read. Returns the number of such lines that are not blank, and the
+  // index of the first in *firstSkipped when there is one. Throws
   // ObsException for a date that cannot be a calendar date or a value that
   // is not a finite number, with the line's position in the block (from 1)
   // and in the file: lineNumbers[i] for lines[i], or i + 1 without them.
   int ReadLines(const std::vector<std::string>& lines, std::size_t first,
-                const std::vector<int>* lineNumbers = nullptr);
+                const std::vector<int>* lineNumbers = nullptr, std::size_t* firstSkipped = nullptr);
   // Whether the line starts with a day/month/year, as a data line does.
   static bool HoldsDate(const std::string& line);
 

@@ -82,13 +82,17 @@ bool CObsSet::Parse(const std::vector<std::string>& lines, const std::vector<int
 CObsSet CObsSet::ReadItems(const std::vector<std::string>& lines, const std::vector<int>* lineNumbers,
                            ObsReadCounts& counts) {
   CObsSet fresh;
+  const auto unmatched = [&](std::size_t index) {
+    const bool numbered = lineNumbers && index < lineNumbers->size();
+    counts.Unmatched(numbered ? (*lineNumbers)[index] : static_cast<int>(index) + 1, lines[index]);
+  };
   // One pass to find the headers instead of a search per header.
   bool headerSeen = false;
   for (std::size_t h = 0; h < lines.size(); ++h) {
     if (!IsHeader(lines[h])) {
       // Observations before the first header belong to no block: a header
       // whose keyword was damaged. They are skipped, and counted as such.
-      if (!headerSeen && CObsItem::HoldsDate(lines[h])) ++counts.unmatchedLines;
+      if (!headerSeen && CObsItem::HoldsDate(lines[h])) unmatched(h);
       continue;
     }
     headerSeen = true;
@@ -100,10 +104,14 @@ CObsSet CObsSet::ReadItems(const std::vector<std::string>& lines, const std::vec
       // data lines are skipped, and counted as such.
       if (!named) fresh.reachNames.erase(item->reachName);
       for (std::size_t i = first; i < first + static_cast<std::size_t>(item->count) && i < lines.size(); ++i)
-        if (!textio::Trim(lines[i]).empty()) ++counts.unmatchedLines;
+        if (!textio::Trim(lines[i]).empty()) unmatched(i);
       continue;
     }
-    counts.unmatchedLines += item->ReadLines(lines, first, lineNumbers);
+    std::size_t firstSkipped = 0;
+    if (const int skipped = item->ReadLines(lines, first, lineNumbers, &firstSkipped); skipped > 0) {
+      unmatched(firstSkipped);
+      counts.unmatchedLines += skipped - 1;
+    }
     counts.observations += item->GetCount();
     fresh.items.push_back(std::move(item));
   }

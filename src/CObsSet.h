@@ -19,11 +19,29 @@ struct ObsReadCounts {
   // Data lines that gave no observation (no date, or no value after it);
   // blank lines are not counted.
   int unmatchedLines = 0;
+  // The first of them in the file: its line (from 1; 0 when there is none)
+  // and its text.
+  int firstUnmatchedLine = 0;
+  std::string firstUnmatchedText;
+
+  // Counts an unmatched line; the earliest in the file is kept.
+  void Unmatched(int line, const std::string& text) {
+    ++unmatchedLines;
+    KeepFirst(line, text);
+  }
 
   ObsReadCounts& operator+=(const ObsReadCounts& other) {
     observations += other.observations;
     unmatchedLines += other.unmatchedLines;
+    if (other.firstUnmatchedLine > 0) KeepFirst(other.firstUnmatchedLine, other.firstUnmatchedText);
     return *this;
+  }
+
+ private:
+  void KeepFirst(int line, const std::string& text) {
+    if (firstUnmatchedLine != 0 && firstUnmatchedLine <= line) return;
+    firstUnmatchedLine = line;
+    firstUnmatchedText = text;
   }
 };
 

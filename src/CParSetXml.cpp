@@ -72,7 +72,7 @@ long CheckedCount(const XMLElement& group) {
   long count = parxml::LongAttribute(group, parxml::kAttrCount);
   long containers = parxml::CountChildren(group, parxml::kContainer);
   if (count != containers)
-    parxml::Fail(group, "group \"" + parxml::Attribute(group, parxml::kAttrName) + "\" has count " +
+    parxml::Fail(group, "group " + textio::Quote(parxml::Attribute(group, parxml::kAttrName)) + " has count " +
                             std::to_string(count) + " but holds " + std::to_string(containers) + " containers");
   return count;
 }
@@ -165,12 +165,12 @@ void CParSet::ReadStartDateXml(const XMLElement& record) {
   int day = 0, month = 0, year = 0;
   char separator1 = 0, separator2 = 0;
   if (!(in >> day >> separator1 >> month >> separator2 >> year))
-    parxml::Fail(value, "the start date \"" + parxml::Text(value) + "\" is not day/month/year");
+    parxml::Fail(value, "the start date " + textio::Quote(parxml::Text(value)) + " is not day/month/year");
   if (!dateCl::IsFileYear(year)) parxml::Fail(value, "the start date: year out of range");
   try {
     startDate = dateCl::Date(month, day, year);
   } catch (const std::invalid_argument& e) {
-    parxml::Fail(value, "the start date \"" + parxml::Text(value) + "\" is not a date (" + e.what() + ")");
+    parxml::Fail(value, "the start date " + textio::Quote(parxml::Text(value)) + " is not a date (" + e.what() + ")");
   }
 }
 

@@ -3,7 +3,9 @@
 #include <cctype>
 #include <filesystem>
 #include <istream>
+#include <iterator>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 
 #include "CStructure.h"
@@ -234,13 +236,20 @@ void CProject::Write(std::ostream& out) const {
 }
 
 bool CProject::ReadFile(const std::string& file, ProjectOptions& options, std::string* error) {
-  textio::TextInput in;
+  std::istringstream in;
   try {
-    in = textio::OpenFile(file);
-  } catch (const textio::FileError& e) {
-    if (error) *error = e.what();
+    textio::TextInput input = textio::OpenFile(file);
+    std::string text((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+    if (input.bad()) throw textio::FileError(file, 0, "cannot read the file");
+    // The option block is read as words, where a CR would pass for a blank:
+    // the whole file is held to the rule of the lines.
+    textio::CheckLineEnds(file, text);
+    in.str(std::move(text));
+  } catch (const std::exception&) {
+    if (error) *error = textio::DescribeReadFailure(file);
     return false;
   }
+  textio::Classic(in);
   if (!Read(in, options, file, error)) return false;
   const std::string folder = FolderOf(file).string();
   MapPaths([&folder](const std::string& path) { return ResolvedFrom(folder, path); });

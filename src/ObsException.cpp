@@ -15,7 +15,7 @@ ObsException::~ObsException() = default;
 
 std::string ObsException::Account() const {
   return reason + " (observation " + std::to_string(line) + " of variable " + std::to_string(type) + " at reach '" +
-         reachName + "')";
+         textio::Visible(reachName) + "')";
 }
 
 std::string ObsException::Describe(const std::string& path) const {

@@ -13,6 +13,7 @@
 #include "CStructure.h"
 #include "CSubPar.h"
 #include "ParXml.h"
+#include "TextFile.h"
 
 using tinyxml2::XMLElement;
 
@@ -66,7 +67,7 @@ unsigned CParContainer::ReadXmlNested(const XMLElement& group) {
   const XMLElement* container = group.FirstChildElement(parxml::kContainer);
   for (std::size_t i = 0; i < pars.size(); ++i) {
     if (container == nullptr)
-      parxml::Fail(group, "group \"" + parxml::Attribute(group, parxml::kAttrName) + "\" holds " +
+      parxml::Fail(group, "group " + textio::Quote(parxml::Attribute(group, parxml::kAttrName)) + " holds " +
                               std::to_string(i) + " containers, " + std::to_string(pars.size()) + " expected");
     pars[i].ReadXml(parxml::Child(*container, parxml::kParameter));
     container = container->NextSiblingElement(parxml::kContainer);

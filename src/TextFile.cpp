@@ -12,6 +12,7 @@
 #include <cmath>
 #include <climits>
 #include <clocale>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,10 +43,60 @@ class CLocaleScope {
 
 }  // namespace
 
+namespace {
+
+constexpr const char* kCrOnlyLineEnds =
+    "the lines of the file end in CR alone, which the program cannot read (save it with CR LF or LF line ends)";
+constexpr const char* kCrOnlyFromLine =
+    "the lines of the file end in CR alone from this line on, which the program cannot read (save it with CR LF "
+    "or LF line ends)";
+constexpr const char* kCrInsideLine =
+    "the line holds a CR that is no line end, which the program cannot read (save it with CR LF or LF line ends)";
+
+// What a CR that ends no line tells: when no LF follows it, the lines end
+// in CR alone from its line on (from the first, the whole file); otherwise
+// it stands inside a line that an LF ends.
+const char* CrFault(int line, bool noLfAfter) {
+  if (!noLfAfter) return kCrInsideLine;
+  return line <= 1 ? kCrOnlyLineEnds : kCrOnlyFromLine;
+}
+
+// The line just read holds a CR: refused at that line of the file.
+[[noreturn]] void RefuseCr(const std::istream& in) {
+  // getline stops at the end of input only when no LF is left.
+  const bool noLfAfter = in.eof();
+  if (const auto* file = dynamic_cast<const TextInput*>(&in)) {
+    // The next byte belongs to the line after an LF-ended line.
+    const int next = file->lineNumber();
+    const int line = noLfAfter || next == 0 ? next : next - 1;
+    throw FileError(file->path(), line, CrFault(line, noLfAfter));
+  }
+  throw FileError(std::string(), 0, CrFault(0, noLfAfter));
+}
+
+}  // namespace
+
 bool GetLine(std::istream& in, std::string& line) {
   if (!std::getline(in, line)) return false;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  // A CR LF file converted once more ends its lines in CR CR LF.
+  const std::size_t last = line.find_last_not_of('\r');
+  line.resize(last == std::string::npos ? 0 : last + 1);
+  if (line.find('\r') != std::string::npos) RefuseCr(in);
   return true;
+}
+
+void CheckLineEnds(const std::string& path, std::string_view text) {
+  for (std::size_t cr = text.find('\r'); cr != std::string_view::npos; cr = text.find('\r', cr)) {
+    const std::size_t after = text.find_first_not_of('\r', cr);
+    if (after == std::string_view::npos || text[after] == '\n') {
+      cr = after;
+      if (cr == std::string_view::npos) return;
+      continue;
+    }
+    const int line =
+        1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(cr), '\n'));
+    throw FileError(path, line, CrFault(line, text.find('\n', after) == std::string_view::npos));
+  }
 }
 
 std::string_view Trim(std::string_view text, std::string_view blanks) {
@@ -203,10 +254,32 @@ std::size_t Utf8Length(std::string_view text) {
   return length;
 }
 
+std::string Visible(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\t')
+      shown += "\\t";
+    else if (byte < 0x20 || byte == 0x7F)
+      shown += Format("\\x%02X", byte);
+    else
+      shown += c;
+  }
+  return shown;
+}
+
+bool HoldsControlCharacter(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20 && c != '\t') || byte == 0x7F;
+  });
+}
+
 std::string Quote(std::string_view text) {
   constexpr std::size_t kMaxQuoted = 80;
   constexpr std::size_t kLongestSequence = 4;
-  if (text.size() <= kMaxQuoted) return "\"" + std::string(text) + "\"";
+  if (text.size() <= kMaxQuoted) return "\"" + Visible(text) + "\"";
   // A continuation byte starts no sequence, so only a lead byte just before
   // the limit can begin the letter it would split.
   std::size_t cut = kMaxQuoted;
@@ -215,7 +288,7 @@ std::string Quote(std::string_view text) {
       cut = at;
       break;
     }
-  return "\"" + std::string(text.substr(0, cut)) + "...\"";
+  return "\"" + Visible(text.substr(0, cut)) + "...\"";
 }
 
 namespace {
@@ -225,50 +298,67 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16Marks[] = {"\xFF\xFE", "\xFE\xFF"};
 constexpr const char* kUtf16Text =
     "the file is UTF-16 text, which the program cannot read (save it as ANSI or UTF-8 text)";
-constexpr const char* kCrOnlyLineEnds =
-    "the lines of the file end in CR alone, which the program cannot read (save it with CR LF or LF line ends)";
 
 // UTF-16 with its byte-order mark, or without one: characters of one byte
-// each beside a NUL.
+// each beside a NUL. The mark's two bytes are also "\xFF\xFE" (or "\xFE\xFF")
+// in Windows-1252, so after a mark the text must hold a NUL, as UTF-16 text
+// of letters, digits or line ends does and 8-bit text never does.
 bool IsUtf16(std::string_view start) {
   for (std::string_view mark : kUtf16Marks)
-    if (start.substr(0, mark.size()) == mark) return true;
+    if (start.substr(0, mark.size()) == mark) {
+      const std::string_view rest = start.substr(mark.size());
+      return rest.empty() || rest.find('\0') != std::string_view::npos;
+    }
   if (start.size() < 4) return false;
   const bool little = start[0] != 0 && start[1] == 0 && start[2] != 0 && start[3] == 0;
   const bool big = start[0] == 0 && start[1] != 0 && start[2] == 0 && start[3] != 0;
   return little || big;
 }
 
-// Lines that end in CR alone: no LF in the first chunk, and a CR with more
-// text after it. A CR inside a line of a file with LF line ends is text.
-bool EndsLinesInCrAlone(std::string_view start) {
-  const std::size_t cr = start.find('\r');
-  return start.find('\n') == std::string_view::npos && cr != std::string_view::npos && cr + 1 < start.size();
-}
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 }  // namespace
 
 // Reads the file chunk by chunk, leaving out a byte-order mark at the start
-// and a Ctrl-Z that is the file's last byte.
+// and an end-of-file Ctrl-Z with what follows it.
 class TextInput::Buffer : public std::streambuf {
  public:
   bool Open(const std::string& path) {
     if (!file_.open(path, std::ios::in | std::ios::binary)) return false;
+    path_ = path;
+    end_ = TextEnd();
     chunk_.resize(kChunkSize);
     const std::string_view start(chunk_.data(), Fill());
-    if (IsUtf16(start)) {
+    const std::size_t mark = start.substr(0, kUtf8Mark.size()) == kUtf8Mark ? kUtf8Mark.size() : 0;
+    if (IsUtf16(start.substr(mark))) {
       utf16_ = true;
       refusal_ = kUtf16Text;
-    } else if (EndsLinesInCrAlone(start)) {
-      refusal_ = kCrOnlyLineEnds;
     }
-    const std::size_t mark = start.substr(0, kUtf8Mark.size()) == kUtf8Mark ? kUtf8Mark.size() : 0;
     setg(chunk_.data(), chunk_.data() + mark, chunk_.data() + start.size());
     return true;
   }
   bool IsOpen() const { return file_.is_open(); }
   const std::string& refusal() const { return refusal_; }
   bool utf16() const { return utf16_; }
+  const std::string& path() const { return path_; }
+
+  // Counted on a second reading of the file, so that reading lines counts
+  // nothing: only a reader that found a fault asks.
+  int LineNumber() const {
+    std::ifstream again(path_, std::ios::in | std::ios::binary);
+    if (!again) return 0;
+    std::vector<char> block(kChunkSize);
+    std::uint64_t left = offset_ + static_cast<std::uint64_t>(gptr() - eback());
+    std::uint64_t lineFeeds = 0;
+    while (left > 0) {
+      again.read(block.data(), static_cast<std::streamsize>(std::min<std::uint64_t>(left, block.size())));
+      const std::streamsize n = again.gcount();
+      if (n <= 0) break;
+      lineFeeds += static_cast<std::uint64_t>(std::count(block.data(), block.data() + n, '\n'));
+      left -= static_cast<std::uint64_t>(n);
+    }
+    return static_cast<int>(std::min<std::uint64_t>(lineFeeds + 1, INT_MAX));
+  }
 
  protected:
   int_type underflow() override {
@@ -281,18 +371,45 @@ class TextInput::Buffer : public std::streambuf {
 
  private:
   static constexpr std::size_t kChunkSize = 1 << 16;
+  static constexpr std::uint64_t kNoEnd = UINT64_MAX;
+
+  // Where the text ends: at the first Ctrl-Z of the bytes that end the file
+  // when those are Ctrl-Z and line ends alone; otherwise at the file's end
+  // (kNoEnd: a file that grows is read as far as it goes).
+  std::uint64_t TextEnd() {
+    const std::streamoff size = file_.pubseekoff(0, std::ios::end, std::ios::in);
+    std::uint64_t end = kNoEnd;
+    char block[512];
+    for (std::streamoff at = size; at > 0;) {
+      const std::streamoff n = std::min<std::streamoff>(at, sizeof block);
+      at -= n;
+      if (std::streamoff(file_.pubseekpos(at, std::ios::in)) != at || file_.sgetn(block, n) != n) break;
+      std::streamoff i = n;
+      while (i > 0 && (IsLineEnd(block[i - 1]) || block[i - 1] == kCtrlZ))
+        if (block[--i] == kCtrlZ) end = static_cast<std::uint64_t>(at + i);
+      if (i > 0) break;
+    }
+    file_.pubseekpos(0, std::ios::in);
+    return end;
+  }
 
   // The next chunk's length.
   std::size_t Fill() {
-    std::streamsize n = file_.sgetn(chunk_.data(), static_cast<std::streamsize>(chunk_.size()));
-    if (n > 0 && chunk_[static_cast<std::size_t>(n - 1)] == kCtrlZ &&
-        traits_type::eq_int_type(file_.sgetc(), traits_type::eof()))
-      --n;
-    return n > 0 ? static_cast<std::size_t>(n) : 0;
+    offset_ = read_;
+    std::size_t want = chunk_.size();
+    if (end_ != kNoEnd) want = static_cast<std::size_t>(std::min<std::uint64_t>(want, end_ - std::min(end_, read_)));
+    const std::streamsize n = want > 0 ? file_.sgetn(chunk_.data(), static_cast<std::streamsize>(want)) : 0;
+    const std::size_t got = n > 0 ? static_cast<std::size_t>(n) : 0;
+    read_ += got;
+    return got;
   }
 
   std::filebuf file_;
+  std::string path_;
   std::vector<char> chunk_;
+  std::uint64_t end_ = kNoEnd;  // where the text ends
+  std::uint64_t offset_ = 0;    // of the chunk's first byte in the file
+  std::uint64_t read_ = 0;      // bytes of the file read so far
   std::string refusal_;
   bool utf16_ = false;
 };
@@ -333,6 +450,13 @@ const std::string& TextInput::refusal() const {
 }
 
 bool TextInput::utf16() const { return buffer_ && buffer_->utf16(); }
+
+const std::string& TextInput::path() const {
+  static const std::string kNone;
+  return buffer_ ? buffer_->path() : kNone;
+}
+
+int TextInput::lineNumber() const { return buffer_ && buffer_->IsOpen() ? buffer_->LineNumber() : 0; }
 
 TextInput OpenRead(const std::string& path) {
   TextInput in;
@@ -594,7 +718,10 @@ std::ofstream OpenWrite(const std::string& path, bool append) {
   return out;
 }
 
+// A text not read from a file (line 0 and no file) is described by the
+// reason alone.
 static std::string Describe(const std::string& file, int line, const std::string& what) {
+  if (file.empty() && line == 0) return what;
   std::string s = file;
   if (line > 0) s += ", line " + std::to_string(line);
   s += ": " + what;

@@ -19,9 +19,16 @@ namespace textio {
 
 inline constexpr const char* kCrLf = "\r\n";
 
-// Reads one line, dropping the LF and a CR before it. False at end of input
-// (a last line without a line end is still returned).
+// Reads one line, dropping the LF and any CRs before it. False at end of
+// input (a last line without a line end is still returned). A CR anywhere
+// else ends no line, and the text around it cannot be taken apart right:
+// it throws FileError, naming the file and the line when `in` is a
+// TextInput.
 bool GetLine(std::istream& in, std::string& line);
+
+// The same rule over a whole text read at once: throws FileError naming the
+// file and the line of the first CR that is not part of a line end.
+void CheckLineEnds(const std::string& path, std::string_view text);
 
 // Writes the text followed by CR LF.
 void PutLine(std::ostream& out, std::string_view line);
@@ -72,8 +79,18 @@ std::string OverlongPath(std::string_view what, std::string_view path);
 
 // The offending text of a refused line as a reader quotes it: at most 80
 // bytes, then "...". The cut falls before a UTF-8 letter it would split: a
-// file saved in UTF-8 by another editor keeps its letters whole.
+// file saved in UTF-8 by another editor keeps its letters whole. Control
+// characters are shown as Visible shows them.
 std::string Quote(std::string_view text);
+
+// The text with its control characters written out ("\t", "\x1A"), which
+// a message would otherwise show as nothing or as a blank.
+std::string Visible(std::string_view text);
+
+// Whether the text holds a control character other than the tab: no value
+// of any file does, and stream extraction stops at one unseen, leaving a
+// number cut short ("0.0\x1A01" read as 0.0).
+bool HoldsControlCharacter(std::string_view text);
 
 // The length of the well-formed UTF-8 sequence of two to four bytes that
 // begins the text; 0 when it begins with an ASCII byte or with no such
@@ -82,9 +99,8 @@ std::size_t Utf8Length(std::string_view text);
 
 // A text file opened for reading, in binary mode (the readers handle both
 // line ends) and the classic locale. Its readers see the text alone: a UTF-8
-// byte-order mark at the start and a Ctrl-Z end-of-file byte as the last byte
-// (also right after the last line end), which other editors add, are left
-// out.
+// byte-order mark at the start and a Ctrl-Z end-of-file byte followed only by
+// line ends or more Ctrl-Z, which other editors add, are left out.
 class TextInput : public std::istream {
  public:
   TextInput();
@@ -96,12 +112,17 @@ class TextInput : public std::istream {
   void open(const std::string& path);
   bool is_open() const;
 
-  // Why the readers cannot take the file's bytes as lines of text, judged
-  // from its start: "the file is UTF-16 text ..." or "the lines of the file
-  // end in CR alone ..."; empty when they can.
+  // Why the readers cannot take the file's bytes as text, judged from its
+  // start: "the file is UTF-16 text ..."; empty when they can. Line ends are
+  // judged line by line (GetLine).
   const std::string& refusal() const;
   // Whether the file is UTF-16 text, which no reader takes.
   bool utf16() const;
+
+  // The file opened, and the number (from 1) of the line that the next byte
+  // read belongs to: for naming the line a fault was found in.
+  const std::string& path() const;
+  int lineNumber() const;
 
  private:
   class Buffer;

@@ -59,8 +59,8 @@ std::map<std::string, std::vector<std::string>> Split(const std::vector<std::str
   return sections;
 }
 
-bool ParseObservedFile(const std::string& path, CObsContainer& observed, CStructure* network,
-                       std::string* error, int* unmatchedLines) {
+bool ParseObservedFile(const std::string& path, CObsContainer& observed, CStructure* network, std::string* error,
+                       int* unmatchedLines, std::string* firstUnmatched) {
   // Built on a copy so that a bad section leaves the loaded sets as they were.
   CObsContainer updated = observed;
   try {
@@ -92,6 +92,9 @@ bool ParseObservedFile(const std::string& path, CObsContainer& observed, CStruct
       return false;
     }
     if (unmatchedLines) *unmatchedLines = counts.unmatchedLines;
+    if (firstUnmatched && counts.firstUnmatchedLine > 0)
+      *firstUnmatched =
+          "line " + std::to_string(counts.firstUnmatchedLine) + ": " + textio::Quote(counts.firstUnmatchedText);
   } catch (const ObsException& e) {
     if (error) *error = e.Describe(path);
     return false;

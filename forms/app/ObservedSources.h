@@ -40,8 +40,9 @@ std::map<std::string, std::vector<std::string>> Split(const std::vector<std::str
 // the set colours are drawn again. False, with the file, the line and the
 // reason in *error, when the file cannot be read, holds an observation it
 // cannot take or none at all; `observed` is then unchanged. *unmatchedLines,
-// when given, receives the number of data lines that gave no observation.
-bool ParseObservedFile(const std::string& path, CObsContainer& observed, CStructure* network,
-                       std::string* error, int* unmatchedLines = nullptr);
+// when given, receives the number of data lines that gave no observation,
+// and *firstUnmatched the first of them ("line N: "<its text>"").
+bool ParseObservedFile(const std::string& path, CObsContainer& observed, CStructure* network, std::string* error,
+                       int* unmatchedLines = nullptr, std::string* firstUnmatched = nullptr);
 
 }  // namespace obssource

@@ -295,15 +295,19 @@ bool Tosko98form::ReadObservedFile(const QString& name, bool replace) {
   CObsContainer observed = replace ? CObsContainer() : workspace.observedData;
   std::string error;
   int unmatched = 0;
-  if (!obssource::ParseObservedFile(LocalPath(name), observed, workspace.systemStructure.get(), &error,
-                                    &unmatched)) {
+  std::string firstUnmatched;
+  if (!obssource::ParseObservedFile(LocalPath(name), observed, workspace.systemStructure.get(), &error, &unmatched,
+                                    &firstUnmatched)) {
     ReportUnreadable(name, error);
     return false;
   }
   workspace.observedData = std::move(observed);
   workspace.StructureReplaced();
   Log("Observed data file '" + name + "' loaded");
-  if (unmatched > 0) Log(QString("%1 data lines of the file hold no observation and were skipped").arg(unmatched));
+  if (unmatched > 0)
+    Log(QString("%1 data lines of the file hold no observation that can be read and were skipped; the first is %2")
+            .arg(unmatched)
+            .arg(MessageText(firstUnmatched)));
   openFilterIndex = openfile::kFilterAfterObserved;
   const std::shared_ptr<CResultsGroup> results = workspace.calibrationResults;
   if (results && results->resultsAvailable) ComputeFit(*results);

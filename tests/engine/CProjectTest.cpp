@@ -255,8 +255,8 @@ TEST(CProjectTest, ChecksTheVersionOfTheFirstLine) {
     std::string bytes;
     const char* says;
   } notText[] = {
-      {"lines ended by CR alone", "Project version: 1.0.0\r<NONE>\r", "the lines of the file end in CR alone"},
-      {"UTF-16", std::string("\xFF\xFEP\0r\0o\0", 8), "the file is UTF-16 text"},
+      {"lines ended by CR alone", "Project version: 1.0.0\r<NONE>\r", ", line 1: the lines of the file end in CR alone"},
+      {"UTF-16", std::string("\xFF\xFEP\0r\0o\0", 8), ": the file is UTF-16 text"},
   };
   for (const auto& c : notText) {
     const std::string file = dir.Write("t.prj", c.bytes);
@@ -264,7 +264,7 @@ TEST(CProjectTest, ChecksTheVersionOfTheFirstLine) {
       p.CheckFileVersion(file);
       ADD_FAILURE() << c.what << ": read";
     } catch (const textio::FileError& e) {
-      EXPECT_EQ(std::string(e.what()).rfind(file + ": " + c.says, 0), 0u) << e.what();
+      EXPECT_EQ(std::string(e.what()).rfind(file + c.says, 0), 0u) << e.what();
     }
   }
   EXPECT_FALSE(p.CheckFileVersion(test::DataPath("prj/old-version.prj")));

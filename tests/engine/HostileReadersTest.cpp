@@ -487,16 +487,19 @@ TEST(HostileReaders, Utf16AndCrOnlyLineEndsAreRefusedAsSuchByEveryReader) {
     SCOPED_TRACE(r.name);
     test::TempDir dir;
     const std::string path = dir.Path(r.file);
-    EXPECT_EQ(ReadEdited(r, dir, Utf16), "refused: " + path +
-                                             ": the file is UTF-16 text, which the program cannot "
-                                             "read (save it as ANSI or UTF-8 text)");
+    const std::string utf16 = "refused: " + path +
+                              ": the file is UTF-16 text, which the program cannot "
+                              "read (save it as ANSI or UTF-8 text)";
+    EXPECT_EQ(ReadEdited(r, dir, Utf16), utf16);
+    // A UTF-8 mark before it hid it.
+    EXPECT_EQ(ReadEdited(r, dir, [](const std::string& b) { return "\xEF\xBB\xBF" + Utf16(b); }), utf16);
     const std::string crOnly = ReadEdited(r, dir, crAlone);
     if (r.name == std::string("XML")) {
       EXPECT_EQ(crOnly, ReadEdited(r, dir, Unchanged));
       continue;
     }
     EXPECT_EQ(crOnly, "refused: " + path +
-                          ": the lines of the file end in CR alone, which the program cannot read "
+                          ", line 1: the lines of the file end in CR alone, which the program cannot read "
                           "(save it with CR LF or LF line ends)");
   }
 }
@@ -553,5 +556,203 @@ TEST(HostileReaders, TrailingBlanksAfterNumbersAndIdsAreNoPartOfThem) {
     ASSERT_EQ(plain.rfind("refused", 0), std::string::npos) << plain;
     const std::string edited = ReadEdited(*r, dir, c.edit);
     EXPECT_EQ(edited, plain);
+  }
+}
+
+namespace {
+
+// A line of a file and the line end that follows it (empty after the last
+// line of a file that ends without one).
+struct EndedLine {
+  std::string text;
+  std::string end;
+};
+
+std::vector<EndedLine> EndedLines(const std::string& bytes) {
+  std::vector<EndedLine> lines;
+  for (std::size_t start = 0; start < bytes.size();) {
+    const std::size_t lf = bytes.find('\n', start);
+    const std::size_t end = lf == std::string::npos ? bytes.size() : lf + 1;
+    const std::size_t textEnd = bytes.find_last_not_of("\r\n", end - 1);
+    const std::size_t cut = textEnd == std::string::npos || textEnd < start ? start : textEnd + 1;
+    lines.push_back({bytes.substr(start, cut - start), bytes.substr(cut, end - cut)});
+    start = end;
+  }
+  return lines;
+}
+
+// The lines with the end that `end` gives line n (1-based) in place of its own.
+std::string Rejoined(const std::vector<EndedLine>& lines,
+                     const std::function<std::string(const EndedLine&, int)>& end) {
+  std::string out;
+  for (std::size_t i = 0; i < lines.size(); ++i) out += lines[i].text + end(lines[i], static_cast<int>(i) + 1);
+  return out;
+}
+
+}  // namespace
+
+// Line ends were judged on a file's first 64 kB alone: lines that end in CR
+// alone from a later line on were read as one line (an .obs kept 9 of its
+// 208 observations without a word, other readers stopped at a wrong line
+// with "unexpected end of file"), and a first line longer than 64 kB hid
+// them; CR CR LF left a CR in every id and in the version of a .prj. Every
+// reader reads CR CR LF and a closing Ctrl-Z with line ends after it as the
+// file, and refuses a CR that ends no line at its line. XML takes any line
+// end.
+TEST(HostileReaders, LineEndsAnywhereInTheFileAreReadOrRefusedAtTheirLine) {
+  const std::string fromHere =
+      "the lines of the file end in CR alone from this line on, which the program cannot read (save it with CR LF "
+      "or LF line ends)";
+  const std::string whole =
+      "the lines of the file end in CR alone, which the program cannot read (save it with CR LF or LF line ends)";
+  const std::string inside =
+      "the line holds a CR that is no line end, which the program cannot read (save it with CR LF or LF line ends)";
+  for (const Reader& r : Readers()) {
+    SCOPED_TRACE(r.name);
+    test::TempDir dir;
+    const std::string path = dir.Path(r.file);
+    const std::string plain = ReadEdited(r, dir, Unchanged);
+    ASSERT_EQ(plain.rfind("refused", 0), std::string::npos) << plain;
+    r.good(path);
+    const std::vector<EndedLine> lines = EndedLines(test::ReadBytes(path));
+    ASSERT_GE(lines.size(), 4u);
+    const int middle = static_cast<int>(lines.size()) / 2 + 1;
+    // The line nearest the middle, after it or else before, with two characters or more.
+    const auto filledLine = [&](int n) { return lines[static_cast<std::size_t>(n) - 1].text.size() >= 2; };
+    int filled = middle;
+    while (filled < static_cast<int>(lines.size()) && !filledLine(filled)) ++filled;
+    while (filled > 1 && !filledLine(filled)) --filled;
+    const bool xml = r.name == std::string("XML");
+    const auto refusedAt = [&](int line, const std::string& reason) {
+      return xml ? plain : "refused: " + path + ", line " + std::to_string(line) + ": " + reason;
+    };
+    const struct {
+      const char* what;
+      std::function<std::string(const std::string&)> edit;
+      std::string read;
+    } cases[] = {
+        {"LF, then CR alone from the middle line on",
+         [&](const std::string&) {
+           return Rejoined(lines,
+                           [&](const EndedLine& l, int n) { return n < middle || l.end.empty() ? l.end : "\r"; });
+         },
+         refusedAt(middle, fromHere)},
+        {"CR alone after a 70 kB first line",
+         [&](const std::string&) {
+           return Rejoined(lines, [](const EndedLine& l, int n) {
+             return (n == 1 ? std::string(70000, ' ') : "") + (l.end.empty() ? "" : "\r");
+           });
+         },
+         refusedAt(1, whole)},
+        {"CR CR LF",
+         [&](const std::string&) {
+           return Rejoined(lines, [](const EndedLine& l, int) { return l.end.empty() ? "" : "\r\r\n"; });
+         },
+         plain},
+        {"Ctrl-Z then CR LF at the end", [](const std::string& b) { return b + "\x1A\r\n"; }, plain},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReadEdited(r, dir, c.edit), c.read) << c.what;
+
+    // A CR inside a line: XML takes it for a line end, and reads the file
+    // as it was or refuses it, never reads it otherwise.
+    const std::string crInside = ReadEdited(r, dir, [&](const std::string&) {
+      std::string out;
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& text = lines[i].text;
+        out += static_cast<int>(i) + 1 == filled ? text.substr(0, 1) + "\r" + text.substr(1) : text;
+        out += lines[i].end;
+      }
+      return out;
+    });
+    if (xml)
+      EXPECT_TRUE(crInside == plain || crInside.rfind("refused", 0) == 0) << crInside;
+    else
+      EXPECT_EQ(crInside, "refused: " + path + ", line " + std::to_string(filled) + ": " + inside);
+  }
+}
+
+// A Ctrl-Z left inside a value was quoted raw, so that the message read
+// ""0.001" is not a number", and stream extraction stopped at it unseen: a
+// .dat or .abs value "2.\x1A5" was read as 2. Every reader refuses the value
+// with the Ctrl-Z shown; the .obs skips the line and counts it.
+TEST(HostileReaders, ACtrlZInsideAValueIsNeverReadAsPartOfANumber) {
+  const auto lastDigit = [](const std::string& b) {
+    std::string out = b;
+    out.insert(out.find_last_of("0123456789"), "\x1A");
+    return out;
+  };
+  const auto replaced = [](const std::string& from, const std::string& to) {
+    return [from, to](const std::string& b) { return Replaced(b, from, to); };
+  };
+  const std::string z = "\x1A";
+  const struct {
+    const char* reader;
+    std::function<std::string(const std::string&)> edit;
+    const char* shown;  // in the refusal; empty: the reader names no value
+  } cases[] = {
+      {".par", replaced("1.24", "1.2" + z + "4"), "\"1.2\\x1A4\" is not a number"},
+      {"XML", replaced(">365<", ">36" + z + "5<"), ""},
+      {"version 1.0 import", replaced("100.1\t", "100." + z + "1\t"), "\"100.\\x1A1\" is not a number"},
+      {".ssf", replaced("Order: 1", "Order: 1" + z + "2"), "the order \"1\\x1A2\" is not a number"},
+      {".prj", replaced("\r\n2\r\n", "\r\n2" + z + "\r\n"), "bad driving-data file count \"2\\x1A\""},
+      {".abs", replaced("0.5", "0." + z + "5"), "value 1 \"0.\\x1A5\" is not a number"},
+      {".dat", replaced("2.5 10", "2." + z + "5 10"), "value 2 \"2.\\x1A5\" is not a number"},
+      {".lup", replaced("50 50 0", "5" + z + "0 50 0"), ""},
+      {"results", lastDigit, "\\x1A"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reader);
+    const std::vector<Reader> readers = Readers();
+    const auto r = std::find_if(readers.begin(), readers.end(),
+                                [&](const Reader& r) { return r.name == std::string(c.reader); });
+    ASSERT_NE(r, readers.end());
+    test::TempDir dir;
+    const std::string edited = ReadEdited(*r, dir, c.edit);
+    EXPECT_EQ(edited.rfind("refused: " + dir.Path(r->file) + ", line ", 0), 0u) << edited;
+    EXPECT_NE(edited.find(c.shown), std::string::npos) << edited;
+    EXPECT_FALSE(textio::HoldsControlCharacter(edited)) << edited;
+  }
+  // The .obs: read without the observation, which the count names.
+  test::TempDir dir;
+  CObsSet set;
+  ObsReadCounts counts;
+  std::string error;
+  const std::string obs = Replaced(test::ReadBytes(test::DataPath("obs/several.obs")), "2.5", "2." + z + "5");
+  ASSERT_TRUE(set.Load(dir.Write("seen.obs", obs), &error, &counts)) << error;
+  EXPECT_EQ(counts.unmatchedLines, 1);
+  EXPECT_EQ(counts.firstUnmatchedLine, 4);
+  EXPECT_EQ(textio::Quote(counts.firstUnmatchedText), "\"1/1/2001 2.\\x1A5\"");
+}
+
+// Readers that put the file's own text in a message without the common
+// quoting showed a control character in it as nothing.
+TEST(HostileReaders, FileTextInAMessageShowsItsControlCharacters) {
+  const std::string z = "\x1A";
+  const struct {
+    const char* reader;
+    std::function<std::string(const std::string&)> edit;
+    std::string shown;
+  } cases[] = {
+      {"XML", [&](const std::string& b) { return Replaced(b, ">7/3/2001<", ">7/3" + z + "/2001<"); },
+       "the start date \"7/3\\x1A/2001\" is not day/month/year"},
+      {".ssf",
+       [&](const std::string& b) {
+         return Replaced(Replaced(b, "STREAM ID: trib2", "STREAM ID: t" + z), "STREAM ID: trib1", "STREAM ID: t" + z);
+       },
+       "stream id \"t\\x1A\" appears twice"},
+      {".obs", [&](const std::string&) { return "Reach R" + z + "1\r\nAquatic flow\r\n31/13/2001 5\r\n"; },
+       "at reach 'R\\x1A1'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reader);
+    const std::vector<Reader> readers = Readers();
+    const auto r = std::find_if(readers.begin(), readers.end(),
+                                [&](const Reader& r) { return r.name == std::string(c.reader); });
+    ASSERT_NE(r, readers.end());
+    test::TempDir dir;
+    const std::string edited = ReadEdited(*r, dir, c.edit);
+    EXPECT_EQ(edited.rfind("refused: ", 0), 0u) << edited;
+    EXPECT_NE(edited.find(c.shown), std::string::npos) << edited;
+    EXPECT_FALSE(textio::HoldsControlCharacter(edited)) << edited;
   }
 }

@@ -4,6 +4,7 @@
 
 #include "CObsSet.h"
 #include "ObsException.h"
+#include "TextFile.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -108,7 +109,8 @@ TEST(ObsFileTest, RefusedFileNamesItsLineAndLeavesTheSetAsItWas) {
     CObsSet set("Kept");
     ASSERT_TRUE(set.Load(test::DataPath("obs/several.obs")));
     std::string error;
-    ObsReadCounts counts{7, 7};
+    ObsReadCounts counts;
+    counts.observations = counts.unmatchedLines = 7;
     EXPECT_FALSE(set.Load(dir.Write(c.name, c.bytes), &error, &counts));
     EXPECT_NE(error.find(c.name), std::string::npos) << error;
     EXPECT_NE(error.find(c.where), std::string::npos) << error;
@@ -176,6 +178,40 @@ TEST(ObsFileTest, CountsTheObservationsAndTheDataLinesThatGaveNone) {
       << error;
   EXPECT_EQ(counts.observations, 1);
   EXPECT_EQ(counts.unmatchedLines, 1);
+}
+
+// A Ctrl-Z in a data line cut its value short unseen ("0.0\x1A01" read as
+// 0.0) or lost it with no word of which line. A line that holds a control
+// character gives no observation; the first such line of the file, with its
+// number, is kept for the caller to name.
+TEST(ObsFileTest, ALineWithAControlCharacterGivesNoObservationAndIsNamed) {
+  const std::string z = "\x1A";
+  const std::string damaged[] = {
+      "2/1/2001 0.0" + z + "01", "2/1/2001 " + z + "0.001", "2/1/2001" + z + "0.001",
+      z + "2/1/2001 7",          "2/1/2001 7" + z,          "2/1/2001 7\x7F",
+  };
+  for (const std::string& line : damaged) {
+    SCOPED_TRACE(textio::Quote(line));
+    test::TempDir dir;
+    const std::string text = std::string("Reach R1\r\nAquatic flow\r\n1/1/2001 5\r\n") + line +
+                             "\r\n3/1/2001 6\r\nReach R2\r\nAquatic flow\r\nbad\r\n";
+    CObsSet set;
+    ObsReadCounts counts;
+    std::string error;
+    ASSERT_TRUE(set.Load(dir.Write("z.obs", text), &error, &counts)) << error;
+    ASSERT_EQ(set.items.size(), 2u);
+    ExpectItem(*set.items[0], "R1", 1, {{Day(1, 1, 2001), 5.0}, {Day(3, 1, 2001), 6.0}});
+    EXPECT_EQ(counts.observations, 2);
+    EXPECT_EQ(counts.unmatchedLines, 2);
+    EXPECT_EQ(counts.firstUnmatchedLine, 4);
+    EXPECT_EQ(counts.firstUnmatchedText, line);
+  }
+  // A tab is a blank.
+  CObsSet set;
+  ObsReadCounts counts;
+  ASSERT_TRUE(set.Parse(Lines({"Reach R1", "Aquatic flow", "1/1/2001\t5", "x"}), &counts));
+  EXPECT_EQ(counts.observations, 1);
+  EXPECT_EQ(counts.firstUnmatchedLine, 4);
 }
 
 TEST(ObsFileTest, ReachNameOfHeader) {

@@ -185,6 +185,25 @@ TEST(TextFile, QuoteIsCutBeforeALetterTheLimitWouldSplit) {
   for (const auto& c : cases) EXPECT_EQ(textio::Quote(c.text), c.quoted) << c.what;
 }
 
+// A Ctrl-Z left in a value was quoted raw: the message said ""0.001" is not
+// a number", the character that made it so showing as nothing.
+TEST(TextFile, QuoteShowsControlCharacters) {
+  const struct {
+    const char* what;
+    std::string text;
+    std::string quoted;
+  } cases[] = {
+      {"Ctrl-Z", "0.001\x1A", "\"0.001\\x1A\""},
+      {"tab", "a\tb", "\"a\\tb\""},
+      {"NUL and DEL", std::string("a\0b\x7F", 4), "\"a\\x00b\\x7F\""},
+      {"CR and LF", "\r\n", "\"\\x0D\\x0A\""},
+      // Windows-1252 letters are no control characters.
+      {"euro sign and u umlaut", "\x80\xFC", "\"\x80\xFC\""},
+      {"inside a long text", std::string(79, 'x') + "\x1A" + "y", "\"" + std::string(79, 'x') + "\\x1A...\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(textio::Quote(c.text), c.quoted) << c.what;
+}
+
 TEST(TextFile, ReadLinesReadsEveryLineOrNamesTheFile) {
   test::TempDir dir;
   EXPECT_EQ(textio::ReadLines(dir.Write("l.txt", "a\r\nb\n\nc")), (std::vector<std::string>{"a", "b", "", "c"}));
@@ -217,7 +236,16 @@ TEST(TextFile, TextInputLeavesOutTheMarksOtherEditorsAdd) {
        "b\n",
        "a\x1A"
        "b\n"},
-      {"only the last of two", "a\x1A\x1A", "a\x1A"},
+      {"two at the end", "a\x1A\x1A", "a"},
+      {"Ctrl-Z then CR LF", "a\r\nb\r\n\x1A\r\n", "a\r\nb\r\n"},
+      {"Ctrl-Z right after the last line, then CR LF", "a\r\nb\x1A\r\n", "a\r\nb"},
+      {"Ctrl-Z, line ends and Ctrl-Z", "a\n\x1A\r\n\x1A\n", "a\n"},
+      {"Ctrl-Z before more text stays",
+       "a\n\x1A\r\n"
+       "b\n",
+       "a\n\x1A\r\n"
+       "b\n"},
+      {"Ctrl-Z before many line ends", "a\x1A" + std::string(2000, '\n'), "a"},
       {"mark after the start", "a\xEF\xBB\xBF", "a\xEF\xBB\xBF"},
       {"Ctrl-Z last in a chunk, more after it",
        chunk.substr(1) + "\x1A"
@@ -226,6 +254,7 @@ TEST(TextFile, TextInputLeavesOutTheMarksOtherEditorsAdd) {
                          "b"},
       {"Ctrl-Z last in a chunk and in the file", chunk.substr(1) + "\x1A", chunk.substr(1)},
       {"Ctrl-Z first in a chunk, last in the file", chunk + "\x1A", chunk},
+      {"Ctrl-Z last in a chunk, line ends after it", chunk.substr(1) + "\x1A\r\n", chunk.substr(1)},
   };
   test::TempDir dir;
   for (const auto& c : cases) {
@@ -242,7 +271,9 @@ TEST(TextFile, TextInputLeavesOutTheMarksOtherEditorsAdd) {
 }
 
 // UTF-16 text and lines ended by CR alone read as one line of strange
-// bytes; they are refused as what they are, naming the file.
+// bytes; they are refused as what they are, naming the file. A UTF-8 mark
+// before UTF-16 text hid it; Windows-1252 text that begins with the letters
+// of a UTF-16 mark was refused as UTF-16.
 TEST(TextFile, Utf16AndCrOnlyLineEndsAreRefusedAsSuch) {
   const std::string utf16 = "UTF-16 text";
   const std::string crAlone = "end in CR alone";
@@ -266,27 +297,99 @@ TEST(TextFile, Utf16AndCrOnlyLineEndsAreRefusedAsSuch) {
                    "2\0\r\0\n\0",
                    8),
        utf16},
+      {"a UTF-16 mark alone", "\xFF\xFE", utf16},
+      {"UTF-16 after a UTF-8 mark",
+       std::string("\xEF\xBB\xBF\xFF\xFE"
+                   "1\0\r\0\n\0",
+                   11),
+       utf16},
+      {"UTF-16 without its mark after a UTF-8 mark",
+       std::string("\xEF\xBB\xBF"
+                   "1\0"
+                   "2\0\r\0\n\0",
+                   11),
+       utf16},
+      {"Windows-1252 text that begins with the letters of a mark", "\xFF\xFEtude\r\n", ""},
+      {"the same, big-endian", "\xFE\xFFtude\r\n", ""},
       {"lines ended by CR alone", "a\rb\rc\r", crAlone},
       {"the same after a byte-order mark",
        "\xEF\xBB\xBF"
        "a\rb\r",
        crAlone},
       {"one line ended by CR alone", "a\r", ""},
-      {"a CR inside a line of a file with LF ends", "a\rb\r\nc\n", ""},
       {"CR LF", "a\r\nb\r\n", ""},
   };
   test::TempDir dir;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string path = dir.Write("t.txt", c.bytes);
-    EXPECT_EQ(textio::OpenRead(path).refusal().empty(), c.says.empty());
+    EXPECT_EQ(textio::OpenRead(path).utf16(), c.says == utf16);
     try {
-      textio::OpenFile(path);
+      textio::ReadLines(path);
       EXPECT_TRUE(c.says.empty());
     } catch (const textio::FileError& e) {
       EXPECT_EQ(e.file(), path);
       EXPECT_NE(e.reason().find(c.says), std::string::npos) << e.what();
       EXPECT_FALSE(c.says.empty()) << e.what();
+    }
+  }
+}
+
+// Line ends were judged on the first 64 kB alone: lines that end in CR alone
+// from a later line on were read as one line, and a file whose first line
+// was longer passed; CR CR LF left a CR in every line. A line ends at LF,
+// with any CRs before it; any other CR is refused at its line, whether lines
+// are read one by one or the text whole.
+TEST(TextFile, LinesEndAtLfAndAnyOtherCrIsRefusedAtItsLine) {
+  const std::string fromHere =
+      "the lines of the file end in CR alone from this line on, which the program cannot read (save it with CR LF "
+      "or LF line ends)";
+  const std::string whole =
+      "the lines of the file end in CR alone, which the program cannot read (save it with CR LF or LF line ends)";
+  const std::string inside =
+      "the line holds a CR that is no line end, which the program cannot read (save it with CR LF or LF line ends)";
+  std::string manyLines;  // past the first chunk the input reads
+  for (int i = 0; i < 20000; ++i) manyLines += "line\n";
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> lines;  // when read
+    int line;                        // when refused
+    std::string says;
+  } cases[] = {
+      {"CR CR LF", "a\r\r\nb\r\r\n", {"a", "b"}, 0, ""},
+      {"CR at the end of the last line", "a\nb\r", {"a", "b"}, 0, ""},
+      {"CRs at the end of the last line", "a\r\nb\r\r", {"a", "b"}, 0, ""},
+      {"CR before an end-of-file Ctrl-Z", "a\r\nb\r\x1A", {"a", "b"}, 0, ""},
+      {"LF, then CR alone from line 3", "a\nb\nc\rd\re\r", {}, 3, fromHere},
+      {"CR LF, then CR alone from line 2", "a\r\nb\rc\r", {}, 2, fromHere},
+      {"CR alone from a line past the first chunk", manyLines + "a\rb\r", {}, 20001, fromHere},
+      {"CR alone after a 70 kB first line", std::string(70000, 'x') + "\ra\rb\r", {}, 1, whole},
+      {"CR alone and no LF at all", "a\rb", {}, 1, whole},
+      {"a CR inside a line", "a\nb\rc\nd\n", {}, 2, inside},
+      {"lines ended by CR alone between lines ended by LF", "a\nb\rc\rd\ne\n", {}, 2, inside},
+      {"a CR inside a line past the first chunk", manyLines + "a\rb\r\nc\r\n", {}, 20001, inside},
+  };
+  test::TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.Write("t.txt", c.bytes);
+    const std::string text = test::ReadBytes(path);
+    if (c.says.empty()) {
+      EXPECT_EQ(textio::ReadLines(path), c.lines);
+      EXPECT_NO_THROW(textio::CheckLineEnds(path, text.substr(0, text.find('\x1A'))));
+      continue;
+    }
+    for (const auto& read : std::vector<std::function<void()>>{[&] { textio::ReadLines(path); },
+                                                               [&] { textio::CheckLineEnds(path, text); }}) {
+      try {
+        read();
+        ADD_FAILURE() << "read";
+      } catch (const textio::FileError& e) {
+        EXPECT_EQ(e.file(), path);
+        EXPECT_EQ(e.line(), c.line);
+        EXPECT_EQ(e.reason(), c.says);
+      }
     }
   }
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "CInputSeriesContainer.h"
+#include "CObsContainer.h"
 #include "CParSet.h"
 #include "CResultsGroup.h"
 #include "CStructure.h"
@@ -300,9 +301,17 @@ TEST_F(OpenDamagedFiles, FilesFromOtherEditorsLoadOrAreRefusedForWhatTheyAre) {
   const std::string prj = test::ReadBytes(Local(Path("catchment.prj")));
   const std::string dat = test::ReadBytes(Local(Path("catchment.dat")));
   const std::string ssf = test::ReadBytes(Local(Path("catchment.ssf")));
+  const std::string obs = test::ReadBytes(Local(Path("catchment.obs")));
   const std::string mark = "\xEF\xBB\xBF";
-  auto crAlone = [](std::string text) {
-    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at + 1, 1);
+  auto crAlone = [](std::string text, std::size_t from = 0) {
+    for (std::size_t at = from; (at = text.find("\r\n", at)) != std::string::npos;) text.erase(at + 1, 1);
+    return text;
+  };
+  // CR alone from line 12 on: the file's first 64 kB end lines in CR LF.
+  std::size_t line12 = 0;
+  for (int n = 1; n < 12; ++n) line12 = obs.find("\r\n", line12) + 2;
+  auto crCrLf = [](std::string text) {
+    for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += 3) text.insert(at, "\r");
     return text;
   };
   auto utf16 = [](const std::string& text) {
@@ -311,7 +320,11 @@ TEST_F(OpenDamagedFiles, FilesFromOtherEditorsLoadOrAreRefusedForWhatTheyAre) {
     return out;
   };
   const QString crAloneSays =
-      ": the lines of the file end in CR alone, which the program cannot read (save it with CR LF or LF line ends)";
+      ", line 1: the lines of the file end in CR alone, which the program cannot read (save it with CR LF or LF line "
+      "ends)";
+  const QString crAloneFrom12Says =
+      ", line 12: the lines of the file end in CR alone from this line on, which the program cannot read (save it "
+      "with CR LF or LF line ends)";
   const QString utf16Says = ": the file is UTF-16 text, which the program cannot read (save it as ANSI or UTF-8 text)";
   const struct {
     const char* name;
@@ -325,6 +338,12 @@ TEST_F(OpenDamagedFiles, FilesFromOtherEditorsLoadOrAreRefusedForWhatTheyAre) {
       {"cr.dat", crAlone(dat), crAloneSays},
       {"utf16.dat", utf16(dat), utf16Says},
       {"closed.ssf", ssf + "\x1A", ""},
+      {"doubled.prj", crCrLf(prj), ""},
+      {"doubled.dat", crCrLf(dat), ""},
+      {"closed.dat", dat + "\x1A\r\n", ""},
+      // It kept 9 of its 208 observations without a word.
+      {"late-cr.obs", crAlone(obs, line12), crAloneFrom12Says},
+      {"doubled.obs", crCrLf(obs), ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -345,6 +364,23 @@ TEST_F(OpenDamagedFiles, FilesFromOtherEditorsLoadOrAreRefusedForWhatTheyAre) {
     EXPECT_TRUE(errors[0].contains(file + c.says)) << errors[0].toStdString();
     EXPECT_TRUE(Now() == before);
   }
+}
+
+// An observation lost to a Ctrl-Z in its value was counted with the lines
+// that hold none, and nothing said which: the log names the first such line
+// and shows the Ctrl-Z.
+TEST_F(OpenDamagedFiles, AnObservationLostToAControlCharacterIsLoggedWithItsLine) {
+  const std::string obs = test::ReadBytes(Local(formstest::ExampleFile(".obs")));
+  const std::string z = "\x1A";
+  Open(Write("ctrlz.obs", Replaced(obs, "11/10/2003 0.2655", "11/10/2003 " + z + "0.2655")));
+  EXPECT_TRUE(
+      Logged("1 data lines of the file hold no observation that can be read and were skipped; the first is "
+             "line 4: \"11/10/2003 \\x1A0.2655\""))
+      << Log().join(" | ").toStdString();
+  int observations = 0;
+  for (const auto& [name, set] : ws().observedData.sets)
+    for (const auto& item : set.items) observations += item->GetCount();
+  EXPECT_EQ(observations, 207);
 }
 
 }  // namespace

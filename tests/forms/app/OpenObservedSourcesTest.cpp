@@ -150,4 +150,19 @@ TEST_F(ObservedFileTest, RefusalNamesTheLineOfTheFileAndCountsCoverEverySection)
   EXPECT_EQ(unmatched, 2);
 }
 
+// The first data line that gave no observation is named by its line in the
+// file and shown with its control characters, whichever section holds it:
+// section A is read before section B, which comes first in the file.
+TEST_F(ObservedFileTest, TheFirstLineThatGaveNoObservationIsNamed) {
+  const std::string z = "\x1A";
+  const std::string path = Write("sections.obs", std::string("SOURCE: B\r\n") + kFlowBlock + "9/10/2003 " + z +
+                                                     "0.9\r\nSOURCE: A\r\nREACH 102\r\nAquatic flow\r\nno value\r\n"
+                                                     "2/10/2003 4\r\n");
+  int unmatched = 0;
+  std::string first, error;
+  ASSERT_TRUE(obssource::ParseObservedFile(path, observed, nullptr, &error, &unmatched, &first)) << error;
+  EXPECT_EQ(unmatched, 2);
+  EXPECT_EQ(first, "line 6: \"9/10/2003 \\x1A0.9\"");
+}
+
 }  // namespace
