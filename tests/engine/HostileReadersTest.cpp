@@ -225,6 +225,14 @@ std::vector<Reader> Readers() {
   };
 }
 
+// The reader of that name in the table; a test fails on a name not there.
+std::optional<Reader> ReaderNamed(const std::string& name) {
+  for (Reader& r : Readers())
+    if (r.name == name) return std::move(r);
+  ADD_FAILURE() << "no reader named " << name;
+  return std::nullopt;
+}
+
 TEST(HostileReaders, FolderIsRefusedAsAFolder) {
   for (const Reader& r : Readers()) {
     test::TempDir dir;
@@ -547,10 +555,8 @@ TEST(HostileReaders, TrailingBlanksAfterNumbersAndIdsAreNoPartOfThem) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reader);
-    const std::vector<Reader> readers = Readers();
-    const auto r = std::find_if(readers.begin(), readers.end(),
-                                [&](const Reader& r) { return r.name == std::string(c.reader); });
-    ASSERT_NE(r, readers.end());
+    const std::optional<Reader> r = ReaderNamed(c.reader);
+    if (!r) continue;
     test::TempDir dir;
     const std::string plain = ReadEdited(*r, dir, Unchanged);
     ASSERT_EQ(plain.rfind("refused", 0), std::string::npos) << plain;
@@ -702,10 +708,8 @@ TEST(HostileReaders, ACtrlZInsideAValueIsNeverReadAsPartOfANumber) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reader);
-    const std::vector<Reader> readers = Readers();
-    const auto r = std::find_if(readers.begin(), readers.end(),
-                                [&](const Reader& r) { return r.name == std::string(c.reader); });
-    ASSERT_NE(r, readers.end());
+    const std::optional<Reader> r = ReaderNamed(c.reader);
+    if (!r) continue;
     test::TempDir dir;
     const std::string edited = ReadEdited(*r, dir, c.edit);
     EXPECT_EQ(edited.rfind("refused: " + dir.Path(r->file) + ", line ", 0), 0u) << edited;
@@ -745,10 +749,8 @@ TEST(HostileReaders, FileTextInAMessageShowsItsControlCharacters) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reader);
-    const std::vector<Reader> readers = Readers();
-    const auto r = std::find_if(readers.begin(), readers.end(),
-                                [&](const Reader& r) { return r.name == std::string(c.reader); });
-    ASSERT_NE(r, readers.end());
+    const std::optional<Reader> r = ReaderNamed(c.reader);
+    if (!r) continue;
     test::TempDir dir;
     const std::string edited = ReadEdited(*r, dir, c.edit);
     EXPECT_EQ(edited.rfind("refused: ", 0), 0u) << edited;
