@@ -119,4 +119,5 @@ CResultsGroup::CResultsGroup(unsigned days, int reachCount, const CParSet& parSe
 
 void CResultsGroup::CalcStatistics() {
   for (auto& [id, set] : sets) set->CalcStatistics();
+  held_.set(static_cast<std::size_t>(resultfile::Kind::kStatistics));
 }

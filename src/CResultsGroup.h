@@ -51,7 +51,8 @@ class CResultsGroup {
   CResultsGroup& operator=(const CResultsGroup&) = delete;
   ~CResultsGroup() = default;
 
-  // Statistics and percentiles of every set, in id order.
+  // Statistics and percentiles of every set, in id order; the group then
+  // holds them (Holds(resultfile::Kind::kStatistics)).
   void CalcStatistics();
 
   // Goodness of fit against observed data (defined in GoodnessOfFit.cpp).
@@ -70,14 +71,20 @@ class CResultsGroup {
 
   // Result files (CResultsGroupFiles.cpp). SaveResults writes the family of
   // result files of the group; false, with the file named in `error`, when a
-  // file cannot be created or written. Every member's name is checked
-  // first; every file of the family goes into a temporary, and the
-  // temporaries are renamed only when all are written, the aquatic files
-  // last. A rename that fails part way puts back the files already
-  // replaced, so a failed save leaves the previous family whole, no new
-  // file and no temporary behind. The sizes (days, landscape units, reaches) are the
-  // group's own and its tables', never the parameter set's; names past the
-  // end of the set's lists are written empty.
+  // file cannot be created or written. It writes the kinds the options ask
+  // for that the group holds (KindsSaved): a kind it does not hold would go
+  // out as the zeros of a fresh group, which the next load takes for
+  // results. Every member's name is checked first; every file of the family
+  // goes into a temporary, and the temporaries are renamed only when all are
+  // written, the aquatic files last. A rename that fails part way puts back
+  // the files already replaced, so a failed save leaves the previous family
+  // whole, no new file and no temporary behind. Once the family is in place,
+  // a save of one file per kind removes what an earlier save under the same
+  // name left of the kinds a load reads and this save did not write
+  // (staleFilesRemoved), which a load would otherwise read with the new
+  // family. The sizes (days, landscape units, reaches) are the group's own
+  // and its tables', never the parameter set's; names past the end of the
+  // set's lists are written empty.
   bool SaveResults(const std::string& fileName, const CParSet* parameters, int level, int writeHeaders, int grouping,
                    bool dailyLoads, bool riverBalance, bool landBalance, bool soilTemperature, bool snowDepth,
                    bool snowWater, bool initialValues, std::string* error = nullptr);
@@ -87,6 +94,11 @@ class CResultsGroup {
   bool OpenResultFile(const std::string& fileName, const std::string& title, const std::string& extension,
                       const std::string& titleDetail, const std::string& streamId, const std::string& reachId,
                       int unitNumber, std::string* error = nullptr);
+  // The kinds a save with these options writes, in writing order: those the
+  // options ask for (resultfile::KindsWritten) that the group holds.
+  std::vector<resultfile::Kind> KindsSaved(const resultfile::SaveOptions& options) const;
+  // The files the last save removed as an earlier save's, full paths.
+  std::vector<std::string> staleFilesRemoved;
   // Heading line of a statistics section, cells of the given width.
   static std::ostream& WriteStatsHeads(std::ostream& out, int width);
   // Reads a family saved with grouping 0 and headers on into this freshly
@@ -102,7 +114,9 @@ class CResultsGroup {
   // holds every kind. A load holds the aquatic results and each kind whose
   // files it found whole: a kind of one file per landscape unit with a
   // unit's file missing is not held, since that unit would read as the
-  // zeros of a fresh group.
+  // zeros of a fresh group. The statistics are held again once
+  // CalcStatistics has computed them from the values read; the balances are
+  // never read back.
   bool Holds(resultfile::Kind kind) const { return held_.test(static_cast<std::size_t>(kind)); }
   // A file of the family that a load looked for and did not find.
   struct MissingFile {

@@ -471,11 +471,12 @@ std::vector<WalkStream> WalkOrder(const CStructure& network) {
   return walk;
 }
 
-// Every file a save writes, in the order the writer writes them.
-std::vector<std::string> MemberPaths(const std::string& fileName, const rf::SaveOptions& options,
-                                     const std::vector<WalkStream>& walk, int unitCount) {
+// Every file a save of these kinds writes, in the order the writer writes them.
+std::vector<std::string> MemberPaths(const std::string& fileName, const std::vector<rf::Kind>& kinds,
+                                     const rf::SaveOptions& options, const std::vector<WalkStream>& walk,
+                                     int unitCount) {
   std::vector<std::string> paths;
-  for (rf::Kind kind : rf::KindsWritten(options)) {
+  for (rf::Kind kind : kinds) {
     const rf::KindInfo& info = rf::Info(kind);
     const int unitFiles = info.perUnit ? unitCount : 1;
     for (int k = 0; k < unitFiles; ++k) {
@@ -502,6 +503,30 @@ std::vector<std::string> PeriodLabels(const CResultsGroup& group, const std::vec
   if (it == group.sets.end() || !it->second) return labels;
   for (int year : it->second->simulatedYears) labels.push_back(std::to_string(year));
   return labels;
+}
+
+// The kinds a load reads, in the order it reads them.
+constexpr rf::Kind kKindsALoadReads[] = {rf::Kind::kAquatic,      rf::Kind::kAnnualLoads,  rf::Kind::kDailyLoads,
+                                         rf::Kind::kDirectRunoff, rf::Kind::kOrganicLayer, rf::Kind::kMineralLayer};
+
+// Whether the file at `path` is a result file of the kind, as its first
+// header line says: a file of that name but of another making is no
+// member of any family and is left alone.
+bool IsResultFileOf(const std::string& path, const rf::KindInfo& info) {
+  std::error_code ignored;
+  if (std::filesystem::symlink_status(path, ignored).type() != std::filesystem::file_type::regular) return false;
+  try {
+    textio::TextInput in = textio::OpenRead(path);
+    std::string line;
+    if (!in.is_open() || !in.refusal().empty() || !textio::GetLine(in, line)) return false;
+    if (!line.starts_with(rf::kProgramPrefix)) return false;
+    const std::size_t at = line.find(rf::kTitleSeparator);
+    if (at == std::string::npos) return false;
+    const std::string_view title = std::string_view(line).substr(at + std::strlen(rf::kTitleSeparator));
+    return title == info.title || title.starts_with(std::string(info.title) + " (");
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 }  // namespace
@@ -566,8 +591,15 @@ bool CResultsGroup::SaveResults(const std::string& fileName, const CParSet* para
   return SaveResults(fileName, *parameters, options, error);
 }
 
+std::vector<rf::Kind> CResultsGroup::KindsSaved(const rf::SaveOptions& options) const {
+  std::vector<rf::Kind> kinds = rf::KindsWritten(options);
+  std::erase_if(kinds, [this](rf::Kind kind) { return !Holds(kind); });
+  return kinds;
+}
+
 bool CResultsGroup::SaveResults(const std::string& fileName, const CParSet& parameters,
                                 const resultfile::SaveOptions& options, std::string* error) {
+  staleFilesRemoved.clear();
   if (options.grouping != rf::kSingleFile && options.grouping != rf::kByStream && options.grouping != rf::kByReach) {
     if (error) *error = "Unknown grouping of the result files: " + std::to_string(options.grouping);
     return false;
@@ -596,7 +628,8 @@ bool CResultsGroup::SaveResults(const std::string& fileName, const CParSet& para
   // family then goes into temporaries, renamed over the files only once
   // every one is written, the aquatic files (which a load opens) last: a
   // failed save leaves the previous family whole.
-  for (const std::string& member : MemberPaths(fileName, options, walk, landscapeUnitCount))
+  const std::vector<rf::Kind> kinds = KindsSaved(options);
+  for (const std::string& member : MemberPaths(fileName, kinds, options, walk, landscapeUnitCount))
     if (!textio::FileReplacement::Check(member, error)) return false;
   textio::FileReplacement family;
   std::string path;
@@ -626,7 +659,7 @@ bool CResultsGroup::SaveResults(const std::string& fileName, const CParSet& para
     return false;
   };
 
-  for (rf::Kind kind : rf::KindsWritten(options)) {
+  for (rf::Kind kind : kinds) {
     const rf::KindInfo& info = rf::Info(kind);
     const int unitFiles = info.perUnit ? landscapeUnitCount : 1;
     for (int k = 0; k < unitFiles; ++k) {
@@ -646,7 +679,24 @@ bool CResultsGroup::SaveResults(const std::string& fileName, const CParSet& para
       if (options.grouping == rf::kSingleFile && !close()) return fail();
     }
   }
-  return family.Commit(error);
+  if (!family.Commit(error)) return false;
+  // The family a load reads under this name is now this save's: what an
+  // earlier save left of the kinds not written would be read with it (or
+  // refused as another save's). Removed only once the new family is in
+  // place, so that a failed save keeps the previous family whole; a file
+  // that cannot be removed is still refused by the load as another save's.
+  if (options.grouping == rf::kSingleFile) {
+    for (rf::Kind kind : kKindsALoadReads) {
+      if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end()) continue;
+      const rf::KindInfo& info = rf::Info(kind);
+      for (int k = 0; k < (info.perUnit ? landscapeUnitCount : 1); ++k) {
+        const std::string stale = rf::FileName(fileName, info.extension, "", "", info.perUnit ? k : -1);
+        std::error_code failed;
+        if (IsResultFileOf(stale, info) && std::filesystem::remove(stale, failed)) staleFilesRemoved.push_back(stale);
+      }
+    }
+  }
+  return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -944,8 +994,7 @@ bool CResultsGroup::Load(const std::string& fileName, std::string* error) {
     // The kinds read, each with every one of its files; the statistics and
     // the balances are never read back.
     held_.reset();
-    for (rf::Kind kind : {rf::Kind::kAquatic, rf::Kind::kAnnualLoads, rf::Kind::kDailyLoads, rf::Kind::kDirectRunoff,
-                          rf::Kind::kOrganicLayer, rf::Kind::kMineralLayer}) {
+    for (rf::Kind kind : kKindsALoadReads) {
       held_.set(static_cast<std::size_t>(kind),
                 std::none_of(missing.begin(), missing.end(), [&](const MissingFile& m) { return m.kind == kind; }));
     }

@@ -78,19 +78,22 @@ struct KindInfo {
   int minLevel;           // detail level from which the kind is written
   Switch needs;
   const char* separator;  // the kind's separator cell (also its date column's)
+  const char* name;       // as the log lines name the kind
 };
 
+// clang-format off
 inline constexpr std::array<KindInfo, kKindCount> kKinds{{
-    {Kind::kAquatic, "AQUATIC COMPARTMENT RESULTS", ".dsd", false, 0, Switch::kNone, "===================="},
-    {Kind::kStatistics, "SIMPLE STATISTICS", ".stats", false, 0, Switch::kNone, ""},
-    {Kind::kAnnualLoads, "ANNUAL LOAD DATA", ".ald", false, 1, Switch::kNone, "==============="},
-    {Kind::kDailyLoads, "DAILY LOAD DATA", ".dl", true, 1, Switch::kDailyLoads, "==============="},
-    {Kind::kDirectRunoff, "DAILY DIRECT RUNOFF DATA", ".dr", true, 2, Switch::kNone, "========================="},
-    {Kind::kOrganicLayer, "DAILY ORGANIC LAYER DATA", ".ol", true, 2, Switch::kNone, "========================="},
-    {Kind::kMineralLayer, "DAILY MINERAL LAYER DATA", ".ml", true, 2, Switch::kNone, "========================="},
-    {Kind::kRiverBalance, "RIVER BALANCE", ".rb", false, 3, Switch::kRiverBalance, "================="},
-    {Kind::kLandBalance, "LAND PHASE BALANCE", "cb", true, 3, Switch::kLandBalance, "==============="},
+    {Kind::kAquatic, "AQUATIC COMPARTMENT RESULTS", ".dsd", false, 0, Switch::kNone, "====================", "aquatic results"},
+    {Kind::kStatistics, "SIMPLE STATISTICS", ".stats", false, 0, Switch::kNone, "", "statistics"},
+    {Kind::kAnnualLoads, "ANNUAL LOAD DATA", ".ald", false, 1, Switch::kNone, "===============", "annual loads"},
+    {Kind::kDailyLoads, "DAILY LOAD DATA", ".dl", true, 1, Switch::kDailyLoads, "===============", "daily loads"},
+    {Kind::kDirectRunoff, "DAILY DIRECT RUNOFF DATA", ".dr", true, 2, Switch::kNone, "=========================", "direct runoff"},
+    {Kind::kOrganicLayer, "DAILY ORGANIC LAYER DATA", ".ol", true, 2, Switch::kNone, "=========================", "organic layer"},
+    {Kind::kMineralLayer, "DAILY MINERAL LAYER DATA", ".ml", true, 2, Switch::kNone, "=========================", "mineral layer"},
+    {Kind::kRiverBalance, "RIVER BALANCE", ".rb", false, 3, Switch::kRiverBalance, "=================", "river balance"},
+    {Kind::kLandBalance, "LAND PHASE BALANCE", "cb", true, 3, Switch::kLandBalance, "===============", "land phase balance"},
 }};
+// clang-format on
 
 inline constexpr const KindInfo& Info(Kind kind) { return kKinds[static_cast<std::size_t>(kind)]; }
 

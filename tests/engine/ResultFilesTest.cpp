@@ -1,7 +1,8 @@
 // The result files of a run: golden files built here from the layouts (not
 // captured from the writer), which files a save writes and in which order it
-// puts them in place, the reader's round trip, what a load holds and its
-// refusals.
+// puts them in place, what it removes of an earlier family under its name,
+// the reader's round trip, what a load holds and writes again, and the
+// reader's refusals.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -837,6 +838,166 @@ TEST(ResultFilesRoundTrip, KindsHeldAreTheKindsTheSaveLeftWhole) {
       }
     }
     EXPECT_EQ(missing, expected);
+  }
+}
+
+// The names of the files in a folder.
+std::set<std::string> FilesIn(const test::TempDir& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir.root())) names.insert(entry.path().filename().string());
+  return names;
+}
+
+// A result file's bytes without its second line, the "File created" stamp.
+std::string Unstamped(const std::string& bytes) {
+  const std::size_t begin = bytes.find("\r\n") + 2;
+  std::string rest = bytes;
+  return rest.erase(begin, bytes.find("\r\n", begin) + 2 - begin);
+}
+
+// Results read back from files and saved again: every kind the group holds
+// goes out as it was read (but for its stamp), the statistics once they are
+// computed from the values read, and no kind the group does not hold,
+// whatever the options ask: it would go out as the zeros of a fresh group,
+// which the next load counts as results. Read back again, the group holds
+// what the first load held.
+TEST(ResultFilesRoundTrip, LoadedGroupSavesOnlyTheKindsItHolds) {
+  using K = resultfile::Kind;
+  const auto family = [](const std::vector<std::string>& single, const std::vector<std::string>& perUnit) {
+    std::set<std::string> names;
+    for (const std::string& e : single) names.insert("again" + e);
+    for (const std::string& e : perUnit)
+      for (int k = 1; k <= Fixture::kUnits; ++k) names.insert("again" + e + std::to_string(k));
+    return names;
+  };
+  const struct {
+    const char* what;
+    bool dailyLoads;                   // of the first save
+    std::vector<std::string> removed;  // after it
+    bool statistics;                   // computed after the load
+    std::set<std::string> written;     // by the second save, with every switch on
+  } cases[] = {
+      {"saved as the program saves by default", false, {}, true,
+       family({".dsd", ".stats", ".ald"}, {".dr", ".ol", ".ml"})},
+      {"a second unit's direct runoff gone", true, {"run.dr2"}, true,
+       family({".dsd", ".stats", ".ald"}, {".dl", ".ol", ".ml"})},
+      {"statistics not computed", true, {}, false, family({".dsd", ".ald"}, {".dl", ".dr", ".ol", ".ml"})},
+      {"the aquatic file alone", false, {"run.ald", "run.dr1", "run.ol1", "run.ml2"}, true,
+       family({".dsd", ".stats"}, {})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture f;
+    test::TempDir first, second;
+    ASSERT_TRUE(f.group->SaveResults(first.Path("run.dsd"), &f.parameters, 7, 1, 0, c.dailyLoads, true, true, false,
+                                     false, false, true));
+    for (const std::string& name : c.removed) ASSERT_TRUE(fs::remove(first.Path(name)));
+    auto loaded = FreshGroup(f);
+    std::string error;
+    ASSERT_TRUE(loaded->Load(first.Path("run.dsd"), &error)) << error;
+    if (c.statistics) loaded->CalcStatistics();
+
+    ASSERT_TRUE(loaded->SaveResults(second.Path("again.dsd"), &f.parameters, 7, 1, 0, true, true, true, false, false,
+                                    false, true, &error))
+        << error;
+    EXPECT_EQ(FilesIn(second), c.written);
+    for (const std::string& name : c.written) {
+      if (name == "again.stats") continue;  // computed from the rounded values read
+      EXPECT_EQ(Unstamped(test::ReadBytes(second.Path(name))),
+                Unstamped(test::ReadBytes(first.Path("run" + name.substr(5)))))
+          << name;
+    }
+    auto again = FreshGroup(f);
+    ASSERT_TRUE(again->Load(second.Path("again.dsd"), &error)) << error;
+    for (K kind : {K::kAnnualLoads, K::kDailyLoads, K::kDirectRunoff, K::kOrganicLayer, K::kMineralLayer})
+      EXPECT_EQ(again->Holds(kind), loaded->Holds(kind)) << resultfile::Info(kind).title;
+  }
+}
+
+// A save under the name of an earlier family removes, once its own family
+// is in place, the files that family had of the kinds a load reads and this
+// save did not write: read with the new family they would pass for its own
+// (an earlier save a few seconds before passes the stamp check) or have it
+// refused. A file of such a name that is no result file of its kind stays
+// (the load refuses it, naming it), and so do the kinds no load reads; a
+// save grouped by stream, which leaves the family under the name alone, and
+// a save that fails remove nothing.
+TEST(ResultFilesReplaced, EarlierSavesFilesOfKindsNotWrittenAreRemoved) {
+  using K = resultfile::Kind;
+  const struct {
+    const char* what;
+    bool run;  // the run's group, else one read back without daily loads or direct runoff
+    bool dailyLoads;
+    int grouping;
+    std::function<void(test::TempDir&)> before;
+    bool saved;
+    std::set<std::string> removed;
+    const char* refusedNaming;  // by the load that follows; null when it loads
+  } cases[] = {
+      {"results read back without daily loads or direct runoff", false, true, resultfile::kSingleFile, nullptr,
+       true, {"run.dl1", "run.dl2", "run.dr1", "run.dr2"}, nullptr},
+      {"a run saved without daily loads", true, false, resultfile::kSingleFile, nullptr, true,
+       {"run.dl1", "run.dl2"}, nullptr},
+      {"a daily loads file of another making", false, true, resultfile::kSingleFile,
+       [](test::TempDir& dir) { dir.Write("run.dl1", "Notes on the daily loads\r\n"); }, true,
+       {"run.dl2", "run.dr1", "run.dr2"}, "run.dl1"},
+      {"grouped by stream", false, true, resultfile::kByStream, nullptr, true, {}, nullptr},
+      {"a save that fails", false, true, resultfile::kSingleFile,
+       [](test::TempDir& dir) {
+         fs::remove(dir.Path("run.stats"));
+         fs::create_directory(dir.Path("run.stats"));
+       },
+       false, {}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture f;
+    test::TempDir source, dir;
+    ASSERT_TRUE(f.group->SaveResults(source.Path("run.dsd"), &f.parameters, 7, 1, 0, false, false, false, false,
+                                     false, false, false));
+    ASSERT_TRUE(fs::remove(source.Path("run.dr1")));
+    auto loaded = FreshGroup(f);
+    ASSERT_TRUE(loaded->Load(source.Path("run.dsd")));
+    loaded->CalcStatistics();
+    CResultsGroup& group = c.run ? *f.group : *loaded;
+
+    // The earlier family under the name, of every kind.
+    ASSERT_TRUE(SaveAll(f, dir.Path("run.dsd"), Layout{true, false, true}, resultfile::kSingleFile));
+    if (c.before) c.before(dir);
+    const std::map<std::string, std::string> earlier = test::Snapshot(dir.root());
+    std::string error;
+    EXPECT_EQ(group.SaveResults(dir.Path("run.dsd"), &f.parameters, 7, 1, c.grouping, c.dailyLoads, true, true,
+                                false, false, false, true, &error),
+              c.saved)
+        << error;
+
+    std::set<std::string> removed;
+    for (const std::string& path : group.staleFilesRemoved) removed.insert(fs::path(path).filename().string());
+    EXPECT_EQ(removed, c.removed);
+    if (!c.saved) {
+      EXPECT_EQ(test::Snapshot(dir.root()), earlier);
+      continue;
+    }
+    const std::set<std::string> now = FilesIn(dir);
+    for (const auto& [name, bytes] : earlier) {
+      EXPECT_EQ(now.contains(name), !c.removed.contains(name)) << name;
+      // The balances, which the group read back does not hold and no load reads, keep their bytes.
+      if (!c.run && (name == "run.rb" || name.starts_with("runcb"))) {
+        EXPECT_EQ(test::ReadBytes(dir.Path(name)), bytes) << name;
+      }
+    }
+    if (c.grouping != resultfile::kSingleFile) continue;
+    // The family under the name loads as this save left it, or is refused
+    // naming the file of another making.
+    auto again = FreshGroup(f);
+    EXPECT_EQ(again->Load(dir.Path("run.dsd"), &error), c.refusedNaming == nullptr) << error;
+    if (c.refusedNaming) {
+      EXPECT_NE(error.find(c.refusedNaming), std::string::npos) << error;
+      continue;
+    }
+    for (K kind : {K::kAnnualLoads, K::kDailyLoads, K::kDirectRunoff, K::kOrganicLayer, K::kMineralLayer})
+      EXPECT_EQ(again->Holds(kind), group.Holds(kind) && (kind != K::kDailyLoads || c.dailyLoads))
+          << resultfile::Info(kind).title;
   }
 }
 
