@@ -369,7 +369,11 @@ class Tosko98form : public QMainWindow, public MainWindowLink {
   // Saves.
   bool WriteParameters(const QString& fileName, bool xml);
   QString AskResultsFileName(const QString& title);
-  bool SaveResultsGroup(CResultsGroup& results, const QString& fileName, bool initialValues);
+  // Writes the family with the options' switches; once written, logs
+  // `savedLabel` and the file name, then the kinds asked for that the
+  // results hold none of and the files of an earlier save it removed.
+  bool SaveResultsGroup(CResultsGroup& results, const QString& fileName, bool initialValues,
+                        const QString& savedLabel);
   void CreateMenu();
   void CreateToolBar();
   void CreateStatusBar();

@@ -59,23 +59,21 @@ QString ReportUnreadable(const QString& name, const std::string& error) {
 // missing names them.
 QString HeldKindsLine(const CResultsGroup& group) {
   using resultfile::Kind;
-  const std::pair<Kind, const char*> kinds[] = {{Kind::kAnnualLoads, "annual loads"},
-                                                {Kind::kDailyLoads, "daily loads"},
-                                                {Kind::kDirectRunoff, "direct runoff"},
-                                                {Kind::kOrganicLayer, "organic layer"},
-                                                {Kind::kMineralLayer, "mineral layer"}};
+  const Kind kinds[] = {Kind::kAnnualLoads, Kind::kDailyLoads, Kind::kDirectRunoff, Kind::kOrganicLayer,
+                        Kind::kMineralLayer};
   QStringList held, missing;
-  for (const auto& [kind, name] : kinds) {
+  for (Kind kind : kinds) {
+    const resultfile::KindInfo& info = resultfile::Info(kind);
+    const QString name = info.name;
     if (group.Holds(kind)) {
       held << name;
       continue;
     }
-    const resultfile::KindInfo& info = resultfile::Info(kind);
     QStringList files;
     for (const CResultsGroup::MissingFile& m : group.missingFiles)
       if (m.kind == kind) files << QFileInfo(QFile::decodeName(QByteArray::fromStdString(m.path))).fileName();
     const int expected = info.perUnit ? group.landscapeUnitCount : 1;
-    missing << (files.size() < expected ? QString(name) + " (" + files.join(", ") + " missing)" : QString(name));
+    missing << (files.size() < expected ? name + " (" + files.join(", ") + " missing)" : name);
   }
   QString line =
       "In the files: " + (held.isEmpty() ? QStringLiteral("the reach results only") : held.join(", ")) + ".";

@@ -37,6 +37,26 @@ bool RefusedIncomplete(const CResultsGroup& results, const QString& caption, con
   return true;
 }
 
+// The log line naming the kinds the options asked for that the save did not
+// write, since the results hold none of them (results read back from files
+// that lacked them); empty when it wrote them all.
+QString NotWrittenLine(const CResultsGroup& results, const resultfile::SaveOptions& options) {
+  QStringList names;
+  for (resultfile::Kind kind : resultfile::KindsWritten(options))
+    if (!results.Holds(kind)) names << resultfile::Info(kind).name;
+  return names.isEmpty() ? QString() : "Not written, as these results hold none: " + names.join(", ") + ".";
+}
+
+// The log line naming the files of an earlier save under the same name that
+// the save removed; empty when there were none.
+QString RemovedLine(const CResultsGroup& results) {
+  QStringList names;
+  for (const std::string& path : results.staleFilesRemoved)
+    names << QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).fileName();
+  return names.isEmpty() ? QString()
+                         : "Removed, as left by an earlier save and not written now: " + names.join(", ") + ".";
+}
+
 }  // namespace
 
 bool Tosko98form::WriteParameters(const QString& fileName, bool xml) {
@@ -96,7 +116,8 @@ QString Tosko98form::AskResultsFileName(const QString& title) {
   return chosen.accepted && !chosen.files.isEmpty() ? chosen.files.first() : QString();
 }
 
-bool Tosko98form::SaveResultsGroup(CResultsGroup& results, const QString& fileName, bool initialValues) {
+bool Tosko98form::SaveResultsGroup(CResultsGroup& results, const QString& fileName, bool initialValues,
+                                   const QString& savedLabel) {
   const TOptionsForm* options = workspace.forms.OptionsForm;
   auto checked = [options](QCheckBox* TOptionsForm::*box) { return options && (options->*box)->isChecked(); };
   resultfile::SaveOptions save;
@@ -112,8 +133,14 @@ bool Tosko98form::SaveResultsGroup(CResultsGroup& results, const QString& fileNa
   save.initialValues = initialValues;
   std::string error;
   const bool saved = WriteResultFiles(results, LocalPath(fileName), save, &error);
-  if (!saved) ShowSaveError("Unsaved Results", "Could not save results", error);
-  return saved;
+  if (!saved) {
+    ShowSaveError("Unsaved Results", "Could not save results", error);
+    return false;
+  }
+  Log(savedLabel + fileName);
+  for (const QString& line : {NotWrittenLine(results, save), RemovedLine(results)})
+    if (!line.isEmpty()) Log(line);
+  return true;
 }
 
 bool Tosko98form::WriteResultFiles(CResultsGroup& results, const std::string& fileName,
@@ -130,11 +157,9 @@ bool Tosko98form::ResSaveClick() {
   if (wait) wait->ShowMessage("Saving results ...");
   const TOptionsForm* options = workspace.forms.OptionsForm;
   results->dateColumn = options && options->cbFileDate->isChecked();
-  const bool saved = SaveResultsGroup(*results, name, options && options->cbFileInitial->isChecked());
-  if (saved) {
-    Log("Model results saved as '" + name);
-    results->saved = true;
-  }
+  const bool saved =
+      SaveResultsGroup(*results, name, options && options->cbFileInitial->isChecked(), "Model results saved as '");
+  if (saved) results->saved = true;
   if (wait) wait->HideMessage();
   return saved;
 }
@@ -144,10 +169,7 @@ bool Tosko98form::SaveScenClick() {
   if (!results || !workspace.parSet || RefusedIncomplete(*results, "Save Scenario", "scenario")) return false;
   const QString name = AskResultsFileName("Save Scenario");
   if (name.isEmpty()) return false;
-  const bool saved = SaveResultsGroup(*results, name, true);
-  if (saved) {
-    Log("Scenario results saved as '" + name);
-    results->saved = true;
-  }
+  const bool saved = SaveResultsGroup(*results, name, true, "Scenario results saved as '");
+  if (saved) results->saved = true;
   return saved;
 }

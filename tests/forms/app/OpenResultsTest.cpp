@@ -1,7 +1,7 @@
 // Results read back through File, Open: the question about unsaved results,
 // the scenario's replace question, the fit computed when observed data
-// arrive after a run, and the windows of kinds of results the files did not
-// hold.
+// arrive after a run, the windows of kinds of results the files did not
+// hold, and what such results write when they are saved again.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -36,6 +36,21 @@ using platform::MsgIcon;
 namespace {
 
 using OpenResultsTest = formstest::CalibratedMainWindowTest;
+
+// A results window's "... results for Reach" title.
+QString ResultsTitle(QWidget& window) {
+  for (QLabel* label : window.findChildren<QLabel*>())
+    if (label->text().contains("esults for Reach ")) return label->text();
+  return QString();
+}
+
+// Whether any chart of the window draws a point.
+bool DrawsAPoint(QWidget& window) {
+  for (platform::ChartView* chart : window.findChildren<platform::ChartView*>())
+    for (const platform::SeriesDescription& s : chart->Description().series)
+      if (!s.points.isEmpty()) return true;
+  return false;
+}
 
 TEST_F(OpenResultsTest, UnsavedResultsAreOfferedForSavingBeforeTheyAreReplaced) {
   const std::shared_ptr<CResultsGroup> run = ws().calibrationResults;
@@ -196,18 +211,6 @@ TEST_F(OpenResultsTest, WindowsOfAKindTheFilesDidNotHoldShowNoResults) {
   }
   for (const auto& w : windows) (main.get()->*w.open)();
 
-  // The window's "... results for Reach" title, and whether it draws a point.
-  const auto title = [](QWidget& window) {
-    for (QLabel* label : window.findChildren<QLabel*>())
-      if (label->text().contains("esults for Reach ")) return label->text();
-    return QString();
-  };
-  const auto draws = [](QWidget& window) {
-    for (platform::ChartView* chart : window.findChildren<platform::ChartView*>())
-      for (const platform::SeriesDescription& s : chart->Description().series)
-        if (!s.points.isEmpty()) return true;
-    return false;
-  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.base);
     for (const QString& file : QDir(folder.path()).entryList(QDir::Files))
@@ -230,10 +233,78 @@ TEST_F(OpenResultsTest, WindowsOfAKindTheFilesDidNotHoldShowNoResults) {
         if (*reach) dynamic_cast<TUpdatingForm&>(*window).UpdateReach(CReach(reach, ""));
         QCoreApplication::processEvents();
         const bool held = !c.notHeld.contains(w.kind);
-        EXPECT_TRUE(title(*window).startsWith(held ? "Results for Reach " : "No results for Reach "))
-            << title(*window).toStdString();
-        EXPECT_EQ(draws(*window), held);
+        EXPECT_TRUE(ResultsTitle(*window).startsWith(held ? "Results for Reach " : "No results for Reach "))
+            << ResultsTitle(*window).toStdString();
+        EXPECT_EQ(DrawsAPoint(*window), held);
       }
+    }
+  }
+}
+
+// Results read back from files that held no daily loads, saved again with
+// "Daily loads" and the balances checked: the save writes none of them,
+// which would go out as the zeros of a fresh group and be read back as
+// results, and says so beside its line; opened again, the daily loads
+// window still says there are none. Saved over an earlier save that wrote
+// daily loads, it removes those and says so: read with the new files, they
+// would show another run's loads as these results. The scenario save, the
+// same.
+TEST_F(OpenResultsTest, ResultsReadBackAndSavedAgainWriteNoKindTheyDoNotHold) {
+  TOptionsForm& options = *ws().forms.OptionsForm;
+  ASSERT_FALSE(options.DailyCheck->isChecked());
+  Fakes().fileDialogs.Choose({Path("first.dsd")});
+  ASSERT_TRUE(main->ResSaveClick());
+  options.DailyCheck->setChecked(true);
+  Fakes().fileDialogs.Choose({Path("earlier.dsd")});
+  ASSERT_TRUE(main->ResSaveClick());
+  ASSERT_TRUE(QFile::exists(Path("earlier.dl1")));
+
+  Open(Path("first.dsd"));
+  Open(Path("first.dr1"));  // as scenario data
+  ASSERT_TRUE(Logged("Scenario data file '" + Path("first.dr1") + "' loaded"));
+  for (QCheckBox* box : {options.DailyCheck, options.RiverBalCheck, options.CellBalCheck}) box->setChecked(true);
+  main->Dailyloads1Click();
+  QWidget* dailyLoads = main->dailyLoadsForm.data();
+  ASSERT_NE(dailyLoads, nullptr);
+
+  const QString notWritten =
+      "Not written, as these results hold none: daily loads, river balance, land phase balance.";
+  const struct {
+    const char* base;
+    bool scenario;
+    QStringList logged;
+  } cases[] = {
+      {"second", false, {"Model results saved as '" + Path("second.dsd"), notWritten}},
+      {"earlier", false,
+       {"Model results saved as '" + Path("earlier.dsd"), notWritten,
+        "Removed, as left by an earlier save and not written now: earlier.dl1, earlier.dl2, earlier.dl3."}},
+      {"scenario", true, {"Scenario results saved as '" + Path("scenario.dsd"), notWritten}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.base);
+    const QString base = Path(c.base);
+    const int logged = static_cast<int>(Log().size());
+    Fakes().fileDialogs.Choose({base + ".dsd"});
+    ASSERT_TRUE(c.scenario ? main->SaveScenClick() : main->ResSaveClick());
+    EXPECT_EQ(Log().mid(logged), c.logged);
+    for (const char* written : {".dsd", ".stats", ".ald", ".dr3", ".ol1", ".ml2"})
+      EXPECT_TRUE(QFile::exists(base + written)) << written;
+    for (const char* notThere : {".dl1", ".dl2", ".dl3", ".rb", "cb1"})
+      EXPECT_FALSE(QFile::exists(base + notThere)) << notThere;
+
+    Open(base + ".dsd");
+    EXPECT_TRUE(messages().shown.empty()) << messages().shown.size();
+    ASSERT_TRUE(Logged("Results data file '" + base + ".dsd' loaded"));
+    EXPECT_EQ(Log().last(),
+              "In the files: annual loads, direct runoff, organic layer, mineral layer. "
+              "Not in them, so not shown: daily loads.");
+    for (const char* reach : {"", "103"}) {
+      SCOPED_TRACE(*reach ? "at reach 103" : "where it opened");
+      if (*reach) dynamic_cast<TUpdatingForm&>(*dailyLoads).UpdateReach(CReach(reach, ""));
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(ResultsTitle(*dailyLoads).startsWith("No results for Reach "))
+          << ResultsTitle(*dailyLoads).toStdString();
+      EXPECT_FALSE(DrawsAPoint(*dailyLoads));
     }
   }
 }
