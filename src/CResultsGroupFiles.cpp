@@ -684,7 +684,7 @@ bool CResultsGroup::SaveResults(const std::string& fileName, const CParSet& para
   // earlier save left of the kinds not written would be read with it (or
   // refused as another save's). Removed only once the new family is in
   // place, so that a failed save keeps the previous family whole; a file
-  // that cannot be removed is still refused by the load as another save's.
+  // that cannot be removed is left to the load's check of the stamps.
   if (options.grouping == rf::kSingleFile) {
     for (rf::Kind kind : kKindsALoadReads) {
       if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end()) continue;
