@@ -505,10 +505,6 @@ std::vector<std::string> PeriodLabels(const CResultsGroup& group, const std::vec
   return labels;
 }
 
-// The kinds a load reads, in the order it reads them.
-constexpr rf::Kind kKindsALoadReads[] = {rf::Kind::kAquatic,      rf::Kind::kAnnualLoads,  rf::Kind::kDailyLoads,
-                                         rf::Kind::kDirectRunoff, rf::Kind::kOrganicLayer, rf::Kind::kMineralLayer};
-
 // Whether the file at `path` is a result file of the kind, as its first
 // header line says: a file of that name but of another making is no
 // member of any family and is left alone.
@@ -686,7 +682,7 @@ bool CResultsGroup::SaveResults(const std::string& fileName, const CParSet& para
   // place, so that a failed save keeps the previous family whole; a file
   // that cannot be removed is left to the load's check of the stamps.
   if (options.grouping == rf::kSingleFile) {
-    for (rf::Kind kind : kKindsALoadReads) {
+    for (rf::Kind kind : rf::kKindsALoadReads) {
       if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end()) continue;
       const rf::KindInfo& info = rf::Info(kind);
       for (int k = 0; k < (info.perUnit ? landscapeUnitCount : 1); ++k) {
@@ -994,7 +990,7 @@ bool CResultsGroup::Load(const std::string& fileName, std::string* error) {
     // The kinds read, each with every one of its files; the statistics and
     // the balances are never read back.
     held_.reset();
-    for (rf::Kind kind : kKindsALoadReads) {
+    for (rf::Kind kind : rf::kKindsALoadReads) {
       held_.set(static_cast<std::size_t>(kind),
                 std::none_of(missing.begin(), missing.end(), [&](const MissingFile& m) { return m.kind == kind; }));
     }

@@ -12,8 +12,6 @@ namespace {
 // Series names are trimmed of blanks and tabs only.
 constexpr std::string_view kNameBlanks = " \t";
 
-// A day's line that stopped at value `row`: a NaN, an infinity or a number
-// beyond range there is named as a bad value, not counted as missing.
 // A control character stops the extraction unseen, in a value or after a
 // part of it read as a number: refused in the first `values` words.
 void RefuseControlCharacters(const textio::LineReader& reader, const std::string& text, int values) {
@@ -23,6 +21,8 @@ void RefuseControlCharacters(const textio::LineReader& reader, const std::string
       reader.Fail("value " + std::to_string(i + 1) + " " + textio::Quote(words[i]) + " is not a number");
 }
 
+// A day's line that stopped at value `row`: a NaN, an infinity or a number
+// beyond range there is named as a bad value, not counted as missing.
 [[noreturn]] void FailValue(const textio::LineReader& reader, const std::string& text, int row, int valuesPerDay) {
   RefuseControlCharacters(reader, text, row + 1);
   const std::vector<std::string_view> words = textio::Words(text);

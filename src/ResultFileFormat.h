@@ -97,6 +97,11 @@ inline constexpr std::array<KindInfo, kKindCount> kKinds{{
 
 inline constexpr const KindInfo& Info(Kind kind) { return kKinds[static_cast<std::size_t>(kind)]; }
 
+// The kinds a load reads back, in the order it reads them; the aquatic
+// results first, which a family cannot be without.
+inline constexpr Kind kKindsALoadReads[] = {Kind::kAquatic,      Kind::kAnnualLoads,  Kind::kDailyLoads,
+                                            Kind::kDirectRunoff, Kind::kOrganicLayer, Kind::kMineralLayer};
+
 // How the files of one kind are split.
 enum Grouping : int { kSingleFile = 0, kByStream = 1, kByReach = 2 };
 

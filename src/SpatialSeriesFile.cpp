@@ -218,7 +218,7 @@ bool Load(const std::string& path, const std::vector<Pair>& pairs, const CParSet
   const std::vector<CInputSeries*> matched = Match(pairs, fresh);
   for (std::size_t i = 0; i < pairs.size(); ++i)
     if (!matched[i]) return fail(pairs[i].line, NoSeriesReason(i, pairs, matched, fresh, reads.at(pairs[i].file)));
-  for (std::size_t i = 0; i < pairs.size(); ++i) matched[i]->columnNames = pairs[i].reaches;
+  Assign(pairs, fresh);
   series = std::move(fresh);
   return true;
 }

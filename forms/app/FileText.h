@@ -22,3 +22,5 @@ using platform::MessageText;
 
 // A file name in the system's 8-bit encoding, as the engine's file calls take it.
 inline std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+// And back: a path the engine gives, as the windows show it.
+inline QString PathText(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }

@@ -58,11 +58,9 @@ QString ReportUnreadable(const QString& name, const std::string& error) {
 // windows say there are none). A kind with some landscape units' files
 // missing names them.
 QString HeldKindsLine(const CResultsGroup& group) {
-  using resultfile::Kind;
-  const Kind kinds[] = {Kind::kAnnualLoads, Kind::kDailyLoads, Kind::kDirectRunoff, Kind::kOrganicLayer,
-                        Kind::kMineralLayer};
   QStringList held, missing;
-  for (Kind kind : kinds) {
+  for (resultfile::Kind kind : resultfile::kKindsALoadReads) {
+    if (kind == resultfile::Kind::kAquatic) continue;  // a load without it fails
     const resultfile::KindInfo& info = resultfile::Info(kind);
     const QString name = info.name;
     if (group.Holds(kind)) {
@@ -71,7 +69,7 @@ QString HeldKindsLine(const CResultsGroup& group) {
     }
     QStringList files;
     for (const CResultsGroup::MissingFile& m : group.missingFiles)
-      if (m.kind == kind) files << QFileInfo(QFile::decodeName(QByteArray::fromStdString(m.path))).fileName();
+      if (m.kind == kind) files << QFileInfo(PathText(m.path)).fileName();
     const int expected = info.perUnit ? group.landscapeUnitCount : 1;
     missing << (files.size() < expected ? name + " (" + files.join(", ") + " missing)" : name);
   }

@@ -52,7 +52,7 @@ QString NotWrittenLine(const CResultsGroup& results, const resultfile::SaveOptio
 QString RemovedLine(const CResultsGroup& results) {
   QStringList names;
   for (const std::string& path : results.staleFilesRemoved)
-    names << QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).fileName();
+    names << QFileInfo(PathText(path)).fileName();
   return names.isEmpty() ? QString()
                          : "Removed, as left by an earlier save and not written now: " + names.join(", ") + ".";
 }
