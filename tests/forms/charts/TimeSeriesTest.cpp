@@ -25,6 +25,7 @@
 #include "app/Workspace.h"
 #include "charts/ChartPrinting.h"
 #include "charts/ChartStack.h"
+#include "charts/Profiles.h"
 #include "charts/ReachSelector.h"
 #include "charts/TimeSeries.h"
 #include "dialogs/Options.h"
@@ -176,6 +177,37 @@ TEST_F(TimeSeriesFixture, AbsoluteMaximumsGiveEveryReachTheLargestValueOfAnyReac
   }
   form->SelectPage(1);
   EXPECT_EQ(form->Chart2->Description().left.maximum, 0.0);
+}
+
+// With a scenario the top is the larger of the two groups' largest values,
+// whichever group holds it, in the time series and the profiles alike.
+TEST_F(TimeSeriesFixture, AbsoluteMaximumsAreTheLargerOfTheCalibrationsAndTheScenarios) {
+  const std::shared_ptr<CResultsGroup> run = workspace.calibrationResults;
+  float largest = 0;
+  for (const auto& [id, set] : run->sets)
+    for (double v : set->reachDaily[0].values[0]) largest = std::max(largest, static_cast<float>(v));
+  ASSERT_NEAR(largest, 4.225, 5e-4);
+  // The run again, with half its discharge.
+  const std::shared_ptr<CResultsGroup> halved = formstest::RunExample(workspace);
+  for (auto& [id, set] : halved->sets)
+    for (double& v : set->reachDaily[0].values[0]) v /= 2.0;
+  options->AxisMaxRadio->setChecked(true);
+  const struct {
+    const char* name;
+    std::shared_ptr<CResultsGroup> calibration, scenario;
+  } cases[] = {{"the calibration larger", run, halved}, {"the scenario larger", halved, run}};
+  for (const auto& c : cases) {
+    workspace.calibrationResults = c.calibration;
+    workspace.scenarioResults = c.scenario;
+    const std::unique_ptr<InStreamChartWindow> windows[] = {std::make_unique<TTimeSeriesForm>(workspace),
+                                                            std::make_unique<TProfilesForm>(workspace)};
+    for (const auto& window : windows) {
+      SCOPED_TRACE(std::string(c.name) + ", " + window->windowTitle().toStdString());
+      window->show();
+      window->UpdateReach(CReach("102", ""));
+      EXPECT_EQ(window->Chart1->Description().left.maximum, static_cast<double>(largest));  // discharge
+    }
+  }
 }
 
 // A parameter set or network loaded after the run must not make the window
