@@ -144,10 +144,17 @@ TEST_F(OpenResultsTest, ScenarioFileReplacesTheScenarioAfterAskingAndEnablesNoth
   EXPECT_EQ(messages().shown[0].text, "Current data will be lost.  Are you sure?");
   EXPECT_EQ(ws().scenarioResults, scenario);
 
+  // The organic layer's files removed by hand: the log says which kinds the
+  // files held, as for a calibration.
+  for (const QString& file : QDir(folder.path()).entryList({"scen.ol*"}, QDir::Files))
+    ASSERT_TRUE(QFile::remove(Path(file)));
   messages().Answer(MsgAnswer::Yes);
   Open(Path("scen.dr1"));
   EXPECT_NE(ws().scenarioResults, scenario);
-  EXPECT_TRUE(Logged("Scenario data file '" + Path("scen.dr1") + "' loaded"));
+  EXPECT_EQ(Log().mid(Log().size() - 2),
+            QStringList({"Scenario data file '" + Path("scen.dr1") + "' loaded",
+                         "In the files: annual loads, direct runoff, mineral layer. "
+                         "Not in them, so not shown: daily loads, organic layer."}));
   EXPECT_FALSE(main->SaveScen->isEnabled());
 }
 
