@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QRadioButton>
 
 #include <functional>
 #include <set>
@@ -173,7 +174,8 @@ TEST_F(OpenResultsTest, ObservedDataAfterARunGetTheirFit) {
 // each window of a kind the files did not hold says that there are no
 // results for the reach and draws nothing, where it would draw the zeros of
 // a fresh group; the windows of the kinds held draw them; the log says
-// which kinds the files held.
+// which kinds the files held. With "Absolute maximums" those zeros set no
+// axis top either.
 TEST_F(OpenResultsTest, WindowsOfAKindTheFilesDidNotHoldShowNoResults) {
   using resultfile::Kind;
   ASSERT_FALSE(ws().forms.OptionsForm->DailyCheck->isChecked());
@@ -200,6 +202,7 @@ TEST_F(OpenResultsTest, WindowsOfAKindTheFilesDidNotHoldShowNoResults) {
     QStringList removed;  // files whose names begin so, after the save
     std::set<Kind> notHeld;
     QString logged;
+    bool absoluteMaximums = false;  // checked after the load, with organic-layer observations
   } cases[] = {
       {"saved", {}, {Kind::kDailyLoads},
        "In the files: annual loads, direct runoff, organic layer, mineral layer. "
@@ -211,6 +214,10 @@ TEST_F(OpenResultsTest, WindowsOfAKindTheFilesDidNotHoldShowNoResults) {
        {Kind::kAnnualLoads, Kind::kDailyLoads, Kind::kDirectRunoff, Kind::kOrganicLayer, Kind::kMineralLayer},
        "In the files: the reach results only. "
        "Not in them, so not shown: annual loads, daily loads, direct runoff, organic layer, mineral layer."},
+      {"organic", {"organic.ol"}, {Kind::kDailyLoads, Kind::kOrganicLayer},
+       "In the files: annual loads, direct runoff, mineral layer. "
+       "Not in them, so not shown: daily loads, organic layer.",
+       true},
   };
   for (const auto& c : cases) {
     Fakes().fileDialogs.Choose({Path(QString(c.base) + ".dsd")});
@@ -244,6 +251,31 @@ TEST_F(OpenResultsTest, WindowsOfAKindTheFilesDidNotHoldShowNoResults) {
             << ResultsTitle(*window).toStdString();
         EXPECT_EQ(DrawsAPoint(*window), held);
       }
+    }
+    if (c.absoluteMaximums) {
+      // The group's zeros of a kind it does not hold set no top: a top of 0
+      // would put every observation out of view.
+      Open(Write("organic.obs", "REACH 103\r\nOrganic flow (mm/day)\r\n"
+                                "4/10/2003 2.5\r\n1/11/2003 3.0\r\n3/1/2004 4.0\r\n"));
+      TOptionsForm& options = *ws().forms.OptionsForm;
+      options.AxisMaxRadio->click();
+      options.OKBtnClick();
+      ASSERT_TRUE(ws().chartSettings.absoluteMaximums);
+      QWidget& organic = *main->soilWaterSeriesForm;
+      dynamic_cast<TUpdatingForm&>(organic).UpdateReach(CReach("103", ""));
+      QCoreApplication::processEvents();
+      int observed = 0;
+      for (platform::ChartView* chart : organic.findChildren<platform::ChartView*>()) {
+        const platform::ChartDescription& d = chart->Description();
+        EXPECT_FALSE(d.left.maximum.has_value()) << d.title.value(0).toStdString();
+        for (const platform::SeriesDescription& s : d.series)
+          for (const QPointF& p : s.points) {
+            ++observed;
+            const auto [bottom, top] = chart->AxisRange(platform::AxisSide::Left);
+            EXPECT_TRUE(p.y() >= bottom && p.y() <= top) << p.y() << " outside " << bottom << " to " << top;
+          }
+      }
+      EXPECT_EQ(observed, 3);
     }
   }
 }
