@@ -375,6 +375,10 @@ TEST_F(FileTextTest, EveryWindowReadsTheFilesNamesAsTheCaptionDoes) {
       EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const QString& s) { return s.contains(text); }))
           << text.toStdString() << "\n  shown: " << shown.join(" | ").toStdString();
     for (const QString& text : shown) EXPECT_FALSE(Misread(text)) << text.toStdString();
+    // A chart window's stream box names the stream its charts show, not only lists it.
+    if (const ReachSelector* selector = window ? window->findChild<ReachSelector*>() : nullptr) {
+      EXPECT_EQ(selector->streamBox->currentText(), streamId);
+    }
   }
 
   // A stream or reach chosen by the id it shows is found.
