@@ -56,6 +56,9 @@ std::vector<QWidget*> CreateSharedWindows(Tosko98form& main) {
 std::unique_ptr<Tosko98form> StartUp(std::unique_ptr<TSplashForm> splash, const std::function<void()>& wait) {
   auto main = std::make_unique<Tosko98form>();
   CreateSharedWindows(*main);
+  // Below the log's header, which the log writes as it is made.
+  const QString fileChoice = platform::services().settings->TakeFileChoice();
+  if (!fileChoice.isEmpty()) main->workspace.forms.LogForm->Add(fileChoice);
   wait();
   splash->hide();
   splash.reset();

@@ -1,5 +1,6 @@
 #include "platform/SettingsStore.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -40,15 +41,6 @@ QString NotARegularFile(const QString& name) {
   return QString::fromStdString(textio::NotARegularFile(QFile::encodeName(name).toStdString()));
 }
 
-// The program's own file. The one build that kept its settings in the
-// ".ini" file beside it hands them over the first time.
-QString TakeOverEarlierFile(const QString& versionString) {
-  const QString file = FileOfVersion(QSettings::NativeFormat, versionString);
-  const QString ini = FileOfVersion(QSettings::IniFormat, versionString);
-  if (!Present(file) && ini != file && Present(ini) && NotARegularFile(ini).isEmpty()) QFile::copy(ini, file);
-  return file;
-}
-
 // The file at the end of the links the name is; the name itself when it is
 // no link, or a loop.
 QString LinkedFile(const QString& name) {
@@ -63,6 +55,22 @@ bool ReadOnly(const QString& name) {
   const QFileInfo info(name);
   constexpr auto kAnyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
   return info.exists() && (!info.isWritable() || !(info.permissions() & kAnyWrite));
+}
+
+// Why the user may not read the file, in the readers' words; empty when
+// they may. Opening it tells, where the permission bits would not: another
+// user's file may be open to a group, or an account may read anything.
+QString NotReadable(const QString& name) {
+  QFile file(name);
+  if (file.open(QIODevice::ReadOnly)) return QString();
+  return QStringLiteral("the file cannot be opened (%1)").arg(file.errorString());
+}
+
+// Why the settings in the path cannot be read at all; empty when they can.
+// A pipe is not opened: that waits for a writer that never comes.
+QString Unreadable(const QString& name) {
+  const QString notAFile = NotARegularFile(name);
+  return notAFile.isEmpty() ? NotReadable(name) : notAFile;
 }
 
 QByteArray BytesOf(const QString& name) {
@@ -114,10 +122,11 @@ bool ReadableValue(const QVariant& value) {
 }
 
 // Writes the text in place of the file, atomically; QSaveFile keeps the
-// file's mode.
-bool Rewrite(const QString& name, const QByteArray& text) {
+// file's mode. Why it could not, or empty.
+QString Rewrite(const QString& name, const QByteArray& text) {
   QSaveFile file(name);
-  return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
+  if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit()) return QString();
+  return file.errorString();
 }
 
 // The first of name, name.2, name.3, ... that is no file yet.
@@ -127,32 +136,107 @@ QString FreeName(const QString& name) {
   return free;
 }
 
+// Whether the file at the end of the links was changed after the other's;
+// a file that is not there counts as older than any.
+bool ChangedAfter(const QString& name, const QString& other) {
+  const QDateTime changed = QFileInfo(name).lastModified();
+  const QDateTime otherChanged = QFileInfo(other).lastModified();
+  return changed.isValid() && (!otherChanged.isValid() || changed > otherChanged);
+}
+
+QString Unwritable(const QString& name, const QString& why) {
+  return QStringLiteral("The settings file '%1' cannot be written: %2.").arg(name, why);
+}
+
+// Why the program's file may not be replaced by the last release's
+// settings; empty when it may.
+QString NotReplaceable(const QString& name) {
+  if (QString why = NotReadable(name); !why.isEmpty()) return why;
+  return ReadOnly(name) ? QStringLiteral("it is read-only") : QString();
+}
+
 }  // namespace
 
-QtSettingsStore::QtSettingsStore(const QString& versionString, const QStringList& settingNames)
-    : QtSettingsStore(File{TakeOverEarlierFile(versionString)}, settingNames) {}
+QtSettingsStore::QtSettingsStore(const QString& versionString, const QStringList& settingNames) {
+  const QString own = LinkedFile(FileOfVersion(QSettings::NativeFormat, versionString));
+  const QString earlier = LinkedFile(FileOfVersion(QSettings::IniFormat, versionString));
+  const bool ownIsFile = NotARegularFile(own).isEmpty();
+  // The last release's file counts only as a file, and only beside a file of
+  // the program's or none: a pipe is not opened.
+  if (earlier == own || !NotARegularFile(earlier).isEmpty() || (Present(own) && !ownIsFile)) {
+    Open(own, settingNames, QString());
+    return;
+  }
+  if (!ChangedAfter(earlier, own)) {
+    fileChoice_ =
+        QStringLiteral("The settings file changed last is '%1'; the last release's '%2' is older and left as it is.")
+            .arg(own, earlier);
+    Open(own, settingNames, QString());
+    return;
+  }
+
+  // The last release's file was changed last, or is the only one.
+  if (const QString why = NotReadable(earlier); !why.isEmpty()) {
+    if (ownIsFile)
+      fileChoice_ = QStringLiteral("The settings file changed last is the last release's '%1'; '%2' is left as it is.")
+                        .arg(earlier, own);
+    StartFromDefaults(earlier, why);
+    return;
+  }
+  QString left;  // why the program's file is left as it is
+  if (!ownIsFile) {
+    QFile from(earlier);
+    if (from.copy(own)) {
+      fileChoice_ = QStringLiteral("The settings are taken from the last release's '%1' and kept from now on in '%2'.")
+                        .arg(earlier, own);
+      Open(own, settingNames, QString());
+      return;
+    }
+    left = QStringLiteral("it cannot be made (%1)").arg(from.errorString());
+  } else if (left = NotReplaceable(own); left.isEmpty()) {
+    // Its text is kept before the last release's takes its place.
+    const QString kept = FreeName(own + QStringLiteral(".older"));
+    QFile file(own);
+    if (!file.copy(kept)) {
+      left = QStringLiteral("its settings cannot be kept as '%1' (%2)").arg(kept, file.errorString());
+    } else if (const QString why = Rewrite(own, BytesOf(earlier)); !why.isEmpty()) {
+      QFile::remove(kept);
+      left = QStringLiteral("it cannot be replaced (%1)").arg(why);
+    } else {
+      fileChoice_ = QStringLiteral("The settings file changed last is the last release's '%1': its settings are kept "
+                                   "from now on in '%2', whose earlier settings are kept as '%3'.")
+                        .arg(earlier, own, kept);
+      Open(own, settingNames, QString());
+      return;
+    }
+  }
+  fileChoice_ = QStringLiteral("The settings file changed last is the last release's '%1': its settings are read and "
+                               "not stored, since '%2' is left as it is: %3.")
+                    .arg(earlier, own, left);
+  Open(earlier, settingNames, Unwritable(own, left));
+}
 
 QtSettingsStore::QtSettingsStore(const File& file, const QStringList& settingNames) {
-  const QString name = LinkedFile(file.name);
+  Open(file.name, settingNames, QString());
+}
+
+void QtSettingsStore::Open(const QString& file, const QStringList& settingNames, const QString& unwritten) {
+  const QString name = LinkedFile(file);
   if (!Present(name)) {
     settings_ = std::make_unique<QSettings>(name, kFormat);
     return;
   }
-  // Opening a pipe waits for a writer that never comes.
-  if (const QString notAFile = NotARegularFile(name); !notAFile.isEmpty()) {
-    readFailure_ = QStringLiteral("The settings file '%1' cannot be read: %2. The settings start from their "
-                                  "defaults and are not stored.")
-                       .arg(name, notAFile);
-    Detach(QByteArray(), QString());
+  if (const QString why = Unreadable(name); !why.isEmpty()) {
+    StartFromDefaults(name, why);
     return;
   }
-  const QString unwritable = QStringLiteral("The settings file '%1' cannot be written: it is read-only.").arg(name);
-  const bool readOnly = ReadOnly(name);
+  const bool readOnly = !unwritten.isEmpty() || ReadOnly(name);
+  const QString unwritable = unwritten.isEmpty() ? Unwritable(name, QStringLiteral("it is read-only")) : unwritten;
   const QByteArray bytes = BytesOf(name);
   const QByteArray text = WithoutEditorMarks(bytes);
   if (Readable(text)) {
     // The file is put back without the marks when it may be written.
-    if (readOnly || (text.size() != bytes.size() && !Rewrite(name, text))) {
+    if (readOnly || (text.size() != bytes.size() && !Rewrite(name, text).isEmpty())) {
       Detach(text, unwritable);
       return;
     }
@@ -169,9 +253,9 @@ QtSettingsStore::QtSettingsStore(const File& file, const QStringList& settingNam
   };
   if (readOnly) {
     readFailure_ = QStringLiteral(
-                       "The settings file '%1' is not readable, and it is read-only: it is left as it is. The "
-                       "settings that could not be read from it start from their defaults.")
-                       .arg(name);
+                       "The settings file '%1' is not readable%2: it is left as it is. The settings that could not "
+                       "be read from it start from their defaults.")
+                       .arg(name, ReadOnly(name) ? QStringLiteral(", and it is read-only") : QString());
     Detach(QByteArray(), unwritable);
     carryOver(name);
     return;
@@ -199,6 +283,14 @@ QtSettingsStore::QtSettingsStore(const File& file, const QStringList& settingNam
 }
 
 QtSettingsStore::~QtSettingsStore() = default;
+
+void QtSettingsStore::StartFromDefaults(const QString& name, const QString& why) {
+  readFailure_ = QStringLiteral(
+                     "The settings file '%1' cannot be read: %2. The settings start from their defaults and are not "
+                     "stored.")
+                     .arg(name, why);
+  Detach(QByteArray(), QString());
+}
 
 void QtSettingsStore::Detach(const QByteArray& text, const QString& unwritten) {
   copy_ = CopyOf(text);
@@ -235,5 +327,7 @@ bool QtSettingsStore::Sync(QString* error) {
 }
 
 QString QtSettingsStore::TakeReadFailure() { return std::exchange(readFailure_, QString()); }
+
+QString QtSettingsStore::TakeFileChoice() { return std::exchange(fileChoice_, QString()); }
 
 }  // namespace platform

@@ -25,6 +25,10 @@ class SettingsStore {
   // where the file as it was is kept; empty when they were read. Given once:
   // empty from then on.
   virtual QString TakeReadFailure() = 0;
+  // Which file the stored settings were taken from, when the last release's
+  // file was there as well, and where a file's earlier settings are kept;
+  // empty when there was no choice. Given once: empty from then on.
+  virtual QString TakeFileChoice() = 0;
 };
 
 class QtSettingsStore : public SettingsStore {
@@ -34,9 +38,13 @@ class QtSettingsStore : public SettingsStore {
   };
   // The program's own file: the one QSettings keeps in its native format for
   // the organisation "OSKO-C" and the version text, on Linux
-  // "<config>/OSKO-C/<version>.conf", which every build but one wrote. When
-  // it does not exist and that one build's "<version>.ini" beside it does,
-  // the ".ini" is copied to it once (and left for that build).
+  // "<config>/OSKO-C/<version>.conf", which every build but one wrote. That
+  // one build's "<version>.ini" beside it is read instead when it was
+  // changed last (or is the only file), and left for that build:
+  //  - its text takes the program's file's place, that file's text being
+  //    kept beside it under ".older" added to its name;
+  //  - when the program's file may not be replaced (read-only, not readable
+  //    by the user), the ".ini" is read and nothing is stored.
   QtSettingsStore(const QString& versionString, const QStringList& settingNames);
   // A store in the given file; a link is followed to the file it names, which
   // is read and written in its place, keeping its mode. `settingNames` are
@@ -47,8 +55,9 @@ class QtSettingsStore : public SettingsStore {
   //    afresh at the next sync.
   //  - A read-only file (no write permission at all) is never replaced: it is
   //    read, and a sync after a write says it cannot be written.
-  //  - A path that is no regular file (a pipe, a folder) is not opened: the
-  //    settings start from their defaults and nothing is written there.
+  //  - A path that is no regular file (a pipe, a folder), or a file the user
+  //    may not read, is not read: the settings start from their defaults and
+  //    nothing is written there.
   QtSettingsStore(const File& file, const QStringList& settingNames);
   ~QtSettingsStore() override;
   bool Exists(const QString& name) const override;
@@ -56,8 +65,14 @@ class QtSettingsStore : public SettingsStore {
   void Write(const QString& name, const QVariant& value) override;
   bool Sync(QString* error) override;
   QString TakeReadFailure() override;
+  QString TakeFileChoice() override;
 
  private:
+  // Reads the file as the constructor on a file says. With `unwritten`
+  // given, the file is never written: a sync after a write fails with it.
+  void Open(const QString& file, const QStringList& settingNames, const QString& unwritten);
+  // Names the file and why it cannot be read; nothing is stored.
+  void StartFromDefaults(const QString& name, const QString& why);
   // Works from here on on a private copy holding `text`, never on the file;
   // a sync after a write then fails with `unwritten`, or succeeds when that
   // is empty (the reason was given at start-up).
@@ -66,6 +81,7 @@ class QtSettingsStore : public SettingsStore {
   std::unique_ptr<QTemporaryFile> copy_;  // before settings_, which writes it last
   std::unique_ptr<QSettings> settings_;
   QString readFailure_;
+  QString fileChoice_;
   QString unwritten_;
   bool written_ = false;
 };

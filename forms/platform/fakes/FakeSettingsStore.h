@@ -18,10 +18,12 @@ class FakeSettingsStore : public SettingsStore {
     return !failSync;
   }
   QString TakeReadFailure() override { return std::exchange(readFailure, QString()); }
+  QString TakeFileChoice() override { return std::exchange(fileChoice, QString()); }
 
   QMap<QString, QVariant> values;
   bool failSync = false;
   QString readFailure;
+  QString fileChoice;
 };
 
 }  // namespace platform::fakes

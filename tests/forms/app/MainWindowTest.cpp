@@ -214,6 +214,15 @@ TEST(MainWindowStartUp, TheSettingsBoxIsShownOnceTheSplashIsGone) {
   EXPECT_EQ(Fakes().messages.shown[0].text, failure);
 }
 
+// With the settings of two builds there, the older was read without a word.
+TEST(MainWindowStartUp, TheLogSaysBelowItsHeaderWhichSettingsFileWasRead) {
+  const QString choice = QStringLiteral("The settings file changed last is 'settings.conf'.");
+  Fakes().settings.fileChoice = choice;
+  const auto main = StartUp(std::make_unique<TSplashForm>(), [] {});
+  EXPECT_EQ(main->workspace.forms.LogForm->Lines().mid(5), QStringList{choice});
+  EXPECT_TRUE(Fakes().messages.shown.empty());
+}
+
 struct MenuRow {
   const char* name;
   const char* parent;  // the menu holding the item; "" for the menu bar

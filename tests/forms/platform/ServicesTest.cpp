@@ -17,7 +17,12 @@
 #include <functional>
 #include <new>
 #include <stdexcept>
+#include <fcntl.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
 
 #include "EqnException.h"
 #include "ObsException.h"
@@ -364,52 +369,277 @@ class ScopedConfigFolder {
   std::vector<QString> saved_;
 };
 
+// How a settings file stands before the program starts.
+struct PlacedFile {
+  enum Kind { kNone, kFile, kLink, kPipe, kUnreadable };
+  Kind kind = kNone;
+  QByteArray bytes{};
+  int age = 0;  // minutes since it was last changed
+  int mode = 0644;
+};
+
+// While it lives, this thread opens files with the rights of the user
+// "nobody", as a user opens another's file. Root reads a file of mode 000
+// anyway; anyone else already lacks the rights.
+class AsAnotherUser {
+ public:
+  explicit AsAnotherUser(bool on) : on_(on && ::geteuid() == 0) {
+    if (!on_) return;
+    ::setfsgid(kNobody);
+    ::setfsuid(kNobody);
+    EXPECT_EQ(::setfsuid(kNobody), int(kNobody));  // tells the id in force
+  }
+  ~AsAnotherUser() {
+    if (!on_) return;
+    ::setfsuid(0);
+    ::setfsgid(0);
+  }
+
+ private:
+  static constexpr uid_t kNobody = 65534;
+  bool on_;
+};
+
+// Puts the file at `path`; a link's file is at `elsewhere`.
+void Place(const PlacedFile& placed, const QString& path, const QString& elsewhere) {
+  const QString file = placed.kind == PlacedFile::kLink ? elsewhere : path;
+  switch (placed.kind) {
+    case PlacedFile::kNone: return;
+    case PlacedFile::kPipe: ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); break;
+    case PlacedFile::kLink: ASSERT_TRUE(QFile::link(elsewhere, path));
+    [[fallthrough]];
+    default:
+      WriteBytes(file, placed.bytes);
+      ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), placed.kind == PlacedFile::kUnreadable ? 0 : placed.mode),
+                0);
+  }
+  const timespec changed{::time(nullptr) - 60 * placed.age, 0};
+  const timespec times[2] = {changed, changed};
+  ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
 // The last release kept the settings in "<version>.ini" instead of the
 // "<version>.conf" every build before it wrote: a user who upgraded found
 // every setting back at its default, and the earlier file unused beside it.
-TEST(SettingsStoreTest, TheProgramReadsAndWritesTheFileEarlierBuildsWrote) {
+// With both there, the older was read; a file the user may not read gave the
+// defaults without a word, and at exit was said to be read-only.
+TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesText) {
+  using enum PlacedFile::Kind;
   const QString version = QString::fromStdString(Workspace::versionString);
-  const QByteArray earlier = "[General]\nLeftMargin=12\n";
-  const QByteArray lastRelease = "[General]\nLeftMargin=14\n";
+  const QByteArray conf = "[General]\nLeftMargin=12\n";
+  const QByteArray ini = "[General]\nLeftMargin=14\n";
+  const QByteArray damagedIni = "[General\nLeftMargin=14\n";
+  const char* const kConfChosen =
+      "The settings file changed last is '%conf'; the last release's '%ini' is older and left as it is.";
+  const char* const kIniTaken =
+      "The settings file changed last is the last release's '%ini': its settings are kept from now on in '%conf', "
+      "whose earlier settings are kept as '%conf.older'.";
+  const char* const kConfReadOnly = "The settings file '%conf' cannot be written: it is read-only.";
+  const char* const kDenied = "the file cannot be opened (Permission denied)";
+  const auto cannotBeRead = [&](const char* file) {
+    return QString("The settings file '%1' cannot be read: %2. The settings start from their defaults and are not "
+                   "stored.")
+        .arg(file, kDenied);
+  };
   const struct {
     const char* what;
-    QByteArray conf, ini;  // null: no such file
-    QString leftMargin;    // as read; null: not stored
+    PlacedFile conf{}, ini{};
+    QString leftMargin{};  // as read; null: not stored
+    QString failure{};     // said at start
+    QString choice{};      // said in the log
+    QString unwritten{};   // said by a sync after a write; empty: written
+    QByteArray confAfter{}, older{};  // after the sync; null: no such file
+    QStringList files{};   // in the folder, the names shortened to their ends
   } cases[] = {
-      {"nothing stored yet", {}, {}, {}},
-      {"the file every build but one wrote", earlier, {}, "12"},
-      {"only the file of the last release", {}, lastRelease, "14"},
-      {"both: the program's own file holds", earlier, lastRelease, "12"},
+      {.what = "nothing stored yet", .confAfter = "[General]\nTopMargin=3\n", .files = {"conf"}},
+      {.what = "the file every build but one wrote",
+       .conf = {kFile, conf},
+       .leftMargin = "12",
+       .confAfter = conf + "TopMargin=3\n",
+       .files = {"conf"}},
+      {.what = "only the file of the last release",
+       .ini = {kFile, ini},
+       .leftMargin = "14",
+       .choice = "The settings are taken from the last release's '%ini' and kept from now on in '%conf'.",
+       .confAfter = ini + "TopMargin=3\n",
+       .files = {"conf", "ini"}},
+      {.what = "both, the program's changed last",
+       .conf = {kFile, conf, 1},
+       .ini = {kFile, ini, 2},
+       .leftMargin = "12",
+       .choice = kConfChosen,
+       .confAfter = conf + "TopMargin=3\n",
+       .files = {"conf", "ini"}},
+      {.what = "both changed at one time",
+       .conf = {kFile, conf, 1},
+       .ini = {kFile, ini, 1},
+       .leftMargin = "12",
+       .choice = kConfChosen,
+       .confAfter = conf + "TopMargin=3\n",
+       .files = {"conf", "ini"}},
+      {.what = "both, the last release's changed last",
+       .conf = {kFile, conf, 2, 0640},
+       .ini = {kFile, ini, 1},
+       .leftMargin = "14",
+       .choice = kIniTaken,
+       .confAfter = ini + "TopMargin=3\n",
+       .older = conf,
+       .files = {"conf", "conf.older", "ini"}},
+      {.what = "the program's a link, the last release's changed last",
+       .conf = {kLink, conf, 2, 0640},
+       .ini = {kFile, ini, 1},
+       .leftMargin = "14",
+       .choice = kIniTaken,
+       .confAfter = ini + "TopMargin=3\n",
+       .older = conf,
+       .files = {"conf", "ini"}},
+      {.what = "the program's read-only, the last release's changed last",
+       .conf = {kFile, conf, 2, 0444},
+       .ini = {kFile, ini, 1},
+       .leftMargin = "14",
+       .choice = "The settings file changed last is the last release's '%ini': its settings are read and not "
+                 "stored, since '%conf' is left as it is: it is read-only.",
+       .unwritten = kConfReadOnly,
+       .confAfter = conf,
+       .files = {"conf", "ini"}},
+      {.what = "the program's read-only and changed last",
+       .conf = {kFile, conf, 1, 0444},
+       .ini = {kFile, ini, 2},
+       .leftMargin = "12",
+       .choice = kConfChosen,
+       .unwritten = kConfReadOnly,
+       .confAfter = conf,
+       .files = {"conf", "ini"}},
+      {.what = "the program's one the user may not read",
+       .conf = {kUnreadable, conf, 0, 0},
+       .failure = cannotBeRead("%conf"),
+       .confAfter = conf,
+       .files = {"conf"}},
+      {.what = "the program's one the user may not read, changed last",
+       .conf = {kUnreadable, conf, 1, 0},
+       .ini = {kFile, ini, 2},
+       .failure = cannotBeRead("%conf"),
+       .choice = kConfChosen,
+       .confAfter = conf,
+       .files = {"conf", "ini"}},
+      {.what = "the program's one the user may not read, the last release's changed last",
+       .conf = {kUnreadable, conf, 2, 0},
+       .ini = {kFile, ini, 1},
+       .leftMargin = "14",
+       .choice = QString("The settings file changed last is the last release's '%ini': its settings are read and "
+                         "not stored, since '%conf' is left as it is: %1.")
+                     .arg(kDenied),
+       .unwritten = QString("The settings file '%conf' cannot be written: %1.").arg(kDenied),
+       .confAfter = conf,
+       .files = {"conf", "ini"}},
+      {.what = "only the last release's, which the user may not read",
+       .ini = {kUnreadable, ini, 0, 0},
+       .failure = cannotBeRead("%ini"),
+       .files = {"ini"}},
+      {.what = "the last release's one the user may not read, changed last",
+       .conf = {kFile, conf, 2},
+       .ini = {kUnreadable, ini, 1, 0},
+       .failure = cannotBeRead("%ini"),
+       .choice = "The settings file changed last is the last release's '%ini'; '%conf' is left as it is.",
+       .confAfter = conf,
+       .files = {"conf", "ini"}},
+      {.what = "the program's a pipe, the last release's a file",
+       .conf = {kPipe},
+       .ini = {kFile, ini, 1},
+       .failure = "The settings file '%conf' cannot be read: the path is a pipe, not a file. The settings start "
+                  "from their defaults and are not stored.",
+       .files = {"conf", "ini"}},
+      {.what = "the last release's a pipe beside the program's file",
+       .conf = {kFile, conf, 2},
+       .ini = {kPipe, {}, 1},
+       .leftMargin = "12",
+       .confAfter = conf + "TopMargin=3\n",
+       .files = {"conf", "ini"}},
+      {.what = "the program's damaged and changed last",
+       .conf = {kFile, "[General\nLeftMargin=12\n", 1},
+       .ini = {kFile, ini, 2},
+       .leftMargin = "12",
+       .failure = "The settings file '%conf' is not readable. It is kept as '%conf.damaged'; the settings that "
+                  "could not be read from it start from their defaults.",
+       .choice = kConfChosen,
+       .confAfter = conf + "TopMargin=3\n",
+       .files = {"conf", "conf.damaged", "ini"}},
+      {.what = "the last release's damaged and changed last",
+       .conf = {kFile, conf, 2},
+       .ini = {kFile, damagedIni, 1},
+       .leftMargin = "14",
+       .failure = "The settings file '%conf' is not readable. It is kept as '%conf.damaged'; the settings that "
+                  "could not be read from it start from their defaults.",
+       .choice = kIniTaken,
+       .confAfter = ini + "TopMargin=3\n",
+       .older = conf,
+       .files = {"conf", "conf.damaged", "conf.older", "ini"}},
+      {.what = "the last release's damaged and changed last, the program's read-only",
+       .conf = {kFile, conf, 2, 0444},
+       .ini = {kFile, damagedIni, 1},
+       .leftMargin = "14",
+       .failure = "The settings file '%ini' is not readable: it is left as it is. The settings that could not be "
+                  "read from it start from their defaults.",
+       .choice = "The settings file changed last is the last release's '%ini': its settings are read and not "
+                 "stored, since '%conf' is left as it is: it is read-only.",
+       .unwritten = kConfReadOnly,
+       .confAfter = conf,
+       .files = {"conf", "ini"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const ScopedConfigFolder config;
-    const QString conf = config.FilePath("OSKO-C/2.0.0 BETA 14.conf");
-    const QString ini = config.FilePath("OSKO-C/2.0.0 BETA 14.ini");
-    ASSERT_TRUE(QDir().mkpath(config.FilePath("OSKO-C")));
-    if (!c.conf.isNull()) WriteBytes(conf, c.conf);
-    if (!c.ini.isNull()) WriteBytes(ini, c.ini);
+    // Open to the other user, as a user's home is.
+    ASSERT_EQ(::chmod(QFile::encodeName(config.FilePath("")).constData(), 0755), 0);
+    const QString folder = config.FilePath("OSKO-C");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QDir().mkpath(config.FilePath("elsewhere")));
+    const QString confPath = folder + "/2.0.0 BETA 14.conf";
+    const QString iniPath = folder + "/2.0.0 BETA 14.ini";
+    const QString confFile = c.conf.kind == kLink ? config.FilePath("elsewhere/settings.conf") : confPath;
+    Place(c.conf, confPath, confFile);
+    Place(c.ini, iniPath, QString());
+    const auto withPaths = [&](QString text) { return text.replace("%conf", confFile).replace("%ini", iniPath); };
+
+    bool synced = false;
+    QString error;
     {
+      const AsAnotherUser asAnother(c.conf.kind == kUnreadable || c.ini.kind == kUnreadable);
       platform::QtSettingsStore store(version, TOptionsForm::StoredSettingNames());
-      EXPECT_EQ(store.TakeReadFailure(), QString());
+      EXPECT_EQ(store.TakeReadFailure(), withPaths(c.failure));
+      EXPECT_EQ(store.TakeFileChoice(), withPaths(c.choice));
+      EXPECT_EQ(store.TakeReadFailure() + store.TakeFileChoice(), QString());  // said once
       EXPECT_EQ(store.Read("LeftMargin").toString(), c.leftMargin);
       store.Write("TopMargin", QStringLiteral("3"));
-      QString error;
-      EXPECT_TRUE(store.Sync(&error)) << error.toStdString();
+      synced = store.Sync(&error);
     }
-    // Written where the earlier builds will find it; the last release's file,
-    // if any, is left as it was.
-    const QString expected = (c.leftMargin.isNull() ? QByteArray("[General]\n")
-                                                    : "[General]\nLeftMargin=" + c.leftMargin.toLatin1() + "\n") +
-                             "TopMargin=3\n";
-    EXPECT_EQ(BytesOf(conf), expected);
-    EXPECT_EQ(BytesOf(ini), c.ini);
-    EXPECT_EQ(QFileInfo::exists(ini), !c.ini.isNull());
-    // The settings taken over are taken once: the program's file holds.
-    if (!c.ini.isNull()) {
-      WriteBytes(ini, "[General]\nLeftMargin=16\n");
-      EXPECT_EQ(platform::QtSettingsStore(version, TOptionsForm::StoredSettingNames()).Read("LeftMargin"),
-                c.leftMargin);
+    EXPECT_EQ(error, withPaths(c.unwritten));
+    EXPECT_EQ(synced, c.unwritten.isEmpty());
+    // Written where the earlier builds will find it, or left as it was.
+    if (c.conf.kind != kPipe) {
+      EXPECT_EQ(BytesOf(confFile), c.confAfter);
+      EXPECT_EQ(QFileInfo::exists(confFile), !c.confAfter.isNull());
+    }
+    if (c.conf.kind != kNone && c.conf.kind != kPipe) {
+      EXPECT_EQ(ModeOf(confFile), c.conf.mode);
+    }
+    EXPECT_EQ(QFileInfo(confPath).isSymLink(), c.conf.kind == kLink);
+    EXPECT_EQ(BytesOf(confFile + ".older"), c.older);
+    if (!c.older.isNull()) {
+      EXPECT_EQ(ModeOf(confFile + ".older"), c.conf.mode);
+    }
+    if (c.ini.kind != kPipe) {
+      EXPECT_EQ(BytesOf(iniPath), c.ini.bytes);
+    }
+    QStringList files;
+    for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+      files << name.mid(QStringLiteral("2.0.0 BETA 14.").size());
+    EXPECT_EQ(files, c.files);
+    // The program's file holds from then on: what was taken is taken once.
+    if (c.unwritten.isEmpty() && !c.leftMargin.isNull()) {
+      platform::QtSettingsStore again(version, TOptionsForm::StoredSettingNames());
+      EXPECT_EQ(again.Read("LeftMargin").toString(), c.leftMargin);
+      EXPECT_EQ(again.Read("TopMargin").toString(), "3");
     }
   }
 }
@@ -431,6 +661,8 @@ TEST(SettingsStoreTest, ADamagedFileGivesOnlyTheStoredSettingsWithReadableValues
       {"names the program does not store", "[General\nLeftMargin=12\nWindowColour=red\n", {"LeftMargin"}},
       {"a value with a control character", "[General\nLeftMargin=12\nFooterText=Gl\x01n\n", {"LeftMargin"}},
       {"a value in 8-bit text", "[General\nLeftMargin=12\nFooterText=J\xFCrgen\n", {"LeftMargin"}},
+      {"a readable log file name", "[General\nLeftMargin=12\nLogFilename=/home/user/osko.log\n",
+       {"LeftMargin", "LogFilename"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -446,6 +678,13 @@ TEST(SettingsStoreTest, ADamagedFileGivesOnlyTheStoredSettingsWithReadableValues
     EXPECT_EQ(BytesOf(file + ".damaged"), c.bytes);
     EXPECT_EQ(QSettings(file, QSettings::IniFormat).allKeys(), c.carried);
   }
+  // Each setting the options window writes is one the store carries over.
+  TOptionsForm options;
+  options.accept();
+  const QStringList carried = TOptionsForm::StoredSettingNames();
+  ASSERT_FALSE(formstest::Fakes().settings.values.isEmpty());
+  for (const QString& name : formstest::Fakes().settings.values.keys())
+    EXPECT_TRUE(carried.contains(name)) << name.toStdString();
 }
 
 // Putting back a file without an editor's marks replaced it by a new file:
@@ -461,7 +700,7 @@ TEST(SettingsStoreTest, TheFileALinkNamesIsRewrittenKeepingItsModeAndAReadOnlyOn
     int mode;
     bool link;
     QByteArray after;  // the file's bytes after a write and a sync
-    bool damaged;      // kept as ".damaged" beside the file
+    bool damaged;      // named at start; kept as ".damaged" beside it unless read-only
   } cases[] = {
       {"a file with a mark", marked, 0640, false, written, false},
       {"a link to a file with a mark", marked, 0640, true, written, false},
@@ -469,6 +708,7 @@ TEST(SettingsStoreTest, TheFileALinkNamesIsRewrittenKeepingItsModeAndAReadOnlyOn
       {"a link to a read-only file with a mark", marked, 0444, true, marked, false},
       {"a read-only file", "[General]\nLeftMargin=12\n", 0444, false, "[General]\nLeftMargin=12\n", false},
       {"a link to a damaged file", "[General\nLeftMargin=12\n", 0640, true, written, true},
+      {"a read-only damaged file", "[General\nLeftMargin=12\n", 0444, false, "[General\nLeftMargin=12\n", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -496,7 +736,7 @@ TEST(SettingsStoreTest, TheFileALinkNamesIsRewrittenKeepingItsModeAndAReadOnlyOn
     EXPECT_EQ(BytesOf(target), c.after);
     EXPECT_EQ(ModeOf(target), c.mode);
     EXPECT_EQ(QFileInfo(link).symLinkTarget(), c.link ? target : QString());
-    EXPECT_EQ(BytesOf(target + ".damaged"), c.damaged ? c.bytes : QByteArray());
+    EXPECT_EQ(BytesOf(target + ".damaged"), c.damaged && !readOnly ? c.bytes : QByteArray());
     ::chmod(QFile::encodeName(target).constData(), 0600);  // for the folder's removal
   }
 }
