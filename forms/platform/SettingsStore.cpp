@@ -155,6 +155,26 @@ QString NotReplaceable(const QString& name) {
   return ReadOnly(name) ? QStringLiteral("it is read-only") : QString();
 }
 
+// Puts the text of the last release's file in the program's file, whose
+// own text is first kept beside it, as `kept`. Why it was left as it is, or
+// empty.
+QString TakeOver(const QString& earlier, const QString& own, QString* kept) {
+  if (!NotARegularFile(own).isEmpty()) {  // none yet
+    QFile from(earlier);
+    return from.copy(own) ? QString() : QStringLiteral("it cannot be made (%1)").arg(from.errorString());
+  }
+  if (QString why = NotReplaceable(own); !why.isEmpty()) return why;
+  *kept = FreeName(own + QStringLiteral(".older"));
+  QFile file(own);
+  if (!file.copy(*kept))
+    return QStringLiteral("its settings cannot be kept as '%1' (%2)").arg(*kept, file.errorString());
+  if (const QString why = Rewrite(own, BytesOf(earlier)); !why.isEmpty()) {
+    QFile::remove(*kept);
+    return QStringLiteral("it cannot be replaced (%1)").arg(why);
+  }
+  return QString();
+}
+
 }  // namespace
 
 QtSettingsStore::QtSettingsStore(const QString& versionString, const QStringList& settingNames) {
@@ -178,42 +198,28 @@ QtSettingsStore::QtSettingsStore(const QString& versionString, const QStringList
   // The last release's file was changed last, or is the only one.
   if (const QString why = NotReadable(earlier); !why.isEmpty()) {
     if (ownIsFile)
-      fileChoice_ = QStringLiteral("The settings file changed last is the last release's '%1'; '%2' is left as it is.")
-                        .arg(earlier, own);
+      fileChoice_ =
+          QStringLiteral("The settings file changed last is the last release's '%1'; '%2' is left as it is.")
+              .arg(earlier, own);
     StartFromDefaults(earlier, why);
     return;
   }
-  QString left;  // why the program's file is left as it is
-  if (!ownIsFile) {
-    QFile from(earlier);
-    if (from.copy(own)) {
-      fileChoice_ = QStringLiteral("The settings are taken from the last release's '%1' and kept from now on in '%2'.")
-                        .arg(earlier, own);
-      Open(own, settingNames, QString());
-      return;
-    }
-    left = QStringLiteral("it cannot be made (%1)").arg(from.errorString());
-  } else if (left = NotReplaceable(own); left.isEmpty()) {
-    // Its text is kept before the last release's takes its place.
-    const QString kept = FreeName(own + QStringLiteral(".older"));
-    QFile file(own);
-    if (!file.copy(kept)) {
-      left = QStringLiteral("its settings cannot be kept as '%1' (%2)").arg(kept, file.errorString());
-    } else if (const QString why = Rewrite(own, BytesOf(earlier)); !why.isEmpty()) {
-      QFile::remove(kept);
-      left = QStringLiteral("it cannot be replaced (%1)").arg(why);
-    } else {
-      fileChoice_ = QStringLiteral("The settings file changed last is the last release's '%1': its settings are kept "
-                                   "from now on in '%2', whose earlier settings are kept as '%3'.")
-                        .arg(earlier, own, kept);
-      Open(own, settingNames, QString());
-      return;
-    }
+  QString kept;
+  if (const QString left = TakeOver(earlier, own, &kept); !left.isEmpty()) {
+    fileChoice_ = QStringLiteral("The settings file changed last is the last release's '%1': its settings are read "
+                                 "and not stored, since '%2' is left as it is: %3.")
+                      .arg(earlier, own, left);
+    Open(earlier, settingNames, Unwritable(own, left));
+    return;
   }
-  fileChoice_ = QStringLiteral("The settings file changed last is the last release's '%1': its settings are read and "
-                               "not stored, since '%2' is left as it is: %3.")
-                    .arg(earlier, own, left);
-  Open(earlier, settingNames, Unwritable(own, left));
+  fileChoice_ =
+      kept.isEmpty()
+          ? QStringLiteral("The settings are taken from the last release's '%1' and kept from now on in '%2'.")
+                .arg(earlier, own)
+          : QStringLiteral("The settings file changed last is the last release's '%1': its settings are kept from "
+                           "now on in '%2', whose earlier settings are kept as '%3'.")
+                .arg(earlier, own, kept);
+  Open(own, settingNames, QString());
 }
 
 QtSettingsStore::QtSettingsStore(const File& file, const QStringList& settingNames) {

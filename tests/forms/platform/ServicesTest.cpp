@@ -371,6 +371,7 @@ class ScopedConfigFolder {
 
 // How a settings file stands before the program starts.
 struct PlacedFile {
+  // kUnreadable: a file of mode 000, opened as another user.
   enum Kind { kNone, kFile, kLink, kPipe, kUnreadable };
   Kind kind = kNone;
   QByteArray bytes{};
@@ -410,8 +411,7 @@ void Place(const PlacedFile& placed, const QString& path, const QString& elsewhe
     [[fallthrough]];
     default:
       WriteBytes(file, placed.bytes);
-      ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), placed.kind == PlacedFile::kUnreadable ? 0 : placed.mode),
-                0);
+      ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), placed.mode), 0);
   }
   const timespec changed{::time(nullptr) - 60 * placed.age, 0};
   const timespec times[2] = {changed, changed};
