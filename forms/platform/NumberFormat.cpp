@@ -130,7 +130,11 @@ namespace {
 // Sign, digits, "." and exponent, as from_chars reads them; none when the
 // text holds anything else or gives no finite number.
 std::optional<double> Convert(QString t) {
-  if (t.startsWith(QLatin1Char('+'))) t.remove(0, 1);
+  if (t.startsWith(QLatin1Char('+'))) {
+    t.remove(0, 1);
+    // from_chars reads a "-" of its own: "+-5" would be -5.
+    if (t.startsWith(QLatin1Char('-'))) return std::nullopt;
+  }
   const QByteArray bytes = t.toLatin1();
   if (bytes.isEmpty() || t.size() != bytes.size()) return std::nullopt;
   double value = 0;
@@ -172,17 +176,16 @@ NumberReading ReadNumber(const QString& text) {
   if (!value) return reading;
   reading.kind = NumberReading::Kind::Number;
   reading.value = *value;
-  // Only a group separator that is read as a decimal one makes a number
-  // ambiguous; "’" or a blank never reach here.
-  const QString group = QLocale().groupSeparator();
-  if (group.size() != 1 || group == Separator() || (group != QLatin1String(",") && group != QLatin1String(".")))
-    return reading;
-  if (!LooksGrouped(trimmed, group[0])) return reading;
-  QString ungrouped = trimmed;
-  ungrouped.remove(group[0]);
-  if (const std::optional<double> grouped = Convert(ungrouped)) {
-    reading.kind = NumberReading::Kind::Ambiguous;
-    reading.grouped = *grouped;
+  // Whatever the locale groups with (a blank, "’"), a "," or "." that is not
+  // its decimal point may have been typed as a thousands separator.
+  for (const QChar group : {QLatin1Char(','), QLatin1Char('.')}) {
+    if (Separator() == group || !LooksGrouped(trimmed, group)) continue;
+    QString ungrouped = trimmed;
+    ungrouped.remove(group);
+    if (const std::optional<double> grouped = Convert(ungrouped)) {
+      reading.kind = NumberReading::Kind::Ambiguous;
+      reading.grouped = *grouped;
+    }
   }
   return reading;
 }

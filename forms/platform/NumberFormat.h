@@ -30,15 +30,16 @@ struct NumberReading {
   double grouped = 0;
 };
 
-// A number typed by the user: optional sign, digits with one decimal
+// A number typed by the user: one optional sign, digits with one decimal
 // separator, optional exponent, surrounding blanks. The separator may be the
 // user's own, "." or ",": boxes never show group separators, so a text
-// holding two of them ("1,234.5", "1.2.3") is no number. Nothing else, and no
-// infinite or undefined values.
+// holding two of them ("1,234.5", "1.2.3") is no number, nor is one with two
+// signs ("+-5"). Nothing else, and no infinite or undefined values.
 //
-// A text whose one separator is the user's group separator, with one to
-// three digits before it (not starting with 0) and exactly three after it
-// ("4,500" where "," groups thousands, "1.234" where "." does), may have
+// A text whose one separator is "," or "." and not the user's decimal
+// separator, with one to three digits before it (not starting with 0) and
+// exactly three after it ("4,500" where "." is the decimal separator,
+// "1.234" where "," is, whatever the locale groups thousands with), may have
 // been meant either way, and is ambiguous. The user's own decimal separator
 // is always the decimal one.
 NumberReading ReadNumber(const QString& text);

@@ -154,10 +154,11 @@ TEST(NumberFormatTest, CommaIsTakenAsTheDecimalSeparatorInEveryLocale) {
 
 // The fault: "," was read as the decimal separator in every locale, so
 // "4,500" on an English desktop was 4.5 where the user may have meant 4500.
-// Only the user's group separator, when it is one the reading takes as a
-// decimal separator ("," or "."), makes a text ambiguous; in the C locale
-// "," groups thousands.
-TEST(NumberFormatTest, OneGroupSeparatorBeforeThreeDigitsIsAmbiguous) {
+// And where the locale groups thousands with a blank or "’" (de_AT, pt_PT,
+// fr_FR, de_CH), nothing was ambiguous: "1.234" in de_AT was 1.234 without
+// a word. A "," or "." that is not the locale's decimal point makes a text
+// ambiguous, whatever the locale groups with.
+TEST(NumberFormatTest, ASeparatorThatIsNotTheDecimalPointBeforeThreeDigitsIsAmbiguous) {
   using Kind = platform::NumberReading::Kind;
   struct Case {
     QLocale locale;
@@ -170,6 +171,8 @@ TEST(NumberFormatTest, OneGroupSeparatorBeforeThreeDigitsIsAmbiguous) {
   const QLocale german(QLocale::German, QLocale::Germany);
   const QLocale swiss(QLocale::German, QLocale::Switzerland);
   const QLocale french(QLocale::French, QLocale::France);
+  const QLocale austrian(QLocale::German, QLocale::Austria);
+  const QLocale portuguese(QLocale::Portuguese, QLocale::Portugal);
   const Case cases[] = {
       {british, "4,500", Kind::Ambiguous, 4.5, 4500},
       {british, " +999,999 ", Kind::Ambiguous, 999.999, 999999},
@@ -184,12 +187,23 @@ TEST(NumberFormatTest, OneGroupSeparatorBeforeThreeDigitsIsAmbiguous) {
       {british, "1,23", Kind::Number, 1.23, 0},
       {british, "1.234", Kind::Number, 1.234, 0},  // the user's own decimal separator
       {german, "1,234", Kind::Number, 1.234, 0},
-      {swiss, "1,234", Kind::Number, 1.234, 0},  // groups with an apostrophe
+      {austrian, "1.234", Kind::Ambiguous, 1.234, 1234},  // groups with a blank
+      {austrian, "-4.500", Kind::Ambiguous, -4.5, -4500},
+      {austrian, "1,234", Kind::Number, 1.234, 0},
+      {portuguese, "1.234", Kind::Ambiguous, 1.234, 1234},  // groups with a blank
+      {portuguese, "1,234", Kind::Number, 1.234, 0},
+      {french, "1.234", Kind::Ambiguous, 1.234, 1234},  // groups with a narrow blank
+      {french, "1,234", Kind::Number, 1.234, 0},
+      {swiss, "1,234", Kind::Ambiguous, 1.234, 1234},  // groups with "’"
       {swiss, "1.234", Kind::Number, 1.234, 0},
-      {french, "1.234", Kind::Number, 1.234, 0},  // groups with a blank
+      {austrian, "1.2345", Kind::Number, 1.2345, 0},
+      {swiss, "0,500", Kind::Number, 0.5, 0},
       {british, "1,234.5", Kind::None, 0, 0},
       {british, "1,234,567", Kind::None, 0, 0},
       {british, "1,23x", Kind::None, 0, 0},
+      {british, "+-5", Kind::None, 0, 0},  // two signs
+      {austrian, "+-1.234", Kind::None, 0, 0},
+      {swiss, "-+5", Kind::None, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale.name().toStdString() + " '" + c.text + "'");
@@ -202,6 +216,17 @@ TEST(NumberFormatTest, OneGroupSeparatorBeforeThreeDigitsIsAmbiguous) {
     // An ambiguous text is no number to a caller that takes one.
     EXPECT_EQ(platform::ParseNumber(QString::fromLatin1(c.text)).has_value(), c.kind == Kind::Number);
   }
+  // Every locale Qt knows, whatever its decimal point ("٫" in Arabic).
+  const auto locales = QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+  for (const QLocale& locale : locales) {
+    formstest::ScopedLocale scoped(locale);
+    for (const char* text : {"1,234", "1.234"}) {
+      SCOPED_TRACE(locale.name().toStdString() + " '" + text + "'");
+      const platform::NumberReading reading = platform::ReadNumber(QString::fromLatin1(text));
+      EXPECT_EQ(reading.value, 1.234);
+      EXPECT_EQ(reading.kind, locale.decimalPoint() == QLatin1Char(text[1]) ? Kind::Number : Kind::Ambiguous);
+    }
+  }
 }
 
 TEST(NumberFormatTest, ParsesTypedNumbersAndRejectsTheRest) {
@@ -213,7 +238,8 @@ TEST(NumberFormatTest, ParsesTypedNumbersAndRejectsTheRest) {
       {"1.5", 1.5},           {" -2.25 ", -2.25},    {"+3", 3.0},           {"1E3", 1000.0},
       {"2.5e-2", 0.025},      {"", std::nullopt},    {"  ", std::nullopt},  {"1.5x", std::nullopt},
       {"1,5", 1.5},           {"inf", std::nullopt}, {"nan", std::nullopt}, {"1e999", std::nullopt},
-      {"0x10", std::nullopt}, {"1 2", std::nullopt}, {"--1", std::nullopt},
+      {"0x10", std::nullopt}, {"1 2", std::nullopt}, {"--1", std::nullopt}, {"+-5", std::nullopt},
+      {"-+5", std::nullopt},  {"1e+-5", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::ParseNumber(QString::fromLatin1(c.text)), c.value) << c.text;
 }
