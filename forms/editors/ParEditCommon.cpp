@@ -319,22 +319,24 @@ bool ParEditCore::BoxLeft(QLineEdit* box) {
 
 bool ParEditCore::CommitPending() { return pending_ ? BoxLeft(pending_) : true; }
 
-ParEditCore::ApplyOutcome ParEditCore::Apply() {
+ParEditCore::ApplyOutcome ParEditCore::Apply(Question question) {
   if (!CommitPending()) return ApplyOutcome::Refused;
   if (!modified) return ApplyOutcome::NotModified;
   if (const std::optional<QString> message = host_.CheckBeforeWrite()) {
     platform::ShowError(*message);
     return ApplyOutcome::Refused;
   }
-  switch (platform::services().messages->Show(rules_.applyCaption, rules_.applyQuestion, platform::MsgIcon::Warning,
-                                              rules_.applyButtons)) {
-    case platform::MsgAnswer::Yes:
-      break;
-    case platform::MsgAnswer::No:
-      if (rules_.applyNoClearsModified) modified = false;
-      return ApplyOutcome::Declined;
-    default:
-      return ApplyOutcome::Cancelled;
+  if (question == Question::Ask) {
+    switch (platform::services().messages->Show(rules_.applyCaption, rules_.applyQuestion,
+                                                platform::MsgIcon::Warning, rules_.applyButtons)) {
+      case platform::MsgAnswer::Yes:
+        break;
+      case platform::MsgAnswer::No:
+        if (rules_.applyNoClearsModified) modified = false;
+        return ApplyOutcome::Declined;
+      default:
+        return ApplyOutcome::Cancelled;
+    }
   }
   host_.WriteBack();
   if (workspace_.parSet) {
@@ -350,17 +352,14 @@ ParEditCore::ApplyOutcome ParEditCore::Apply() {
   return ApplyOutcome::Written;
 }
 
-void ParEditCore::ApplyClicked() { Apply(); }
+void ParEditCore::ApplyClicked() { Apply(Question::Ask); }
 
 void ParEditCore::OkClicked() {
   if (!CommitPending()) return;
   if (modified && ApplyBtn->isEnabled()) {
     const platform::MsgAnswer answer = platform::services().messages->Show(
         rules_.closeCaption, kKeepChanges, platform::MsgIcon::Warning, platform::MsgButtons::YesNo);
-    if (answer == platform::MsgAnswer::Yes) {
-      const ApplyOutcome outcome = Apply();
-      if (outcome == ApplyOutcome::Cancelled || outcome == ApplyOutcome::Refused) return;
-    }
+    if (answer == platform::MsgAnswer::Yes && Apply(Question::Answered) == ApplyOutcome::Refused) return;
   }
   CloseEditorWindow(window_);
 }
@@ -391,10 +390,8 @@ bool ParEditCore::SettleBeforeNewSet() {
   if (!Unapplied()) return true;
   switch (platform::services().messages->Show(rules_.closeCaption, kKeepChanges, platform::MsgIcon::Warning,
                                               platform::MsgButtons::YesNoCancel)) {
-    case platform::MsgAnswer::Yes: {
-      const ApplyOutcome outcome = Apply();
-      return outcome != ApplyOutcome::Cancelled && outcome != ApplyOutcome::Refused;
-    }
+    case platform::MsgAnswer::Yes:
+      return Apply(Question::Answered) != ApplyOutcome::Refused;
     case platform::MsgAnswer::No:
       return true;
     default:

@@ -134,7 +134,8 @@ class ParEditCore : public QObject {
   // there is none or the commit succeeded.
   bool CommitPending();
 
-  // The buttons. OK and Cancel close the window when they finish.
+  // The buttons. OK and Cancel close the window when they finish; OK asks
+  // one question, and its Yes writes without Apply's.
   void ApplyClicked();
   void OkClicked();
   void CancelClicked();
@@ -149,8 +150,8 @@ class ParEditCore : public QObject {
   // boxes since the last confirmed Apply.
   bool Unapplied() const;
   // Before the parameter set is replaced: with unapplied changes, asks
-  // whether to keep them; Yes applies them (with Apply's own question). False
-  // when the replacement is to stop (Cancel, or an Apply cancelled or refused).
+  // whether to keep them; Yes writes them without asking again. False when
+  // the replacement is to stop (Cancel, or a write refused).
   bool SettleBeforeNewSet();
   // The working copy was just filled from the parameter set again: nothing
   // is modified or pending, and Apply is off.
@@ -183,7 +184,10 @@ class ParEditCore : public QObject {
 
  private:
   enum class ApplyOutcome { NotModified, Written, Declined, Cancelled, Refused };
-  ApplyOutcome Apply();
+  // Whether Apply asks its own question, or the user has just answered Yes
+  // to keeping the changes.
+  enum class Question { Ask, Answered };
+  ApplyOutcome Apply(Question question);
 
   QWidget& window_;
   ParEditHost& host_;

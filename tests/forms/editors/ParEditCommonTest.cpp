@@ -88,9 +88,7 @@ TEST(ParEditConventions, OkAndCancelPaths) {
     bool setChanged;
   };
   const Case cases[] = {
-      {"OK, keep, apply", true, {MsgAnswer::Yes, MsgAnswer::Yes}, false, true, true},
-      {"OK, keep, do not apply", true, {MsgAnswer::Yes, MsgAnswer::No}, false, false, false},
-      {"OK, keep, cancel the apply", true, {MsgAnswer::Yes, MsgAnswer::Cancel}, true, false, false},
+      {"OK, keep", true, {MsgAnswer::Yes}, false, true, true},
       {"OK, do not keep", true, {MsgAnswer::No}, false, false, true},
       {"Cancel, sure", false, {MsgAnswer::Yes}, false, false, true},
       {"Cancel, not sure", false, {MsgAnswer::No}, true, false, false},
@@ -122,6 +120,46 @@ TEST(ParEditConventions, OkAndCancelPaths) {
   }
 }
 
+// The fault: OK asked "Keep changes?" and its Yes ran Apply with Apply's own
+// question, so the reach editor asked the same thing twice. Every editor
+// asks once: Yes writes and closes, No closes without writing.
+TEST(ParEditConventions, OkAsksOneQuestionInEveryEditor) {
+  using Main = formstest::HookedMainWindow;
+  struct Case {
+    const char* caption;
+    void (Main::*open)();
+    pareditor::ParEditCore* (*core)(Main&);  // null once the editor is closed
+    int tag;
+  };
+  const Case cases[] = {
+      {"Cell Parameter Edit Message", &Main::EditParCellClick,
+       [](Main& m) { return m.cellParEditForm ? &m.cellParEditForm->Core() : nullptr; }, 3},
+      {"River Parameter Edit Message", &Main::EditParRiverClick,
+       [](Main& m) { return m.riverParEditForm ? &m.riverParEditForm->Core() : nullptr; }, 0},
+      {"Reach Parameter Edit Message", &Main::EditParReachClick,
+       [](Main& m) { return m.reachParEditForm ? &m.reachParEditForm->Core() : nullptr; }, kArea},
+      {"Sub-Catchment Parameter Edit Message", &Main::EditParSubClick,
+       [](Main& m) { return m.subParEditForm ? &m.subParEditForm->Core() : nullptr; }, CSubPar::Param::Area},
+  };
+  for (const Case& c : cases)
+    for (const MsgAnswer keep : {MsgAnswer::Yes, MsgAnswer::No}) {
+      SCOPED_TRACE(std::string(c.caption) + (keep == MsgAnswer::Yes ? ", keep" : ", do not keep"));
+      Fakes().messages.shown.clear();
+      auto main = formstest::MainWithExample();
+      ((*main).*c.open)();
+      ASSERT_TRUE(formstest::TypeAndLeave(*c.core(*main), c.tag, "5"));
+      Fakes().messages.Answer(keep);
+      c.core(*main)->OkBtn->click();
+      formstest::Settle();
+      ASSERT_EQ(Fakes().messages.shown.size(), 1u);
+      EXPECT_EQ(Fakes().messages.shown[0].caption, c.caption);
+      EXPECT_EQ(Fakes().messages.shown[0].text, "Parameters have been changed.  Keep changes?");
+      EXPECT_EQ(Fakes().messages.shown[0].buttons, MsgButtons::YesNo);
+      EXPECT_FALSE(c.core(*main));
+      EXPECT_EQ(main->workspace.parSet->changeLog.size(), keep == MsgAnswer::Yes ? 1u : 0u);
+    }
+}
+
 TEST(ParEditConventions, AValueTypedAndNotLeftIsCommittedBeforeApplyAndOk) {
   {
     Opened o;
@@ -134,7 +172,6 @@ TEST(ParEditConventions, AValueTypedAndNotLeftIsCommittedBeforeApplyAndOk) {
   {
     Opened o;
     formstest::Type(o.core(), kWidth, "7");
-    Fakes().messages.Answer(MsgAnswer::Yes);
     Fakes().messages.Answer(MsgAnswer::Yes);
     o.core().OkBtn->click();
     EXPECT_EQ(Fakes().messages.shown.back().text, "Parameters have been changed.  Keep changes?");

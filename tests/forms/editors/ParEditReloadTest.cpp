@@ -86,12 +86,12 @@ class ParEditReloadTest : public formstest::MainWindowTest {
   TReachParEditForm& Reach() { return *main->reachParEditForm; }
 
   // Loads `next` via `via`. `answers` go to the editors' questions (keep the
-  // changes?, then Apply's own); the set's own questions that follow are
-  // answered so that the load goes on without saving.
+  // changes?); the set's own questions that follow are answered so that the
+  // load goes on without saving.
   void Load(Via via, const std::vector<MsgAnswer>& answers) {
     for (MsgAnswer a : answers) Fakes().messages.Answer(a);
     const bool goesOn = std::find(answers.begin(), answers.end(), MsgAnswer::Cancel) == answers.end();
-    const bool applied = goesOn && answers.size() == 2;
+    const bool applied = std::find(answers.begin(), answers.end(), MsgAnswer::Yes) != answers.end();
     switch (via) {
       case Via::ParameterFile: {
         const QString file = Path("next.par");
@@ -228,15 +228,14 @@ TEST_F(ParEditReloadTest, OneStreamBuiltFromAParameterFileTakesTheNewSetsInStrea
 TEST_F(ParEditReloadTest, UnappliedChangesAreAskedAboutAndCancelStopsTheLoad) {
   struct Case {
     const char* name;
-    std::vector<MsgAnswer> answers;  // keep the changes?, then Apply's own question
+    std::vector<MsgAnswer> answers;  // keep the changes?
     bool loaded;
     bool applied;  // into the set the load found, before it goes
   };
   const Case cases[] = {
       {"cancel", {MsgAnswer::Cancel}, false, false},
       {"do not keep", {MsgAnswer::No}, true, false},
-      {"keep and apply", {MsgAnswer::Yes, MsgAnswer::Yes}, true, true},
-      {"keep, then cancel the apply", {MsgAnswer::Yes, MsgAnswer::Cancel}, false, false},
+      {"keep", {MsgAnswer::Yes}, true, true},
   };
   const QString line = "Reach 101 (Upper Allt Mor) width changed from 2.5 to 7";
   for (Via via : kEveryWay) {
@@ -249,6 +248,7 @@ TEST_F(ParEditReloadTest, UnappliedChangesAreAskedAboutAndCancelStopsTheLoad) {
       const QStringList shown = formstest::Texts(Fakes().messages.shown);
       ASSERT_FALSE(shown.isEmpty());
       EXPECT_EQ(shown.front(), "Reach Parameter Edit Message | Parameters have been changed.  Keep changes?");
+      EXPECT_EQ(shown.filter("Parameter Edit Message").size(), 1) << shown.join("\n").toStdString();
       EXPECT_EQ(Log().contains(line), c.applied);
       // What was applied is unsaved: the set's own question offers to save it.
       if (via != Via::Project) {

@@ -42,12 +42,11 @@ TEST(ReachParEdit, TheSwitchShowsItsPageAndOnlyApplyWritesIt) {
   tree.setCurrentItem(tree.topLevelItem(0)->child(0));
   EXPECT_TRUE(editor.STWCheck->isChecked());
 
-  // Only the switch changed: OK asks, and its Apply writes the switch.
-  Fakes().messages.Answer(MsgAnswer::Yes);
+  // Only the switch changed: OK asks, and its Yes writes the switch.
   Fakes().messages.Answer(MsgAnswer::Yes);
   editor.Core().OkBtn->click();
   formstest::Settle();
-  ASSERT_EQ(Fakes().messages.shown.size(), 2u);
+  ASSERT_EQ(Fakes().messages.shown.size(), 1u);
   EXPECT_EQ(Fakes().messages.shown[0].text, "Parameters have been changed.  Keep changes?");
   const CReachPar& stored = main->workspace.parSet->reachPars.at("101");
   EXPECT_TRUE(stored.effluentSwitch);
