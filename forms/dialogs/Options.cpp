@@ -570,8 +570,16 @@ void TOptionsForm::ConnectHandlers() {
     connect(e, &QLineEdit::textEdited, this, &TOptionsForm::PageEditChange);
     connect(e, &QLineEdit::editingFinished, this, [this, e] { PageEditExit(e); });
   }
-  for (platform::UpDown* u : {UpDown1, UpDown2, UpDown3, UpDown4, UpDown6, UpDown8})
-    connect(u, &platform::UpDown::Stepped, this, &TOptionsForm::PageEditChange);
+  // A step leaves a whole number from 0 to 100 in its edit.
+  const std::pair<platform::UpDown*, QLineEdit*> steps[] = {{UpDown2, PageTopEdit},   {UpDown3, PageBottomEdit},
+                                                            {UpDown1, PageLeftEdit},  {UpDown4, PageRightEdit},
+                                                            {UpDown6, ChartVertEdit}, {UpDown8, ChartHorizEdit}};
+  for (const auto& [u, e] : steps) {
+    connect(u, &platform::UpDown::Stepped, this, [this, e] {
+      acceptedMargins_[e] = e->text();
+      PageEditChange();
+    });
+  }
 
   connect(AxisAutoRadio, &QRadioButton::clicked, this, &TOptionsForm::AxisAutoRadioClick);
   connect(AxisMaxRadio, &QRadioButton::clicked, this, &TOptionsForm::AxisMaxRadioClick);
@@ -703,6 +711,7 @@ void TOptionsForm::FormClose() {
 }
 
 void TOptionsForm::done(int result) {
+  RestoreRefusedTexts();
   FormClose();
   QDialog::done(result);
 }
@@ -823,6 +832,7 @@ bool TOptionsForm::PageEditExit(QLineEdit* edit) {
   const QString problem = MarginProblem(edit->text());
   if (problem.isEmpty()) {
     edit->setModified(false);
+    acceptedMargins_[edit] = edit->text();
     return true;
   }
   checkingEdit_ = true;
@@ -832,8 +842,12 @@ bool TOptionsForm::PageEditExit(QLineEdit* edit) {
   return false;
 }
 
+std::array<QLineEdit*, 6> TOptionsForm::MarginEdits() const {
+  return {PageLeftEdit, PageRightEdit, PageTopEdit, PageBottomEdit, ChartHorizEdit, ChartVertEdit};
+}
+
 bool TOptionsForm::ApplyMargins(bool tell) {
-  QLineEdit* edits[] = {PageLeftEdit, PageRightEdit, PageTopEdit, PageBottomEdit, ChartHorizEdit, ChartVertEdit};
+  const std::array<QLineEdit*, 6> edits = MarginEdits();
   float* margins[] = {&leftMargin, &rightMargin, &topMargin, &bottomMargin, &horizMargin, &vertMargin};
   // All six or none: a bad text leaves every margin in force as it was.
   int values[6];
@@ -850,17 +864,30 @@ bool TOptionsForm::ApplyMargins(bool tell) {
     }
     values[i] = *value;
   }
-  for (int i = 0; i < 6; ++i) *margins[i] = static_cast<float>(values[i] * 0.01);
+  for (int i = 0; i < 6; ++i) {
+    *margins[i] = static_cast<float>(values[i] * 0.01);
+    acceptedMargins_[edits[i]] = edits[i]->text();
+  }
   StoreChartSettings();
   return true;
 }
 
+namespace {
+
+// A whole number of days above 0, or nothing.
+std::optional<int> PeriodDays(const QString& text) {
+  bool ok = false;
+  const int days = text.trimmed().toInt(&ok);
+  if (!ok || days <= 0) return std::nullopt;
+  return days;
+}
+
+}  // namespace
+
 void TOptionsForm::PeriodEditExit() {
   if (!PeriodEdit->isModified() || checkingEdit_) return;
-  bool ok = false;
-  const int days = PeriodEdit->text().trimmed().toInt(&ok);
-  if (ok && days > 0) {
-    limits_->surfacePeriod = days;
+  if (const std::optional<int> days = PeriodDays(PeriodEdit->text())) {
+    limits_->surfacePeriod = *days;
     PeriodEdit->setModified(false);
     return;
   }
@@ -871,6 +898,13 @@ void TOptionsForm::PeriodEditExit() {
   PeriodEdit->setText(QString::number(limits_->surfacePeriod));
   PeriodEdit->setFocus();
   PeriodEdit->selectAll();
+}
+
+void TOptionsForm::RestoreRefusedTexts() {
+  // Set from code, so that a check on leaving the edit finds nothing to refuse.
+  for (QLineEdit* edit : MarginEdits())
+    if (!MarginValue(edit->text())) edit->setText(acceptedMargins_[edit]);
+  if (!PeriodDays(PeriodEdit->text())) PeriodEdit->setText(QString::number(limits_->surfacePeriod));
 }
 
 // ---------------------------------------------------------------- y-axis limits

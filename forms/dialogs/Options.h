@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -208,7 +209,9 @@ class TOptionsForm : public platform::PreparedDialog {
   QRadioButton* cbObsAll;
 
  protected:
-  // Every close, by OK, the close box or Escape, writes the settings.
+  // Every close, by OK, the close box or Escape, writes the settings; an edit
+  // holding a text its check refuses is first set back to its last accepted
+  // value.
   void done(int result) override;
 
  private:
@@ -252,6 +255,12 @@ class TOptionsForm : public platform::PreparedDialog {
   bool Apply();
   void ApplyLandscapeNames();
   bool ApplyMargins(bool tell);
+  // The six margin edits, in the order of the margins they set.
+  std::array<QLineEdit*, 6> MarginEdits() const;
+  // Before the window closes: an edit whose text its check refuses shows its
+  // last accepted value again, so that neither the window nor the settings
+  // keep a refused text.
+  void RestoreRefusedTexts();
 
   void RepaintChildWindows();
   QWidget* ActiveChildWindow() const;
@@ -284,6 +293,7 @@ class TOptionsForm : public platform::PreparedDialog {
   UserAxisLimits ownLimits_;
   ChartSettings* settings_ = &ownSettings_;
   UserAxisLimits* limits_ = &ownLimits_;
+  std::map<const QLineEdit*, QString> acceptedMargins_;  // each margin edit's last text its check took
   bool fillingNames_ = false;  // the lists are being set from code
   bool checkingEdit_ = false;  // an exit check is showing its message
 };

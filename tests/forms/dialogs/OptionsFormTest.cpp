@@ -553,6 +553,101 @@ TEST_F(OptionsFormTest, ApplyWithABadMarginChangesNoMarginAndKeepsTheWindowOpen)
   EXPECT_TRUE(Fakes().settings.values.isEmpty());
 }
 
+// The fault: a margin refused when its box was left was written to the
+// settings all the same when the window closed ("4,500"), and read back at
+// the next start as the default: the user's 17 was gone. However the window
+// closes, a box holding a refused text keeps its last accepted value, in the
+// window and in the settings; the same for a refused text typed and not yet
+// left, and for the surface period, which the window keeps.
+TEST_F(OptionsFormTest, RefusedBoxKeepsItsLastAcceptedValueHoweverTheWindowCloses) {
+  struct Box {
+    const char* setting;  // none for the period, which stays in the window
+    QLineEdit* TOptionsForm::*edit;
+    float TOptionsForm::*margin;
+  };
+  const Box boxes[] = {
+      {"TopMargin", &TOptionsForm::PageTopEdit, &TOptionsForm::topMargin},
+      {"BottomMargin", &TOptionsForm::PageBottomEdit, &TOptionsForm::bottomMargin},
+      {"LeftMargin", &TOptionsForm::PageLeftEdit, &TOptionsForm::leftMargin},
+      {"RightMargin", &TOptionsForm::PageRightEdit, &TOptionsForm::rightMargin},
+      {"HorizMargin", &TOptionsForm::ChartHorizEdit, &TOptionsForm::horizMargin},
+      {"VertMargin", &TOptionsForm::ChartVertEdit, &TOptionsForm::vertMargin},
+      {nullptr, &TOptionsForm::PeriodEdit, nullptr},
+  };
+  enum class Close { Ok, CloseBox, Escape };
+  for (const Box& b : boxes)
+    for (const Close way : {Close::Ok, Close::CloseBox, Close::Escape})
+      for (const bool left : {true, false}) {
+        const char* typed = left ? "4,500" : "1,5";
+        SCOPED_TRACE(std::string(b.setting ? b.setting : "period") + ", '" + typed + "'" +
+                     (left ? " left" : " not left") +
+                     (way == Close::Ok ? ", OK" : way == Close::CloseBox ? ", close box" : ", Escape"));
+        Fakes().settings.values.clear();
+        form_.reset();
+        TOptionsForm& f = Form();
+        QLineEdit* edit = f.*b.edit;
+        QWidget* page = b.margin ? f.PrintingSheet : f.ChartsSheet;
+        f.show();
+        f.PageControl1->setCurrentWidget(page);
+        TypeAndLeave(edit, "17");
+        f.OKBtn->click();
+        f.show();
+        f.PageControl1->setCurrentWidget(page);
+        Fakes().messages.shown.clear();
+        edit->setFocus();
+        Type(edit, typed);
+        if (left) emit edit->editingFinished();
+        if (way == Close::Ok) f.PageControl1->setCurrentWidget(f.ResultsSheet);  // OK applies only the page shown
+        const std::size_t told = Fakes().messages.shown.size();
+        EXPECT_EQ(told, left ? 1u : 0u);
+
+        switch (way) {
+          case Close::Ok:
+            f.OKBtn->click();
+            break;
+          case Close::CloseBox:
+            f.close();
+            break;
+          case Close::Escape:
+            QTest::keyClick(edit, Qt::Key_Escape);
+            break;
+        }
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(Fakes().messages.shown.size(), told);  // nothing refused once more as the window goes
+        EXPECT_EQ(edit->text(), "17");
+        if (!b.margin) {
+          EXPECT_EQ(f.SurfacePeriod(), 17);
+          continue;
+        }
+        EXPECT_EQ(Fakes().settings.values[b.setting].toString(), "17");
+        EXPECT_FLOAT_EQ(f.*b.margin, 0.17f);
+        TOptionsForm next;
+        EXPECT_EQ((next.*b.edit)->text(), "17");
+        EXPECT_FLOAT_EQ(next.*b.margin, 0.17f);
+      }
+
+  // The last accepted value, however it was accepted: stored at the start,
+  // stepped to, or applied before the box was left.
+  enum class Accepted { Stored, Stepped, Applied };
+  for (const Accepted how : {Accepted::Stored, Accepted::Stepped, Accepted::Applied}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    Fakes().settings.values = {{"TopMargin", how == Accepted::Stored ? "17" : "16"}};
+    form_.reset();
+    TOptionsForm& f = Form();
+    f.show();
+    f.PageControl1->setCurrentWidget(f.PrintingSheet);
+    if (how == Accepted::Stepped) f.UpDown2->StepBy(1);
+    if (how == Accepted::Applied) {
+      Type(f.PageTopEdit, "17");
+      f.ApplyBtnClick();
+    }
+    TypeAndLeave(f.PageTopEdit, "4,500");
+    f.close();
+    EXPECT_EQ(f.PageTopEdit->text(), "17");
+    EXPECT_EQ(Fakes().settings.values["TopMargin"].toString(), "17");
+  }
+}
+
 TEST_F(OptionsFormTest, UpDownStepsBetween0And100) {
   TOptionsForm& f = Form();
   f.PageRightEdit->setText("99");
