@@ -321,12 +321,18 @@ TEST(ParEditConventions, NumbersABoxDoesNotTakeAreRefusedNotChanged) {
 // The fault: "," was read as the decimal separator in every locale, so
 // "4,500" typed into a reach's width on an English desktop was stored as
 // 4.5, and "1.234" on a German one as 1.234, where the user may have meant
-// thousands. One separator, the user's group separator, with one to three
-// digits before it and three after it is refused, giving both readings in
-// the user's format; the user's own decimal separator is always the decimal.
+// thousands; and where thousands are grouped with a blank or "’" (de_AT,
+// pt_PT, fr_FR, de_CH) nothing was refused. One separator, "," or "." and
+// not the user's decimal separator, with one to three digits before it and
+// three after it is refused, giving both readings in the user's format; the
+// user's own decimal separator is always the decimal. "+-5" is no number.
 TEST(ParEditConventions, NumberThatMayHoldAGroupSeparatorIsRefusedAsAmbiguous) {
   const QLocale british(QLocale::English, QLocale::UnitedKingdom);
   const QLocale german(QLocale::German, QLocale::Germany);
+  const QLocale austrian(QLocale::German, QLocale::Austria);
+  const QLocale portuguese(QLocale::Portuguese, QLocale::Portugal);
+  const QLocale french(QLocale::French, QLocale::France);
+  const QLocale swiss(QLocale::German, QLocale::Switzerland);
   constexpr int kSlope = CReachPar::Param::Slope;
   struct Case {
     QLocale locale;
@@ -356,6 +362,20 @@ TEST(ParEditConventions, NumberThatMayHoldAGroupSeparatorIsRefusedAsAmbiguous) {
       {german, kSettling, "0.009", 0.009, ""},
       {german, kLatitude, "57.08", 57.08, ""},
       {german, kWidth, "1,234", 1.234, ""},
+      {austrian, kSlope, "1.234", std::nullopt,
+       "'1.234' could be 1,234 or 1234: type 1,234 or 1234, whichever you mean."},
+      {portuguese, kSlope, "1.234", std::nullopt,
+       "'1.234' could be 1,234 or 1234: type 1,234 or 1234, whichever you mean."},
+      {french, kSlope, "1.234", std::nullopt,
+       "'1.234' could be 1,234 or 1234: type 1,234 or 1234, whichever you mean."},
+      {swiss, kSlope, "1,234", std::nullopt,
+       "'1,234' could be 1.234 or 1234: type 1.234 or 1234, whichever you mean."},
+      {austrian, kSlope, "1,234", 1.234, ""},
+      {portuguese, kSlope, "1,234", 1.234, ""},
+      {french, kSlope, "1,234", 1.234, ""},
+      {swiss, kSlope, "1.234", 1.234, ""},
+      {british, kLatitude, "+-5", std::nullopt, "You must enter a number!"},
+      {austrian, kLatitude, "+-5", std::nullopt, "You must enter a number!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale.name().toStdString() + " " + c.typed);
