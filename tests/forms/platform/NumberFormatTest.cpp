@@ -212,7 +212,9 @@ TEST(NumberFormatTest, ASeparatorThatIsNotTheDecimalPointBeforeThreeDigitsIsAmbi
     EXPECT_EQ(reading.kind, c.kind);
     if (c.kind == Kind::None) continue;
     EXPECT_EQ(reading.value, c.value);
-    if (c.kind == Kind::Ambiguous) EXPECT_EQ(reading.grouped, c.grouped);
+    if (c.kind == Kind::Ambiguous) {
+      EXPECT_EQ(reading.grouped, c.grouped);
+    }
     // An ambiguous text is no number to a caller that takes one.
     EXPECT_EQ(platform::ParseNumber(QString::fromLatin1(c.text)).has_value(), c.kind == Kind::Number);
   }
