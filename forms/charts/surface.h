@@ -26,8 +26,8 @@ class TSurfaceForm : public TUpdatingForm {
   Q_OBJECT
  public:
   static constexpr int kDefaultPeriod = 20;
-  // The view "Defaults" restores (its zoom differs from the opening one).
-  static constexpr platform::SurfaceCamera kDefaultView{324, 336, 66, -36, 2};
+  // The view "Defaults" restores (its zoom, 66, differs from the opening one).
+  static constexpr platform::SurfaceCamera kDefaultView{324, 336, platform::SurfaceCamera::kWholeZoom, -36, 2};
   static inline const QString kDocumentName = QStringLiteral("OSKO Surface");
 
   // `openGL` false shows the notice in place of the surface.

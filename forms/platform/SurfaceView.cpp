@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPalette>
+#include <QtMath>
 #include <QLabel>
 #include <QPainter>
 #include <QOffscreenSurface>
@@ -66,9 +67,14 @@ class ScaleAxisFormatter : public QValue3DAxisFormatter {
   AxisScale scale_;
 };
 
+// Keeps in `widest` the wider of it and `label`.
+void KeepWidest(QString& widest, const QString& label, const QFontMetricsF& metrics) {
+  if (metrics.horizontalAdvance(label) > metrics.horizontalAdvance(widest)) widest = label;
+}
+
 // The axis over lo..hi, widened to whole label steps so that every segment
-// ends on a round label.
-void ScaleNumberAxis(QValue3DAxis& axis, double lo, double hi) {
+// ends on a round label. Returns the widest of its labels' texts.
+QString ScaleNumberAxis(QValue3DAxis& axis, double lo, double hi, const QFontMetricsF& metrics) {
   ScaleRequest request;
   request.lo = lo;
   request.hi = hi;
@@ -80,20 +86,34 @@ void ScaleNumberAxis(QValue3DAxis& axis, double lo, double hi) {
   axis.setSegmentCount(std::max(1, int(std::lround((scale.maximum - scale.minimum) / scale.step))));
   axis.setSubSegmentCount(1);
   axis.setFormatter(new ScaleAxisFormatter(scale));
+  QString widest;
+  for (int k = 0; k <= axis.segmentCount(); ++k)
+    KeepWidest(widest, scale.Label(scale.minimum + k * scale.step, AxisLocale()), metrics);
+  return widest;
 }
 
+// The reaches' labels lie slanted along the depth, where their digits come
+// out shorter than the height's: all are aimed a little above the text's.
+constexpr double kSlantMargin = 2;
+
+// How much larger than `text` the labels are drawn (LabelPointSize).
+double LabelScale(const QFont& text) {
+  const double digits = QFontMetricsF(text).tightBoundingRect(QStringLiteral("0123456789")).height();
+  return digits > 0 ? (digits + kSlantMargin) / digits : 1;
+}
+
+// Pixels a unit of the scene spans in a w by h viewport at zoom 100.
+double PixelsPerUnit(const QSizeF& viewport) { return std::min(viewport.height() / 2.5, viewport.width() / 4); }
+
 // The graph sizes a label from its font's point size alone, in scene units:
-// (0.05 + points / 500) high, a unit spanning min(h / 2.5, w / 4) pixels of a
-// w by h viewport at zoom 100, and the label's texture (its text at 50 points
-// with 20 pixels of margin) drawn into that height. A fixed point size drew
-// digits that grew and shrank with the viewport (7 px in the window at its
-// smallest, twice the text's in a large one); this one gives them the size
-// of `text`'s digits in any viewport and at any zoom.
+// (0.05 + points / 500) high, a unit spanning PixelsPerUnit at zoom 100, and
+// the label's texture (its text at 50 points with 20 pixels of margin) drawn
+// into that height. A fixed point size drew digits that grew and shrank with
+// the viewport (7 px in the window at its smallest, twice the text's in a
+// large one); this one gives them the size of `text`'s digits in any
+// viewport and at any zoom.
 double LabelPointSize(const QFont& label, const QFont& text, const QSizeF& viewport, double zoom) {
   constexpr double kTexturePoints = 50, kTextureMargin = 20;
-  // The reaches' labels lie slanted along the depth, where their digits come
-  // out shorter than the height's: all are aimed a little above the text's.
-  constexpr double kSlantMargin = 2;
   constexpr double kSmallest = 1;  // past a large zoom the labels cannot shrink further
   const QString digits = QStringLiteral("0123456789");
   QFont texture = label;
@@ -102,26 +122,64 @@ double LabelPointSize(const QFont& label, const QFont& text, const QSizeF& viewp
   const double digitShare =
       textureMetrics.tightBoundingRect(digits).height() / (textureMetrics.height() + kTextureMargin);
   const double wanted = QFontMetricsF(text).tightBoundingRect(digits).height() + kSlantMargin;
-  const double pixelsPerUnit = std::min(viewport.height() / 2.5, viewport.width() / 4) * zoom / 100;
+  const double pixelsPerUnit = PixelsPerUnit(viewport) * zoom / 100;
   if (digitShare <= 0 || pixelsPerUnit <= 0) return kSmallest;
   return std::max(kSmallest, 500 * (wanted / digitShare / pixelsPerUnit - 0.05));
 }
 
-// The camera as Data Visualization takes it. The graph looks at the front at
-// 0 degrees and from above at 90; its natural size is zoom 100; its target
-// shifts the picture by a fraction of the graph (-1..1).
-void PlaceCamera(Q3DCamera& camera, const SurfaceCamera& view) {
-  const float horizontal = static_cast<float>(view.rotation - 360);
-  const float vertical = static_cast<float>(std::clamp(360 - view.elevation, 0, 90));
-  constexpr float kFillingZoom = 80.0f;  // the graph and its labels fill the frame
-  const float zoom = static_cast<float>(view.zoom) * kFillingZoom / SurfaceCamera::kNaturalZoom;
-  camera.setCameraPosition(horizontal, vertical, zoom);
-  constexpr float kPixelsPerUnit = 250.0f;
-  // Looked at below its middle, the box and its date labels stand
-  // in the middle of the frame rather than low in it.
-  constexpr float kCentred = -0.6f;
-  camera.setTarget(QVector3D(std::clamp(-view.horizontalOffset / kPixelsPerUnit, -1.0f, 1.0f),
-                             std::clamp(view.verticalOffset / kPixelsPerUnit + kCentred, -1.0f, 1.0f), 0.0f));
+// The pixels the labels take outside the box: the days' labels hang slanted
+// below its front edge, at most their length and a line deep; the
+// height's and the reaches' stand beside it; the top height label reaches
+// half a line above it.
+struct LabelRoom {
+  double above = 0, below = 0, side = 0;
+};
+
+// The box as the graph draws it at the aspect ratios set below, in units of
+// PixelsPerUnit at zoom 100 (measured): half its length along the days, its
+// height and its depth along the reaches.
+constexpr double kHalfLength = 1.33, kHalfHeight = 0.665, kHalfDepth = 0.83;
+constexpr double kEdgeMargin = 4;  // pixels kept clear along the viewport's edges
+
+// The camera as Data Visualization takes it, for a viewport of `viewport`
+// pixels. The graph looks at the front at 0 degrees and from above at 90;
+// its natural size is zoom 100; its target shifts the picture by a fraction
+// of the graph (-1..1). The labels keep their size in pixels while the box
+// scales with the viewport, so a short viewport cut the days' labels at its
+// bottom edge: there the box is drawn smaller, by the share that lets it
+// and its labels fit whole up to SurfaceCamera::kWholeZoom, and it stands
+// with its labels in the middle of the viewport.
+void PlaceCamera(Q3DCamera& camera, const SurfaceCamera& view, const QSizeF& viewport, const LabelRoom& room) {
+  const double horizontal = view.rotation - 360;
+  const double vertical = std::clamp(360 - view.elevation, 0, 90);
+  constexpr double kFillingZoom = 80;  // the graph and its labels fill a large frame
+  constexpr double kPixelsPerOffset = 250;
+  const double perZoom = kFillingZoom / SurfaceCamera::kNaturalZoom;
+  const double across = std::clamp(-view.horizontalOffset / kPixelsPerOffset, -1.0, 1.0);
+
+  // The box's half width and height on the screen, in units.
+  const double turn = qDegreesToRadians(horizontal), tilt = qDegreesToRadians(vertical);
+  const double halfWidth = kHalfLength * std::abs(std::cos(turn)) + kHalfDepth * std::abs(std::sin(turn));
+  const double halfHeight =
+      kHalfHeight * std::cos(tilt) +
+      (kHalfLength * std::abs(std::sin(turn)) + kHalfDepth * std::abs(std::cos(turn))) * std::sin(tilt);
+  const double shift = std::abs(across) * kHalfLength * std::abs(std::cos(turn));
+  const double unit = PixelsPerUnit(viewport) / 100;
+  double share = 1;
+  if (unit > 0) {
+    const double fitsHigh = (viewport.height() - room.above - room.below - 2 * kEdgeMargin) / (2 * halfHeight);
+    const double fitsWide = (viewport.width() / 2 - room.side - kEdgeMargin) / (halfWidth + shift);
+    share = std::clamp(std::min(fitsHigh, fitsWide) / unit / (SurfaceCamera::kWholeZoom * perZoom), 0.05, 1.0);
+  }
+  const double zoom = view.zoom * perZoom * share;
+  camera.setCameraPosition(float(horizontal), float(vertical), float(zoom));
+
+  // Looked at below its middle by as much as the labels below outweigh
+  // those above, the box and its labels stand in the middle.
+  const double rise = kHalfHeight * std::cos(tilt) * unit * zoom;
+  const double centred = rise > 0 ? (room.above - room.below) / 2 / rise : 0;
+  camera.setTarget(QVector3D(float(across),
+                             float(std::clamp(view.verticalOffset / kPixelsPerOffset + centred, -1.0, 1.0)), 0.0f));
 }
 
 // Writes no label: the height axis of a grid without a value.
@@ -229,11 +287,11 @@ SurfaceView::SurfaceView(QWidget* parent, bool openGL) : QWidget(parent) {
     graph_->activeTheme()->setLabelBorderEnabled(false);
     // Labels as readable as the flat charts': dark, and of one size from the
     // near end to the far one (a perspective view shrank them to a few
-    // pixels there); their size follows the window's (FitLabels).
+    // pixels there); their size follows the window's (FitView).
     graph_->activeTheme()->setLabelTextColor(Qt::black);
     graph_->setOrthoProjection(true);
-    connect(graph_, &QWindow::widthChanged, this, [this] { FitLabels(graph_->size()); });
-    connect(graph_, &QWindow::heightChanged, this, [this] { FitLabels(graph_->size()); });
+    connect(graph_, &QWindow::widthChanged, this, [this] { FitView(graph_->size()); });
+    connect(graph_, &QWindow::heightChanged, this, [this] { FitView(graph_->size()); });
     // Days run along a longer side than the reaches, whatever their ranges.
     graph_->setHorizontalAspectRatio(1.6);
     // The titles beside the graph stand on its background.
@@ -289,22 +347,26 @@ void SurfaceView::SetDescription(const SurfaceDescription& description) {
        {static_cast<QAbstract3DAxis*>(graph_->axisX()), static_cast<QAbstract3DAxis*>(graph_->axisY()),
         static_cast<QAbstract3DAxis*>(graph_->axisZ())})
     a->setTitleVisible(false);
+  const QFontMetricsF metrics(font());
+  widestLabels_ = {};
   if (description_.xDates) {
     graph_->axisX()->setAutoAdjustRange(true);
     graph_->axisX()->setSegmentCount(5);
     graph_->axisX()->setFormatter(new DateAxisFormatter(description_.xDateFormat));
     if (const auto span = Span(description_.columns); span && !drawn)
       graph_->axisX()->setRange(float(span->first), float(span->second));
+    for (double column : description_.columns)
+      KeepWidest(widestLabels_.days, DayDate(column).toString(description_.xDateFormat), metrics);
   } else if (!description_.columns.empty()) {
     const auto [first, last] = std::minmax_element(description_.columns.begin(), description_.columns.end());
-    ScaleNumberAxis(*graph_->axisX(), *first, *last);
+    widestLabels_.days = ScaleNumberAxis(*graph_->axisX(), *first, *last, metrics);
   }
   double lo = std::numeric_limits<double>::infinity(), hi = -lo;
   for (const std::vector<double>& row : description_.values)
     for (double v : row)
       if (std::isfinite(v)) lo = std::min(lo, v), hi = std::max(hi, v);
   if (drawn) {
-    ScaleNumberAxis(*graph_->axisY(), lo, hi);
+    widestLabels_.beside = ScaleNumberAxis(*graph_->axisY(), lo, hi, metrics);
   } else {
     graph_->axisY()->setRange(0.0f, 1.0f);
     graph_->axisY()->setSegmentCount(1);
@@ -316,19 +378,31 @@ void SurfaceView::SetDescription(const SurfaceDescription& description) {
   graph_->axisZ()->setLabelFormat(description_.rowLines ? QStringLiteral("%.0f") : QStringLiteral("%.2f"));
   graph_->axisZ()->setSegmentCount(
       description_.rowLines ? std::max<int>(1, static_cast<int>(description_.rows.size()) - 1) : 5);
-  PlaceCamera(*graph_->scene()->activeCamera(), description_.camera);
-  FitLabels(graph_->size());
+  for (double row : description_.rows)
+    KeepWidest(widestLabels_.beside, QString::number(row, 'f', description_.rowLines ? 0 : 2), metrics);
+  FitView(graph_->size());
 }
 
 void SurfaceView::SetCamera(const SurfaceCamera& camera) {
   description_.camera = camera;
   if (!graph_) return;
-  PlaceCamera(*graph_->scene()->activeCamera(), camera);
-  FitLabels(graph_->size());
+  FitView(graph_->size());
 }
 
-void SurfaceView::FitLabels(const QSize& viewport) {
+void SurfaceView::FitView(const QSize& viewport) {
   if (!graph_ || viewport.isEmpty()) return;
+  // The labels' room as drawn: the window's text, enlarged as LabelPointSize draws it.
+  const QFontMetricsF text(font());
+  const double scale = LabelScale(font());
+  const double line = text.height() * scale;
+  const double days = text.horizontalAdvance(widestLabels_.days) * scale;
+  LabelRoom room;
+  room.above = line / 2;
+  room.below = days + line;
+  // The first day's label reaches out beside the box too.
+  room.side = std::max(text.horizontalAdvance(widestLabels_.beside) * scale, days / 2) + line;
+  PlaceCamera(*graph_->scene()->activeCamera(), description_.camera, QSizeF(viewport), room);
+
   Q3DTheme& theme = *graph_->activeTheme();
   QFont labels = font();
   labels.setPointSizeF(
@@ -341,7 +415,7 @@ void SurfaceView::FitLabels(const QSize& viewport) {
 
 void SurfaceView::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::FontChange && graph_) FitLabels(graph_->size());
+  if (event->type() == QEvent::FontChange && graph_) FitView(graph_->size());
 }
 
 QImage SurfaceView::RenderImage(const QSize& size) {
@@ -354,16 +428,16 @@ QImage SurfaceView::RenderImage(const QSize& size) {
   const bool below = !description_.xTitle.isEmpty() || !description_.zTitle.isEmpty();
   const int foot = below ? axisMetrics.height() + 4 : 0;
   const QRect graph(left, band, std::max(1, size.width() - left), std::max(1, size.height() - band - foot));
-  // The labels fitted to the image, then to the window again. The graph
+  // The view fitted to the image, then to the window again. The graph
   // scales its viewport by the screen's device pixel ratio, also for an
   // image of its own pixels: at a ratio of 2 it drew a quarter of the picture.
-  FitLabels(graph.size());
+  FitView(graph.size());
   Q3DScene& scene = *graph_->scene();
   const float ratio = scene.devicePixelRatio();
   scene.setDevicePixelRatio(1);
   const QImage surface = graph_->renderToImage(4, graph.size());
   scene.setDevicePixelRatio(ratio);
-  FitLabels(graph_->size());
+  FitView(graph_->size());
   QImage image(size, QImage::Format_RGB32);
   image.fill(graph_->activeTheme()->windowColor());
   QPainter painter(&image);

@@ -24,6 +24,9 @@ class AngledLabel;
 // kNaturalZoom, offsets in pixels (-500..500) that shift the picture.
 struct SurfaceCamera {
   static constexpr int kNaturalZoom = 63;
+  // Up to this zoom (the window's "Defaults") the graph and its labels fit
+  // their viewport whole at every size.
+  static constexpr int kWholeZoom = 66;
   int rotation = 324;
   int elevation = 336;
   int zoom = kNaturalZoom;
@@ -89,11 +92,15 @@ class SurfaceView : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
-  // Sizes the axis labels for a viewport of `viewport` pixels at the camera's
-  // zoom, so that their digits are the window's text size.
-  void FitLabels(const QSize& viewport);
+  // Places the camera for a viewport of `viewport` pixels and sizes the axis
+  // labels so that their digits are the window's text size.
+  void FitView(const QSize& viewport);
 
   SurfaceDescription description_;
+  // The widest label of the days' axis, and of the height's and the reaches'.
+  struct {
+    QString days, beside;
+  } widestLabels_;
   Q3DSurface* graph_ = nullptr;
   QSurface3DSeries* series_ = nullptr;
   QLabel* title_ = nullptr;

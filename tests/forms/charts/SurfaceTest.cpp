@@ -272,7 +272,8 @@ struct Digits {
   std::vector<int> heights;  // ascending
   int darkest = 255;         // the lowest grey of any digit's pixels
 };
-Digits DigitsBetween(const QImage& shown, const QImage& bare) {
+// The pixels of `shown` that differ from `bare`, row by row.
+std::vector<char> Differing(const QImage& shown, const QImage& bare) {
   const int w = shown.width(), h = shown.height();
   std::vector<char> mask(static_cast<std::size_t>(w) * h, 0);
   for (int y = 0; y < h; ++y)
@@ -281,6 +282,12 @@ Digits DigitsBetween(const QImage& shown, const QImage& bare) {
       mask[static_cast<std::size_t>(y) * w + x] =
           std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 60;
     }
+  return mask;
+}
+
+Digits DigitsBetween(const QImage& shown, const QImage& bare) {
+  const int w = shown.width(), h = shown.height();
+  std::vector<char> mask = Differing(shown, bare);
   struct Piece {
     int top, bottom, darkest;
   };
@@ -443,6 +450,46 @@ TEST_F(SurfaceFixture, LabelsKeepTheirSizeInAnyWindowAndZoom) {
       EXPECT_LT(digits.heights.back(), 2 * flatDigit);
     }
     graph->scene()->setDevicePixelRatio(ratio);
+  }
+}
+
+// At its least size the graph cut its last dates at its bottom edge, where
+// "16/10/2003" read "6/10/2003" and "20/10/2003" "/10/2003". From the least
+// size up, short and wide, narrow and tall, with dates and with day numbers,
+// as the view opens and after "Defaults", no label of any axis reaches the
+// edge of the graph's picture.
+TEST_F(SurfaceFixture, NoAxisLabelIsCutAtAnySizeFromTheLeast) {
+  SKIP_WITHOUT_OPENGL();
+  Open(true);
+  QApplication::processEvents();
+  Q3DSurface* graph = OpenGraph();
+  ASSERT_NE(graph, nullptr);
+  platform::SurfaceView& view = *form->Chart1;
+  const QSize sizes[] = {form->minimumSize(), {900, 630}, {1500, 523}, {750, 1000}, {1600, 1100}};
+  for (const bool defaults : {false, true}) {
+    if (defaults) form->DefaultBtn->click();
+    for (const bool dates : {true, false}) {
+      options->DateCheck->setChecked(dates);
+      form->DrawSurface();
+      for (const QSize& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height() << (dates ? ", dates" : ", days")
+                                        << (defaults ? ", after Defaults" : ", as opened"));
+        form->resize(size);
+        QApplication::processEvents();
+        const QImage shown = graph->renderToImage(4);
+        for (QValue3DAxis* axis : {graph->axisX(), graph->axisY(), graph->axisZ()}) axis->setFormatter(new NoLabels);
+        const QImage bare = graph->renderToImage(4);
+        graph->axisZ()->setFormatter(new QValue3DAxisFormatter);
+        view.SetDescription(view.Description());
+        const std::vector<char> labels = Differing(shown, bare);
+        const int w = shown.width(), h = shown.height();
+        int atEdge = 0;
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x)
+            if ((x == 0 || y == 0 || x == w - 1 || y == h - 1) && labels[static_cast<std::size_t>(y) * w + x]) ++atEdge;
+        EXPECT_EQ(atEdge, 0) << "label pixels on the edge of a picture of " << w << " x " << h;
+      }
+    }
   }
 }
 
