@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 #include "charts/ChartStack.h"
 #include "platform/ChartView.h"
@@ -27,7 +28,75 @@ void DrawTextAt(QPainter& painter, QPoint topLeft, const QString& text) {
   painter.drawText(topLeft + QPoint(0, painter.fontMetrics().ascent()), text);
 }
 
+// The font of a printed grid's cells at `pixels` high.
+QFont GridFont(int pixels, bool heading) {
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(std::max(1, pixels));
+  font.setBold(heading);
+  return font;
+}
+
 }  // namespace
+
+void PaintPrintedGrid(QPainter& painter, const QRect& target, const PrintedGrid& grid) {
+  const int rows = static_cast<int>(grid.size());
+  int columns = 0;
+  for (const QStringList& row : grid) columns = std::max(columns, static_cast<int>(row.size()));
+  if (rows == 0 || columns == 0) return;
+  const int rowHeight = target.height() / rows;
+  const auto heading = [](int row, int column) { return row == 0 || column == 0; };
+
+  // Each column as wide as its widest text with a margin either side; where
+  // they do not fit the rectangle, a smaller font, never a cut text.
+  int pixels = std::max(1, Trunc(rowHeight * 0.4));
+  int margin = 0;
+  std::vector<int> widths;
+  for (;;) {
+    margin = std::max(1, pixels / 3);
+    const QFontMetricsF plain(GridFont(pixels, false), painter.device());
+    const QFontMetricsF bold(GridFont(pixels, true), painter.device());
+    widths.assign(static_cast<std::size_t>(columns), 0);
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < static_cast<int>(grid[std::size_t(r)].size()); ++c) {
+        const qreal advance = (heading(r, c) ? bold : plain).horizontalAdvance(grid[std::size_t(r)][c]);
+        int& width = widths[std::size_t(c)];
+        width = std::max(width, static_cast<int>(std::ceil(advance)) + 2 * margin);
+      }
+    int needed = 0;
+    for (int width : widths) needed += width;
+    if (needed <= target.width() || pixels == 1) break;
+    pixels = std::max(1, std::min(pixels - 1, Trunc(pixels * double(target.width()) / needed)));
+  }
+
+  // The value columns as wide as one another where that fits too; what is
+  // left over widens them alike, the last one takes the rest.
+  const int first = columns > 1 ? 1 : 0;
+  const int values = columns - first;
+  const int widest = *std::max_element(widths.begin() + first, widths.end());
+  if (widths[0] * first + values * widest <= target.width())
+    std::fill(widths.begin() + first, widths.end(), widest);
+  int spare = target.width();
+  for (int width : widths) spare -= width;
+  spare = std::max(0, spare);
+  for (int c = first; c < columns; ++c) widths[std::size_t(c)] += spare / values;
+  widths.back() += spare % values;
+
+  painter.setPen(QPen(Qt::black, 0));
+  int top = target.top();
+  for (int r = 0; r < rows; ++r, top += rowHeight) {
+    int left = target.left();
+    for (int c = 0; c < columns; ++c) {
+      const QRect cell(left, top, widths[std::size_t(c)], rowHeight);
+      left += cell.width();
+      if (heading(r, c)) painter.fillRect(cell, QColor(230, 230, 230));
+      painter.drawRect(cell);
+      if (c >= static_cast<int>(grid[std::size_t(r)].size())) continue;
+      painter.setFont(GridFont(pixels, heading(r, c)));
+      painter.drawText(cell.adjusted(margin, 0, -margin, 0),
+                       (c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, grid[std::size_t(r)][c]);
+    }
+  }
+}
 
 void DrawPageTitles(QPainter& painter, const ChartPageLayout& p, const ChartPage& page,
                     const ChartSettings& settings) {

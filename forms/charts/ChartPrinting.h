@@ -12,6 +12,7 @@
 
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -61,6 +62,16 @@ void DrawPageTitles(QPainter& painter, const ChartPageLayout& layout, const Char
 // pixels), without starting or ending a job. Returns the layout used.
 ChartPageLayout DrawChartPage(QPainter& painter, int width, int height, const ChartPage& page,
                               const ChartSettings& settings);
+
+// A grid of texts printed into a rectangle of a page, row by row; the first
+// row and the first column are its headings.
+using PrintedGrid = std::vector<QStringList>;
+
+// Paints `grid` into `target` in rows of equal height, each text whole on
+// one line: the font is 0.4 of a row high, or smaller where the rectangle is
+// too narrow for every column to be as wide as its widest text. Headings are
+// bold on grey, the first column's to the left, every other text to the right.
+void PaintPrintedGrid(QPainter& painter, const QRect& target, const PrintedGrid& grid);
 
 // Sets the document name, begins the job, draws the page and ends the job.
 // False when the printer could not start or finish the job.

@@ -212,32 +212,13 @@ bool TDistForm::PrintCharts() {
 }
 
 void TDistForm::PaintStatistics(QPainter& painter, const QRect& target) const {
-  const int rows = StatsTable->rowCount();
-  const int rowHeight = target.height() / rows;
-  QFont font(QStringLiteral("Arial"));
-  font.setPixelSize(std::max(1, static_cast<int>(rowHeight * 0.5)));
-  painter.setFont(font);
-  // The headings' column as wide as its longest heading, with room to spare.
-  const int first = std::min(target.width() / 2,
-                             static_cast<int>(1.3 * painter.fontMetrics().horizontalAdvance(StatsTable->item(7, 0)->text())));
-  const int others = (target.width() - first) / 3;
-  painter.setPen(QPen(Qt::black, 0));
-  for (int row = 0; row < rows; ++row) {
-    for (int column = 0; column < StatsTable->columnCount(); ++column) {
-      const int left = target.left() + (column == 0 ? 0 : first + (column - 1) * others);
-      const QRect cell(left, target.top() + row * rowHeight, column == 0 ? first : others, rowHeight);
-      const bool heading = row == 0 || column == 0;
-      if (heading) painter.fillRect(cell, QColor(230, 230, 230));
-      painter.drawRect(cell);
-      QFont cellFont = font;
-      cellFont.setBold(heading);
-      painter.setFont(cellFont);
-      const int pad = std::max(2, rowHeight / 6);
-      painter.drawText(cell.adjusted(pad, 0, -pad, 0),
-                       (column == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
-                       StatsTable->item(row, column)->text());
-    }
+  PrintedGrid grid;
+  for (int row = 0; row < StatsTable->rowCount(); ++row) {
+    QStringList texts;
+    for (int column = 0; column < StatsTable->columnCount(); ++column) texts << StatsTable->item(row, column)->text();
+    grid.push_back(texts);
   }
+  PaintPrintedGrid(painter, target, grid);
 }
 
 int TDistForm::ChartVariable(int chart) const {

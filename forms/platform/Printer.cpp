@@ -46,7 +46,7 @@ QString Printer::Failure() const {
 bool Printer::BeginDoc() {
   if (painter_) return false;
   auto painter = std::make_unique<QPainter>();
-  if (!painter->begin(&printer_)) return false;
+  if (!painter->begin(page_ ? page_ : static_cast<QPaintDevice*>(&printer_))) return false;
   painter_ = std::move(painter);
   return true;
 }
@@ -56,21 +56,22 @@ QPainter& Printer::Canvas() {
   return *painter_;
 }
 
-bool Printer::NewPage() { return painter_ && printer_.newPage(); }
+bool Printer::NewPage() { return painter_ && (page_ || printer_.newPage()); }
 
 bool Printer::EndDoc() {
   if (!painter_) return false;
   const bool ok = painter_->end();
   painter_.reset();
-  return ok && printer_.printerState() != QPrinter::Error;
+  return ok && (page_ || printer_.printerState() != QPrinter::Error);
 }
 
 QRect Printer::PageRect() const {
+  if (page_) return QRect(0, 0, page_->width(), page_->height());
   const QRect paint = printer_.pageLayout().paintRectPixels(printer_.resolution());
   return QRect(0, 0, paint.width(), paint.height());
 }
 
-int Printer::Resolution() const { return printer_.resolution(); }
+int Printer::Resolution() const { return page_ ? page_->logicalDpiX() : printer_.resolution(); }
 
 bool QtPrintDialogs::ExecPrint(QPrinter& printer) {
   QPrintDialog dialog(&printer, QApplication::activeWindow());

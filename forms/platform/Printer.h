@@ -21,6 +21,9 @@ class Printer {
   // Sends every later job to a PDF file instead of the printer.
   void PrintToPdf(const QString& path);
   QString PdfPath() const;
+  // Draws every later job on `page` instead, one page of its size and
+  // resolution (a test's recording page); null ends that.
+  void PrintOn(QPaintDevice* page) { page_ = page; }
 
   void SetOrientation(QPageLayout::Orientation orientation);
   QPageLayout::Orientation Orientation() const;
@@ -50,6 +53,7 @@ class Printer {
 
  private:
   QPrinter printer_;
+  QPaintDevice* page_ = nullptr;
   std::unique_ptr<QPainter> painter_;
 };
 

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <set>
 #include <utility>
 #include <memory>
 #include <vector>
@@ -28,6 +29,9 @@
 #include "platform/ChartView.h"
 #include "platform/NumberFormat.h"
 #include "platform/Printer.h"
+#include "charts/ChartConventions.h"
+#include "charts/ChartPageLayout.h"
+#include "support/PrintedPage.h"
 #include "support/ExampleWorkspace.h"
 #include "support/FormsTest.h"
 #include "support/ExampleCatchment.h"
@@ -282,6 +286,50 @@ TEST(DistributionsWindow, PrintsChartsAndGridOnOnePageLeavingTheGridAsItWas) {
   capture(after, widthsAfter);
   EXPECT_EQ(after, texts);
   EXPECT_EQ(widthsAfter, widths);
+}
+
+// The printed grid gave each column a fixed width and cut its texts short:
+// "0054" for 0.0054, "49E3" for 1.49E3, "Standard Deviat" in portrait,
+// "er temperature" in landscape, in a font half a row high. On either page
+// and either tab, every text of the grid is printed, each whole in its cell,
+// in one font of 0.4 of a row, or smaller where the page is too narrow.
+TEST(DistributionsWindow, PrintedGridShowsEveryTextWholeInItsCell) {
+  ExampleWorkspace example;
+  TDistForm form(example.workspace);
+  form.resize(730, 552);
+  platform::Printer& printer = formstest::Fakes().printer;
+  for (const QPageLayout::Orientation orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+    printer.SetOrientation(orientation);
+    for (const int tab : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << (orientation == QPageLayout::Portrait ? "portrait" : "landscape") << ", tab "
+                                      << tab);
+      form.TabControl1->setCurrentIndex(tab);
+      QStringList shown;
+      for (int row = 0; row < form.StatsTable->rowCount(); ++row)
+        for (int column = 0; column < form.StatsTable->columnCount(); ++column)
+          if (!form.StatsTable->item(row, column)->text().isEmpty()) shown << form.StatsTable->item(row, column)->text();
+      ASSERT_TRUE(shown.contains("Standard Deviation"));
+
+      const formstest::DrawnPage page = formstest::RecordPrinted([&] { EXPECT_TRUE(form.PrintCharts()); });
+      const QRect paper = printer.PageRect();
+      const PageRect grid =
+          LayoutChartPage(paper.width(), paper.height(), ReadChartSettings(example.workspace).margins, 2, 2).charts[3];
+      std::vector<formstest::DrawnText> drawn;
+      const QStringList cut =
+          formstest::CutCellTexts(page, QRectF(QPointF(grid.left, grid.top), QPointF(grid.right + 1, grid.bottom + 1)), &drawn);
+      EXPECT_EQ(cut, QStringList());
+      QStringList printed;
+      std::set<int> sizes;
+      for (const formstest::DrawnText& text : drawn) printed << text.text, sizes.insert(text.font.pixelSize());
+      EXPECT_EQ(printed, shown);
+      const int font = static_cast<int>((grid.bottom - grid.top + 1) / 10 * 0.4);
+      ASSERT_EQ(sizes.size(), 1u);
+      if (orientation == QPageLayout::Landscape)
+        EXPECT_EQ(*sizes.begin(), font);
+      else
+        EXPECT_LE(*sizes.begin(), font);
+    }
+  }
 }
 
 TEST(DistributionsWindow, ClickedBarGoesToTheChartValueLog) {

@@ -3,7 +3,11 @@
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPolygonF>
+#include <climits>
 #include <vector>
 
 #include "support/FormsTest.h"
@@ -79,7 +83,111 @@ std::vector<QPolygonF> PrintedStrokes() {
   return strokes;
 }
 
+// Keeps the texts and rectangles a painter hands it, in device pixels, and
+// draws nothing.
+class RecordingEngine : public QPaintEngine {
+ public:
+  explicit RecordingEngine(DrawnPage& page) : QPaintEngine(QPaintEngine::AllFeatures), page_(page) {}
+
+  bool begin(QPaintDevice*) override { return true; }
+  bool end() override { return true; }
+  void updateState(const QPaintEngineState&) override {}
+  Type type() const override { return QPaintEngine::User; }
+
+  void drawRects(const QRectF* rects, int count) override {
+    for (int i = 0; i < count; ++i) page_.rects.push_back(painter()->combinedTransform().mapRect(rects[i]));
+  }
+  void drawRects(const QRect* rects, int count) override {
+    for (int i = 0; i < count; ++i) page_.rects.push_back(painter()->combinedTransform().mapRect(QRectF(rects[i])));
+  }
+  void drawTextItem(const QPointF& at, const QTextItem& item) override {
+    const QTransform& to = painter()->combinedTransform();
+    DrawnText text{item.text(), item.font(),
+                   to.mapRect(QRectF(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent())),
+                   QRectF()};
+    if (painter()->hasClipping()) text.clip = to.mapRect(painter()->clipBoundingRect());
+    page_.texts.push_back(text);
+  }
+  void drawPath(const QPainterPath&) override {}
+  void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+  void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+  void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+
+ private:
+  DrawnPage& page_;
+};
+
+// A page of a given size and resolution that records what is drawn on it.
+class RecordingPage : public QPaintDevice {
+ public:
+  RecordingPage(const QSize& size, int dpi, DrawnPage& page) : size_(size), dpi_(dpi), engine_(page) {}
+  ~RecordingPage() override = default;
+  QPaintEngine* paintEngine() const override { return &engine_; }
+
+ protected:
+  int metric(PaintDeviceMetric metric) const override {
+    switch (metric) {
+      case PdmWidth: return size_.width();
+      case PdmHeight: return size_.height();
+      case PdmWidthMM: return size_.width() * 254 / (10 * dpi_);
+      case PdmHeightMM: return size_.height() * 254 / (10 * dpi_);
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY: return dpi_;
+      case PdmNumColors: return INT_MAX;
+      case PdmDepth: return 32;
+      case PdmDevicePixelRatio: return 1;
+      case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+    }
+    return 0;
+  }
+
+ private:
+  QSize size_;
+  int dpi_;
+  mutable RecordingEngine engine_;
+};
+
+// Whether `outer` holds `inner`, give or take the half pixel of a rounded edge.
+bool Holds(const QRectF& outer, const QRectF& inner) {
+  return outer.adjusted(-0.5, -0.5, 0.5, 0.5).contains(inner);
+}
+
+QString Where(const QRectF& r) {
+  return QStringLiteral("%1, %2, %3 x %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
 }  // namespace
+
+DrawnPage RecordPrinted(const std::function<void()>& print) {
+  DrawnPage page;
+  platform::Printer& printer = Fakes().printer;
+  RecordingPage device(printer.PageRect().size(), printer.Resolution(), page);
+  printer.PrintOn(&device);
+  print();
+  printer.PrintOn(nullptr);
+  return page;
+}
+
+QStringList CutCellTexts(const DrawnPage& page, const QRectF& area, std::vector<DrawnText>* drawn) {
+  QStringList cut;
+  for (const DrawnText& text : page.texts) {
+    if (!area.contains(text.box.center())) continue;
+    if (drawn) drawn->push_back(text);
+    // Its cell: the smallest rectangle drawn around its middle.
+    const QRectF* cell = nullptr;
+    for (const QRectF& r : page.rects)
+      if (Holds(area, r) && r.contains(text.box.center()) &&
+          (!cell || r.width() * r.height() < cell->width() * cell->height()))
+        cell = &r;
+    if (!cell || !Holds(*cell, text.box))
+      cut << QStringLiteral("%1 (%2): not whole in its cell %3").arg(text.text, Where(text.box), cell ? Where(*cell) : "-");
+    else if (!text.clip.isNull() && !Holds(text.clip, text.box))
+      cut << QStringLiteral("%1 (%2): clipped to %3").arg(text.text, Where(text.box), Where(text.clip));
+  }
+  return cut;
+}
 
 QRectF FramedArea() {
   QRectF area;
