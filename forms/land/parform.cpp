@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "CInputSeries.h"
@@ -682,21 +683,37 @@ bool TInputForm::PrintParameters(const ChartSettings& settings) {
   const int legendTop = Trunc(chartBottom - p.band);
   const int legendWidth = Trunc(p.usableWidth - p.W / 4 - p.hgap);
   const int legendHeight = Trunc(p.band);
-  const int e = std::max(1, legendHeight / 5);
+  const std::vector<QColor>& colours = LegendColours();
+  const int keys = std::min(LandLegend->Count(), static_cast<int>(colours.size()));
+  // Up to five keys a row, each a square a fifth of the band high and its
+  // name: fewer a row where the widest name needs it, and a smaller square
+  // and font where the rows would not fit the band, never a name run into
+  // the next key.
+  int e = std::max(1, legendHeight / 5);
+  int columns = 5;
+  QFont legendFont(QStringLiteral("Arial"));
+  for (;;) {
+    legendFont.setPixelSize(e);
+    const QFontMetricsF metrics(legendFont, painter.device());
+    double widest = 0;
+    for (int k = 0; k < keys; ++k) widest = std::max(widest, metrics.horizontalAdvance(LandLegend->Label(k)->text()));
+    const double key = 3.2 * e + std::ceil(widest);  // margin, square, gap, name and a margin
+    columns = std::clamp(static_cast<int>(legendWidth / key), 1, 5);
+    const int rows = (keys + columns - 1) / columns;
+    if ((key <= legendWidth && (2 * rows + 1) * e <= legendHeight) || e == 1) break;
+    e = std::max(1, std::min(e - 1, Trunc(e * 0.9)));
+  }
+  const double slot = static_cast<double>(legendWidth) / columns;
   painter.save();
   painter.fillRect(QRect(legendLeft, legendTop, legendWidth, legendHeight), Qt::white);
-  QFont legendFont(QStringLiteral("Arial"));
-  legendFont.setPixelSize(e);
   painter.setFont(legendFont);
   painter.setPen(QPen(Qt::black, 0));
-  const std::vector<QColor>& colours = LegendColours();
-  for (int k = 0; k < LandLegend->Count() && k < static_cast<int>(colours.size()); ++k) {
-    const int left = legendLeft + Trunc(static_cast<double>(k % 5) * legendWidth * 0.2 + e);
-    const int top = legendTop + static_cast<int>(k / 5) * 2 * e + e;
+  for (int k = 0; k < keys; ++k) {
+    const int left = legendLeft + Trunc((k % columns) * slot + e);
+    const int top = legendTop + (k / columns) * 2 * e + e;
     painter.setBrush(colours[static_cast<std::size_t>(k)]);
     painter.drawRect(left, top, e, e);
-    painter.drawText(QPoint(legendLeft + Trunc(static_cast<double>(k % 5) * legendWidth * 0.2 + 2.2 * e),
-                            top + painter.fontMetrics().ascent()),
+    painter.drawText(QPoint(legendLeft + Trunc((k % columns) * slot + 2.2 * e), top + painter.fontMetrics().ascent()),
                      LandLegend->Label(k)->text());
   }
   painter.restore();

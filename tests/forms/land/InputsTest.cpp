@@ -33,6 +33,7 @@
 #include "platform/ChartView.h"
 #include "platform/Printer.h"
 #include "support/ExampleWorkspace.h"
+#include "support/PrintedPage.h"
 #include "support/FormsTest.h"
 
 namespace {
@@ -403,6 +404,27 @@ TEST_F(InputsFixture, EachPagePrintsOneLandscapePage) {
     EXPECT_EQ(printer.Orientation(), QPageLayout::Landscape);
     EXPECT_EQ(formstest::PrintedPages(), 1) << "one page";
   }
+}
+
+// The printed legend gave each key a fifth of its band whatever its name:
+// a long name ran over the next key and its name. Each name is printed
+// whole in the legend's band, clear of every other key and name.
+TEST_F(InputsFixture, PrintedLegendShowsEveryNameWhole) {
+  workspace.parSet->landscapeShortNames = {"Coniferous plantation on deep peat", "Heather moorland over granite",
+                                           "Improved grassland on brown earths"};
+  Open();
+  form->PageControl1->setCurrentIndex(0);
+  QStringList names;
+  for (int k = 0; k < form->LandLegend->Count(); ++k) names << form->LandLegend->Label(k)->text();
+  ASSERT_EQ(names.size(), Units() + 2);
+  formstest::Fakes().printer.SetOrientation(QPageLayout::Landscape);
+  const formstest::DrawnPage page = formstest::RecordPrinted([&] { EXPECT_TRUE(form->PrintCharts()); });
+  std::vector<formstest::DrawnText> drawn;
+  EXPECT_EQ(formstest::CutTexts(page, [&](const formstest::DrawnText& text) { return names.contains(text.text); }, &drawn),
+            QStringList());
+  QStringList printed;
+  for (const formstest::DrawnText& text : drawn) printed << text.text;
+  EXPECT_EQ(printed, names);
 }
 
 TEST_F(InputsFixture, ReachOfAnotherStreamShowsItsPies) {

@@ -314,9 +314,10 @@ TEST(DistributionsWindow, PrintedGridShowsEveryTextWholeInItsCell) {
       const QRect paper = printer.PageRect();
       const PageRect grid =
           LayoutChartPage(paper.width(), paper.height(), ReadChartSettings(example.workspace).margins, 2, 2).charts[3];
+      const QRectF area(QPointF(grid.left, grid.top), QPointF(grid.right + 1, grid.bottom + 1));
       std::vector<formstest::DrawnText> drawn;
-      const QStringList cut =
-          formstest::CutCellTexts(page, QRectF(QPointF(grid.left, grid.top), QPointF(grid.right + 1, grid.bottom + 1)), &drawn);
+      const QStringList cut = formstest::CutTexts(
+          page, [&](const formstest::DrawnText& text) { return area.contains(text.box.center()); }, &drawn);
       EXPECT_EQ(cut, QStringList());
       QStringList printed;
       std::set<int> sizes;

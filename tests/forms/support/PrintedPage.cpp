@@ -170,22 +170,28 @@ DrawnPage RecordPrinted(const std::function<void()>& print) {
   return page;
 }
 
-QStringList CutCellTexts(const DrawnPage& page, const QRectF& area, std::vector<DrawnText>* drawn) {
+QStringList CutTexts(const DrawnPage& page, const std::function<bool(const DrawnText&)>& which,
+                     std::vector<DrawnText>* drawn) {
+  std::vector<DrawnText> picked;
+  for (const DrawnText& text : page.texts)
+    if (which(text)) picked.push_back(text);
   QStringList cut;
-  for (const DrawnText& text : page.texts) {
-    if (!area.contains(text.box.center())) continue;
-    if (drawn) drawn->push_back(text);
-    // Its cell: the smallest rectangle drawn around its middle.
+  for (const DrawnText& text : picked) {
+    const QString what = QStringLiteral("%1 (%2): ").arg(text.text, Where(text.box));
+    const QPointF middle = text.box.center();
     const QRectF* cell = nullptr;
     for (const QRectF& r : page.rects)
-      if (Holds(area, r) && r.contains(text.box.center()) &&
-          (!cell || r.width() * r.height() < cell->width() * cell->height()))
-        cell = &r;
+      if (r.contains(middle) && (!cell || r.width() * r.height() < cell->width() * cell->height())) cell = &r;
     if (!cell || !Holds(*cell, text.box))
-      cut << QStringLiteral("%1 (%2): not whole in its cell %3").arg(text.text, Where(text.box), cell ? Where(*cell) : "-");
+      cut << what + QStringLiteral("not whole in its cell %1").arg(cell ? Where(*cell) : QStringLiteral("-"));
     else if (!text.clip.isNull() && !Holds(text.clip, text.box))
-      cut << QStringLiteral("%1 (%2): clipped to %3").arg(text.text, Where(text.box), Where(text.clip));
+      cut << what + QStringLiteral("clipped to %1").arg(Where(text.clip));
+    for (const QRectF& r : page.rects)
+      if (!r.contains(middle) && r.intersects(text.box)) cut << what + QStringLiteral("runs into %1").arg(Where(r));
+    for (const DrawnText& other : picked)
+      if (&other != &text && other.box.intersects(text.box)) cut << what + QStringLiteral("runs into ") + other.text;
   }
+  if (drawn) *drawn = picked;
   return cut;
 }
 

@@ -36,9 +36,11 @@ struct DrawnPage {
 // size and resolution the printer's page has when it starts.
 DrawnPage RecordPrinted(const std::function<void()>& print);
 
-// The texts drawn inside `area` that their cell, the smallest rectangle
-// drawn around their middle, does not hold whole, or that their clip cuts, as "text (box)"; the texts drawn inside `area`
-// go to `drawn` in the order drawn.
-QStringList CutCellTexts(const DrawnPage& page, const QRectF& area, std::vector<DrawnText>* drawn = nullptr);
+// The texts `which` picks that are not printed whole, as "text (box): why":
+// not held by their cell (the smallest rectangle drawn around their middle),
+// cut by their clip, or running into another rectangle or another picked
+// text. The picked texts go to `drawn` in the order drawn.
+QStringList CutTexts(const DrawnPage& page, const std::function<bool(const DrawnText&)>& which,
+                     std::vector<DrawnText>* drawn = nullptr);
 
 }  // namespace formstest
