@@ -55,6 +55,9 @@ struct SurfaceFixture : formstest::ExampleWindowTest<> {
     return *form;
   }
 
+  // Opens the window with its surface drawn; its graph, or null.
+  Q3DSurface* OpenDrawn();
+
   void SetPeriod(int days) {
     options->PeriodEdit->setText(QString::number(days));
     options->PeriodEdit->setModified(true);
@@ -328,6 +331,13 @@ Digits DigitsBetween(const QImage& shown, const QImage& bare) {
   return digits;
 }
 
+// The reaches' axis gets its plain formatter back, the others theirs from
+// the description.
+void RestoreLabels(platform::SurfaceView& view, Q3DSurface& graph) {
+  graph.axisZ()->setFormatter(new QValue3DAxisFormatter);
+  view.SetDescription(view.Description());
+}
+
 // The height's and the reaches' digits in the pictures `render` draws: each
 // axis's labels alone (the dates stand slanted, their digits touching). The
 // reaches' axis gets its plain formatter back afterwards, the height's its own
@@ -339,8 +349,7 @@ std::vector<Digits> LabelDigits(platform::SurfaceView& view, Q3DSurface& graph,
   const QImage noHeights = render();
   graph.axisZ()->setFormatter(new NoLabels);
   const QImage bare = render();
-  graph.axisZ()->setFormatter(new QValue3DAxisFormatter);
-  view.SetDescription(view.Description());
+  RestoreLabels(view, graph);
   return {DigitsBetween(shown, noHeights), DigitsBetween(noHeights, bare)};
 }
 
@@ -367,6 +376,12 @@ Q3DSurface* OpenGraph() {
   return graph;
 }
 
+Q3DSurface* SurfaceFixture::OpenDrawn() {
+  Open(true);
+  QApplication::processEvents();
+  return OpenGraph();
+}
+
 // The surface tests that draw need OpenGL, which the offscreen platform has
 // not; scripts/test runs them on a virtual display that has, and says so
 // with OSKO_EXPECT_OPENGL, so that there they fail rather than skip.
@@ -381,9 +396,7 @@ Q3DSurface* OpenGraph() {
 // opens with, every one is dark and as tall as the flat charts' digits.
 TEST_F(SurfaceFixture, HeightLabelsAreDarkAndAsTallAsTheFlatChartsDigits) {
   SKIP_WITHOUT_OPENGL();
-  Open(true);
-  QApplication::processEvents();
-  Q3DSurface* graph = OpenGraph();
+  Q3DSurface* graph = OpenDrawn();
   ASSERT_NE(graph, nullptr);
   platform::SurfaceView& view = *form->Chart1;
   const int flatDigit = FlatChartsDigitHeight();
@@ -405,9 +418,7 @@ TEST_F(SurfaceFixture, HeightLabelsAreDarkAndAsTallAsTheFlatChartsDigits) {
 // charts' digits in each.
 TEST_F(SurfaceFixture, LabelsKeepTheirSizeInAnyWindowAndZoom) {
   SKIP_WITHOUT_OPENGL();
-  Open(true);
-  QApplication::processEvents();
-  Q3DSurface* graph = OpenGraph();
+  Q3DSurface* graph = OpenDrawn();
   ASSERT_NE(graph, nullptr);
   platform::SurfaceView& view = *form->Chart1;
   const int flatDigit = FlatChartsDigitHeight();
@@ -460,9 +471,7 @@ TEST_F(SurfaceFixture, LabelsKeepTheirSizeInAnyWindowAndZoom) {
 // edge of the graph's picture.
 TEST_F(SurfaceFixture, NoAxisLabelIsCutAtAnySizeFromTheLeast) {
   SKIP_WITHOUT_OPENGL();
-  Open(true);
-  QApplication::processEvents();
-  Q3DSurface* graph = OpenGraph();
+  Q3DSurface* graph = OpenDrawn();
   ASSERT_NE(graph, nullptr);
   platform::SurfaceView& view = *form->Chart1;
   const QSize sizes[] = {form->minimumSize(), {900, 630}, {1500, 523}, {750, 1000}, {1600, 1100}};
@@ -479,8 +488,7 @@ TEST_F(SurfaceFixture, NoAxisLabelIsCutAtAnySizeFromTheLeast) {
         const QImage shown = graph->renderToImage(4);
         for (QValue3DAxis* axis : {graph->axisX(), graph->axisY(), graph->axisZ()}) axis->setFormatter(new NoLabels);
         const QImage bare = graph->renderToImage(4);
-        graph->axisZ()->setFormatter(new QValue3DAxisFormatter);
-        view.SetDescription(view.Description());
+        RestoreLabels(view, *graph);
         const std::vector<char> labels = Differing(shown, bare);
         const int w = shown.width(), h = shown.height();
         int atEdge = 0;
