@@ -700,6 +700,8 @@ TEST(HostileReaders, ACtrlZInsideAValueIsNeverReadAsPartOfANumber) {
       {"XML", replaced(">365<", ">36" + z + "5<"), ""},
       {"version 1.0 import", replaced("100.1\t", "100." + z + "1\t"), "\"100.\\x1A1\" is not a number"},
       {".ssf", replaced("Order: 1", "Order: 1" + z + "2"), "the order \"1\\x1A2\" is not a number"},
+      {".ssf", replaced("latitude: 57.1", "latitude: 1" + z + "5"), "the value \"1\\x1A5\" is not a number"},
+      {".ssf", replaced("Parameters: 0.123457 1.5", "Parameters: 0" + z + "5 7"), "the value \"0\\x1A5\" is not a number"},
       {".prj", replaced("\r\n2\r\n", "\r\n2" + z + "\r\n"), "bad driving-data file count \"2\\x1A\""},
       {".abs", replaced("0.5", "0." + z + "5"), "value 1 \"0.\\x1A5\" is not a number"},
       {".dat", replaced("2.5 10", "2." + z + "5 10"), "value 2 \"2.\\x1A5\" is not a number"},
@@ -707,7 +709,7 @@ TEST(HostileReaders, ACtrlZInsideAValueIsNeverReadAsPartOfANumber) {
       {"results", lastDigit, "\\x1A"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.reader);
+    SCOPED_TRACE(std::string(c.reader) + " " + c.shown);
     const std::optional<Reader> r = ReaderNamed(c.reader);
     if (!r) continue;
     test::TempDir dir;

@@ -153,14 +153,17 @@ TEST(ObsFileTest, CountsTheObservationsAndTheDataLinesThatGaveNone) {
     std::vector<std::string> lines;
     int observations;
     int unmatched;
+    int first;  // the line of the first data line that gave none, which the log names
   } cases[] = {
-      {Lines({"Reach R1", "Aquatic flow", "1/1/2001 1", "2/1/2001 2"}), 2, 0},
+      {Lines({"Reach R1", "Aquatic flow", "1/1/2001 1", "2/1/2001 2"}), 2, 0, 0},
       // Blank lines and text before the first header are no data lines.
-      {Lines({"title", "", "Reach R1", "Aquatic flow", "", "1/1/2001 1", "  \t", "2/1/2001 2", ""}), 2, 0},
-      // A date without a value, text, a short date, a value in words.
-      {Lines({"Reach R1", "Aquatic flow", "1/1/2001", "n/a", "5/2001 7", "3/1/2001 mg", "4/1/2001 4"}), 1, 4},
+      {Lines({"title", "", "Reach R1", "Aquatic flow", "", "1/1/2001 1", "  \t", "2/1/2001 2", ""}), 2, 0, 0},
+      // A date without a value, text, a short date, a value in words: the
+      // first of a block's skipped lines is named, not its last.
+      {Lines({"Reach R1", "Aquatic flow", "1/1/2001", "n/a", "5/2001 7", "3/1/2001 mg", "4/1/2001 4"}), 1, 4, 3},
       // Two blocks add up.
-      {Lines({"Reach A", "Snow depth", "x", "1/1/2001 1", "Reach B", "Snow water", "y", "z"}), 1, 3},
+      {Lines({"Reach A", "Snow depth", "x", "1/1/2001 1", "Reach B", "Snow water", "y", "z"}), 1, 3, 3},
+      {Lines({"Reach A", "Snow depth", "1/1/2001 1", "Reach B", "Snow water", "y", "z"}), 1, 2, 6},
   };
   for (const Case& c : cases) {
     CObsSet set;
@@ -168,6 +171,7 @@ TEST(ObsFileTest, CountsTheObservationsAndTheDataLinesThatGaveNone) {
     ASSERT_TRUE(set.Parse(c.lines, &counts));
     EXPECT_EQ(counts.observations, c.observations) << c.lines[2];
     EXPECT_EQ(counts.unmatchedLines, c.unmatched) << c.lines[2];
+    EXPECT_EQ(counts.firstUnmatchedLine, c.first) << c.lines[2];
   }
   test::TempDir dir;
   CObsSet set;
