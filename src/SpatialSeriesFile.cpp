@@ -51,6 +51,20 @@ bool Write(const std::string& path, const CInputSeriesContainer& container, std:
 
 namespace {
 
+// A reach runs on one series: in two pairs it would run on the one that
+// comes first in name order, whatever the file says.
+void RefuseReachesInTwoPairs(const std::string& path, const std::vector<Pair>& pairs) {
+  std::map<std::string, const Pair*> assigned;
+  for (const Pair& pair : pairs)
+    for (const std::string& id : pair.reaches) {
+      const auto [first, added] = assigned.emplace(id, &pair);
+      if (!added && first->second != &pair)
+        throw textio::FileError(path, pair.line,
+                                "the pair assigns reach " + textio::Quote(id) + ", which the pair at line " +
+                                    std::to_string(first->second->line) + " assigns already");
+    }
+}
+
 std::vector<Pair> ReadPairs(const std::string& path) {
   textio::TextInput in = textio::OpenFile(path);
   std::vector<Pair> read;
@@ -72,6 +86,7 @@ std::vector<Pair> ReadPairs(const std::string& path) {
     read.push_back(std::move(pair));
   }
   if (in.bad()) throw textio::FileError(path, 0, "cannot read the file");
+  RefuseReachesInTwoPairs(path, read);
   return read;
 }
 

@@ -31,7 +31,9 @@ bool Write(const std::string& path, const CInputSeriesContainer& series, std::st
 // writes) are no part of it, and a field without an id (a comma too many)
 // assigns nothing. False, with
 // "<path>: <reason>", when the file cannot be opened, and with
-// "<path>, line N: <reason>" for a path longer than the system allows.
+// "<path>, line N: <reason>" for a path longer than the system allows and
+// for a pair that assigns a reach an earlier pair assigns (N the later
+// pair's line).
 bool Read(const std::string& path, std::vector<Pair>& pairs, std::string* error = nullptr);
 
 // Whether every listed id names a reach (`isReach`). False, with

@@ -162,6 +162,35 @@ TEST(SpatialSeriesFileTest, AnIdThatIsNoReachIsRefusedNamingFileLineAndId) {
   EXPECT_TRUE(spatialseries::CheckReaches(sts, pairs, isReach, &error));
 }
 
+// A reach listed in two pairs loaded, and ran on whichever of the two
+// series came first in name order, in either order of the pairs.
+TEST(SpatialSeriesFileTest, AReachInTwoPairsIsRefusedAtTheLaterPairNamingTheFirst) {
+  const struct {
+    const char* what;
+    std::string text;
+    std::string refusal;  // empty: read
+  } cases[] = {
+      {"the later pair lists it last", "/d/catchment.dat\r\n101,102\r\n/d/scaled.dat\r\n102,103,201,202\r\n",
+       "line 3: the pair assigns reach \"102\", which the pair at line 1 assigns already"},
+      {"the pairs the other way round", "/d/scaled.dat\r\n102,103,201,202\r\n\r\n/d/catchment.dat\r\n 101, 102\r\n",
+       "line 4: the pair assigns reach \"102\", which the pair at line 1 assigns already"},
+      {"a third pair", "/d/a.dat\r\n101\r\n/d/b.dat\r\n102\r\n/d/c.dat\r\n103,101\r\n",
+       "line 5: the pair assigns reach \"101\", which the pair at line 1 assigns already"},
+      {"twice in one pair", "/d/a.dat\r\n101,102,101\r\n/d/b.dat\r\n103\r\n", ""},
+  };
+  test::TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string sts = dir.Write("x.sts", c.text);
+    std::vector<spatialseries::Pair> pairs;
+    std::string error;
+    EXPECT_EQ(spatialseries::Read(sts, pairs, &error), c.refusal.empty()) << error;
+    if (!c.refusal.empty()) {
+      EXPECT_EQ(error, sts + ", " + c.refusal);
+    }
+  }
+}
+
 // Two pairs whose files hold series of the same names: the second file's
 // series were dropped, its pair got none, and the reaches it lists ran on
 // other driving data without a word. Every way a pair can get no series is

@@ -287,6 +287,9 @@ TEST_F(ProjectLoadTest, BadSpatialFileKeepsTheLoadedDrivingData) {
        "that name from"},
       {"more pairs than the file holds series", sixPairs, "bad.sts, line 11: the driving-data file",
        "gives this pair no series: it holds 5 series, which the pairs at lines 1, 3, 5, 7, 9 already get"},
+      // Reach 102 ran on the first series in name order.
+      {"a reach in two pairs", dat + "\r\n101,102\r\n" + dat + "\r\n102,103\r\n",
+       "bad.sts, line 3: the pair assigns reach \"102\", which the pair at line 1 assigns already"},
   };
   const std::vector<std::string> files = main->project.inputSeriesFiles;
   for (const auto& c : cases) {
@@ -327,32 +330,47 @@ TEST_F(ProjectLoadTest, BlanksInASpatialFilesReachListAreNoPartOfTheIds) {
 
 // A project whose spatial file has two pairs of files holding series of the
 // same names ran reach 103 on its own series, the second pair dropped
-// without a word: the spatial file is refused, and the driving data loaded
+// without a word; one that lists a reach in two pairs ran it on one of the
+// two series. The spatial file is refused, and the driving data loaded
 // before stay.
-TEST_F(ProjectLoadTest, ProjectWhoseSpatialFileGivesAPairNoSeriesKeepsTheDrivingData) {
+TEST_F(ProjectLoadTest, ProjectWhoseSpatialFileIsRefusedKeepsTheDrivingData) {
   Open(ExampleFile(".par"));
   Open(ExampleFile(".ssf"));
   Open(ExampleFile(".dat"));
   const std::string dat = Local(ExampleFile(".dat"));
   const std::string copy = Local(Write("copy.dat", test::ReadBytes(dat)));
-  CProject p;
-  p.SetFile(ProjectFileKind::Parameter, Local(ExampleFile(".par")));
-  p.SetFile(ProjectFileKind::SpatialSeries, Local(Write("twice.sts", dat + "\r\n101,102\r\n" + copy + "\r\n103\r\n")));
-  ASSERT_TRUE(p.SaveAs(Local(Path("p.prj")), ProjectOptions{}));
-  messages().Answer(MsgAnswer::Yes);  // remove the loaded files
-  messages().shown.clear();
-  Open(Path("p.prj"));
-  ASSERT_EQ(messages().shown.size(), 2u);
-  const QString box = messages().shown[1].text;
-  EXPECT_TRUE(box.startsWith(Path("twice.sts") + ", line 3: the driving-data file")) << box.toStdString();
-  EXPECT_TRUE(box.contains("its series \"101\" is not read, since the pair at line 1 already has a series of that name"))
-      << box.toStdString();
-  ASSERT_EQ(ws().inputSeries.series.size(), 5u);
-  for (const auto& [name, series] : ws().inputSeries.series) {
-    EXPECT_EQ(series.fileName, dat) << name;
-    EXPECT_TRUE(series.columnNames.empty()) << name;
+  const struct {
+    const char* what;
+    std::string text;
+    const char* reason;
+    const char* why = "";  // the rest of the reason, after the file it names
+  } cases[] = {
+      {"a pair that gets no series", dat + "\r\n101,102\r\n" + copy + "\r\n103\r\n",
+       ", line 3: the driving-data file",
+       "its series \"101\" is not read, since the pair at line 1 already has a series of that name"},
+      {"a reach in two pairs", dat + "\r\n101,102\r\n" + dat + "\r\n102,103,201,202\r\n",
+       ", line 3: the pair assigns reach \"102\", which the pair at line 1 assigns already"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CProject p;
+    p.SetFile(ProjectFileKind::Parameter, Local(ExampleFile(".par")));
+    p.SetFile(ProjectFileKind::SpatialSeries, Local(Write("twice.sts", c.text)));
+    ASSERT_TRUE(p.SaveAs(Local(Path("p.prj")), ProjectOptions{}));
+    messages().Answer(MsgAnswer::Yes);  // remove the loaded files
+    messages().shown.clear();
+    Open(Path("p.prj"));
+    ASSERT_EQ(messages().shown.size(), 2u);
+    const QString box = messages().shown[1].text;
+    EXPECT_TRUE(box.startsWith(Path("twice.sts") + c.reason)) << box.toStdString();
+    EXPECT_TRUE(box.contains(c.why)) << box.toStdString();
+    ASSERT_EQ(ws().inputSeries.series.size(), 5u);
+    for (const auto& [name, series] : ws().inputSeries.series) {
+      EXPECT_EQ(series.fileName, dat) << name;
+      EXPECT_TRUE(series.columnNames.empty()) << name;
+    }
+    EXPECT_FALSE(main->projectLoading);
   }
-  EXPECT_FALSE(main->projectLoading);
 }
 
 // The newcomer's first step: File, Open the example project, then run it;
