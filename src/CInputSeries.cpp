@@ -65,15 +65,6 @@ std::string CInputSeries::BadValue(const std::string& line, std::size_t& count) 
   }
   const std::vector<std::string_view> rest = textio::Words(std::string_view(line).substr(stop));
   if (rest.empty()) return {};
-  // A control character stopped the extraction: the word that holds it is
-  // a value gone wrong, even one read in part ("0.0\x1A01" read as 0.0).
-  if (textio::HoldsControlCharacter(rest[0])) {
-    std::size_t start = stop;
-    while (start > 0 && textio::kWhiteSpace.find(line[start - 1]) == std::string_view::npos) --start;
-    const std::size_t value = start < stop ? count : count + 1;
-    return "value " + std::to_string(value) + " " +
-           textio::Quote(textio::Words(std::string_view(line).substr(start))[0]) + " is not a number";
-  }
   const std::string item = "value " + std::to_string(count + 1) + " " + textio::Quote(rest[0]);
   if (textio::IsNonFiniteNumber(rest[0], true)) return item + " is not a finite number";
   // A number right after it: the item stands among the values. Words after

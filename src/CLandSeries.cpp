@@ -64,8 +64,9 @@ bool CLandSeries::Load(const std::string& path, int landscapeUnitCount, std::str
 std::map<std::string, std::vector<CLandItem>> CLandSeries::Read(const std::string& path, int landscapeUnitCount) {
   textio::TextInput file = textio::OpenFile(path);
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  // Read as words, a CR would pass for a blank: the same rule as for lines.
-  textio::CheckLineEnds(path, text);
+  // Read as words, a CR or a form feed would pass for a blank: the same rules
+  // as for lines.
+  textio::CheckLines(path, text);
   if (landscapeUnitCount < 0) throw textio::FileError(path, 0, "negative landscape-unit count");
 
   RecordReader reader(path, text);

@@ -84,9 +84,7 @@ int CObsItem::ReadLines(const std::vector<std::string>& lines, std::size_t first
         lineNumbers && index < lineNumbers->size() ? (*lineNumbers)[index] : static_cast<int>(index) + 1;
     int day = 0, month = 0, year = 0;
     double value = 0.0;
-    const int fields = textio::HoldsControlCharacter(line)
-                           ? 0
-                           : textio::Scan(line.c_str(), kDataLineFormat, &day, &month, &year, &value);
+    const int fields = textio::Scan(line.c_str(), kDataLineFormat, &day, &month, &year, &value);
     if (fields < kDataFields && !textio::Trim(line).empty() && unmatched++ == 0 && firstSkipped)
       *firstSkipped = index;
     if (fields < kDateFields) continue;  // not a data line: no observation

@@ -34,11 +34,11 @@ class CObsItem {
   void AverageSameDate();
 
   // Fills the item from its block's data lines, lines[first] to
-  // lines[first + count - 1]. A line that is not "day/month/year value",
-  // or that holds a control character (which would cut the number short
-  // unseen), adds no observation; count becomes the number of observations
-  // read. Returns the number of such lines that are not blank, and the
-  // index of the first in *firstSkipped when there is one. Throws
+  // lines[first + count - 1], as the line reader gives them (it refuses a
+  // control character). A line that is not "day/month/year value" adds no
+  // observation; count becomes the number of observations read. Returns
+  // the number of such lines that are not blank, and the index of the first
+  // in *firstSkipped when there is one. Throws
   // ObsException for a date that cannot be a calendar date or a value that
   // is not a finite number, with the line's position in the block (from 1)
   // and in the file: lineNumbers[i] for lines[i], or i + 1 without them.

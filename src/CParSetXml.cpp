@@ -262,6 +262,7 @@ bool CParSet::ReadXml(const std::string& path, std::shared_ptr<CStructure>& netw
     if (in.utf16()) throw textio::FileError(path, 0, in.refusal());
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) throw textio::FileError(path, 0, "cannot read the file");
+    textio::CheckControlCharacters(path, text);
     XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
     if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
       if (error) *error = textio::FileError(path, doc.ErrorLineNum(), LoadError(doc)).what();

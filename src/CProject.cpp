@@ -241,9 +241,9 @@ bool CProject::ReadFile(const std::string& file, ProjectOptions& options, std::s
     textio::TextInput input = textio::OpenFile(file);
     std::string text((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
     if (input.bad()) throw textio::FileError(file, 0, "cannot read the file");
-    // The option block is read as words, where a CR would pass for a blank:
-    // the whole file is held to the rule of the lines.
-    textio::CheckLineEnds(file, text);
+    // The option block is read as words, where a CR or a form feed would pass
+    // for a blank: the whole file is held to the rules of the lines.
+    textio::CheckLines(file, text);
     in.str(std::move(text));
   } catch (const std::exception&) {
     if (error) *error = textio::DescribeReadFailure(file);

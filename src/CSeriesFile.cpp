@@ -12,19 +12,9 @@ namespace {
 // Series names are trimmed of blanks and tabs only.
 constexpr std::string_view kNameBlanks = " \t";
 
-// A control character stops the extraction unseen, in a value or after a
-// part of it read as a number: refused in the first `values` words.
-void RefuseControlCharacters(const textio::LineReader& reader, const std::string& text, int values) {
-  const std::vector<std::string_view> words = textio::Words(text);
-  for (std::size_t i = 0; i < static_cast<std::size_t>(values) && i < words.size(); ++i)
-    if (textio::HoldsControlCharacter(words[i]))
-      reader.Fail("value " + std::to_string(i + 1) + " " + textio::Quote(words[i]) + " is not a number");
-}
-
 // A day's line that stopped at value `row`: a NaN, an infinity or a number
 // beyond range there is named as a bad value, not counted as missing.
 [[noreturn]] void FailValue(const textio::LineReader& reader, const std::string& text, int row, int valuesPerDay) {
-  RefuseControlCharacters(reader, text, row + 1);
   const std::vector<std::string_view> words = textio::Words(text);
   const std::size_t at = static_cast<std::size_t>(row);
   if (at < words.size() && textio::IsNonFiniteNumber(words[at]))
@@ -72,9 +62,6 @@ bool CSeriesFile::Load(const std::string& path, std::string* error) {
           if (!(line >> value)) FailValue(reader, text, row, valuesPerDay);
           table.values[row].push_back(value);
         }
-        // Text after the values is no value, but a control character there
-        // may have cut the last one short.
-        if (textio::HoldsControlCharacter(text)) RefuseControlCharacters(reader, text, valuesPerDay);
       }
       table.columnCount = static_cast<std::uint32_t>(days);
       table.loaded = marksLoaded_;

@@ -19,6 +19,21 @@ std::string Quoted(const char* name) { return std::string("\"") + name + "\""; }
 
 void Fail(const XMLElement& at, const std::string& what) { throw XmlError(at.GetLineNum(), what); }
 
+namespace {
+
+// A character reference ("&#12;") puts into a value a control character
+// that the file's bytes do not hold: refused as in a line. Line ends are
+// XML's own blanks.
+const char* Checked(const XMLElement& element, const char* value, const std::string& what) {
+  if (value == nullptr) return value;
+  std::string text(value);
+  std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+  if (textio::HoldsControlCharacter(text)) Fail(element, textio::ControlCharacterFault(text, what));
+  return value;
+}
+
+}  // namespace
+
 XMLElement& AppendElement(XMLElement& parent, const char* name) {
   XMLElement* child = parent.GetDocument()->NewElement(name);
   parent.InsertEndChild(child);
@@ -52,7 +67,7 @@ const XMLElement* NextNamed(const XMLElement& element, const char* name) {
 }
 
 std::string Attribute(const XMLElement& element, const char* name) {
-  const char* value = element.Attribute(name);
+  const char* value = Checked(element, element.Attribute(name), "attribute " + Quoted(name));
   if (value == nullptr) Fail(element, "element " + Quoted(element.Name()) + " has no attribute " + Quoted(name));
   return value;
 }
@@ -70,7 +85,7 @@ void ExpectAttribute(const XMLElement& element, const char* name, const char* te
 }
 
 std::string Text(const XMLElement& element) {
-  const char* text = element.GetText();
+  const char* text = Checked(element, element.GetText(), "the text of " + Quoted(element.Name()));
   return text == nullptr ? std::string() : std::string(text);
 }
 

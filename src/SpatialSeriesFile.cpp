@@ -12,16 +12,6 @@ namespace spatialseries {
 
 namespace {
 
-// Blanks and control characters, as trimmed from a path line.
-std::string_view TrimPath(std::string_view text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-  while (begin < end && blank(text[begin])) ++begin;
-  while (end > begin && blank(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
-}
-
 // The ids of a reach list line, trimmed of their blanks (a no-break space
 // included); empty fields are dropped.
 std::vector<std::string> ReachIds(const std::string& line) {
@@ -72,7 +62,7 @@ std::vector<Pair> ReadPairs(const std::string& path) {
   int number = 0;
   while (textio::GetLine(in, line)) {
     ++number;
-    const std::string_view file = TrimPath(line);
+    const std::string_view file = textio::Trim(line, " \t");
     if (file.empty()) continue;
     const std::string overlong = textio::OverlongPath("the driving-data file name", file);
     if (!overlong.empty()) throw textio::FileError(path, number, overlong);

@@ -107,8 +107,7 @@ std::istringstream NumberStream(const std::string& text) {
 bool ExtractCount(const std::string& text, long long max, long long& value) {
   std::istringstream s = NumberStream(text);
   long long v = 0;
-  // A control character would stop the extraction unseen, inside the number.
-  if (textio::HoldsControlCharacter(text) || !(s >> v) || v < 0 || v > max) return false;
+  if (!(s >> v) || v < 0 || v > max) return false;
   value = v;
   return true;
 }
@@ -120,8 +119,7 @@ void ExtractOrder(LineInput& input, const std::string& text, std::uint16_t& orde
   long long v = 0;
   // Not a number: the extraction fails with 0; beyond long long it fails
   // holding the limit, which the range test below refuses.
-  if ((!(s >> v) && v == 0) || textio::HoldsControlCharacter(text))
-    input.Fail("the order " + textio::Quote(textio::Trim(text)) + " is not a number");
+  if (!(s >> v) && v == 0) input.Fail("the order " + textio::Quote(textio::Trim(text)) + " is not a number");
   if (v < 0 || v > std::numeric_limits<std::uint16_t>::max())
     input.Fail("the order " + textio::Quote(textio::Trim(text)) + " is outside 0 to 65535");
   order = static_cast<std::uint16_t>(v);
@@ -129,11 +127,9 @@ void ExtractOrder(LineInput& input, const std::string& text, std::uint16_t& orde
 
 // Reading stops at the first word that is not a number, silently; a word
 // that is NaN, an infinity or beyond range would drop a value the user
-// wrote, so it is refused instead, and so is one that holds a control
-// character, where reading would stop inside it.
+// wrote, so it is refused instead.
 void RefuseNonFinite(LineInput& input, const std::string& text, bool forFloat) {
   for (std::string_view word : textio::Words(text)) {
-    if (textio::HoldsControlCharacter(word)) input.Fail("the value " + textio::Quote(word) + " is not a number");
     double v = 0.0;
     if (textio::ParseDouble(word, v) && !(forFloat && std::fabs(v) > std::numeric_limits<float>::max())) continue;
     if (textio::IsNonFiniteNumber(word, forFloat))

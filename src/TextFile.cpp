@@ -61,17 +61,38 @@ const char* CrFault(int line, bool noLfAfter) {
   return line <= 1 ? kCrOnlyLineEnds : kCrOnlyFromLine;
 }
 
+// The file `in` reads and the number of the line just read from it: no
+// file and line 0 for a stream that is no TextInput.
+std::pair<std::string, int> LineJustRead(const std::istream& in) {
+  const auto* file = dynamic_cast<const TextInput*>(&in);
+  if (!file) return {std::string(), 0};
+  // The next byte belongs to the line after an LF-ended line; getline stops
+  // at the end of input only when no LF is left.
+  const int next = file->lineNumber();
+  return {file->path(), in.eof() || next == 0 ? next : next - 1};
+}
+
 // The line just read holds a CR: refused at that line of the file.
 [[noreturn]] void RefuseCr(const std::istream& in) {
-  // getline stops at the end of input only when no LF is left.
-  const bool noLfAfter = in.eof();
-  if (const auto* file = dynamic_cast<const TextInput*>(&in)) {
-    // The next byte belongs to the line after an LF-ended line.
-    const int next = file->lineNumber();
-    const int line = noLfAfter || next == 0 ? next : next - 1;
-    throw FileError(file->path(), line, CrFault(line, noLfAfter));
-  }
-  throw FileError(std::string(), 0, CrFault(0, noLfAfter));
+  const auto [path, line] = LineJustRead(in);
+  throw FileError(path, line, CrFault(line, in.eof()));
+}
+
+bool IsControl(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return (byte < 0x20 && c != '\t') || byte == 0x7F;
+}
+
+// A control character of a text read whole, line ends aside.
+bool IsControlInText(char c) { return c != '\r' && c != '\n' && IsControl(c); }
+
+// The line of the text that holds the byte at `at`, between the line ends
+// `ends` holds.
+std::string_view LineAround(std::string_view text, std::size_t at, std::string_view ends) {
+  const std::size_t before = text.find_last_of(ends, at);
+  const std::size_t begin = before == std::string_view::npos ? 0 : before + 1;
+  const std::size_t end = text.find_first_of(ends, at);
+  return text.substr(begin, (end == std::string_view::npos ? text.size() : end) - begin);
 }
 
 }  // namespace
@@ -82,20 +103,42 @@ bool GetLine(std::istream& in, std::string& line) {
   const std::size_t last = line.find_last_not_of('\r');
   line.resize(last == std::string::npos ? 0 : last + 1);
   if (line.find('\r') != std::string::npos) RefuseCr(in);
+  if (HoldsControlCharacter(line)) {
+    const auto [path, number] = LineJustRead(in);
+    throw FileError(path, number, ControlCharacterFault(line));
+  }
   return true;
 }
 
-void CheckLineEnds(const std::string& path, std::string_view text) {
-  for (std::size_t cr = text.find('\r'); cr != std::string_view::npos; cr = text.find('\r', cr)) {
+void CheckLines(const std::string& path, std::string_view text) {
+  const auto control =
+      static_cast<std::size_t>(std::find_if(text.begin(), text.end(), IsControlInText) - text.begin());
+  const auto lineAt = [&text](std::size_t at) {
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+  };
+  for (std::size_t cr = text.find('\r'); cr < control; cr = text.find('\r', cr)) {
     const std::size_t after = text.find_first_not_of('\r', cr);
     if (after == std::string_view::npos || text[after] == '\n') {
       cr = after;
-      if (cr == std::string_view::npos) return;
+      if (cr == std::string_view::npos) break;
       continue;
     }
-    const int line =
-        1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(cr), '\n'));
+    const int line = lineAt(cr);
     throw FileError(path, line, CrFault(line, text.find('\n', after) == std::string_view::npos));
+  }
+  if (control < text.size())
+    throw FileError(path, lineAt(control), ControlCharacterFault(LineAround(text, control, "\r\n")));
+}
+
+void CheckControlCharacters(const std::string& path, std::string_view text) {
+  int line = 1;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    // CR LF, CR alone and LF each end a line.
+    if (c == '\n' || (c == '\r' && (at + 1 == text.size() || text[at + 1] != '\n')))
+      ++line;
+    else if (IsControlInText(c))
+      throw FileError(path, line, ControlCharacterFault(LineAround(text, at, "\r\n")));
   }
 }
 
@@ -269,11 +312,18 @@ std::string Visible(std::string_view text) {
   return shown;
 }
 
-bool HoldsControlCharacter(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return (byte < 0x20 && c != '\t') || byte == 0x7F;
-  });
+bool HoldsControlCharacter(std::string_view text) { return std::any_of(text.begin(), text.end(), IsControl); }
+
+std::string ControlCharacterFault(std::string_view text, std::string_view where) {
+  const auto found = std::find_if(text.begin(), text.end(), IsControl);
+  if (found == text.end()) return std::string();
+  // The word that holds it: between the blanks around it.
+  const std::size_t at = static_cast<std::size_t>(found - text.begin());
+  const std::size_t before = text.find_last_of(" \t", at);
+  const std::size_t begin = before == std::string_view::npos ? 0 : before + 1;
+  const std::size_t end = std::min(text.find_first_of(" \t", at), text.size());
+  return std::string(where) + " holds the control character " + Visible(text.substr(at, 1)) + " (in " +
+         Quote(text.substr(begin, end - begin)) + "), which the program cannot read";
 }
 
 std::string Quote(std::string_view text) {

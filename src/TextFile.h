@@ -21,14 +21,20 @@ inline constexpr const char* kCrLf = "\r\n";
 
 // Reads one line, dropping the LF and any CRs before it. False at end of
 // input (a last line without a line end is still returned). A CR anywhere
-// else ends no line, and the text around it cannot be taken apart right:
-// it throws FileError, naming the file and the line when `in` is a
+// else ends no line, and the text around it cannot be taken apart right;
+// nor can a line that holds another control character (HoldsControlCharacter):
+// either throws FileError, naming the file and the line when `in` is a
 // TextInput.
 bool GetLine(std::istream& in, std::string& line);
 
-// The same rule over a whole text read at once: throws FileError naming the
-// file and the line of the first CR that is not part of a line end.
-void CheckLineEnds(const std::string& path, std::string_view text);
+// The same rules over a whole text read at once: throws FileError naming the
+// file and the line of the first CR that is not part of a line end or the
+// first control character, whichever comes first.
+void CheckLines(const std::string& path, std::string_view text);
+
+// The control characters alone, for a text whose lines may also end in CR
+// alone (XML): throws FileError naming the file and the line of the first.
+void CheckControlCharacters(const std::string& path, std::string_view text);
 
 // Writes the text followed by CR LF.
 void PutLine(std::ostream& out, std::string_view line);
@@ -87,10 +93,17 @@ std::string Quote(std::string_view text);
 // a message would otherwise show as nothing or as a blank.
 std::string Visible(std::string_view text);
 
-// Whether the text holds a control character other than the tab: no value
-// of any file does, and stream extraction stops at one unseen, leaving a
+// Whether the text holds a control character other than the tab: no line
+// of any file does. A reader's blanks are the space and the tab; a form feed
+// or vertical tab would pass for a blank inside a number ("0.\f001" read as
+// two), and at a NUL or a Ctrl-Z stream extraction stops unseen, leaving a
 // number cut short ("0.0\x1A01" read as 0.0).
 bool HoldsControlCharacter(std::string_view text);
+
+// Why a text that holds a control character is refused: `where` ("the
+// line") holds the first of them, shown as Visible shows it, with the word
+// around it quoted.
+std::string ControlCharacterFault(std::string_view text, std::string_view where = "the line");
 
 // The length of the well-formed UTF-8 sequence of two to four bytes that
 // begins the text; 0 when it begins with an ASCII byte or with no such

@@ -677,86 +677,80 @@ TEST(HostileReaders, LineEndsAnywhereInTheFileAreReadOrRefusedAtTheirLine) {
   }
 }
 
-// A Ctrl-Z left inside a value was quoted raw, so that the message read
-// ""0.001" is not a number", and stream extraction stopped at it unseen: a
-// .dat or .abs value "2.\x1A5" was read as 2. Every reader refuses the value
-// with the Ctrl-Z shown; the .obs skips the line and counts it.
-TEST(HostileReaders, ACtrlZInsideAValueIsNeverReadAsPartOfANumber) {
-  const auto lastDigit = [](const std::string& b) {
-    std::string out = b;
-    out.insert(out.find_last_of("0123456789"), "\x1A");
-    return out;
-  };
-  const auto replaced = [](const std::string& from, const std::string& to) {
-    return [from, to](const std::string& b) { return Replaced(b, from, to); };
-  };
-  const std::string z = "\x1A";
+// A control character inside a line was read as a blank or ended a value
+// unseen: a form feed in a .par number ("0.\f001") read as two numbers and
+// moved the run, a NUL in a .ssf reach id loaded and a run then refused
+// another reach, a Ctrl-Z in a .dat value read "2.\x1A5" as 2, an .obs line
+// holding one was skipped. Every reader refuses the line, at its line, with
+// the character and the word around it shown; in XML a character reference
+// to one is refused at its element.
+TEST(HostileReaders, AControlCharacterInsideALineIsRefusedAtItsLineByEveryReader) {
   const struct {
     const char* reader;
-    std::function<std::string(const std::string&)> edit;
-    const char* shown;  // in the refusal; empty: the reader names no value
+    std::string from;        // empty: before the last digit of the file
+    std::string to;          // '#' stands for the control character
+    bool reference = false;  // '#' as an XML character reference
   } cases[] = {
-      {".par", replaced("1.24", "1.2" + z + "4"), "\"1.2\\x1A4\" is not a number"},
-      {"XML", replaced(">365<", ">36" + z + "5<"), ""},
-      {"version 1.0 import", replaced("100.1\t", "100." + z + "1\t"), "\"100.\\x1A1\" is not a number"},
-      {".ssf", replaced("Order: 1", "Order: 1" + z + "2"), "the order \"1\\x1A2\" is not a number"},
-      {".ssf", replaced("latitude: 57.1", "latitude: 1" + z + "5"), "the value \"1\\x1A5\" is not a number"},
-      {".ssf", replaced("Parameters: 0.123457 1.5", "Parameters: 0" + z + "5 7"), "the value \"0\\x1A5\" is not a number"},
-      {".prj", replaced("\r\n2\r\n", "\r\n2" + z + "\r\n"), "bad driving-data file count \"2\\x1A\""},
-      {".abs", replaced("0.5", "0." + z + "5"), "value 1 \"0.\\x1A5\" is not a number"},
-      {".dat", replaced("2.5 10", "2." + z + "5 10"), "value 2 \"2.\\x1A5\" is not a number"},
-      {".lup", replaced("50 50 0", "5" + z + "0 50 0"), ""},
-      {"results", lastDigit, "\\x1A"},
+      {".par", "Dee test set", "Dee #test set"},
+      {".par", "1.24", "1.2#4"},
+      {".par", "0.0015\t", "0.#0015\t"},
+      {".par", "R1\r\nUpper Dee", "R#1\r\nUpper Dee"},
+      {"XML", ">365<", ">36#5<"},
+      {"XML", ">7/3/2001<", ">7/3#/2001<"},
+      {"XML", ">365<", ">36#5<", true},
+      {"XML", "name=\"Moor House \"", "name=\"Moor #House \"", true},
+      {"version 1.0 import", "100.1\t", "100.#1\t"},
+      {".ssf", "System name: Dee", "System name: D#ee"},
+      {".ssf", "STREAM ID: trib2", "STREAM ID: t#rib2"},
+      {".ssf", "Order: 1", "Order: 1#2"},
+      {".ssf", "latitude: 57.1", "latitude: 1#5"},
+      {".ssf", "Parameters: 0.123457 1.5", "Parameters: 0#5 7"},
+      {".ssf", "Reach ID: T2a", "Reach ID: T2#a"},
+      {".ssf", "Inputs: T2a", "Inputs: T2a#"},
+      {".prj", "\r\n2\r\n", "\r\n2#\r\n"},
+      {".prj", "moor.par", "mo#or.par"},
+      {".abs", "R1", "R#1"},
+      {".abs", "0.5", "0.#5"},
+      {".dat", "  R1 ", "  R#1 "},
+      {".dat", "2.5 10", "2.#5 10"},
+      {".sts", "/data/a.dat", "/data/a.dat#"},
+      {".sts", "101,102", "101,1#02"},
+      {".lup", "R2 1", "R#2 1"},
+      {".lup", "50 50 0", "5#0 50 0"},
+      {".obs", "Reach 1", "Reach R#1"},
+      {".obs", "2.5", "2.#5"},
+      {"results", "", "#"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.reader) + " " + c.shown);
-    const std::optional<Reader> r = ReaderNamed(c.reader);
-    if (!r) continue;
-    test::TempDir dir;
-    const std::string edited = ReadEdited(*r, dir, c.edit);
-    EXPECT_EQ(edited.rfind("refused: " + dir.Path(r->file) + ", line ", 0), 0u) << edited;
-    EXPECT_NE(edited.find(c.shown), std::string::npos) << edited;
-    EXPECT_FALSE(textio::HoldsControlCharacter(edited)) << edited;
-  }
-  // The .obs: read without the observation, which the count names.
-  test::TempDir dir;
-  CObsSet set;
-  ObsReadCounts counts;
-  std::string error;
-  const std::string obs = Replaced(test::ReadBytes(test::DataPath("obs/several.obs")), "2.5", "2." + z + "5");
-  ASSERT_TRUE(set.Load(dir.Write("seen.obs", obs), &error, &counts)) << error;
-  EXPECT_EQ(counts.unmatchedLines, 1);
-  EXPECT_EQ(counts.firstUnmatchedLine, 4);
-  EXPECT_EQ(textio::Quote(counts.firstUnmatchedText), "\"1/1/2001 2.\\x1A5\"");
-}
-
-// Readers that put the file's own text in a message without the common
-// quoting showed a control character in it as nothing.
-TEST(HostileReaders, FileTextInAMessageShowsItsControlCharacters) {
-  const std::string z = "\x1A";
-  const struct {
-    const char* reader;
-    std::function<std::string(const std::string&)> edit;
-    std::string shown;
-  } cases[] = {
-      {"XML", [&](const std::string& b) { return Replaced(b, ">7/3/2001<", ">7/3" + z + "/2001<"); },
-       "the start date \"7/3\\x1A/2001\" is not day/month/year"},
-      {".ssf",
-       [&](const std::string& b) {
-         return Replaced(Replaced(b, "STREAM ID: trib2", "STREAM ID: t" + z), "STREAM ID: trib1", "STREAM ID: t" + z);
-       },
-       "stream id \"t\\x1A\" appears twice"},
-      {".obs", [&](const std::string&) { return "Reach R" + z + "1\r\nAquatic flow\r\n31/13/2001 5\r\n"; },
-       "at reach 'R\\x1A1'"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.reader);
-    const std::optional<Reader> r = ReaderNamed(c.reader);
-    if (!r) continue;
-    test::TempDir dir;
-    const std::string edited = ReadEdited(*r, dir, c.edit);
-    EXPECT_EQ(edited.rfind("refused: ", 0), 0u) << edited;
-    EXPECT_NE(edited.find(c.shown), std::string::npos) << edited;
-    EXPECT_FALSE(textio::HoldsControlCharacter(edited)) << edited;
+  for (const char c : {'\0', '\x01', '\v', '\f', '\x1A', '\x1B', '\x7F'}) {
+    const std::string shown = textio::Visible(std::string(1, c));
+    for (const auto& row : cases) {
+      if (row.reference && c == '\0') continue;  // no character reference names a NUL
+      SCOPED_TRACE(std::string(row.reader) + " " + textio::Visible(row.to) + " with " + shown);
+      const std::optional<Reader> r = ReaderNamed(row.reader);
+      if (!r) continue;
+      test::TempDir dir;
+      std::size_t at = 0;  // where the character goes
+      std::string put = row.to;
+      put.replace(put.find('#'), 1,
+                  row.reference ? "&#" + std::to_string(static_cast<int>(c)) + ";" : std::string(1, c));
+      std::string edited;
+      const std::string read = ReadEdited(*r, dir, [&](const std::string& b) {
+        at = row.from.empty() ? b.find_last_of("0123456789") : b.find(row.from);
+        EXPECT_NE(at, std::string::npos);
+        edited = b;
+        edited.replace(at, row.from.size(), put);
+        at += row.to.find('#');
+        return edited;
+      });
+      const int line = 1 + static_cast<int>(std::count(edited.begin(), edited.begin() + static_cast<long>(at), '\n'));
+      EXPECT_EQ(read.rfind("refused: " + dir.Path(r->file) + ", line " + std::to_string(line) + ": ", 0), 0u) << read;
+      EXPECT_NE(read.find("the control character " + shown + " (in \""), std::string::npos) << read;
+      EXPECT_FALSE(textio::HoldsControlCharacter(read)) << read;
+      if (row.reference) continue;
+      // The word around it, as the user finds it in the file.
+      const std::size_t begin = edited.find_last_of(" \t\r\n", at) + 1;
+      const std::string word = edited.substr(begin, edited.find_first_of(" \t\r\n", at) - begin);
+      EXPECT_NE(read.find("(in " + textio::Quote(word) + ")"), std::string::npos) << read;
+    }
   }
 }

@@ -185,10 +185,10 @@ TEST(ObsFileTest, CountsTheObservationsAndTheDataLinesThatGaveNone) {
 }
 
 // A Ctrl-Z in a data line cut its value short unseen ("0.0\x1A01" read as
-// 0.0) or lost it with no word of which line. A line that holds a control
-// character gives no observation; the first such line of the file, with its
-// number, is kept for the caller to name.
-TEST(ObsFileTest, ALineWithAControlCharacterGivesNoObservationAndIsNamed) {
+// 0.0); then the line was skipped, counted with the lines that hold no
+// observation. A line that holds a control character is refused at its
+// line, wherever the character stands; the set loaded before stays.
+TEST(ObsFileTest, ALineWithAControlCharacterIsRefusedAtItsLine) {
   const std::string z = "\x1A";
   const std::string damaged[] = {
       "2/1/2001 0.0" + z + "01", "2/1/2001 " + z + "0.001", "2/1/2001" + z + "0.001",
@@ -200,15 +200,12 @@ TEST(ObsFileTest, ALineWithAControlCharacterGivesNoObservationAndIsNamed) {
     const std::string text = std::string("Reach R1\r\nAquatic flow\r\n1/1/2001 5\r\n") + line +
                              "\r\n3/1/2001 6\r\nReach R2\r\nAquatic flow\r\nbad\r\n";
     CObsSet set;
-    ObsReadCounts counts;
+    ASSERT_TRUE(set.Load(test::DataPath("obs/several.obs")));
     std::string error;
-    ASSERT_TRUE(set.Load(dir.Write("z.obs", text), &error, &counts)) << error;
-    ASSERT_EQ(set.items.size(), 2u);
-    ExpectItem(*set.items[0], "R1", 1, {{Day(1, 1, 2001), 5.0}, {Day(3, 1, 2001), 6.0}});
-    EXPECT_EQ(counts.observations, 2);
-    EXPECT_EQ(counts.unmatchedLines, 2);
-    EXPECT_EQ(counts.firstUnmatchedLine, 4);
-    EXPECT_EQ(counts.firstUnmatchedText, line);
+    const std::string path = dir.Write("z.obs", text);
+    EXPECT_FALSE(set.Load(path, &error));
+    EXPECT_EQ(error.rfind(path + ", line 4: the line holds the control character ", 0), 0u) << error;
+    ExpectSeveralFixture(set);
   }
   // A tab is a blank.
   CObsSet set;

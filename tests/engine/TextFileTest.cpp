@@ -339,8 +339,10 @@ TEST(TextFile, Utf16AndCrOnlyLineEndsAreRefusedAsSuch) {
 // from a later line on were read as one line, and a file whose first line
 // was longer passed; CR CR LF left a CR in every line. A line ends at LF,
 // with any CRs before it; any other CR is refused at its line, whether lines
-// are read one by one or the text whole.
-TEST(TextFile, LinesEndAtLfAndAnyOtherCrIsRefusedAtItsLine) {
+// are read one by one or the text whole. So is any other control character
+// (a form feed read as a blank, a NUL or Ctrl-Z ending a value unseen), the
+// first fault of the file named; tabs and the Windows-1252 letters are text.
+TEST(TextFile, LinesEndAtLfAndAnyOtherCrOrControlCharacterIsRefusedAtItsLine) {
   const std::string fromHere =
       "the lines of the file end in CR alone from this line on, which the program cannot read (save it with CR LF "
       "or LF line ends)";
@@ -348,6 +350,9 @@ TEST(TextFile, LinesEndAtLfAndAnyOtherCrIsRefusedAtItsLine) {
       "the lines of the file end in CR alone, which the program cannot read (save it with CR LF or LF line ends)";
   const std::string inside =
       "the line holds a CR that is no line end, which the program cannot read (save it with CR LF or LF line ends)";
+  const auto control = [](const std::string& shown, const std::string& word) {
+    return "the line holds the control character " + shown + " (in \"" + word + "\"), which the program cannot read";
+  };
   std::string manyLines;  // past the first chunk the input reads
   for (int i = 0; i < 20000; ++i) manyLines += "line\n";
   const struct {
@@ -369,6 +374,13 @@ TEST(TextFile, LinesEndAtLfAndAnyOtherCrIsRefusedAtItsLine) {
       {"a CR inside a line", "a\nb\rc\nd\n", {}, 2, inside},
       {"lines ended by CR alone between lines ended by LF", "a\nb\rc\rd\ne\n", {}, 2, inside},
       {"a CR inside a line past the first chunk", manyLines + "a\rb\r\nc\r\n", {}, 20001, inside},
+      {"tabs and Windows-1252 letters", "J\xFC\t\x80\x9F\xA0\xFF\r\n\t\n", {"J\xFC\t\x80\x9F\xA0\xFF", "\t"}, 0, ""},
+      {"a form feed", "a\nb 0.\f001\nc\n", {}, 2, control("\\x0C", "0.\\x0C001")},
+      {"a NUL past the first chunk", manyLines + std::string("a\0b\r\n", 5), {}, 20001, control("\\x00", "a\\x00b")},
+      {"a Ctrl-Z before more text", "a\r\n\x1A\r\nb\r\n", {}, 2, control("\\x1A", "\\x1A")},
+      {"a DEL in the last line", "a\nb\x7F", {}, 2, control("\\x7F", "b\\x7F")},
+      {"a control character before a CR alone", "a\x01\nb\rc\n", {}, 1, control("\\x01", "a\\x01")},
+      {"a CR alone before a control character", "a\nb\rc\nd\x01\n", {}, 2, inside},
   };
   test::TempDir dir;
   for (const auto& c : cases) {
@@ -377,11 +389,11 @@ TEST(TextFile, LinesEndAtLfAndAnyOtherCrIsRefusedAtItsLine) {
     const std::string text = test::ReadBytes(path);
     if (c.says.empty()) {
       EXPECT_EQ(textio::ReadLines(path), c.lines);
-      EXPECT_NO_THROW(textio::CheckLineEnds(path, text.substr(0, text.find('\x1A'))));
+      EXPECT_NO_THROW(textio::CheckLines(path, text.substr(0, text.find('\x1A'))));
       continue;
     }
     for (const auto& read : std::vector<std::function<void()>>{[&] { textio::ReadLines(path); },
-                                                               [&] { textio::CheckLineEnds(path, text); }}) {
+                                                               [&] { textio::CheckLines(path, text); }}) {
       try {
         read();
         ADD_FAILURE() << "read";

@@ -294,15 +294,20 @@ TEST_F(OpenDamagedFiles, StreamsBeyondTheStreamCountAreRefusedNamingFileAndLine)
 
 // Files saved by other editors: a byte-order mark or a closing Ctrl-Z is no
 // damage; UTF-16 text and lines ended by CR alone are refused as what they
-// are, not as a project of another version or a count that is no number.
+// are, not as a project of another version or a count that is no number. A
+// control character inside a line, which loaded as a blank or cut a value
+// short ("0.\f001" read as two numbers, a NUL in a reach id), is refused at
+// its line, shown.
 TEST_F(OpenDamagedFiles, FilesFromOtherEditorsLoadOrAreRefusedForWhatTheyAre) {
   for (const char* extension : {".prj", ".par", ".ssf", ".dat", ".obs"})
     ASSERT_TRUE(QFile::copy(formstest::ExampleFile(extension), Path(QString("catchment") + extension)));
   const std::string prj = test::ReadBytes(Local(Path("catchment.prj")));
+  const std::string par = test::ReadBytes(Local(Path("catchment.par")));
   const std::string dat = test::ReadBytes(Local(Path("catchment.dat")));
   const std::string ssf = test::ReadBytes(Local(Path("catchment.ssf")));
   const std::string obs = test::ReadBytes(Local(Path("catchment.obs")));
   const std::string mark = "\xEF\xBB\xBF";
+  const std::string ctrlZ = "\x1A";
   auto crAlone = [](std::string text, std::size_t from = 0) {
     for (std::size_t at = from; (at = text.find("\r\n", at)) != std::string::npos;) text.erase(at + 1, 1);
     return text;
@@ -344,6 +349,12 @@ TEST_F(OpenDamagedFiles, FilesFromOtherEditorsLoadOrAreRefusedForWhatTheyAre) {
       // It kept 9 of its 208 observations without a word.
       {"late-cr.obs", crAlone(obs, line12), crAloneFrom12Says},
       {"doubled.obs", crCrLf(obs), ""},
+      {"formfeed.par", Replaced(par, "0.001\t", "0.\f001\t"),
+       ", line 4: the line holds the control character \\x0C (in \"0.\\x0C001\"), which the program cannot read"},
+      {"nul.ssf", Replaced(ssf, "Reach ID: 202", "Reach ID: 2" + std::string(1, '\0') + "02"),
+       ", line 23: the line holds the control character \\x00 (in \"2\\x0002\")"},
+      {"ctrlz.obs", Replaced(obs, "11/10/2003 0.2655", "11/10/2003 " + ctrlZ + "0.2655"),
+       ", line 4: the line holds the control character \\x1A (in \"\\x1A0.2655\")"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -366,21 +377,21 @@ TEST_F(OpenDamagedFiles, FilesFromOtherEditorsLoadOrAreRefusedForWhatTheyAre) {
   }
 }
 
-// An observation lost to a Ctrl-Z in its value was counted with the lines
-// that hold none, and nothing said which: the log names the first such line
-// and shows the Ctrl-Z.
-TEST_F(OpenDamagedFiles, AnObservationLostToAControlCharacterIsLoggedWithItsLine) {
+// Lines of an observed-data block that give no observation are counted in
+// the log, which names the first of them, not the last, when a block skips
+// two.
+TEST_F(OpenDamagedFiles, ObservedLinesThatGiveNoObservationAreLoggedByTheFirst) {
   const std::string obs = test::ReadBytes(Local(formstest::ExampleFile(".obs")));
-  const std::string z = "\x1A";
-  Open(Write("ctrlz.obs", Replaced(obs, "11/10/2003 0.2655", "11/10/2003 " + z + "0.2655")));
+  Open(Write("skips.obs",
+             Replaced(Replaced(obs, "11/10/2003 0.2655", "11/10/2003 n/a"), "18/10/2003 0.1949", "18/10/2003")));
   EXPECT_TRUE(
-      Logged("1 data lines of the file hold no observation that can be read and were skipped; the first is "
-             "line 4: \"11/10/2003 \\x1A0.2655\""))
+      Logged("2 data lines of the file hold no observation that can be read and were skipped; the first is "
+             "line 4: \"11/10/2003 n/a\""))
       << Log().join(" | ").toStdString();
   int observations = 0;
   for (const auto& [name, set] : ws().observedData.sets)
     for (const auto& item : set.items) observations += item->GetCount();
-  EXPECT_EQ(observations, 207);
+  EXPECT_EQ(observations, 206);
 }
 
 }  // namespace

@@ -151,18 +151,30 @@ TEST_F(ObservedFileTest, RefusalNamesTheLineOfTheFileAndCountsCoverEverySection)
 }
 
 // The first data line that gave no observation is named by its line in the
-// file and shown with its control characters, whichever section holds it:
-// section A is read before section B, which comes first in the file.
+// file, whichever section holds it: section A is read before section B,
+// which comes first in the file, and B's block skips two lines. A control
+// character is refused at its line, and the sets loaded before stay.
 TEST_F(ObservedFileTest, TheFirstLineThatGaveNoObservationIsNamed) {
-  const std::string z = "\x1A";
-  const std::string path = Write("sections.obs", std::string("SOURCE: B\r\n") + kFlowBlock + "9/10/2003 " + z +
-                                                     "0.9\r\nSOURCE: A\r\nREACH 102\r\nAquatic flow\r\nno value\r\n"
-                                                     "2/10/2003 4\r\n");
+  const auto text = [](const std::string& skipped) {
+    return std::string("SOURCE: B\r\n") + kFlowBlock + skipped + "\r\nno date\r\nSOURCE: A\r\nREACH 102\r\n" +
+           "Aquatic flow\r\nno value\r\n2/10/2003 4\r\n";
+  };
   int unmatched = 0;
   std::string first, error;
-  ASSERT_TRUE(obssource::ParseObservedFile(path, observed, nullptr, &error, &unmatched, &first)) << error;
-  EXPECT_EQ(unmatched, 2);
-  EXPECT_EQ(first, "line 6: \"9/10/2003 \\x1A0.9\"");
+  ASSERT_TRUE(obssource::ParseObservedFile(Write("sections.obs", text("9/10/2003 n/a")), observed, nullptr, &error,
+                                           &unmatched, &first))
+      << error;
+  EXPECT_EQ(unmatched, 3);
+  EXPECT_EQ(first, "line 6: \"9/10/2003 n/a\"");
+
+  const CObsContainer before = observed;
+  const std::string z = "\x1A";
+  const std::string path = Write("ctrlz.obs", text("9/10/2003 " + z + "0.9"));
+  EXPECT_FALSE(obssource::ParseObservedFile(path, observed, nullptr, &error));
+  EXPECT_EQ(error, path +
+                       ", line 6: the line holds the control character \\x1A (in \"\\x1A0.9\"), which the program "
+                       "cannot read");
+  EXPECT_EQ(observed.GetNames(), before.GetNames());
 }
 
 }  // namespace

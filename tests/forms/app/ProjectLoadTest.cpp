@@ -275,7 +275,7 @@ TEST_F(ProjectLoadTest, BadSpatialFileKeepsTheLoadedDrivingData) {
   } cases[] = {
       {"empty", "", "bad.sts, line 1: no driving-data file is named"},
       {"a driving-data file", test::ReadBytes(dat), "bad.sts, line 1: the driving-data file \"730\" cannot be read"},
-      {"bytes", std::string("\x01\x02\xff\0\x7f", 5), "bad.sts, line 1: the driving-data file"},
+      {"bytes", std::string("\x01\x02\xff\0\x7f", 5), "bad.sts, line 1: the line holds the control character \\x01"},
       {"second file missing", dat + "\r\n101,102,103\r\n" + Local(Path("gone.dat")) + "\r\n201,202\r\n",
        "bad.sts, line 3: the driving-data file"},
       {"an id that is no reach", dat + "\r\n101,102\r\n" + dat + "\r\n103, 999\r\n",
