@@ -62,6 +62,23 @@ class ProjectLoadTest : public formstest::MainWindowTest {
     return file;
   }
 
+  // The example's parameters, network and driving data loaded; the path of
+  // its driving-data file.
+  std::string OpenExampleInputs() {
+    Open(ExampleFile(".par"));
+    Open(ExampleFile(".ssf"));
+    Open(ExampleFile(".dat"));
+    return Local(ExampleFile(".dat"));
+  }
+
+  // A spatial file that is refused, and the start of the box that says why.
+  struct RefusedSpatialFile {
+    const char* what;
+    std::string text;
+    const char* reason;
+    const char* why = "";  // the rest of the reason, after the file it names
+  };
+
   // The read steps' log lines, in the order they were written.
   QStringList Loads() const {
     QStringList loads;
@@ -260,19 +277,11 @@ TEST_F(ProjectLoadTest, SpatialFileRoundTripAndRun) {
 // A spatial file that is empty, of another kind or names a driving-data file
 // that cannot be read gives one error and keeps the loaded driving data.
 TEST_F(ProjectLoadTest, BadSpatialFileKeepsTheLoadedDrivingData) {
-  Open(ExampleFile(".par"));
-  Open(ExampleFile(".ssf"));
-  Open(ExampleFile(".dat"));
-  const std::string dat = Local(ExampleFile(".dat"));
+  const std::string dat = OpenExampleInputs();
   const std::string copy = Local(Write("copy.dat", test::ReadBytes(dat)));  // the same five series
   std::string sixPairs;
   for (const char* list : {"101", "102", "103", "201", "202", ""}) sixPairs += dat + "\r\n" + list + "\r\n";
-  const struct {
-    const char* what;
-    std::string text;
-    const char* reason;
-    const char* why = "";  // the rest of the reason, after the file it names
-  } cases[] = {
+  const RefusedSpatialFile cases[] = {
       {"empty", "", "bad.sts, line 1: no driving-data file is named"},
       {"a driving-data file", test::ReadBytes(dat), "bad.sts, line 1: the driving-data file \"730\" cannot be read"},
       {"bytes", std::string("\x01\x02\xff\0\x7f", 5), "bad.sts, line 1: the line holds the control character \\x01"},
@@ -334,17 +343,9 @@ TEST_F(ProjectLoadTest, BlanksInASpatialFilesReachListAreNoPartOfTheIds) {
 // two series. The spatial file is refused, and the driving data loaded
 // before stay.
 TEST_F(ProjectLoadTest, ProjectWhoseSpatialFileIsRefusedKeepsTheDrivingData) {
-  Open(ExampleFile(".par"));
-  Open(ExampleFile(".ssf"));
-  Open(ExampleFile(".dat"));
-  const std::string dat = Local(ExampleFile(".dat"));
+  const std::string dat = OpenExampleInputs();
   const std::string copy = Local(Write("copy.dat", test::ReadBytes(dat)));
-  const struct {
-    const char* what;
-    std::string text;
-    const char* reason;
-    const char* why = "";  // the rest of the reason, after the file it names
-  } cases[] = {
+  const RefusedSpatialFile cases[] = {
       {"a pair that gets no series", dat + "\r\n101,102\r\n" + copy + "\r\n103\r\n",
        ", line 3: the driving-data file",
        "its series \"101\" is not read, since the pair at line 1 already has a series of that name"},
