@@ -1,6 +1,7 @@
 // The result files of a run: the writer of the whole file family and the
 // reader that loads a saved family back into a freshly built group.
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -65,6 +66,23 @@ std::string BaseName(const std::string& fileName) {
   const std::size_t dot = fileName.rfind('.');
   if (dot == std::string::npos || dot < componentStart) return fileName;
   return fileName.substr(0, dot);
+}
+
+std::string AquaticFileFor(const std::string& typed) {
+  const std::string base = BaseName(typed);
+  std::string extension = typed.substr(base.size());
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  // The land-phase balance files' "cb" has no dot: no base name ends before it.
+  const auto ofTheFamily = [&extension](const KindInfo& info) {
+    const std::string_view own = info.extension;
+    if (!own.starts_with('.') || !extension.starts_with(own)) return false;
+    const std::string_view unit = std::string_view(extension).substr(own.size());
+    if (!info.perUnit) return unit.empty();
+    return !unit.empty() && unit.front() != '0' &&
+           std::all_of(unit.begin(), unit.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  const bool family = std::any_of(kKinds.begin(), kKinds.end(), ofTheFamily);
+  return (family ? base : typed) + Info(Kind::kAquatic).extension;
 }
 
 std::string SafeNamePart(std::string_view id) {

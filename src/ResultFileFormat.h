@@ -279,6 +279,13 @@ std::vector<Kind> KindsWritten(const SaveOptions& options);
 // the last path component is cut, so a dot in a folder name never counts.
 std::string BaseName(const std::string& fileName);
 
+// The aquatic results file (the ".dsd" a load opens) of the family a save
+// under a name the user typed writes: the name whole with ".dsd" added,
+// unless it already ends in the extension of one of the family's files, in
+// any case, which the save replaces. "lauf2.neu" -> "lauf2.neu.dsd",
+// "lauf.DR1" -> "lauf.dsd".
+std::string AquaticFileFor(const std::string& typed);
+
 // An id made safe as part of a file name: path separators and control
 // characters become "_", so a file never lands outside the chosen folder.
 std::string SafeNamePart(std::string_view id);

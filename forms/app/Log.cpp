@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/FileText.h"
+#include "app/SaveDialog.h"
 #include "dialogs/Options.h"
 #include "app/WindowTag.h"
 #include "app/Workspace.h"
@@ -93,10 +94,12 @@ bool TLogForm::SaveLog() {
     request.filters = {"OSKO log (*.log)"};
     request.defaultSuffix = "log";
     request.overwritePrompt = true;
-    const platform::FileDialogResult chosen = platform::services().fileDialogs->Save(request);
+    const QString chosen = savedialog::Ask(request, [](const QString& typed, int) {
+                             return savedialog::WithExtension(typed, ".log");
+                           }).file;
     // Cancel saves nothing: the last log file is not the one the user was asked about.
-    if (!chosen.accepted || chosen.files.isEmpty()) return true;
-    options->logFileName = chosen.files.first();
+    if (chosen.isEmpty()) return true;
+    options->logFileName = chosen;
   }
   const QString fileName = options->logFileName;
   if (fileName.isEmpty()) return true;

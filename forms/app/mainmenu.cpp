@@ -22,6 +22,7 @@
 #include "dialogs/ParHistoryLog.h"
 #include "dialogs/ParameterHistory.h"
 #include "app/ProgramPicture.h"
+#include "app/SaveDialog.h"
 #include "app/RunForm.h"
 #include "dialogs/SpatialTime.h"
 #include "dialogs/parname.h"
@@ -481,8 +482,9 @@ QString Tosko98form::AskStructureFileName() {
   request.initialDir = folder;
   request.fileName = QDir(folder).filePath("structure.ssf");
   request.defaultSuffix = "ssf";
-  const platform::FileDialogResult chosen = platform::services().fileDialogs->Save(request);
-  return chosen.accepted && !chosen.files.isEmpty() ? chosen.files.first() : QString();
+  return savedialog::Ask(request, [](const QString& typed, int) {
+           return savedialog::WithExtension(typed, ".ssf");
+         }).file;
 }
 
 bool Tosko98form::WriteStructureFile(const QString& fileName) {

@@ -8,6 +8,7 @@
 #include "app/InputKinds.h"
 #include "app/MessageForm.h"
 #include "app/OpenFileKinds.h"
+#include "app/SaveDialog.h"
 #include "dialogs/Options.h"
 #include "dialogs/SpatialTime.h"
 #include "SpatialSeriesFile.h"
@@ -28,7 +29,8 @@ QString FromLocal(const std::string& path) {
   return path == CProject::kNone ? QString() : QFile::decodeName(path.c_str());
 }
 
-// The name chosen in a save dialog; empty after Cancel.
+// The file a save dialog's name writes: the name typed with ".suffix"
+// added unless it ends in it; empty after Cancel or No.
 QString AskSaveName(const QString& title, const QString& filter, const QString& suffix, const QString& current) {
   platform::FileDialogRequest request;
   request.title = title;
@@ -39,8 +41,9 @@ QString AskSaveName(const QString& title, const QString& filter, const QString& 
     request.fileName = current;
     request.initialDir = QFileInfo(current).absolutePath();
   }
-  const platform::FileDialogResult chosen = platform::services().fileDialogs->Save(request);
-  return chosen.accepted && !chosen.files.isEmpty() ? chosen.files.first() : QString();
+  return savedialog::Ask(request, [&suffix](const QString& typed, int) {
+           return savedialog::WithExtension(typed, "." + suffix);
+         }).file;
 }
 
 }  // namespace
@@ -72,11 +75,10 @@ void Tosko98form::miSaveProjectClick() {
 }
 
 bool Tosko98form::miSaveProjectAsClick() {
-  const QString chosen = AskSaveName("Save Project", "Project file (*.prj)", "prj", FromLocal(project.path));
-  if (chosen.isEmpty()) return false;
+  const QString name = AskSaveName("Save Project", "Project file (*.prj)", "prj", FromLocal(project.path));
+  if (name.isEmpty()) return false;
   TMessageForm* wait = workspace.forms.MessageForm;
   if (wait) wait->ShowMessage("Saving project ...");
-  const QString name = openfile::StripExtension(chosen) + ".prj";
   std::string error;
   const bool written = project.SaveAs(LocalPath(name), OptionBlock(workspace), &error);
   if (written) {
@@ -109,10 +111,9 @@ bool Tosko98form::WriteSpatialTimeSeriesFile(const QString& name) {
 }
 
 bool Tosko98form::SaveSpatialClick() {
-  const QString chosen = AskSaveName("Save Spatial Time Series", "Spatial time series (*.sts)", "sts",
-                                     FromLocal(project.GetFile(ProjectFileKind::SpatialSeries)));
-  if (chosen.isEmpty()) return false;
-  const QString name = openfile::StripExtension(chosen) + ".sts";
+  const QString name = AskSaveName("Save Spatial Time Series", "Spatial time series (*.sts)", "sts",
+                                   FromLocal(project.GetFile(ProjectFileKind::SpatialSeries)));
+  if (name.isEmpty()) return false;
   if (!WriteSpatialTimeSeriesFile(name)) return false;
   Log("Spatial time series file saved as '" + name);
   project.SetFile(ProjectFileKind::SpatialSeries, LocalPath(name));

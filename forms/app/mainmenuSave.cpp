@@ -7,6 +7,7 @@
 #include "app/Log.h"
 #include "app/MessageForm.h"
 #include "app/OpenFileKinds.h"
+#include "app/SaveDialog.h"
 #include "app/mainmenu.h"
 #include "dialogs/Options.h"
 #include "platform/FileDialogs.h"
@@ -90,11 +91,14 @@ bool Tosko98form::SaveParametersAs() {
   request.filterIndex = parSaveFilterIndex;
   request.fileName = parSaveFileName;
   request.overwritePrompt = true;
-  const platform::FileDialogResult chosen = platform::services().fileDialogs->Save(request);
-  if (!chosen.accepted || chosen.files.isEmpty()) return false;
+  const auto isXml = [](int filterIndex) { return filterIndex != 1; };
+  const savedialog::Choice chosen = savedialog::Ask(request, [&isXml](const QString& typed, int filterIndex) {
+    return savedialog::WithExtension(typed, isXml(filterIndex) ? ".xml" : ".par");
+  });
+  if (chosen.file.isEmpty()) return false;
   parSaveFilterIndex = chosen.filterIndex;
-  const bool xml = chosen.filterIndex != 1;
-  const QString name = openfile::StripExtension(chosen.files.first()) + (xml ? ".xml" : ".par");
+  const bool xml = isXml(chosen.filterIndex);
+  const QString& name = chosen.file;
   if (!WriteParameters(name, xml)) return false;
   Log("Parameter file saved as '" + name);
   const QString shortName = openfile::FileNamePart(name);
@@ -112,8 +116,10 @@ QString Tosko98form::AskResultsFileName(const QString& title) {
   request.title = title;
   request.filters = QStringList{"Results / Scenario Data (*.dsd)"};
   request.overwritePrompt = true;
-  const platform::FileDialogResult chosen = platform::services().fileDialogs->Save(request);
-  return chosen.accepted && !chosen.files.isEmpty() ? chosen.files.first() : QString();
+  const auto aquaticFile = [](const QString& typed, int) {
+    return PathText(resultfile::AquaticFileFor(LocalPath(typed)));
+  };
+  return savedialog::Ask(request, aquaticFile, "the results saved under that name").file;
 }
 
 bool Tosko98form::SaveResultsGroup(CResultsGroup& results, const QString& fileName, bool initialValues,

@@ -616,6 +616,37 @@ TEST(ResultFileNames, ExtensionCutOnlyFromTheLastComponentAndIdsStayInTheFolder)
   }
 }
 
+// The name typed kept whole: a dot in it was taken for an extension, so
+// "lauf2.neu" wrote over the family "lauf2" and "Lauf 2024.06" over
+// "Lauf 2024.05". Only an extension of the family's own files is replaced.
+TEST(ResultFileNames, TypedNameKeepsEveryCharacterUnlessItEndsInAFamilyExtension) {
+  const struct {
+    const char* typed;
+    const char* written;
+  } cases[] = {
+      {"lauf", "lauf.dsd"},
+      {"lauf2.neu", "lauf2.neu.dsd"},
+      {"Lauf 2024.05", "Lauf 2024.05.dsd"},
+      {"v1.2/lauf", "v1.2/lauf.dsd"},
+      {"lauf.dsd", "lauf.dsd"},
+      {"lauf.DSD", "lauf.dsd"},
+      {"lauf.Stats", "lauf.dsd"},
+      {"lauf.ald", "lauf.dsd"},
+      {"lauf.rb", "lauf.dsd"},
+      {"szen.dr1", "szen.dsd"},
+      {"szen.DL12", "szen.dsd"},
+      {"lauf.ml3", "lauf.dsd"},
+      // No file of the family ends so.
+      {"lauf.dl", "lauf.dl.dsd"},
+      {"lauf.dl0", "lauf.dl0.dsd"},
+      {"lauf.dr1x", "lauf.dr1x.dsd"},
+      {"lauf.cb1", "lauf.cb1.dsd"},
+      {"laufcb1", "laufcb1.dsd"},
+      {"lauf.dsd.bak", "lauf.dsd.bak.dsd"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(resultfile::AquaticFileFor(c.typed), c.written) << c.typed;
+}
+
 TEST(ResultFileNames, DottedFolderAndSlashedReachIdWriteInsideTheChosenFolder) {
   test::TempDir dir;
   fs::create_directory(dir.root() / "v1.2");

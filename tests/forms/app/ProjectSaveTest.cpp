@@ -24,8 +24,8 @@ class ProjectSaveTest : public formstest::MainWindowTest {
   }
 };
 
-// Save As writes the record and the option block under the chosen name with
-// ".prj", and makes it the project's file: the next Save writes there.
+// Save As writes the record and the option block under the name typed with
+// ".prj" added, and makes it the project's file: the next Save writes there.
 TEST_F(ProjectSaveTest, SaveAsMakesTheNewFileTheProjectsFile) {
   CProject& project = main->project;
   project.SetFile(ProjectFileKind::Parameter, "/data/a.par");
@@ -35,7 +35,7 @@ TEST_F(ProjectSaveTest, SaveAsMakesTheNewFileTheProjectsFile) {
 
   Fakes().fileDialogs.Choose({Path("new.txt")});
   EXPECT_TRUE(main->miSaveProjectAsClick());
-  const QString saved = Path("new.prj");
+  const QString saved = Path("new.txt.prj");
   EXPECT_EQ(Fakes().fileDialogs.saved.back().title, "Save Project");
   EXPECT_EQ(Fakes().fileDialogs.saved.back().filters, QStringList{"Project file (*.prj)"});
   EXPECT_TRUE(Logged("Project saved as '" + saved));
@@ -119,7 +119,7 @@ TEST_F(ProjectSaveTest, SpatialSaveWritesTheSeriesAndRecordsTheFile) {
 
   Fakes().fileDialogs.Choose({Path("spatial.dat")});
   EXPECT_TRUE(main->SaveSpatialClick());
-  const QString saved = Path("spatial.sts");
+  const QString saved = Path("spatial.dat.sts");
   EXPECT_EQ(Fakes().fileDialogs.saved.back().title, "Save Spatial Time Series");
   EXPECT_EQ(Fakes().fileDialogs.saved.back().filters, QStringList{"Spatial time series (*.sts)"});
   QFile file(saved);

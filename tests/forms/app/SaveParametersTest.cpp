@@ -40,11 +40,12 @@ TEST_F(SaveParametersTest, SaveAsWritesTheNameWithTheFiltersExtensionAndSaveFoll
     int filterIndex;
     const char* written;
   } cases[] = {
-      {"set.par", 2, "set.xml"},
+      {"set.par", 2, "set.par.xml"},
       {"set", 1, "set.par"},
       {"v1.0/set", 1, "v1.0/set.par"},  // a dot in a folder is no extension
       {"v1.0/set", 2, "v1.0/set.xml"},
-      {"set.xml", 1, "set.par"},
+      {"set.xml", 1, "set.xml.par"},
+      {"set.PAR", 1, "set.PAR"},
       {"set.backup.xml", 2, "set.backup.xml"},
   };
   for (const auto& c : cases) {

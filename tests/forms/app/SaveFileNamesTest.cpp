@@ -1,0 +1,150 @@
+// The file each save writes for the name typed in its dialog, and the
+// question before it replaces a file the dialog did not ask about: the
+// dialog asks only about the name as typed, and the saves wrote another
+// (the typed extension replaced, or the kind's added) without a word.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QRadioButton>
+#include <functional>
+#include <map>
+
+#include "ResultFileFormat.h"
+#include "app/FileText.h"
+#include "dialogs/Options.h"
+#include "support/OpenFixture.h"
+#include "support/TempDir.h"
+
+using formstest::Fakes;
+using platform::MsgAnswer;
+
+namespace {
+
+class SaveFileNamesTest : public formstest::CalibratedMainWindowTest {
+ protected:
+  TOptionsForm& options() { return *ws().forms.OptionsForm; }
+};
+
+enum class Save { kParameters, kXmlParameters, kResults, kScenario, kProject, kSpatial, kStructure, kLog };
+
+TEST_F(SaveFileNamesTest, SaveWritesTheNameTypedWithItsExtensionAndAsksBeforeReplacingAnother) {
+  main->ScenarioClick();
+  ASSERT_TRUE(ws().scenarioResults && ws().scenarioResults->resultsAvailable);
+  // Two series, so that there is a spatial file to save.
+  ws().inputSeries.series["B"] = ws().inputSeries.series.begin()->second;
+  ws().inputSeries.series["B"].name = "B";
+  // Every family written here holds daily loads, so that no save removes files of an earlier one.
+  options().DailyCheck->setChecked(true);
+
+  struct Command {
+    const char* title;      // of the dialog, and the question's caption
+    const char* logPrefix;  // of the log line naming the file written; null: none
+    std::function<bool()> run;
+  };
+  const std::map<Save, Command> commands = {
+      {Save::kParameters, {"Save Parameters As", "Parameter file saved as '", [this] { return main->SaveParametersAs(); }}},
+      {Save::kXmlParameters,
+       {"Save Parameters As", "Parameter file saved as '", [this] { return main->SaveParametersAs(); }}},
+      {Save::kResults, {"Save Results", "Model results saved as '", [this] { return main->ResSaveClick(); }}},
+      {Save::kScenario, {"Save Scenario", "Scenario results saved as '", [this] { return main->SaveScenClick(); }}},
+      {Save::kProject, {"Save Project", "Project saved as '", [this] { return main->miSaveProjectAsClick(); }}},
+      {Save::kSpatial,
+       {"Save Spatial Time Series", "Spatial time series file saved as '", [this] { return main->SaveSpatialClick(); }}},
+      {Save::kStructure, {"Save System Structure", nullptr,
+                          [this] {
+                            // Reached through the exit's question about a generated network.
+                            ws().parSet->changed = false;
+                            ws().calibrationResults->saved = ws().scenarioResults->saved = true;
+                            ws().systemStructure->changed = false;
+                            ws().systemStructure->generated = true;
+                            main->spatialSeriesSaved = main->project.saved = true;
+                            messages().answers.push_front(MsgAnswer::Yes);  // asked before the row's question
+                            return main->FormClose();
+                          }}},
+      {Save::kLog, {"Save Log File As", nullptr,
+                    [this] {
+                      options().NewRadio->setChecked(true);
+                      options().logFileName.clear();
+                      ws().forms.LogForm->SaveLog();
+                      return !options().logFileName.isEmpty();
+                    }}},
+  };
+  const QString replaceIt = "' already exists.  Do you want to replace it?";
+  const QString replaceResults = "' already exists.  Do you want to replace the results saved under that name?";
+  const struct {
+    Save save;
+    const char* typed;
+    const char* there;    // a file, or for results the ".dsd" of a family, there before
+    const char* written;  // null: nothing
+    bool asked;           // about the file written
+    MsgAnswer answer;
+  } rows[] = {
+      {Save::kParameters, "kalibrierung_v1.2", "kalibrierung_v1.par", "kalibrierung_v1.2.par", false, {}},
+      {Save::kParameters, "kalibrierung_v1", "kalibrierung_v1.par", "kalibrierung_v1.par", true, MsgAnswer::Yes},
+      {Save::kParameters, "kalibrierung_v1", "kalibrierung_v1.par", nullptr, true, MsgAnswer::No},
+      {Save::kXmlParameters, "set.v2", "set.v2", "set.v2.xml", false, {}},  // the dialog asked about "set.v2"
+      {Save::kResults, "lauf", "lauf.dsd", "lauf.dsd", true, MsgAnswer::Yes},
+      {Save::kResults, "lauf.dsd", "lauf.dsd", "lauf.dsd", false, {}},  // the dialog asked
+      {Save::kResults, "lauf2.neu", "lauf2.dsd", "lauf2.neu.dsd", false, {}},
+      {Save::kResults, "Lauf 2024.06", "Lauf 2024.05.dsd", "Lauf 2024.06.dsd", false, {}},
+      {Save::kScenario, "szen.dr1", "szen.dsd", nullptr, true, MsgAnswer::No},
+      {Save::kProject, "projekt.v2", "projekt.prj", "projekt.v2.prj", false, {}},
+      {Save::kProject, "projekt", "projekt.prj", "projekt.prj", true, MsgAnswer::Yes},
+      {Save::kSpatial, "gebiet.v1", "gebiet.sts", "gebiet.v1.sts", false, {}},
+      {Save::kStructure, "netz.alt", "netz.ssf", "netz.alt.ssf", false, {}},
+      {Save::kStructure, "netz", "netz.ssf", nullptr, true, MsgAnswer::No},
+      {Save::kLog, "sitzung.2024", "sitzung.log", "sitzung.2024.log", false, {}},
+      {Save::kLog, "sitzung", "sitzung.log", "sitzung.log", true, MsgAnswer::Yes},
+  };
+  for (const auto& row : rows) {
+    const Command& command = commands.at(row.save);
+    SCOPED_TRACE(QString("%1, typed %2").arg(command.title, row.typed).toStdString());
+    test::TempDir dir;
+    const auto path = [&dir](const char* name) { return QString::fromStdString(dir.Path(name)); };
+    const bool results = row.save == Save::kResults || row.save == Save::kScenario;
+    if (results) {
+      std::string error;
+      ASSERT_TRUE(ws().calibrationResults->SaveResults(dir.Path(row.there), *ws().parSet,
+                                                       resultfile::SaveOptions{.level = 7, .dailyLoads = true}, &error))
+          << error;
+    } else {
+      dir.Write(row.there, "there before\r\n");
+    }
+    const std::map<std::string, std::string> before = test::Snapshot(dir.root());
+    messages().shown.clear();
+    if (row.asked) messages().Answer(row.answer);
+    Fakes().fileDialogs.Choose({path(row.typed)}, row.save == Save::kXmlParameters ? 2 : 1);
+    EXPECT_EQ(command.run(), row.written != nullptr);
+
+    std::vector<platform::fakes::ShownMessage> questions;
+    for (const auto& shown : messages().shown)
+      if (shown.caption == command.title) questions.push_back(shown);
+    ASSERT_EQ(questions.size(), row.asked ? 1u : 0u);
+    const QString asked = path(row.written ? row.written : row.there);
+    if (row.asked) {
+      EXPECT_EQ(questions[0].text, "'" + asked + (results ? replaceResults : replaceIt));
+      EXPECT_EQ(questions[0].icon, platform::MsgIcon::Warning);
+      EXPECT_EQ(questions[0].buttons, platform::MsgButtons::YesNo);
+    }
+    if (row.written) {
+      EXPECT_TRUE(QFile::exists(path(row.written)));
+      if (command.logPrefix) {
+        EXPECT_EQ(Log().last(), command.logPrefix + path(row.written));
+      }
+    }
+    // What the save did not write keeps its bytes: a family or file under
+    // another name, and all of it after No.
+    const std::map<std::string, std::string> after = test::Snapshot(dir.root());
+    for (const auto& [name, bytes] : before) {
+      const bool written =
+          row.written && (results ? resultfile::BaseName(name) == resultfile::BaseName(row.written) : name == row.written);
+      if (written) continue;
+      ASSERT_TRUE(after.count(name)) << name;
+      EXPECT_EQ(after.at(name), bytes) << name;
+    }
+  }
+  EXPECT_TRUE(messages().unexpected.isEmpty()) << messages().unexpected.join("; ").toStdString();
+}
+
+}  // namespace
