@@ -81,8 +81,9 @@ class CResultsGroup {
   // whole, no new file and no temporary behind. Once the family is in place,
   // a save of one file per kind removes what an earlier save under the same
   // name left of the kinds a load reads and this save did not write
-  // (staleFilesRemoved), which a load would otherwise read with the new
-  // family. The sizes (days, landscape units, reaches) are the group's own
+  // (EarlierFiles, staleFilesRemoved), which a load would otherwise read
+  // with the new family; one it may not or cannot remove refuses the save
+  // before anything is written, naming it. The sizes (days, landscape units, reaches) are the group's own
   // and its tables', never the parameter set's; names past the end of the
   // set's lists are written empty.
   bool SaveResults(const std::string& fileName, const CParSet* parameters, int level, int writeHeaders, int grouping,
@@ -97,6 +98,20 @@ class CResultsGroup {
   // The kinds a save with these options writes, in writing order: those the
   // options ask for (resultfile::KindsWritten) that the group holds.
   std::vector<resultfile::Kind> KindsSaved(const resultfile::SaveOptions& options) const;
+  // A file at the name of a member of the family that a load reads and a
+  // save would not write: left by an earlier save under the same name, or
+  // something else in the way.
+  struct EarlierFile {
+    resultfile::Kind kind;
+    int unit;             // the landscape unit, -1 for a kind of one file
+    std::string path;
+    std::string refusal;  // why the save may not or cannot remove it, naming it; empty when it removes it
+  };
+  // What a save with these options under this name would find of such
+  // files, before anything is written, in the order a load reads them. A
+  // save grouped by stream or reach leaves the family under the name alone
+  // and finds none.
+  std::vector<EarlierFile> EarlierFiles(const std::string& fileName, const resultfile::SaveOptions& options) const;
   // The files the last save removed as an earlier save's, full paths.
   std::vector<std::string> staleFilesRemoved;
   // Heading line of a statistics section, cells of the given width.

@@ -10,6 +10,10 @@
 #include <filesystem>
 #include <string_view>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "CParSet.h"
 #include "CResultsGroup.h"
 #include "CStructure.h"
@@ -543,7 +547,55 @@ bool IsResultFileOf(const std::string& path, const rf::KindInfo& info) {
   }
 }
 
+// Why a save may not or cannot remove what is at `path`, which a load would
+// take for the kind's file of the new family; empty when it is a result file
+// of the kind that the save can remove. Judged as the members written are,
+// before anything is written: a link is the user's own, and so is a file of
+// another making.
+std::string WhyNotRemoved(const std::string& path, const rf::KindInfo& info) {
+  const auto failed = [](const std::string& what) { return what + " (" + std::strerror(errno) + ")"; };
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return failed("it cannot be looked at");
+  if (S_ISLNK(st.st_mode)) return "it is a link";
+  if (S_ISDIR(st.st_mode)) return "it is a folder";
+  if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+  if (::faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) != 0) return failed("the file cannot be read");
+  if (!IsResultFileOf(path, info)) return std::string("it is no ") + info.name + " file of an earlier save";
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+    return errno == EACCES ? std::string("the file is read-only") : failed("the file cannot be removed");
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  if (::faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+    return failed("the file cannot be removed");
+  return std::string();
+}
+
 }  // namespace
+
+std::vector<CResultsGroup::EarlierFile> CResultsGroup::EarlierFiles(const std::string& fileName,
+                                                                     const rf::SaveOptions& options) const {
+  std::vector<EarlierFile> found;
+  if (options.grouping != rf::kSingleFile) return found;
+  const std::vector<rf::Kind> kinds = KindsSaved(options);
+  for (rf::Kind kind : rf::kKindsALoadReads) {
+    if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end()) continue;
+    const rf::KindInfo& info = rf::Info(kind);
+    for (int k = 0; k < (info.perUnit ? landscapeUnitCount : 1); ++k) {
+      const int unit = info.perUnit ? k : -1;
+      const std::string path = rf::FileName(fileName, info.extension, "", "", unit);
+      std::error_code ignored;
+      if (std::filesystem::symlink_status(path, ignored).type() == std::filesystem::file_type::not_found) continue;
+      const std::string why = WhyNotRemoved(path, info);
+      std::string refusal;
+      if (!why.empty())
+        refusal = textio::FileError(path, 0,
+                                    std::string("a load would take it for the ") + info.name +
+                                        " of the new results, and the save does not remove it: " + why)
+                      .what();
+      found.push_back({kind, unit, path, refusal});
+    }
+  }
+  return found;
+}
 
 bool CResultsGroup::OpenResultFile(const std::string& fileName, const std::string& title,
                                    const std::string& extension, const std::string& titleDetail,
@@ -645,6 +697,12 @@ bool CResultsGroup::SaveResults(const std::string& fileName, const CParSet& para
   const std::vector<rf::Kind> kinds = KindsSaved(options);
   for (const std::string& member : MemberPaths(fileName, kinds, options, walk, landscapeUnitCount))
     if (!textio::FileReplacement::Check(member, error)) return false;
+  const std::vector<EarlierFile> earlier = EarlierFiles(fileName, options);
+  for (const EarlierFile& e : earlier) {
+    if (e.refusal.empty()) continue;
+    if (error) *error = e.refusal;
+    return false;
+  }
   textio::FileReplacement family;
   std::string path;
   auto open = [&](const rf::KindInfo& info, const std::string& detail, const std::string& streamId,
@@ -697,18 +755,12 @@ bool CResultsGroup::SaveResults(const std::string& fileName, const CParSet& para
   // The family a load reads under this name is now this save's: what an
   // earlier save left of the kinds not written would be read with it (or
   // refused as another save's). Removed only once the new family is in
-  // place, so that a failed save keeps the previous family whole; a file
-  // that cannot be removed is left to the load's check of the stamps.
-  if (options.grouping == rf::kSingleFile) {
-    for (rf::Kind kind : rf::kKindsALoadReads) {
-      if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end()) continue;
-      const rf::KindInfo& info = rf::Info(kind);
-      for (int k = 0; k < (info.perUnit ? landscapeUnitCount : 1); ++k) {
-        const std::string stale = rf::FileName(fileName, info.extension, "", "", info.perUnit ? k : -1);
-        std::error_code failed;
-        if (IsResultFileOf(stale, info) && std::filesystem::remove(stale, failed)) staleFilesRemoved.push_back(stale);
-      }
-    }
+  // place, so that a failed save keeps the previous family whole; and only
+  // while it is still such a file.
+  for (const EarlierFile& e : earlier) {
+    std::error_code failed;
+    if (IsResultFileOf(e.path, rf::Info(e.kind)) && std::filesystem::remove(e.path, failed))
+      staleFilesRemoved.push_back(e.path);
   }
   return true;
 }

@@ -368,7 +368,10 @@ class Tosko98form : public QMainWindow, public MainWindowLink {
   void RecordRunInHistory(const std::string& runType, bool ok);
   // Saves.
   bool WriteParameters(const QString& fileName, bool xml);
-  QString AskResultsFileName(const QString& title);
+  // The file a results save writes, asked for under `title`, with the
+  // questions before it replaces a family the dialog did not ask about and
+  // before it removes files of an earlier save; empty after Cancel or No.
+  QString AskResultsFileName(const QString& title, const CResultsGroup& results, bool initialValues);
   // Writes the family with the options' switches; once written, logs
   // `savedLabel` and the file name, then the kinds asked for that the
   // results hold none of and the files of an earlier save it removed.

@@ -1,6 +1,7 @@
 // Saving parameters, calibration results and scenario results.
 #include <QCheckBox>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "ResultFileFormat.h"
 #include "app/FileText.h"
@@ -58,6 +59,49 @@ QString RemovedLine(const CResultsGroup& results) {
                          : "Removed, as left by an earlier save and not written now: " + names.join(", ") + ".";
 }
 
+// The switches of a results save: every kind the options window asks for.
+resultfile::SaveOptions SaveOptionsOf(const Workspace& workspace, bool initialValues) {
+  const TOptionsForm* options = workspace.forms.OptionsForm;
+  auto checked = [options](QCheckBox* TOptionsForm::*box) { return options && (options->*box)->isChecked(); };
+  resultfile::SaveOptions save;
+  save.level = kAllLevels;
+  save.writeHeaders = kWithHeaders;
+  save.grouping = options ? options->GetResultsGrouping() : resultfile::kSingleFile;
+  save.dailyLoads = checked(&TOptionsForm::DailyCheck);
+  save.riverBalance = checked(&TOptionsForm::RiverBalCheck);
+  save.landBalance = checked(&TOptionsForm::CellBalCheck);
+  save.soilTemperature = checked(&TOptionsForm::SoilTempCheck);
+  save.snowDepth = checked(&TOptionsForm::SnowDepthCheck);
+  save.snowWater = checked(&TOptionsForm::SnowWaterCheck);
+  save.initialValues = initialValues;
+  return save;
+}
+
+// The files of an earlier save that a save removes, one line per kind: the
+// files (a run of units as "res.dl1-dl3") and why this save writes none.
+QStringList EarlierFileLines(const std::vector<CResultsGroup::EarlierFile>& earlier,
+                             const resultfile::SaveOptions& options) {
+  const std::vector<resultfile::Kind> asked = resultfile::KindsWritten(options);
+  auto name = [](const CResultsGroup::EarlierFile& e) { return QFileInfo(PathText(e.path)).fileName(); };
+  QStringList lines;
+  for (std::size_t i = 0; i < earlier.size();) {
+    const resultfile::Kind kind = earlier[i].kind;
+    QStringList files;
+    for (; i < earlier.size() && earlier[i].kind == kind; ++i) {
+      std::size_t last = i;
+      while (last + 1 < earlier.size() && earlier[last + 1].kind == kind &&
+             earlier[last + 1].unit == earlier[last].unit + 1)
+        ++last;
+      files << (last == i ? name(earlier[i]) : name(earlier[i]) + "-" + QFileInfo(name(earlier[last])).suffix());
+      i = last;
+    }
+    const bool leftOut = std::find(asked.begin(), asked.end(), kind) == asked.end();
+    lines << files.join(", ") + ": " + resultfile::Info(kind).name +
+                 (leftOut ? ", which Options leaves out" : ", which these results hold none of");
+  }
+  return lines;
+}
+
 }  // namespace
 
 bool Tosko98form::WriteParameters(const QString& fileName, bool xml) {
@@ -111,7 +155,7 @@ bool Tosko98form::SaveParametersAs() {
   return true;
 }
 
-QString Tosko98form::AskResultsFileName(const QString& title) {
+QString Tosko98form::AskResultsFileName(const QString& title, const CResultsGroup& results, bool initialValues) {
   platform::FileDialogRequest request;
   request.title = title;
   request.filters = QStringList{"Results / Scenario Data (*.dsd)"};
@@ -119,24 +163,27 @@ QString Tosko98form::AskResultsFileName(const QString& title) {
   const auto aquaticFile = [](const QString& typed, int) {
     return PathText(resultfile::AquaticFileFor(LocalPath(typed)));
   };
-  return savedialog::Ask(request, aquaticFile, "the results saved under that name").file;
+  const QString name = savedialog::Ask(request, aquaticFile, "the results saved under that name").file;
+  if (name.isEmpty()) return name;
+  // Asked before anything is written; files the save could not remove are
+  // left to its refusal, which names them.
+  const resultfile::SaveOptions save = SaveOptionsOf(workspace, initialValues);
+  const std::vector<CResultsGroup::EarlierFile> earlier = results.EarlierFiles(LocalPath(name), save);
+  const bool refused =
+      std::any_of(earlier.begin(), earlier.end(), [](const auto& e) { return !e.refusal.empty(); });
+  if (earlier.empty() || refused) return name;
+  const QString question = "Saving as '" + name +
+                           "' removes these files of an earlier save under that name, which a load would read "
+                           "with the new results:\r\n\r\n" +
+                           EarlierFileLines(earlier, save).join("\r\n") + "\r\n\r\nRemove them and save?";
+  const bool agreed = platform::services().messages->Show(title, question, MsgIcon::Warning, MsgButtons::YesNo) ==
+                      platform::MsgAnswer::Yes;
+  return agreed ? name : QString();
 }
 
 bool Tosko98form::SaveResultsGroup(CResultsGroup& results, const QString& fileName, bool initialValues,
                                    const QString& savedLabel) {
-  const TOptionsForm* options = workspace.forms.OptionsForm;
-  auto checked = [options](QCheckBox* TOptionsForm::*box) { return options && (options->*box)->isChecked(); };
-  resultfile::SaveOptions save;
-  save.level = kAllLevels;
-  save.writeHeaders = kWithHeaders;
-  save.grouping = options ? options->GetResultsGrouping() : resultfile::kSingleFile;
-  save.dailyLoads = checked(&TOptionsForm::DailyCheck);
-  save.riverBalance = checked(&TOptionsForm::RiverBalCheck);
-  save.landBalance = checked(&TOptionsForm::CellBalCheck);
-  save.soilTemperature = checked(&TOptionsForm::SoilTempCheck);
-  save.snowDepth = checked(&TOptionsForm::SnowDepthCheck);
-  save.snowWater = checked(&TOptionsForm::SnowWaterCheck);
-  save.initialValues = initialValues;
+  const resultfile::SaveOptions save = SaveOptionsOf(workspace, initialValues);
   std::string error;
   const bool saved = WriteResultFiles(results, LocalPath(fileName), save, &error);
   if (!saved) {
@@ -157,14 +204,14 @@ bool Tosko98form::WriteResultFiles(CResultsGroup& results, const std::string& fi
 bool Tosko98form::ResSaveClick() {
   const std::shared_ptr<CResultsGroup> results = workspace.calibrationResults;
   if (!results || !workspace.parSet || RefusedIncomplete(*results, "Save Results", "calibration")) return false;
-  const QString name = AskResultsFileName("Save Results");
+  const TOptionsForm* options = workspace.forms.OptionsForm;
+  const bool initialValues = options && options->cbFileInitial->isChecked();
+  const QString name = AskResultsFileName("Save Results", *results, initialValues);
   if (name.isEmpty()) return false;
   TMessageForm* wait = workspace.forms.MessageForm;
   if (wait) wait->ShowMessage("Saving results ...");
-  const TOptionsForm* options = workspace.forms.OptionsForm;
   results->dateColumn = options && options->cbFileDate->isChecked();
-  const bool saved =
-      SaveResultsGroup(*results, name, options && options->cbFileInitial->isChecked(), "Model results saved as '");
+  const bool saved = SaveResultsGroup(*results, name, initialValues, "Model results saved as '");
   if (saved) results->saved = true;
   if (wait) wait->HideMessage();
   return saved;
@@ -173,7 +220,7 @@ bool Tosko98form::ResSaveClick() {
 bool Tosko98form::SaveScenClick() {
   const std::shared_ptr<CResultsGroup> results = workspace.scenarioResults;
   if (!results || !workspace.parSet || RefusedIncomplete(*results, "Save Scenario", "scenario")) return false;
-  const QString name = AskResultsFileName("Save Scenario");
+  const QString name = AskResultsFileName("Save Scenario", *results, true);
   if (name.isEmpty()) return false;
   const bool saved = SaveResultsGroup(*results, name, true, "Scenario results saved as '");
   if (saved) results->saved = true;

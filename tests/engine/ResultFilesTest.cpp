@@ -6,6 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <regex>
 
 #include <algorithm>
@@ -13,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <set>
@@ -25,6 +31,7 @@
 #include "DATECL.h"
 #include "ResultFileFormat.h"
 #include "support/CommaLocale.h"
+#include "support/PermissionsHold.h"
 #include "support/TempDir.h"
 #include "support/Tolerance.h"
 
@@ -945,40 +952,96 @@ TEST(ResultFilesRoundTrip, LoadedGroupSavesOnlyTheKindsItHolds) {
   }
 }
 
+// What is under the root, link and pipe included: the bytes of each file,
+// the target of each link, or what else is there. Nothing is followed or
+// opened but the files.
+std::map<std::string, std::string> Entries(const fs::path& root) {
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const std::string name = fs::relative(entry.path(), root).string();
+    const fs::file_status status = entry.symlink_status();
+    if (fs::is_symlink(status))
+      entries[name] = "<link to " + fs::read_symlink(entry.path()).string() + ">";
+    else if (fs::is_directory(status))
+      entries[name] = "<folder>";
+    else if (fs::is_regular_file(status))
+      entries[name] = test::ReadBytes(entry.path().string());
+    else
+      entries[name] = "<not a file>";
+  }
+  return entries;
+}
+
+// Sets or clears a file's immutable flag; false where the tests may not.
+bool SetImmutable(const std::string& path, bool on) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (done) {
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  ::close(fd);
+  return done;
+}
+
 // A save under the name of an earlier family removes, once its own family
 // is in place, the files that family had of the kinds a load reads and this
 // save did not write: read with the new family they would pass for its own
 // (an earlier save a few seconds before passes the stamp check) or have it
-// refused. A file of such a name that is no result file of its kind stays
-// (the load refuses it, naming it), and so do the kinds no load reads; a
-// save grouped by stream, which leaves the family under the name alone, and
-// a save that fails remove nothing.
-TEST(ResultFilesReplaced, EarlierSavesFilesOfKindsNotWrittenAreRemoved) {
+// refused. It says which before anything is written (EarlierFiles), so that
+// the windows can ask. What it may not or cannot remove refuses the save
+// before anything is written, naming it: else it stayed without a word and
+// the next load refused the family. The kinds no load reads stay; a save
+// grouped by stream, which leaves the family under the name alone, and a
+// save that fails remove nothing.
+TEST(ResultFilesReplaced, EarlierSavesFilesOfKindsNotWrittenAreRemovedOrRefuseTheSave) {
   using K = resultfile::Kind;
+  const std::string kept = " of the new results, and the save does not remove it: ";
   const struct {
     const char* what;
     bool run;  // the run's group, else one read back without daily loads or direct runoff
     bool dailyLoads;
     int grouping;
-    std::function<void(test::TempDir&)> before;
-    bool saved;
+    std::function<bool(test::TempDir&)> before;  // false: the system does not make this state here
     std::set<std::string> removed;
-    const char* refusedNaming;  // by the load that follows; null when it loads
+    std::string refusal;  // of the save, after the folder; empty when it saves
   } cases[] = {
       {"results read back without daily loads or direct runoff", false, true, resultfile::kSingleFile, nullptr,
-       true, {"run.dl1", "run.dl2", "run.dr1", "run.dr2"}, nullptr},
-      {"a run saved without daily loads", true, false, resultfile::kSingleFile, nullptr, true,
-       {"run.dl1", "run.dl2"}, nullptr},
+       {"run.dl1", "run.dl2", "run.dr1", "run.dr2"}, ""},
+      {"a run saved without daily loads", true, false, resultfile::kSingleFile, nullptr, {"run.dl1", "run.dl2"}, ""},
+      {"grouped by stream", false, true, resultfile::kByStream, nullptr, {}, ""},
       {"a daily loads file of another making", false, true, resultfile::kSingleFile,
-       [](test::TempDir& dir) { dir.Write("run.dl1", "Notes on the daily loads\r\n"); }, true,
-       {"run.dl2", "run.dr1", "run.dr2"}, "run.dl1"},
-      {"grouped by stream", false, true, resultfile::kByStream, nullptr, true, {}, nullptr},
-      {"a save that fails", false, true, resultfile::kSingleFile,
+       [](test::TempDir& dir) { return !dir.Write("run.dl1", "Notes on the daily loads\r\n").empty(); }, {},
+       "run.dl1: a load would take it for the daily loads" + kept + "it is no daily loads file of an earlier save"},
+      {"a link named like a member of an earlier save", false, true, resultfile::kSingleFile,
        [](test::TempDir& dir) {
-         fs::remove(dir.Path("run.stats"));
-         fs::create_directory(dir.Path("run.stats"));
+         fs::create_directory(dir.Path("kept"));
+         fs::rename(dir.Path("run.dl1"), dir.Path("kept/run.dl1"));
+         fs::create_symlink("kept/run.dl1", dir.Path("run.dl1"));
+         return true;
        },
-       false, {}, nullptr},
+       {}, "run.dl1: a load would take it for the daily loads" + kept + "it is a link"},
+      {"a read-only file of the earlier save", false, true, resultfile::kSingleFile,
+       [](test::TempDir& dir) {
+         fs::permissions(dir.Path("run.dl2"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         return true;
+       },
+       {}, "run.dl2: a load would take it for the daily loads" + kept + "the file is read-only"},
+      {"an immutable file of the earlier save", false, true, resultfile::kSingleFile,
+       [](test::TempDir& dir) { return SetImmutable(dir.Path("run.dl1"), true); }, {},
+       "run.dl1: a load would take it for the daily loads" + kept +
+           "the file cannot be removed (Operation not permitted)"},
+      {"a folder at a member's name", false, true, resultfile::kSingleFile,
+       [](test::TempDir& dir) { return fs::remove(dir.Path("run.dr1")) && fs::create_directory(dir.Path("run.dr1")); },
+       {}, "run.dr1: a load would take it for the direct runoff" + kept + "it is a folder"},
+      {"a pipe at a member's name", false, true, resultfile::kSingleFile,
+       [](test::TempDir& dir) { return fs::remove(dir.Path("run.dr2")) && ::mkfifo(dir.Path("run.dr2").c_str(), 0644) == 0; },
+       {}, "run.dr2: a load would take it for the direct runoff" + kept + "it is not a regular file"},
+      {"a save that fails", false, true, resultfile::kSingleFile,
+       [](test::TempDir& dir) { return fs::remove(dir.Path("run.stats")) && fs::create_directory(dir.Path("run.stats")); },
+       {}, "run.stats: a folder of that name is in the way"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -994,21 +1057,40 @@ TEST(ResultFilesReplaced, EarlierSavesFilesOfKindsNotWrittenAreRemoved) {
 
     // The earlier family under the name, of every kind.
     ASSERT_TRUE(SaveAll(f, dir.Path("run.dsd"), Layout{true, false, true}, resultfile::kSingleFile));
-    if (c.before) c.before(dir);
-    const std::map<std::string, std::string> earlier = test::Snapshot(dir.root());
+    if (c.before && !c.before(dir)) {
+      std::cout << "[ SKIPPED  ] " << c.what << ": the system does not let the tests make it\n";
+      continue;
+    }
+    // Else the folder could not be removed after the test.
+    const std::unique_ptr<const test::TempDir, void (*)(const test::TempDir*)> mutableAgain(
+        &dir, [](const test::TempDir* d) { SetImmutable(d->Path("run.dl1"), false); });
+    const std::map<std::string, std::string> earlier = Entries(dir.root());
+    resultfile::SaveOptions options;
+    options.level = 7;
+    options.grouping = c.grouping;
+    options.dailyLoads = c.dailyLoads;
+    options.riverBalance = options.landBalance = options.initialValues = true;
+    std::set<std::string> found;
     std::string error;
-    EXPECT_EQ(group.SaveResults(dir.Path("run.dsd"), &f.parameters, 7, 1, c.grouping, c.dailyLoads, true, true,
-                                false, false, false, true, &error),
-              c.saved)
-        << error;
+    bool saved = false;
+    {
+      test::PermissionsHold hold;
+      for (const CResultsGroup::EarlierFile& e : group.EarlierFiles(dir.Path("run.dsd"), options))
+        if (e.refusal.empty()) found.insert(fs::path(e.path).filename().string());
+      saved = group.SaveResults(dir.Path("run.dsd"), f.parameters, options, &error);
+    }
+    EXPECT_EQ(saved, c.refusal.empty()) << error;
 
     std::set<std::string> removed;
     for (const std::string& path : group.staleFilesRemoved) removed.insert(fs::path(path).filename().string());
     EXPECT_EQ(removed, c.removed);
-    if (!c.saved) {
-      EXPECT_EQ(test::Snapshot(dir.root()), earlier);
+    if (!saved) {
+      EXPECT_EQ(error, dir.Path(c.refusal));
+      EXPECT_EQ(Entries(dir.root()), earlier);
       continue;
     }
+    // Said before the save, as it then removed them.
+    EXPECT_EQ(found, c.removed);
     const std::set<std::string> now = FilesIn(dir);
     for (const auto& [name, bytes] : earlier) {
       EXPECT_EQ(now.contains(name), !c.removed.contains(name)) << name;
@@ -1018,14 +1100,9 @@ TEST(ResultFilesReplaced, EarlierSavesFilesOfKindsNotWrittenAreRemoved) {
       }
     }
     if (c.grouping != resultfile::kSingleFile) continue;
-    // The family under the name loads as this save left it, or is refused
-    // naming the file of another making.
+    // The family under the name loads as this save left it.
     auto again = FreshGroup(f);
-    EXPECT_EQ(again->Load(dir.Path("run.dsd"), &error), c.refusedNaming == nullptr) << error;
-    if (c.refusedNaming) {
-      EXPECT_NE(error.find(c.refusedNaming), std::string::npos) << error;
-      continue;
-    }
+    EXPECT_TRUE(again->Load(dir.Path("run.dsd"), &error)) << error;
     for (K kind : {K::kAnnualLoads, K::kDailyLoads, K::kDirectRunoff, K::kOrganicLayer, K::kMineralLayer})
       EXPECT_EQ(again->Holds(kind), group.Holds(kind) && (kind != K::kDailyLoads || c.dailyLoads))
           << resultfile::Info(kind).title;

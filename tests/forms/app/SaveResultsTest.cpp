@@ -5,7 +5,10 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QRadioButton>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <tuple>
@@ -14,6 +17,7 @@
 #include "app/MessageForm.h"
 #include "dialogs/Options.h"
 #include "support/OpenFixture.h"
+#include "support/PermissionsHold.h"
 #include "support/TempDir.h"
 
 using formstest::ButtonLabelled;
@@ -258,6 +262,110 @@ TEST_F(SaveResultsTest, AMemberNameTooLongForTheFolderLeavesThePreviousResults) 
       << messages().shown[0].text.toStdString();
   EXPECT_EQ(test::Snapshot(folder.path().toStdString()), before);
   EXPECT_FALSE(ws().calibrationResults->saved);
+}
+
+// A save under the name of an earlier family removed, after it was written,
+// that family's files of kinds it did not write, with no more than a log
+// line; and left without a word those it could not remove, which the next
+// load refused. It now asks once before anything is written, naming the
+// files and why, and No writes and removes nothing; what it may not or
+// cannot remove refuses the save, naming it.
+TEST_F(SaveResultsTest, FilesOfAnEarlierSaveAreRemovedOnlyWhenTheUserSaysSo) {
+  namespace fs = std::filesystem;
+  const std::shared_ptr<CResultsGroup> run = ws().calibrationResults;
+  const QString refused = ": a load would take it for the daily loads of the new results, and the save does not remove it: ";
+  const struct {
+    const char* what;
+    std::function<void(const test::TempDir&)> prepare;  // the family saved with daily loads
+    bool reopen;   // File, Open of the family before the save
+    bool daily;    // "Daily loads" at the save
+    const char* question;  // the files and why; null: none
+    MsgAnswer answer;
+    std::set<QString> removed;
+    const char* refusal;  // the file and why, after the folder; null: none
+  } rows[] = {
+      {"saved over itself with the options as they come", nullptr, true, false,
+       "res.dl1-dl3: daily loads, which Options leaves out", MsgAnswer::No, {}, nullptr},
+      {"the same, Yes", nullptr, true, false, "res.dl1-dl3: daily loads, which Options leaves out", MsgAnswer::Yes,
+       {"res.dl1", "res.dl2", "res.dl3"}, nullptr},
+      {"one daily loads file removed by hand, saved with Daily loads",
+       [](const test::TempDir& dir) { fs::remove(dir.Path("res.dl1")); }, true, true,
+       "res.dl2-dl3: daily loads, which these results hold none of", MsgAnswer::No, {}, nullptr},
+      {"the run saved again with Daily loads", nullptr, false, true, nullptr, {}, {}, nullptr},
+      {"a read-only daily loads file",
+       [](const test::TempDir& dir) {
+         fs::permissions(dir.Path("res.dl2"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+       },
+       false, false, nullptr, {}, {}, "res.dl2"},
+      {"a link at a daily loads file's name",
+       [](const test::TempDir& dir) {
+         fs::rename(dir.Path("res.dl1"), dir.Path("kept.dl1"));
+         fs::create_symlink("kept.dl1", dir.Path("res.dl1"));
+       },
+       false, false, nullptr, {}, {}, "res.dl1"},
+      {"a folder at a daily loads file's name",
+       [](const test::TempDir& dir) {
+         fs::remove(dir.Path("res.dl3"));
+         fs::create_directory(dir.Path("res.dl3"));
+       },
+       false, false, nullptr, {}, {}, "res.dl3"},
+  };
+  const QMap<QString, QString> why{{"res.dl2", "the file is read-only"}, {"res.dl1", "it is a link"},
+                                   {"res.dl3", "it is a folder"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    ws().calibrationResults = run;
+    test::TempDir dir;
+    const QString name = QString::fromStdString(dir.Path("res.dsd"));
+    SetSwitches(false);
+    options().DailyCheck->setChecked(true);
+    Fakes().fileDialogs.Choose({name});
+    ASSERT_TRUE(main->ResSaveClick());
+    if (row.prepare) row.prepare(dir);
+    if (row.reopen) Open(name);
+    options().DailyCheck->setChecked(row.daily);
+    ws().calibrationResults->saved = false;
+    const std::map<std::string, std::string> before = test::Snapshot(dir.root());
+    messages().shown.clear();
+    if (row.question) messages().Answer(row.answer);
+    Fakes().fileDialogs.Choose({name});
+    bool saved = false;
+    {
+      test::PermissionsHold hold;
+      saved = main->ResSaveClick();
+    }
+    EXPECT_EQ(saved, row.question ? row.answer == MsgAnswer::Yes : !row.refusal);
+    EXPECT_EQ(ws().calibrationResults->saved, saved);
+
+    ASSERT_EQ(messages().shown.size(), row.question || row.refusal ? 1u : 0u);
+    if (row.question) {
+      const auto& box = messages().shown[0];
+      EXPECT_EQ(box.caption, "Save Results");
+      EXPECT_EQ(box.text, "Saving as '" + name +
+                              "' removes these files of an earlier save under that name, which a load would read "
+                              "with the new results:\r\n\r\n" +
+                              row.question + "\r\n\r\nRemove them and save?");
+      EXPECT_EQ(box.icon, MsgIcon::Warning);
+      EXPECT_EQ(box.buttons, platform::MsgButtons::YesNo);
+    }
+    if (row.refusal) {
+      const auto& box = messages().shown[0];
+      EXPECT_EQ(box.caption, "Unsaved Results");
+      EXPECT_EQ(box.text, "Could not save results\r\n" + QString::fromStdString(dir.Path(row.refusal)) + refused +
+                              why.value(row.refusal));
+    }
+    if (!saved) {
+      EXPECT_EQ(test::Snapshot(dir.root()), before);
+      continue;
+    }
+    std::set<QString> gone;
+    for (const auto& [file, bytes] : before)
+      if (!QFile::exists(QString::fromStdString(dir.Path(file)))) gone.insert(QString::fromStdString(file));
+    EXPECT_EQ(gone, row.removed);
+    if (!row.removed.empty()) {
+      EXPECT_EQ(Log().last(), "Removed, as left by an earlier save and not written now: res.dl1, res.dl2, res.dl3.");
+    }
+  }
 }
 
 TEST_F(SaveResultsTest, WriterThatFailsIsReported) {
