@@ -83,9 +83,10 @@ class CResultsGroup {
   // name left of the kinds a load reads and this save did not write
   // (EarlierFiles, staleFilesRemoved), which a load would otherwise read
   // with the new family; one it may not or cannot remove refuses the save
-  // before anything is written, naming it. The sizes (days, landscape units, reaches) are the group's own
-  // and its tables', never the parameter set's; names past the end of the
-  // set's lists are written empty.
+  // before anything is written, naming it. The sizes (days, landscape
+  // units, reaches) are the group's own and its tables', never the
+  // parameter set's; names past the end of the set's lists are written
+  // empty.
   bool SaveResults(const std::string& fileName, const CParSet* parameters, int level, int writeHeaders, int grouping,
                    bool dailyLoads, bool riverBalance, bool landBalance, bool soilTemperature, bool snowDepth,
                    bool snowWater, bool initialValues, std::string* error = nullptr);
