@@ -60,6 +60,20 @@ std::vector<ReachToWrite> ReachesToWrite(const CParSet& set, const CStructure& n
   return written;
 }
 
+// The texts of the file, each checked as the reader would take it back.
+// Line ends in attributes and texts are XML's own: an LF comes back as
+// written.
+textio::TextsToWrite TextsOf(const CParSet& set, const std::vector<ReachToWrite>& reaches,
+                             const std::vector<CStream>& streams) {
+  textio::TextsToWrite texts(true);
+  texts.Add(set.description, "the description");
+  for (std::size_t i = 0; i < set.cellPars.size(); ++i)
+    texts.Add(NameAt(set.landscapeLongNames, i), "the long name of landscape unit " + std::to_string(i + 1));
+  for (const CStream& stream : streams) texts.Add(stream.name, "the name of stream " + stream.id);
+  for (const ReachToWrite& r : reaches) texts.Add(r.reach->name, "the reach name");
+  return texts;
+}
+
 // The group that follows `previous`, checked by element and name.
 const XMLElement& NextGroup(const XMLElement& previous, const char* name) {
   const XMLElement& group = parxml::NextElement(previous, parxml::kGroup);
@@ -187,6 +201,7 @@ bool CParSet::WriteXml(const std::string& path, const CStructure& network, std::
   const unsigned units = static_cast<unsigned>(landscapeUnitCount);
   const std::vector<ReachToWrite> reaches = ReachesToWrite(*this, network);
   const std::vector<CStream> streams = network.OrderedStreams(CStructure::kAscending);
+  if (!TextsOf(*this, reaches, streams).Writable(path, error)) return false;
 
   XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
   XMLElement* root = doc.NewElement(parxml::kParameterSet);

@@ -204,6 +204,14 @@ bool CProject::SaveAs(const std::string& file, const ProjectOptions& options, st
   CProject relative = *this;
   const std::string folder = FolderOf(file).string();
   relative.MapPaths([&folder](const std::string& path) { return RelativeTo(folder, path); });
+  // A path is a line of its own: the reader refuses or splits one that
+  // holds a control character, and the project would not load again.
+  textio::TextsToWrite paths;
+  relative.MapPaths([&paths](const std::string& path) {
+    paths.Add(path, "a file name");
+    return path;
+  });
+  if (!paths.Writable(file, error)) return false;
   const bool written = textio::ReplaceFile(
       file,
       [&](std::ostream& out) {

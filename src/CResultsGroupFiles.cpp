@@ -516,6 +516,28 @@ std::vector<std::string> MemberPaths(const std::string& fileName, const std::vec
   return paths;
 }
 
+// The texts the family holds, each checked as a load would read it back:
+// the header's description and unit names, the reach ids and names of the
+// blocks and the short names of the annual loads.
+textio::TextsToWrite TextsOf(const CResultsGroup& group, const CParSet& parameters, const rf::SaveOptions& options,
+                             const std::vector<WalkStream>& walk) {
+  textio::TextsToWrite texts;
+  const bool headers = options.writeHeaders != 0;
+  if (headers) texts.Add(parameters.description, "the description");
+  for (int u = 0; u < group.landscapeUnitCount; ++u) {
+    const std::string unit = " of landscape unit " + std::to_string(u + 1);
+    if (headers) texts.Add(NameAt(parameters.landscapeLongNames, u), "the long name" + unit);
+    texts.Add(NameAt(parameters.landscapeShortNames, u), "the short name" + unit);
+  }
+  for (const WalkStream& stream : walk)
+    for (const std::string& id : stream.reachIds) {
+      if (group.sets.count(id) == 0) continue;  // no block
+      texts.Add(id, "the reach id");
+      if (headers) texts.Add(ReachName(parameters, id), "the name of reach " + id);
+    }
+  return texts;
+}
+
 // Period labels of the statistics file: fixed labels, then the years of the
 // first reach of the walk.
 std::vector<std::string> PeriodLabels(const CResultsGroup& group, const std::vector<WalkStream>& walk) {
@@ -687,6 +709,7 @@ bool CResultsGroup::SaveResults(const std::string& fileName, const CParSet& para
   dateCl::Date::SetPrintFormat(dateCl::kFormatDayMonthYear);
 
   const std::vector<WalkStream> walk = WalkOrder(*structure);
+  if (!TextsOf(*this, parameters, options, walk).Writable(fileName, error)) return false;
   const std::vector<std::string> labels = PeriodLabels(*this, walk);
   const BlockContext context{*this, parameters, options, labels};
 

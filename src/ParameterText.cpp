@@ -55,10 +55,14 @@ std::string Number(double value) {
 bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 
 // Why the line split cannot give the name back, or nothing: it drops every
-// double quote, a line end would end the line, and it cuts a long name.
+// double quote, a line end would end the line, the reader refuses a line
+// holding another control character, and the split cuts a long name.
 std::string NameNotWritable(const std::string& name) {
   if (name.find('"') != std::string::npos) return "holds a double quote";
   if (name.find_first_of("\r\n") != std::string::npos) return "holds a line break";
+  const auto control = std::find_if(name.begin(), name.end(),
+                                    [](const char& c) { return textio::HoldsControlCharacter({&c, 1}); });
+  if (control != name.end()) return "holds the control character " + textio::Visible({&*control, 1});
   if (name.size() > CParSet::kMaxNameLength)
     return "is longer than " + std::to_string(CParSet::kMaxNameLength) + " characters";
   return std::string();
@@ -121,6 +125,18 @@ void PutUnitLines(std::ostream& out, const std::vector<CCellPar>& cells, std::si
     for (std::size_t u = 0; u < units; ++u) line.Add((cells.at(u).*container).GetValue(i));
     textio::PutLine(out, line.text());
   }
+}
+
+// The description and the texts of the reach blocks, each checked as the
+// file would hold it; the names of the units are judged by Join.
+textio::TextsToWrite TextsOf(const CParSet& set, const std::vector<std::string>& ids) {
+  textio::TextsToWrite texts;
+  texts.Add(set.description, "the description");
+  for (const std::string& id : ids) {
+    texts.Add(id, "the reach id");
+    texts.Add(set.reachPars.at(id).name, "the name of reach " + id);
+  }
+  return texts;
 }
 
 void PutReachBlock(std::ostream& out, const std::string& id, const CReachPar& reach, const CSubPar& sub,
@@ -252,6 +268,14 @@ bool CParSet::WriteText(const std::string& path, const CStructure& network, std:
   std::ostringstream text;
   textio::Classic(text);
   try {
+    // The count line says how many blocks follow, so the file always reads
+    // back aligned: a reach of the network without blocks in the set is
+    // left out.
+    std::vector<std::string> ids;
+    for (const std::string& id : network.OrderedReachIds(CStructure::kDescending))
+      if (reachPars.count(id) != 0 && subPars.count(id) != 0) ids.push_back(id);
+    if (!TextsOf(*this, ids).Writable(path, error)) return false;
+
     const std::size_t units = landscapeUnitCount > 0 ? static_cast<std::size_t>(landscapeUnitCount) : 0;
     textio::PutLine(text, description);
     textio::PutLine(text, Join(landscapeShortNames, "short name"));
@@ -271,12 +295,6 @@ bool CParSet::WriteText(const std::string& path, const CStructure& network, std:
     for (std::size_t i = 0; i < CRiverPar::Param::Count; ++i)
       textio::PutLine(text, Number(riverPar.parameters.GetValue(i)));
 
-    // The count line says how many blocks follow, so the file always reads
-    // back aligned: a reach of the network without blocks in the set is
-    // left out.
-    std::vector<std::string> ids;
-    for (const std::string& id : network.OrderedReachIds(CStructure::kDescending))
-      if (reachPars.count(id) != 0 && subPars.count(id) != 0) ids.push_back(id);
     textio::PutLine(text, std::to_string(ids.size()));
     for (const std::string& id : ids) PutReachBlock(text, id, reachPars.at(id), subPars.at(id), units);
   } catch (const std::exception& e) {

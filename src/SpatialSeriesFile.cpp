@@ -28,6 +28,13 @@ std::vector<std::string> ReachIds(const std::string& line) {
 }  // namespace
 
 bool Write(const std::string& path, const CInputSeriesContainer& container, std::string* error) {
+  textio::TextsToWrite texts;
+  for (const auto& [name, series] : container.series) {
+    texts.Add(series.fileName, "the driving-data file name");
+    for (const std::string& id : series.columnNames)
+      texts.Add(id, "a reach assigned to " + textio::Quote(series.fileName));
+  }
+  if (!texts.Writable(path, error)) return false;
   return textio::ReplaceFile(
       path,
       [&container](std::ostream& out) {

@@ -337,7 +337,36 @@ std::ostream& operator<<(std::ostream& out, const CStructure& network) {
   return out;
 }
 
+namespace {
+
+// The texts of the network, each checked as the file would hold it. An
+// input is read back from a list split at blanks: one that holds a blank
+// or tab would come back as other ids.
+textio::TextsToWrite TextsOf(const CStructure& network) {
+  textio::TextsToWrite texts;
+  texts.Add(network.systemName, "the system name");
+  for (const auto& [streamId, stream] : network.streams) {
+    texts.Add(stream.id, "the stream id");
+    texts.Add(stream.name, "the name of stream " + stream.id);
+    for (const CReach& reach : stream.reaches) {
+      texts.Add(reach.id, "the reach id");
+      texts.Add(reach.name, "the name of reach " + reach.id);
+      for (const std::string& input : reach.inputs) {
+        texts.Add(input, "an input of reach " + reach.id);
+        const std::vector<std::string_view> read = textio::IdWords(input);
+        if (read.size() != 1 || read.front() != input)
+          texts.Refuse("the input " + textio::Quote(input) + " of reach " + reach.id +
+                       " would be read back as other ids: a list of inputs is split at blanks and tabs");
+      }
+    }
+  }
+  return texts;
+}
+
+}  // namespace
+
 bool CStructure::WriteFile(const std::string& path, std::string* error) const {
+  if (!TextsOf(*this).Writable(path, error)) return false;
   return textio::ReplaceFile(
       path, [this](std::ostream& out) { out << *this; }, error);
 }

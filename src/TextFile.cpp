@@ -314,16 +314,37 @@ std::string Visible(std::string_view text) {
 
 bool HoldsControlCharacter(std::string_view text) { return std::any_of(text.begin(), text.end(), IsControl); }
 
-std::string ControlCharacterFault(std::string_view text, std::string_view where) {
-  const auto found = std::find_if(text.begin(), text.end(), IsControl);
-  if (found == text.end()) return std::string();
-  // The word that holds it: between the blanks around it.
-  const std::size_t at = static_cast<std::size_t>(found - text.begin());
+namespace {
+
+// The fault of the control character at `at`, shown with the word that
+// holds it: between the blanks around it.
+std::string ControlCharacterAt(std::string_view text, std::size_t at, std::string_view where) {
   const std::size_t before = text.find_last_of(" \t", at);
   const std::size_t begin = before == std::string_view::npos ? 0 : before + 1;
   const std::size_t end = std::min(text.find_first_of(" \t", at), text.size());
   return std::string(where) + " holds the control character " + Visible(text.substr(at, 1)) + " (in " +
          Quote(text.substr(begin, end - begin)) + "), which the program cannot read";
+}
+
+}  // namespace
+
+std::string ControlCharacterFault(std::string_view text, std::string_view where) {
+  const auto found = std::find_if(text.begin(), text.end(), IsControl);
+  if (found == text.end()) return std::string();
+  return ControlCharacterAt(text, static_cast<std::size_t>(found - text.begin()), where);
+}
+
+std::string UnwritableText(std::string_view text, std::string_view what, bool keepLf) {
+  const auto found =
+      std::find_if(text.begin(), text.end(), [keepLf](char c) { return IsControl(c) && !(keepLf && c == '\n'); });
+  if (found == text.end()) return std::string();
+  return ControlCharacterAt(text, static_cast<std::size_t>(found - text.begin()), what);
+}
+
+bool TextsToWrite::Writable(const std::string& path, std::string* error) const {
+  if (fault_.empty()) return true;
+  if (error) *error = FileError(path, 0, fault_).what();
+  return false;
 }
 
 std::string Quote(std::string_view text) {

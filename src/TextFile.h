@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace textio {
@@ -104,6 +105,35 @@ bool HoldsControlCharacter(std::string_view text);
 // line") holds the first of them, shown as Visible shows it, with the word
 // around it quoted.
 std::string ControlCharacterFault(std::string_view text, std::string_view where = "the line");
+
+// Why a writer refuses to put the text into a line of its file: `what` ("the
+// description") holds a control character, worded as ControlCharacterFault;
+// empty when it may. The reader would refuse the line, and a CR or LF would
+// end it early, the rest read as the next line. `keepLf` lets an LF through
+// for XML, whose reader gives it back as written (a CR it reads as an LF).
+std::string UnwritableText(std::string_view text, std::string_view what, bool keepLf = false);
+
+// The texts a writer is about to put into lines of its file, checked before
+// anything is written: fault() is UnwritableText of the first it refuses.
+class TextsToWrite {
+ public:
+  explicit TextsToWrite(bool keepLf = false) : keepLf_(keepLf) {}
+  void Add(std::string_view text, std::string_view what) {
+    if (fault_.empty()) fault_ = UnwritableText(text, what, keepLf_);
+  }
+  // A refusal of the writer's own, kept when no text was refused before it.
+  void Refuse(std::string why) {
+    if (fault_.empty()) fault_ = std::move(why);
+  }
+  const std::string& fault() const { return fault_; }
+  // True when no text was refused; otherwise false, with the fault for the
+  // file at `path` in *error.
+  bool Writable(const std::string& path, std::string* error) const;
+
+ private:
+  bool keepLf_;
+  std::string fault_;
+};
 
 // The length of the well-formed UTF-8 sequence of two to four bytes that
 // begins the text; 0 when it begins with an ASCII byte or with no such

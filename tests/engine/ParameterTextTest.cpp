@@ -545,6 +545,7 @@ TEST(ParameterTextTest, AwkwardUnitNamesComeBackOrTheSaveNamesTheUnit) {
     const char* what;
     std::string name;
     const char* parRefusal;  // why the .par writer refuses the name, or null when it comes back
+    bool xmlRefused = false;  // the XML writer refuses it, which its reader would refuse or change
   } cases[] = {
       {"a quote at the end", "Moor\"", "holds a double quote"},
       {"quotes around it", "\"Moor\"", "holds a double quote"},
@@ -558,6 +559,9 @@ TEST(ParameterTextTest, AwkwardUnitNamesComeBackOrTheSaveNamesTheUnit) {
       {"Windows-1252 letters", "M\xF6\xF6r \xE9t\xE9", nullptr},
       {"UTF-8 letters", "Mo\xC3\xB6r", nullptr},
       {"a line break", "Moor\nBog", "holds a line break"},
+      {"a CR", "Moor\rBog", "holds a line break", true},
+      {"a form feed", "Moor\fBog", "holds the control character \\x0C", true},
+      {"a tab", "Moor\tBog", nullptr},
       {"as long as a name field", std::string(CParSet::kMaxNameLength, 'm'), nullptr},
       {"as long as a name field, quoted for its comma", "Moor," + std::string(CParSet::kMaxNameLength - 5, 'm'),
        nullptr},
@@ -610,6 +614,14 @@ TEST(ParameterTextTest, AwkwardUnitNamesComeBackOrTheSaveNamesTheUnit) {
     // The XML file carries the long names only, as both names.
     SCOPED_TRACE(std::string(c.what) + ", .xml");
     std::string error;
+    if (c.xmlRefused) {
+      const std::string path = dir.Path(std::string(c.what) + ".xml");
+      EXPECT_FALSE(set.WriteXml(path, network, &error));
+      EXPECT_FALSE(std::filesystem::exists(path));
+      EXPECT_NE(error.find("the long name of landscape unit 2 holds the control character"), std::string::npos)
+          << error;
+      continue;
+    }
     ASSERT_TRUE(set.WriteXml(dir.Path("set.xml"), network, &error)) << error;
     CParSet back;
     std::shared_ptr<CStructure> built;

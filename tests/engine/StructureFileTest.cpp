@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -192,6 +193,46 @@ TEST(StructureFileTest, BlanksAroundAnIdAreNoPartOfIt) {
     ASSERT_EQ(network.OrderedStreamIds(CStructure::kAscending), std::vector<std::string>{"S1"});
     EXPECT_EQ(network.OrderedReachIds(CStructure::kAscending), (std::vector<std::string>{"201", "202"}));
     EXPECT_EQ(network.GetStream("S1").reaches[0].name, " R \t");
+  }
+}
+
+// A reach id holding a blank (a .par file's "Upper Dee", from which a network
+// was built) went into the list of its outlet's inputs, which the reader
+// splits at blanks: the file read back listed "Upper" and "Dee". The save
+// now refuses such an input, naming it.
+TEST(StructureFileTest, AnInputThatWouldBeReadAsOtherIdsIsRefused) {
+  const struct {
+    const char* what;
+    std::string id;
+    bool refused;
+  } cases[] = {
+      {"one word", "UpperDee", false},
+      {"a blank", "Upper Dee", true},
+      {"a tab", "Upper\tDee", true},
+      {"a no-break space", "Upper\xA0" "Dee", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CStream stream;
+    stream.id = "S1";
+    stream.AppendChainedReach(c.id, "Upper", 1, 2);
+    stream.AppendChainedReach("R2", "Lower", 3, 4);
+    CStructure network;
+    network.AddStream(stream);
+    test::TempDir dir;
+    const std::string path = dir.Path("net.ssf");
+    std::string error;
+    if (c.refused) {
+      EXPECT_FALSE(network.WriteFile(path, &error));
+      EXPECT_EQ(error, path + ": the input " + textio::Quote(c.id) +
+                           " of reach R2 would be read back as other ids: a list of inputs is split at blanks and tabs");
+      EXPECT_FALSE(std::filesystem::exists(path));
+      continue;
+    }
+    ASSERT_TRUE(network.WriteFile(path, &error)) << error;
+    CStructure back;
+    ASSERT_TRUE(back.ReadFile(path, &error)) << error;
+    EXPECT_EQ(back.GetStream("S1").reaches[1].inputs, std::vector<std::string>{c.id});
   }
 }
 

@@ -284,6 +284,69 @@ TEST(WriteFaults, AReadOnlyFileIsRefusedAsReadOnly) {
   }
 }
 
+// A text holding a control character, or a line end that split its line,
+// was written as it stood: the file saved without a word was one that its
+// reader refused, or read as other lines, and the work was lost at the next
+// load. Each writer now refuses such a text before anything is written,
+// naming it and showing the character; a tab, which every reader takes
+// back, is written as it stands.
+TEST(WriteFaults, ATextHoldingAControlCharacterIsRefusedAndTheEarlierFileKept) {
+  const struct {
+    std::size_t writer;  // in kWriters
+    const char* what;    // as the refusal names it
+    std::function<void(Example&, const std::string&)> put;
+  } texts[] = {
+      {0, "the description", [](Example& e, const std::string& t) { e.parameters.description = t; }},
+      {0, "the name of reach 201", [](Example& e, const std::string& t) { e.parameters.reachPars["201"].name = t; }},
+      {1, "the description", [](Example& e, const std::string& t) { e.parameters.description = t; }},
+      {1, "the long name of landscape unit 2",
+       [](Example& e, const std::string& t) { e.parameters.landscapeLongNames[1] = t; }},
+      {1, "the reach name", [](Example& e, const std::string& t) { e.parameters.reachPars["201"].name = t; }},
+      {1, "the name of stream 2", [](Example& e, const std::string& t) { e.network->streams["2"].name = t; }},
+      {2, "the system name", [](Example& e, const std::string& t) { e.network->systemName = t; }},
+      {2, "the name of reach 201",
+       [](Example& e, const std::string& t) { e.network->streams["2"].reaches[0].name = t; }},
+      {2, "the reach id", [](Example& e, const std::string& t) { e.network->streams["2"].reaches[0].id = t; }},
+      {3, "a file name", [](Example& e, const std::string& t) { e.project.AddFile(1, "/data/" + t + ".dat"); }},
+      {4, "the driving-data file name",
+       [](Example& e, const std::string& t) { e.series.series.begin()->second.fileName = "/data/" + t + ".dat"; }},
+      {4, "a reach assigned to",
+       [](Example& e, const std::string& t) { e.series.series.begin()->second.columnNames = {"101", t}; }},
+      {5, "the description", [](Example& e, const std::string& t) { e.parameters.description = t; }},
+      {5, "the short name of landscape unit 3",
+       [](Example& e, const std::string& t) { e.parameters.landscapeShortNames[2] = t; }},
+      {5, "the name of reach 201", [](Example& e, const std::string& t) { e.parameters.reachPars["201"].name = t; }},
+  };
+  const std::string characters[] = {"\f", "\x1B", "\r", "\n", "\x7F", std::string(1, '\0'), "\t"};
+  for (const auto& t : texts) {
+    const Writer& w = kWriters[t.writer];
+    for (const std::string& c : characters) {
+      SCOPED_TRACE(std::string(w.name) + ", " + t.what + ", " + textio::Visible(c));
+      Example e;
+      test::TempDir dir;
+      const std::string target = dir.Path(w.target);
+      std::string error;
+      ASSERT_TRUE(w.write(e, target, &error)) << error;
+      const std::map<std::string, std::string> before = test::Snapshot(dir.root());
+      const std::string text = "Allt" + c + "Mor";
+      t.put(e, text);
+      error.clear();
+      // A tab is no control character to any reader, and XML gives an LF
+      // back as it was written.
+      if (c == "\t" || (c == "\n" && w.target == std::string("set.xml"))) {
+        EXPECT_TRUE(w.write(e, target, &error)) << error;
+        continue;
+      }
+      EXPECT_FALSE(w.write(e, target, &error));
+      EXPECT_EQ(error.rfind(target + ": " + t.what, 0), 0u) << error;
+      const std::size_t shown = error.find(" holds the control character " + textio::Visible(c) + " (in \"");
+      EXPECT_NE(shown, std::string::npos) << error;
+      EXPECT_NE(error.find(textio::Visible(text), shown), std::string::npos) << error;
+      EXPECT_EQ(test::Snapshot(dir.root()), before);
+    }
+  }
+}
+
 TEST(WriteFaults, ASuccessfulReplacementKeepsTheFilesPermissions) {
   test::TempDir dir;
   const std::string path = dir.Write("kept.txt", "old");
