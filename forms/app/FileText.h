@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "TextFile.h"
 #include "platform/FileEncoding.h"
 #include "platform/Messages.h"
 
@@ -15,6 +16,15 @@
 // unassigned too.
 inline QString FileText(const std::string& text) { return platform::FromFileText(text); }
 inline std::string FileBytes(const QString& text) { return platform::ToFileText(text); }
+
+// Why a box refuses the text typed into it: `what` ("The name") holds a
+// character no file can hold, shown as the writers show it; empty when the
+// text can be taken.
+inline QString UnwritableText(const QString& text, const char* what) {
+  const std::string fault = textio::UnwritableText(FileBytes(text), what);
+  if (fault.empty()) return QString();
+  return FileText(fault) + " from a file. Type it again without that character.";
+}
 
 // An engine's error or refusal, which may name a path and quote a file's
 // own text: shown as platform::MessageText reads it.

@@ -21,6 +21,7 @@
 #include <cmath>
 
 #include "CParSet.h"
+#include "app/FileText.h"
 #include "app/UpdatingForm.h"
 #include "platform/FileEncoding.h"
 #include "platform/Messages.h"
@@ -60,13 +61,20 @@ using platform::ToFileText;
 
 // A landscape-unit name must come back from a parameter file as typed: the
 // name lists of the text file drop double quotes, and the files hold only
-// Windows-1252 characters.
+// Windows-1252 characters. A control character no file can hold (a line end
+// pasted with the name) is let in, so that the paste does not vanish without
+// a word: leaving the edit refuses it with a message. A tab is no part of a
+// name.
 class UnitNameValidator : public QValidator {
  public:
   using QValidator::QValidator;
   State validate(QString& input, int&) const override {
-    for (QChar c : input)
-      if (c == QLatin1Char('"') || c.category() == QChar::Other_Control) return Invalid;
+    for (QChar c : input) {
+      const bool refusedOnLeaving = c.unicode() < 0x20 || c.unicode() == 0x7F;
+      if (c == QLatin1Char('"') || c == QLatin1Char('\t') ||
+          (c.category() == QChar::Other_Control && !refusedOnLeaving))
+        return Invalid;
+    }
     return FromFileText(ToFileText(input)) == input ? Acceptable : Invalid;
   }
 };
@@ -1064,14 +1072,25 @@ void TOptionsForm::ShortNameListClick(int row) { SelectUnit(row); }
 
 void TOptionsForm::LongNameListClick(int row) { SelectUnit(row); }
 
-void TOptionsForm::ShortNameEditExit() {
-  QListWidgetItem* item = ShortNameList->item(ShortNameList->currentRow());
-  if (item && !ShortNameEdit->text().isEmpty()) item->setText(ShortNameEdit->text());
-}
+void TOptionsForm::ShortNameEditExit() { TakeUnitName(ShortNameEdit, ShortNameList, "The short name"); }
 
-void TOptionsForm::LongNameEditExit() {
-  QListWidgetItem* item = LongNameList->item(LongNameList->currentRow());
-  if (item && !LongNameEdit->text().isEmpty()) item->setText(LongNameEdit->text());
+void TOptionsForm::LongNameEditExit() { TakeUnitName(LongNameEdit, LongNameList, "The long name"); }
+
+void TOptionsForm::TakeUnitName(QLineEdit* edit, QListWidget* list, const char* what) {
+  QListWidgetItem* item = list->item(list->currentRow());
+  if (!item || edit->text().isEmpty() || edit->text() == item->text() || checkingEdit_) return;
+  const QString unwritable = UnwritableText(edit->text(), what);
+  if (unwritable.isEmpty()) {
+    item->setText(edit->text());
+    return;
+  }
+  // Refused once, here; the unit keeps its name.
+  checkingEdit_ = true;
+  platform::ShowError(unwritable);
+  checkingEdit_ = false;
+  edit->setText(item->text());
+  edit->setFocus();
+  edit->selectAll();
 }
 
 void TOptionsForm::ApplyLandscapeNames() {

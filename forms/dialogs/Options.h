@@ -252,6 +252,9 @@ class TOptionsForm : public platform::PreparedDialog {
   void LongNameListClick(int row);
   void ShortNameEditExit();
   void LongNameEditExit();
+  // Takes the name typed into the edit for the unit chosen in the list; a
+  // name holding a character no file can hold is refused with a message.
+  void TakeUnitName(QLineEdit* edit, QListWidget* list, const char* what);
   bool Apply();
   void ApplyLandscapeNames();
   bool ApplyMargins(bool tell);

@@ -101,6 +101,17 @@ void TParNameForm::Button1Click() {
     reject();
     return;
   }
+  // Refused here rather than at the save; a name the set already holds (read
+  // from a file) stays as it is until it is typed anew.
+  const std::string description = FileBytes(Edit1->text());
+  if (description != set->description) {
+    const QString unwritable = UnwritableText(Edit1->text(), "The name");
+    if (!unwritable.isEmpty()) {
+      Refuse(unwritable);
+      Edit1->setFocus();
+      return;
+    }
+  }
   const std::optional<int> timeSteps =
       CountIn(Edit2, "'" + Edit2->text() + "' is not a number of time steps: give a whole number above 0.");
   if (!timeSteps) return;
@@ -123,7 +134,6 @@ void TParNameForm::Button1Click() {
     return;
   }
 
-  const std::string description = FileBytes(Edit1->text());
   const dateCl::Date start(picked.month(), picked.day(), picked.year());
   const bool edited = description != set->description || *timeSteps != set->timeSteps ||
                       *reaches != set->reachCount || start.year != set->startDate.year ||

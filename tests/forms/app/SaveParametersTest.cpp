@@ -2,6 +2,8 @@
 // same file and format, round trips and a writer that fails.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -128,31 +130,47 @@ TEST_F(SaveParametersTest, WriterThatFailsIsReportedAndChangesNothing) {
 
 // The options window refuses a double quote in a unit name, but an XML file
 // brings one in; Save As .par used to write a file that read back with a unit
-// fewer. The save is refused naming the unit, and XML still saves it.
-TEST_F(SaveParametersTest, UnitNameAParFileCannotHoldIsRefusedNamingTheUnit) {
-  CParSet withQuote = *ws().parSet;
-  withQuote.landscapeLongNames.at(1) = "Moor\"";
-  std::string error;
-  ASSERT_TRUE(withQuote.WriteXml(Path("quoted.xml").toStdString(), *ws().systemStructure, &error)) << error;
-  messages().Answer(MsgAnswer::Yes);  // "Current parameters will be lost."
-  Open(Path("quoted.xml"));
-  ASSERT_EQ(ws().parSet->landscapeShortNames.at(1), "Moor\"");
-  messages().shown.clear();
-  ws().parSet->changed = true;
+// fewer. Likewise a line break in an XML description, which a .par file
+// split into two lines. The save is refused naming the text, and XML, which
+// gives both back, still saves it.
+TEST_F(SaveParametersTest, ATextAParFileCannotHoldIsRefusedNamingIt) {
+  const struct {
+    const char* what;
+    std::function<void(CParSet&)> put;
+    const char* says;
+  } cases[] = {
+      {"a double quote in a unit name", [](CParSet& set) { set.landscapeLongNames.at(1) = "Moor\""; },
+       "landscape unit 2, \"Moor\"\", holds a double quote"},
+      {"a line break in the description", [](CParSet& set) { set.description = "Allt\nMor"; },
+       "the description holds the control character \\x0A (in \"Allt\\x0AMor\"), which the program cannot read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CParSet awkward = *ws().parSet;
+    c.put(awkward);
+    std::string error;
+    ASSERT_TRUE(awkward.WriteXml(Path("awkward.xml").toStdString(), *ws().systemStructure, &error)) << error;
+    messages().Answer(MsgAnswer::Yes);  // "Current parameters will be lost."
+    Open(Path("awkward.xml"));
+    ASSERT_EQ(ws().parSet->landscapeShortNames, awkward.landscapeLongNames);
+    ASSERT_EQ(ws().parSet->description, awkward.description);
+    messages().shown.clear();
+    ws().parSet->changed = true;
 
-  Fakes().fileDialogs.Choose({Path("quoted.par")}, 1);
-  EXPECT_FALSE(main->SaveParametersAs());
-  ASSERT_EQ(messages().shown.size(), 1u);
-  EXPECT_EQ(messages().shown[0].caption, "Unsaved Parameters");
-  const QString text = messages().shown[0].text;
-  EXPECT_TRUE(text.startsWith("Could not save parameters\r\n" + Path("quoted.par"))) << text.toStdString();
-  EXPECT_TRUE(text.contains("landscape unit 2, \"Moor\"\", holds a double quote")) << text.toStdString();
-  EXPECT_FALSE(QFile::exists(Path("quoted.par")));
-  EXPECT_TRUE(ws().parSet->changed);
+    Fakes().fileDialogs.Choose({Path("awkward.par")}, 1);
+    EXPECT_FALSE(main->SaveParametersAs());
+    ASSERT_EQ(messages().shown.size(), 1u);
+    EXPECT_EQ(messages().shown[0].caption, "Unsaved Parameters");
+    const QString text = messages().shown[0].text;
+    EXPECT_TRUE(text.startsWith("Could not save parameters\r\n" + Path("awkward.par"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(c.says)) << text.toStdString();
+    EXPECT_FALSE(QFile::exists(Path("awkward.par")));
+    EXPECT_TRUE(ws().parSet->changed);
 
-  Fakes().fileDialogs.Choose({Path("again.xml")}, 2);
-  EXPECT_TRUE(main->SaveParametersAs());
-  EXPECT_EQ(messages().shown.size(), 1u);
+    Fakes().fileDialogs.Choose({Path("again.xml")}, 2);
+    EXPECT_TRUE(main->SaveParametersAs());
+    EXPECT_EQ(messages().shown.size(), 1u);
+  }
 }
 
 // The set keeps the full path it was read from or saved to, so that the

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QGroupBox>
@@ -777,6 +779,65 @@ TEST_F(OptionsNamesTest, NameEditsTakeAtMostTheirLengthAndNoDoubleQuote) {
   EXPECT_EQ(f.LongNameEdit->text(), "ab");
   f.LongNameEdit->insert(QString::fromUtf8("\u00e9"));
   EXPECT_EQ(f.LongNameEdit->text(), QString::fromUtf8("ab\u00e9"));
+}
+
+// A name pasted with a line end or another control character that no file
+// can hold was dropped without a word. It is now let into the edit and
+// refused with a message when the edit is left; the unit keeps its name.
+// A tab is still kept out of the edit.
+TEST_F(OptionsNamesTest, ANamePastedWithAControlCharacterIsRefusedOnLeaving) {
+  TOptionsForm& f = Form();
+  const struct {
+    QLineEdit* TOptionsForm::*edit;
+    QString pasted;
+    const char* says;
+  } cases[] = {
+      {&TOptionsForm::ShortNameEdit, "Bog\n", "The short name holds the control character \\x0A (in \"Bog\\x0A\")"},
+      {&TOptionsForm::LongNameEdit, "Blanket\x1B bog",
+       "The long name holds the control character \\x1B (in \"Blanket\\x1B\"), which the program cannot read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    Fakes().messages.shown.clear();
+    QLineEdit* edit = f.*c.edit;
+    f.ShortNameList->setCurrentRow(2);
+    edit->selectAll();
+    QApplication::clipboard()->setText(c.pasted);
+    edit->paste();
+    EXPECT_EQ(edit->text(), c.pasted);
+    emit edit->editingFinished();
+    ASSERT_EQ(Fakes().messages.shown.size(), 1u);
+    EXPECT_TRUE(Fakes().messages.shown[0].text.startsWith(c.says)) << Fakes().messages.shown[0].text.toStdString();
+    EXPECT_EQ(Fakes().messages.shown[0].icon, MsgIcon::Error);
+    EXPECT_EQ(edit->text(), c.edit == &TOptionsForm::ShortNameEdit ? "Moor" : "Upland moor");
+    EXPECT_EQ(f.focusWidget(), edit);
+  }
+  EXPECT_EQ(Items(f.ShortNameList), (QStringList{"Arable", "Forest", "Moor"}));
+  EXPECT_EQ(Items(f.LongNameList), (QStringList{"Arable land", "Forest", "Upland moor"}));
+
+  Fakes().messages.shown.clear();
+  QApplication::clipboard()->setText("Up\tland");
+  f.LongNameEdit->selectAll();
+  f.LongNameEdit->paste();
+  EXPECT_EQ(f.LongNameEdit->text(), "Upland moor");
+  EXPECT_TRUE(Fakes().messages.shown.empty());
+  f.ApplyBtn->click();
+  EXPECT_FALSE(set.changed);
+}
+
+// A name read from an XML file may hold a line end, which that file keeps:
+// passing through the edit leaves it as it is, until it is typed anew.
+TEST_F(OptionsNamesTest, ANameTheSetHoldsWithALineEndStaysUntilTypedAnew) {
+  set.landscapeLongNames[1] = "Mixed\nwood";
+  TOptionsForm& f = Form();
+  f.FormShow();
+  f.LongNameList->setCurrentRow(1);
+  emit f.LongNameEdit->editingFinished();
+  EXPECT_TRUE(Fakes().messages.shown.empty());
+  TypeAndLeave(f.LongNameEdit, "Mixed woodland");
+  f.ApplyBtn->click();
+  EXPECT_EQ(set.landscapeLongNames[1], "Mixed woodland");
+  EXPECT_TRUE(Fakes().messages.shown.empty());
 }
 
 TEST_F(OptionsFormTest, ShortNameListsArePaddedToTheUnitCount) {

@@ -2,11 +2,14 @@
 // are acceptable, untouched on Cancel.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
+#include "app/FileText.h"
 #include "dialogs/parname.h"
 #include "platform/UpDown.h"
 #include "support/OpenFixture.h"
@@ -88,12 +91,15 @@ TEST_F(ParNameTest, CancelStoresNothing) {
 }
 
 // Each refused value is explained, nothing is stored (not even the values
-// before it) and the dialog stays open.
+// before it), the boxes keep what was typed and the dialog stays open. A
+// name pasted with a line end or another control character was stored as it
+// stood, and the next save wrote a file the program then refused to read.
 TEST_F(ParNameTest, RefusedValuesStoreNothing) {
   struct Case {
     const char* timeSteps;
     const char* reaches;
     const char* says;
+    QString name = "Renamed";  // pasted into the name box
   };
   const Case cases[] = {
       {"abc", "5", "'abc' is not a number of time steps"},
@@ -103,17 +109,25 @@ TEST_F(ParNameTest, RefusedValuesStoreNothing) {
       {"100", "2.5", "'2.5' is not a number of reaches"},
       {"1,000", "5", "'1,000' could be 1 or 1000: type 1 or 1000, whichever you mean."},
       {"100", "4.500", "'4.500' is not a number of reaches"},  // "." is the decimal separator here
+      {"100", "5", "The name holds the control character \\x0A (in \"Allt\\x0AMor\"), which the program cannot read",
+       "Allt\nMor"},
+      {"100", "5", "The name holds the control character \\x0D (in \"Allt\\x0DMor\")", "Allt\rMor"},
+      {"100", "5", "The name holds the control character \\x1B (in \"Mor\\x1B\")", "Allt Mor\x1B"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);
     Fakes().messages.shown.clear();
     int result = -1;
     Fakes().dialogs.Add([&](QDialog& dialog) {
-      form->Edit1->setText("Renamed");
+      form->Edit1->selectAll();
+      QApplication::clipboard()->setText(c.name);
+      form->Edit1->paste();
       form->Edit2->setText(c.timeSteps);
       form->Edit3->setText(c.reaches);
       QTest::mouseClick(form->Button1, Qt::LeftButton);
       result = dialog.result();
+      EXPECT_EQ(form->Edit1->text(), c.name);
+      EXPECT_EQ(form->Edit2->text(), c.timeSteps);
       return QDialog::Rejected;
     });
     main->Parametersetname1Click();
@@ -126,6 +140,24 @@ TEST_F(ParNameTest, RefusedValuesStoreNothing) {
     EXPECT_EQ(set().reachCount, 5);
     EXPECT_FALSE(set().changed);
   }
+}
+
+// The name box takes what the files hold back: a tab. A name read from an
+// XML file may hold a line end, which that file keeps: the set stays
+// editable, the name as it is until it is typed anew.
+TEST_F(ParNameTest, ANameWithATabIsTakenAndALineEndTheSetHoldsStays) {
+  Edit([this] {
+    form->Edit1->selectAll();
+    QApplication::clipboard()->setText("Allt\tMor");
+    form->Edit1->paste();
+  });
+  EXPECT_EQ(set().description, "Allt\tMor");
+
+  set().description = "Allt\nMor";
+  Edit([this] { form->Edit2->setText("400"); });
+  EXPECT_EQ(set().description, "Allt\nMor");
+  EXPECT_EQ(set().timeSteps, 400);
+  EXPECT_TRUE(Fakes().messages.shown.empty());
 }
 
 TEST_F(ParNameTest, TimeStepsStayWhileDrivingDataOrResultsAreLoaded) {
