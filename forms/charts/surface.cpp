@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -53,6 +54,7 @@ QScrollBar* ScrollBar(QWidget* parent, const char* name, Qt::Orientation orienta
 // A row of the view controls: its caption, the scroll bar and the position.
 void AddScrollRow(QGridLayout* grid, int row, const QString& caption, QScrollBar* bar) {
   auto* value = new QLabel(QString::number(bar->value()));
+  value->setObjectName(bar->objectName() + QStringLiteral("Value"));
   value->setMinimumWidth(28);
   value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   QObject::connect(bar, &QScrollBar::valueChanged, value, [value](int v) { value->setText(QString::number(v)); });
@@ -187,18 +189,20 @@ void TSurfaceForm::RadioButtonClick(QRadioButton* sender) {
 }
 
 void TSurfaceForm::ViewScrolled() {
+  if (restoringView_) return;
   Chart1->SetCamera(platform::SurfaceCamera{RotationScroll->value(), ElevationScroll->value(), ZoomScroll->value(),
                                             HOffScroll->value(), VOffScroll->value()});
 }
 
 void TSurfaceForm::DefaultBtnClick() {
   const platform::SurfaceCamera& d = kDefaultView;
-  for (auto [bar, value] : {std::pair{RotationScroll, d.rotation}, std::pair{ElevationScroll, d.elevation},
-                            std::pair{ZoomScroll, d.zoom}, std::pair{HOffScroll, d.horizontalOffset},
-                            std::pair{VOffScroll, d.verticalOffset}}) {
-    QSignalBlocker block(bar);
-    bar->setValue(value);
-    emit bar->valueChanged(value);  // the value shown beside it
+  {
+    // The bars' signals are not blocked: the value shown beside each bar follows it.
+    const QScopedValueRollback<bool> restoring(restoringView_, true);
+    for (auto [bar, value] : {std::pair{RotationScroll, d.rotation}, std::pair{ElevationScroll, d.elevation},
+                              std::pair{ZoomScroll, d.zoom}, std::pair{HOffScroll, d.horizontalOffset},
+                              std::pair{VOffScroll, d.verticalOffset}})
+      bar->setValue(value);
   }
   Chart1->SetCamera(d);
 }

@@ -81,6 +81,8 @@ class TSurfaceForm : public TUpdatingForm {
   int Period() const;
 
   int variable_ = 1;
+  // Set while Defaults moves the bars, so that the camera moves once.
+  bool restoringView_ = false;
   int firstDay_ = 0;
   int endDay_ = 0;
 };

@@ -216,6 +216,13 @@ TEST_F(SurfaceFixture, ViewControlsMoveTheCameraAndDefaultsRestoreIt) {
   EXPECT_EQ(form->ZoomScroll->value(), 66);
   EXPECT_EQ(form->HOffScroll->value(), -36);
   EXPECT_EQ(form->VOffScroll->value(), 2);
+  // The value beside each bar shows where Defaults put it.
+  for (const QScrollBar* bar :
+       {form->RotationScroll, form->ElevationScroll, form->ZoomScroll, form->HOffScroll, form->VOffScroll}) {
+    const auto* shown = form->findChild<QLabel*>(bar->objectName() + "Value");
+    ASSERT_NE(shown, nullptr) << bar->objectName().toStdString();
+    EXPECT_EQ(shown->text(), QString::number(bar->value())) << bar->objectName().toStdString();
+  }
 }
 
 TEST_F(SurfaceFixture, WithoutOpenGLTheNoticeStandsInAndTheWindowStillWorks) {
