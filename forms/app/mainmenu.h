@@ -263,6 +263,8 @@ class Tosko98form : public QMainWindow, public MainWindowLink {
   // The print routine that the print command runs for a child window.
   enum class PrintRoutine { None, TimeSeriesCharts, ProfilesCharts, DistCharts, InputCharts, Log, SurfaceChart };
   PrintRoutine PrintRoutineOf(QWidget* window) const;
+  // True, after saying so, when the active child window has no print routine.
+  bool RefusedUnprintable();
   // The content of the active child window; null when none is active.
   QWidget* ActiveChild() const;
 

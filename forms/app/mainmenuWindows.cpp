@@ -192,7 +192,19 @@ Tosko98form::PrintRoutine Tosko98form::PrintRoutineOf(QWidget* window) const {
   }
 }
 
+// A print confirmed in the print dialog that printed nothing would pass for done.
+bool Tosko98form::RefusedUnprintable() {
+  QWidget* window = ActiveChild();
+  if (PrintRoutineOf(window) != PrintRoutine::None) return false;
+  const QString text = window ? "'" + window->windowTitle() +
+                                    "' cannot be printed: the chart windows, the loaded inputs and the log are printed."
+                              : QStringLiteral("There is no window to print.");
+  platform::services().messages->Show("Print", text, platform::MsgIcon::Error, platform::MsgButtons::Ok);
+  return true;
+}
+
 void Tosko98form::FilePrintClick() {
+  if (RefusedUnprintable()) return;
   QWidget* window = ActiveChild();
   bool printed = true;
   switch (PrintRoutineOf(window)) {
@@ -215,7 +227,7 @@ void Tosko98form::FilePrintClick() {
       printed = static_cast<TSurfaceForm*>(window)->PrintChart();
       break;
     case PrintRoutine::None:
-      break;
+      return;
   }
   if (!printed) {
     const platform::Printer& printer = *platform::services().printer;
@@ -224,6 +236,7 @@ void Tosko98form::FilePrintClick() {
 }
 
 void Tosko98form::FilePrintSetupClick() {
+  if (RefusedUnprintable()) return;
   if (platform::services().printDialogs->ExecPrint(platform::services().printer->Device())) FilePrintClick();
 }
 

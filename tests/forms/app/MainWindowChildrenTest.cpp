@@ -187,8 +187,37 @@ TEST(MainWindowPrint, WithNoChildWindowNothingIsPrinted) {
   auto main = formstest::MakeMainWindow();
   delete main->workspace.forms.LogForm->parentWidget();
   ASSERT_EQ(main->ActiveChild(), nullptr);
+  Fakes().messages.shown.clear();
   main->FilePrintClick();
   EXPECT_FALSE(QFileInfo::exists(Fakes().PdfPath()));
+  ASSERT_EQ(Fakes().messages.shown.size(), 1u);
+  EXPECT_EQ(Fakes().messages.shown[0].text, "There is no window to print.");
+}
+
+// The print dialog confirmed over a window that prints nothing used to end
+// without a page and without a word.
+TEST(MainWindowPrint, AWindowThatPrintsNothingSaysSoBeforeAnyPrintDialog) {
+  auto main = formstest::MakeMainWindow();
+  for (const Opener& opener : Openers()) {
+    if (opener.print != PrintRoutine::None) continue;
+    SCOPED_TRACE(opener.name);
+    (main.get()->*opener.open)();
+    QWidget* window = opener.window(*main);
+    main->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
+    for (void (Tosko98form::*print)() : {&Tosko98form::FilePrintSetupClick, &Tosko98form::FilePrintClick}) {
+      QFile::remove(Fakes().PdfPath());
+      Fakes().messages.shown.clear();
+      const int dialogsBefore = Fakes().printDialogs.printShown;
+      Fakes().printDialogs.AnswerPrint(true);
+      (main.get()->*print)();
+      EXPECT_EQ(Fakes().printDialogs.printShown, dialogsBefore);
+      EXPECT_FALSE(QFileInfo::exists(Fakes().PdfPath()));
+      ASSERT_EQ(Fakes().messages.shown.size(), 1u);
+      EXPECT_EQ(Fakes().messages.shown[0].text,
+                "'" + window->windowTitle() +
+                    "' cannot be printed: the chart windows, the loaded inputs and the log are printed.");
+    }
+  }
 }
 
 TEST(MainWindowPrint, FailedPrintIsShownInTheErrorBox) {
