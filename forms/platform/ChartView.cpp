@@ -19,10 +19,12 @@
 #include <QPieSlice>
 #include <QRubberBand>
 #include <QScatterSeries>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
 
 namespace platform {
@@ -103,6 +105,12 @@ void SetRange(QAbstractAxis* axis, double lo, double hi, const AxisScale& scale,
   }
 }
 
+// A printed chart whose texts are cut short or overlap at their screen size
+// is laid out again with its texts this much smaller, down to half their
+// screen size.
+constexpr double kPrintShrink = 0.9;
+constexpr double kSmallestPrintedText = 0.5;
+
 // Share of the data range kept free at each end for point markers.
 constexpr double kMarkerRoom = 0.08;
 
@@ -120,6 +128,43 @@ int LabelCount(const AxisScale& s) {
   return static_cast<int>(std::floor(s.maximum / s.step + 1e-9) - std::ceil(s.minimum / s.step - 1e-9)) + 1;
 }
 
+// `text` broken at spaces into `lines` lines (fewer when it has fewer
+// words) so that the longest is shortest: that longest width and the lines.
+std::pair<double, QStringList> BalancedLines(const QString& text, const QFontMetricsF& metrics, int lines) {
+  const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  const int n = static_cast<int>(words.size());
+  if (n == 0) return {0.0, QStringList{text}};
+  lines = std::clamp(lines, 1, n);
+  const auto joined = [&](int from, int to) { return words.mid(from, to - from).join(QLatin1Char(' ')); };
+  // longest[k][from]: the least longest line that words from.. make on k + 1
+  // lines; end[k][from]: where the first of those lines ends.
+  std::vector<std::vector<double>> longest(lines, std::vector<double>(n, std::numeric_limits<double>::infinity()));
+  std::vector<std::vector<int>> end(lines, std::vector<int>(n, n));
+  for (int from = 0; from < n; ++from) longest[0][from] = metrics.horizontalAdvance(joined(from, n));
+  for (int k = 1; k < lines; ++k)
+    for (int from = 0; from + k < n; ++from)
+      for (int to = from + 1; to + k <= n; ++to) {
+        const double longer = std::max(metrics.horizontalAdvance(joined(from, to)), longest[k - 1][to]);
+        if (longer < longest[k][from]) {
+          longest[k][from] = longer;
+          end[k][from] = to;
+        }
+      }
+  QStringList broken;
+  for (int k = lines - 1, from = 0; k >= 0; --k) {
+    const int to = k == 0 ? n : end[k][from];
+    broken << joined(from, to);
+    from = to;
+  }
+  return {longest[lines - 1][0], broken};
+}
+
+// Lines as a chart's text items take them.
+QString AsLines(QStringList lines) {
+  for (QString& line : lines) line = line.toHtmlEscaped();
+  return lines.join(QStringLiteral("<br>"));
+}
+
 // `title` as an axis writes it along `room` pixels: whole when it fits, else
 // on as few lines as fit, broken at spaces so that the longest is shortest.
 QString TitleAlong(const QString& title, const QFont& font, double room) {
@@ -127,32 +172,14 @@ QString TitleAlong(const QString& title, const QFont& font, double room) {
   // The chart pack's text items are 2 pixels wider than their text.
   constexpr double kPadding = 2;
   if (metrics.horizontalAdvance(title) + kPadding <= room) return title;
-  const QStringList words = title.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-  const auto width = [&](qsizetype from, qsizetype to) {
-    return metrics.horizontalAdvance(words.mid(from, to - from).join(QLatin1Char(' ')));
-  };
-  // The lines of words `from`.. that make the longest shortest, and its width.
-  std::function<std::pair<double, QStringList>(qsizetype, int)> best = [&](qsizetype from, int lines) {
-    if (lines == 1) return std::pair{width(from, words.size()), QStringList{words.mid(from).join(QLatin1Char(' '))}};
-    std::pair<double, QStringList> found{std::numeric_limits<double>::infinity(), {}};
-    for (qsizetype to = from + 1; to + lines - 1 <= words.size(); ++to) {
-      auto [rest, restLines] = best(to, lines - 1);
-      const double longest = std::max(width(from, to), rest);
-      if (longest < found.first) {
-        restLines.prepend(words.mid(from, to - from).join(QLatin1Char(' ')));
-        found = {longest, restLines};
-      }
-    }
-    return found;
-  };
+  const int words = static_cast<int>(title.split(QLatin1Char(' '), Qt::SkipEmptyParts).size());
   QStringList lines{title};
-  for (int n = 2; n <= words.size(); ++n) {
-    auto [longest, broken] = best(0, n);
+  for (int n = 2; n <= words; ++n) {
+    auto [longest, broken] = BalancedLines(title, metrics, n);
     lines = broken;
     if (longest + kPadding <= room) break;
   }
-  for (QString& line : lines) line = line.toHtmlEscaped();
-  return lines.join(QStringLiteral("<br>"));
+  return AsLines(lines);
 }
 
 // The chart pack gives a vertical axis title the room it asks for less the
@@ -1009,22 +1036,80 @@ void ChartView::SetBand(const QRect& pixels) {
   band_->show();
 }
 
-void ChartView::Print(QPainter& painter, const QRect& target) {
+void ChartView::Print(QPainter& painter, const QRect& target, double textSize) {
   if (target.isEmpty()) return;
-  // Laid out as on a screen of the page's physical size, so that texts and
-  // lines keep their screen size in inches on paper.
-  const QPaintDevice* device = painter.device();
-  const double scale = device ? std::max(1.0, device->logicalDpiX() / 96.0) : 1.0;
-  const QSizeF logical(target.width() / scale, target.height() / scale);
+  const QSizeF screen = ScreenSizeOf(painter, target);
   const QRectF saved = chart()->geometry();
-  chart()->setGeometry(QRectF(QPointF(0, 0), logical));
-  scene()->setSceneRect(QRectF(QPointF(0, 0), logical));
+  const QSizeF logical = screen / FitForPrint(screen, textSize);
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
   scene()->render(&painter, QRectF(target), QRectF(QPointF(0, 0), logical), Qt::IgnoreAspectRatio);
   painter.restore();
-  chart()->setGeometry(saved);
-  scene()->setSceneRect(saved);
+  BackToScreen(saved);
+}
+
+double ChartView::PrintedTextSize(const QPainter& painter, const QRect& target) {
+  if (target.isEmpty()) return 1.0;
+  const QRectF saved = chart()->geometry();
+  const double size = FitForPrint(ScreenSizeOf(painter, target), 1.0);
+  BackToScreen(saved);
+  return size;
+}
+
+QSizeF ChartView::ScreenSizeOf(const QPainter& painter, const QRect& target) {
+  // A screen of the page's physical size, so that texts and lines keep
+  // their screen size in inches on paper.
+  const QPaintDevice* device = painter.device();
+  const double scale = device ? std::max(1.0, device->logicalDpiX() / 96.0) : 1.0;
+  return QSizeF(target.size()) / scale;
+}
+
+double ChartView::FitForPrint(const QSizeF& screen, double textSize) {
+  // Category names on more lines where a text would be cut short or run
+  // into another; a text still cut short or run into another (numbers
+  // along an axis, say) is laid out as on a larger screen, so smaller on
+  // paper, where the same labels stand further apart for their size.
+  for (double size = textSize;; size *= kPrintShrink) {
+    bool whole = false;
+    for (int lines = 1;; ++lines) {
+      LayOutForPrint(screen / size);
+      whole = ElidedTexts().isEmpty() && !TextsRunTogether();
+      if (whole || !SetCategoryLines(lines + 1)) break;
+    }
+    if (whole || size * kPrintShrink < kSmallestPrintedText) return size;
+    SetCategoryLines(1);
+  }
+}
+
+void ChartView::LayOutForPrint(const QSizeF& size) {
+  chart()->setGeometry(QRectF(QPointF(0, 0), size));
+  scene()->setSceneRect(QRectF(QPointF(0, 0), size));
+  if (QGraphicsLayout* layout = chart()->layout()) layout->activate();
+}
+
+bool ChartView::SetCategoryLines(int lines) {
+  bool changed = false;
+  for (AxisSide side : {AxisSide::Left, AxisSide::Bottom, AxisSide::Right, AxisSide::Top}) {
+    if (axisTypes_[Index(side)] != AxisType::Category) continue;
+    auto* k = static_cast<QCategoryAxis*>(axes_[Index(side)]);
+    const QFontMetricsF metrics(k->labelsFont());
+    const auto& categories = description_.Axis(side).categories;
+    const QStringList shown = k->categoriesLabels();
+    for (qsizetype c = 0; c < shown.size() && c < qsizetype(categories.size()); ++c) {
+      const QStringList onLines = BalancedLines(categories[std::size_t(c)].second, metrics, lines).second;
+      const QString text = onLines.size() > 1 ? AsLines(onLines) : categories[std::size_t(c)].second;
+      if (text == shown[c]) continue;
+      k->replaceLabel(shown[c], text);
+      changed = true;
+    }
+  }
+  return changed;
+}
+
+void ChartView::BackToScreen(const QRectF& geometry) {
+  SetCategoryLines(1);
+  chart()->setGeometry(geometry);
+  scene()->setSceneRect(geometry);
 }
 
 QImage ChartView::Render(const QSize& size) {
@@ -1146,23 +1231,55 @@ void ChartView::SetExtraMargins(int left, int right) {
   chart()->setMargins(margins);
 }
 
-QStringList ChartView::ElidedTexts() {
-  if (isVisible())
-    if (QGraphicsLayout* layout = chart()->layout()) layout->activate();
-  // The chart pack draws every text it lays out as a text item and ends a
-  // text that does not fit with "...".
-  QStringList elided;
+std::vector<QGraphicsTextItem*> ChartView::ShownTexts() const {
+  // The chart pack draws every text it lays out as a text item.
+  std::vector<QGraphicsTextItem*> shown;
   std::vector<QGraphicsItem*> items{chart()};
   while (!items.empty()) {
     QGraphicsItem* item = items.back();
     items.pop_back();
     for (QGraphicsItem* child : item->childItems()) items.push_back(child);
     auto* text = qgraphicsitem_cast<QGraphicsTextItem*>(item);
-    if (!text || !text->isVisible()) continue;
+    if (text && text->isVisible()) shown.push_back(text);
+  }
+  return shown;
+}
+
+QStringList ChartView::ElidedTexts() {
+  if (isVisible())
+    if (QGraphicsLayout* layout = chart()->layout()) layout->activate();
+  // A text that does not fit ends with "...".
+  QStringList elided;
+  for (const QGraphicsTextItem* text : ShownTexts()) {
     const QString shown = text->toPlainText();
     if (shown.contains(QStringLiteral("...")) || shown.contains(QChar(0x2026))) elided << shown;
   }
   return elided;
+}
+
+bool ChartView::TextsRunTogether() const {
+  // Each line's letters, as the font measures them, in scene pixels, and a
+  // pixel round them: the boxes of lines may overlap where their letters
+  // keep clear, but letters two pixels apart read as one word.
+  std::vector<std::pair<const QGraphicsTextItem*, QRectF>> inks;
+  for (const QGraphicsTextItem* text : ShownTexts()) {
+    const QFontMetricsF metrics(text->font());
+    for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next()) {
+      const QTextLayout* layout = block.layout();
+      for (int l = 0; layout && l < layout->lineCount(); ++l) {
+        const QTextLine line = layout->lineAt(l);
+        const QString letters = block.text().mid(line.textStart(), line.textLength()).trimmed();
+        if (letters.isEmpty()) continue;
+        const QPointF baseline = layout->position() + QPointF(line.naturalTextRect().left(), line.y() + line.ascent());
+        const QRectF ink = metrics.tightBoundingRect(letters).translated(baseline);
+        inks.emplace_back(text, text->mapRectToScene(ink).adjusted(-1, -1, 1, 1));
+      }
+    }
+  }
+  for (std::size_t a = 0; a < inks.size(); ++a)
+    for (std::size_t b = a + 1; b < inks.size(); ++b)
+      if (inks[a].first != inks[b].first && inks[a].second.intersects(inks[b].second)) return true;
+  return false;
 }
 
 void ChartView::resizeEvent(QResizeEvent* event) {

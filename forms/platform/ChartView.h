@@ -19,6 +19,7 @@ class QAbstractAxis;
 class QAbstractSeries;
 class QGraphicsPolygonItem;
 class QGraphicsSimpleTextItem;
+class QGraphicsTextItem;
 class QRubberBand;
 
 namespace platform {
@@ -58,9 +59,14 @@ class ChartView : public QChartView {
   void SetBand(const QRect& pixels);
 
   // Draws the chart into a rectangle of a page (printer pixels), laid out
-  // for the rectangle's size in inches so that texts print at their screen
-  // size; the painter's state is restored afterwards.
-  void Print(QPainter& painter, const QRect& target);
+  // for the rectangle's size in inches so that texts print at `textSize` of
+  // their screen size, with category names on more lines or the texts
+  // smaller where one would be cut short or overlap another. The painter's
+  // state and the screen's labels are restored afterwards.
+  void Print(QPainter& painter, const QRect& target, double textSize = 1.0);
+  // The share of their screen size at which the chart's texts print whole
+  // in that rectangle: 1, or less down to a half.
+  double PrintedTextSize(const QPainter& painter, const QRect& target);
   // The chart drawn to an image of the given size.
   QImage Render(const QSize& size);
 
@@ -130,6 +136,20 @@ class ChartView : public QChartView {
   // A vertical axis title longer than the plot is high goes on lines that
   // fit rather than be cut short.
   void FitAxisTitles();
+  // Printing: the size in screen pixels of a rectangle of a page; the
+  // chart laid out for it with its texts at `textSize` or less, the size
+  // they are whole and clear at returned; laid out at `size`; category
+  // labels on up to `lines` lines, 1 for the screen's (false when none
+  // changed); and the screen's labels and layout back.
+  static QSizeF ScreenSizeOf(const QPainter& painter, const QRect& target);
+  double FitForPrint(const QSizeF& screen, double textSize);
+  void LayOutForPrint(const QSizeF& size);
+  bool SetCategoryLines(int lines);
+  void BackToScreen(const QRectF& geometry);
+  // The chart's shown text items, and whether the letters of two of them
+  // overlap.
+  std::vector<QGraphicsTextItem*> ShownTexts() const;
+  bool TextsRunTogether() const;
   double ToQt(AxisSide side, double value) const;
   double FromQt(AxisSide side, double value) const;
   void OnSeriesClicked(int series, const QPointF& value);
