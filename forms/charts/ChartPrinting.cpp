@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
@@ -98,10 +99,26 @@ void PaintPrintedGrid(QPainter& painter, const QRect& target, const PrintedGrid&
   }
 }
 
+QFont ShrunkToFit(QFont font, const QPaintDevice* device, const std::function<bool(const QFontMetricsF&)>& fits) {
+  if (fits(QFontMetricsF(font, device))) return font;
+  int pixels = font.pixelSize() > 0 ? font.pixelSize()
+                                    : std::max(1, Trunc(font.pointSizeF() * (device ? device->logicalDpiY() : 96) / 72.0));
+  for (;;) {
+    font.setPixelSize(pixels);
+    if (pixels == 1 || fits(QFontMetricsF(font, device))) return font;
+    pixels = std::max(1, std::min(pixels - 1, Trunc(pixels * 0.9)));
+  }
+}
+
 void DrawPageTitles(QPainter& painter, const ChartPageLayout& p, const ChartPage& page,
                     const ChartSettings& settings) {
   painter.save();
-  painter.setFont(TitleFont(p.band));
+  const QFontMetrics band(TitleFont(p.band), painter.device());
+  // Each title a letter "W" inside the band, and one "W" at least between them.
+  painter.setFont(ShrunkToFit(TitleFont(p.band), painter.device(), [&](const QFontMetricsF& m) {
+    return m.horizontalAdvance(page.leftTitle) + m.horizontalAdvance(page.rightTitle) +
+               3 * m.horizontalAdvance(QStringLiteral("W")) <= p.usableWidth;
+  }));
   const QFontMetrics title = painter.fontMetrics();
   const int letterW = title.horizontalAdvance(QStringLiteral("W"));
   const int x1 = p.left + letterW;
@@ -116,15 +133,19 @@ void DrawPageTitles(QPainter& painter, const ChartPageLayout& p, const ChartPage
   DrawTextAt(painter, QPoint(x2, y), page.rightTitle);
 
   if (settings.printFooter && !settings.footerText.isEmpty()) {
-    // Placed with the title font's measures, drawn at 10 points.
-    const int footerWidth = title.horizontalAdvance(settings.footerText);
+    // Placed with the band's title font's measures, drawn at 10 points
+    // (smaller where the page is too narrow for it), never left of the margin.
+    const int footerWidth = band.horizontalAdvance(settings.footerText);
     int fx = p.left + 1;
     if (settings.justify == FooterJustify::Centre) fx = Trunc(p.W * 0.5 - footerWidth / 2);
     if (settings.justify == FooterJustify::Right) fx = Trunc(p.W - p.right - footerWidth);
-    const int fy = Trunc(p.H - title.height());
+    fx = std::max(fx, p.left);
+    const int fy = Trunc(p.H - band.height());
     QFont footer = painter.font();
     footer.setPointSize(10);
-    painter.setFont(footer);
+    painter.setFont(ShrunkToFit(footer, painter.device(), [&](const QFontMetricsF& m) {
+      return fx + m.horizontalAdvance(settings.footerText) <= p.W - p.right;
+    }));
     DrawTextAt(painter, QPoint(fx, fy), settings.footerText);
   }
   painter.restore();
@@ -139,11 +160,15 @@ ChartPageLayout DrawChartPage(QPainter& painter, int width, int height, const Ch
     return QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom));
   };
 
+  // Every chart's texts at one size: the largest at which all are whole.
+  double textSize = 1.0;
+  for (std::size_t i = 0; i < printed && i < page.charts.size(); ++i)
+    textSize = std::min(textSize, page.charts[i]->PrintedTextSize(painter, target(i)));
   for (std::size_t i = 0; i < printed; ++i) {
     // Each chart draws in its own painter state, so what follows is in page pixels again.
     painter.save();
     if (i < page.charts.size())
-      page.charts[i]->Print(painter, target(i));
+      page.charts[i]->Print(painter, target(i), textSize);
     else
       page.cells[i - page.charts.size()](painter, target(i));
     painter.restore();

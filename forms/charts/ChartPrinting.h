@@ -10,6 +10,7 @@
 //   PrintChartPage(*platform::services().printer, page, ReadChartSettings(workspace));
 #pragma once
 
+#include <QFont>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,8 @@
 
 class ChartStack;
 
+class QFontMetricsF;
+class QPaintDevice;
 class QPainter;
 
 namespace platform {
@@ -52,9 +55,14 @@ struct PageTexts {
   bool footerShown = false;
 };
 
+// `font` a tenth smaller at a time until `fits` holds for its measures on
+// `device`, or it is one pixel high: a printed text smaller, never cut.
+QFont ShrunkToFit(QFont font, const QPaintDevice* device, const std::function<bool(const QFontMetricsF&)>& fits);
+
 // The title band's titles, its frame and the footer of a page laid out as
-// `layout`; DrawChartPage draws them after the charts. For pages that place
-// their own charts.
+// `layout`; DrawChartPage draws them after the charts, in a smaller font
+// where they would run into each other or off the page. For pages that
+// place their own charts.
 void DrawPageTitles(QPainter& painter, const ChartPageLayout& layout, const ChartPage& page,
                     const ChartSettings& settings);
 
