@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -735,12 +736,15 @@ bool TInputForm::PrintParameters(const ChartSettings& settings) {
   page.rightTitle = QStringLiteral("Reach Information");
   DrawPageTitles(painter, p, page, settings);
 
-  // Each reach: its name turned upright beside its pies, then the pies.
+  // Each reach: its name turned upright beside its pies, no longer than the
+  // two pies are high, then the pies.
   for (std::size_t i = 0; i < landUse.size(); ++i) {
     painter.save();
-    painter.setFont(labelFont);
-    const QFontMetrics metrics = painter.fontMetrics();
     const QString text = reachLabels[i]->Text();
+    painter.setFont(ShrunkToFit(labelFont, painter.device(), [&](const QFontMetricsF& m) {
+      return m.horizontalAdvance(text) <= deposition[i].bottom() - landUse[i].top();
+    }));
+    const QFontMetrics metrics = painter.fontMetrics();
     const int x = landUse[i].left() - labelRoom;
     const int y = Trunc(metrics.horizontalAdvance(text) / 2.0 + landUse[i].top() + 1.05 * o);
     painter.translate(x + metrics.ascent(), y);
