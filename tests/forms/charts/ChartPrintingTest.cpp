@@ -3,19 +3,36 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QLabel>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "CParSet.h"
+#include "CReachPar.h"
+#include "CStructure.h"
 #include "charts/ChartPrinting.h"
+#include "charts/Profiles.h"
+#include "charts/TimeSeries.h"
+#include "charts/surface.h"
 #include "dialogs/Options.h"
+#include "land/parform.h"
+#include "loads/Distributions.h"
 #include "platform/ChartView.h"
+#include "platform/FileEncoding.h"
+#include "platform/Printer.h"
 #include "platform/Services.h"
+#include "support/ExampleWorkspace.h"
 #include "support/FormsTest.h"
 #include "support/PrintedPage.h"
 
@@ -173,5 +190,171 @@ TEST_F(PageFixture, EachTypedMarginReachesItsOwnEdgeOfThePrintedPage) {
       EXPECT_NEAR(shares[e], e == c.edge ? 0.15 : defaults[e], 0.0005) << "edge " << e;
   }
 }
+
+}  // namespace
+
+namespace {
+
+// The printed pages cut and crowded their texts: the inputs window's reach
+// chart shortened the reach names ("Upper Allt ...") and ran the numbers of
+// its metres axis together, the two titles of the band ran into each other
+// and off the page under a long name, a long legend entry was cut short, a
+// reach name on more lines ran into its axis title, one beside its pies
+// into the title band, and a right-justified footer started left of the
+// paper. Every text of every page is printed whole, clear of the others,
+// inside its frame; the charts' texts at their screen size where names on
+// more lines make room.
+enum class PrintedWindow { TimeSeries, Profiles, Distributions, Surface, InputParameters, InputTimeSeries };
+
+// The example's own names, or long ones; the longest reach names are
+// longer than the reach's two pies are high.
+enum class Names { Example, Long, Longest };
+
+struct PrintedPageCase {
+  const char* name;
+  PrintedWindow window;
+  QPageLayout::Orientation orientation;
+  Names names;
+  bool screenSize;  // the charts' texts at their screen size
+};
+
+void PrintTo(const PrintedPageCase& c, std::ostream* out) { *out << c.name; }
+
+struct PrintedPages : formstest::ExampleWindowTest<>, testing::WithParamInterface<PrintedPageCase> {
+  // Texts as long as a user may give them: stream, reach, landscape-unit and
+  // observation set names, the parameter set's description, and the footer,
+  // on the right.
+  void UseLongNames(Names names) {
+    workspace.parSet->description = "Calibration of the Allt a' Mharcaidh catchment with long names, second attempt";
+    for (auto& [id, stream] : workspace.systemStructure->streams)
+      stream.name = "Allt a' Mharcaidh and the burns that join it between Loch Einich and the Feshie, " + id;
+    const std::string reach = names == Names::Longest
+                                  ? "Upper Allt Mor below its confluence with the Allt a' Choire Bhuidhe and above the weir"
+                                  : "Upper Allt Mor below its confluence with the Allt a' Choire Bhuidhe";
+    int k = 0;
+    for (auto& [id, par] : workspace.parSet->reachPars) par.name = reach + ", part " + std::to_string(++k);
+    workspace.parSet->landscapeShortNames = {"Coniferous plantation on deep peat", "Heather moorland over granite",
+                                             "Improved grassland on brown earths"};
+    auto observed = workspace.observedData.sets.extract(workspace.observedData.sets.begin());
+    observed.key() = "allt_a_mharcaidh_weekly_stream_samples_2003_to_2005.obs";
+    workspace.observedData.sets.insert(std::move(observed));
+    options->FooterEdit->setText(
+        "OSKO-C v2.0.0 BETA 14 - water and carbon in river catchments - printed for the report on the Allt a' "
+        "Mharcaidh calibration, second attempt with long names, appendix C");
+    options->RightJustRadio->setChecked(true);
+  }
+
+  // Opens the window and gives its print routine and the texts its page
+  // must show.
+  std::function<bool()> Open(PrintedWindow window, QStringList& shown) {
+    const auto titles = [&shown](const QLabel* left, const QLabel* right) { shown << left->text() << right->text(); };
+    switch (window) {
+      case PrintedWindow::TimeSeries: {
+        auto* form = Keep(new TTimeSeriesForm(workspace), QSize(731, 505));
+        form->UpdateReach(CReach("103", ""));
+        titles(form->TimeTitle1, form->TimeTitle2);
+        for (const auto& [name, set] : workspace.observedData.sets) shown << platform::FromFileText(name);
+        return [form] { return form->PrintCharts(); };
+      }
+      case PrintedWindow::Profiles: {
+        auto* form = Keep(new TProfilesForm(workspace), QSize(729, 522));
+        titles(form->TimeTitle1, form->TimeTitle2);
+        return [form] { return form->PrintCharts(); };
+      }
+      case PrintedWindow::Distributions: {
+        auto* form = Keep(new TDistForm(workspace), QSize(730, 552));
+        titles(form->DistTitle1, form->DistTitle2);
+        return [form] { return form->PrintCharts(); };
+      }
+      case PrintedWindow::Surface: {
+        auto* form = Keep(new TSurfaceForm(workspace, nullptr, false), QSize(700, 500));
+        titles(form->TimeTitle1, form->TimeTitle2);
+        return [form] { return form->PrintChart(); };
+      }
+      case PrintedWindow::InputParameters:
+      case PrintedWindow::InputTimeSeries: {
+        auto* form = Keep(new TInputForm(workspace), QSize(900, 640));
+        form->ShowTimeSeries();
+        const bool parameters = window == PrintedWindow::InputParameters;
+        form->PageControl1->setCurrentIndex(parameters ? 0 : 1);
+        QCoreApplication::processEvents();
+        shown << platform::FromFileText(workspace.parSet->description);
+        if (parameters)
+          for (const CReach& reach : form->ShownStream().reaches)
+            shown << platform::FromFileText(workspace.parSet->reachPars.at(reach.id).name);
+        return [form] { return form->PrintCharts(); };
+      }
+    }
+    return {};
+  }
+
+  template <class Form>
+  Form* Keep(Form* form, QSize size) {
+    windows.emplace_back(form);
+    form->resize(size);
+    form->show();
+    QCoreApplication::processEvents();
+    return form;
+  }
+
+  // Letters only: a text may be printed on several lines.
+  static QString Letters(QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); }
+
+  std::vector<std::unique_ptr<QWidget>> windows;
+};
+
+TEST_P(PrintedPages, ShowEveryTextWholeAndClearOfTheOthers) {
+  const PrintedPageCase& c = GetParam();
+  if (c.names != Names::Example) UseLongNames(c.names);
+  QStringList shown;
+  const std::function<bool()> print = Open(c.window, shown);
+  platform::Printer& printer = formstest::Fakes().printer;
+  printer.SetOrientation(c.orientation);
+  const QRectF paper(printer.PageRect());
+  QWidget& window = *windows.back();
+  QCoreApplication::processEvents();
+  const QImage screen = window.grab().toImage();
+
+  const formstest::DrawnPage page = formstest::RecordPrinted([&] { EXPECT_TRUE(print()); });
+  EXPECT_EQ(formstest::UnclearTexts(page, paper), QStringList());
+  QString printed;
+  for (const formstest::DrawnText& text : page.texts) printed += text.text;
+  for (const QString& text : shown) EXPECT_TRUE(Letters(printed).contains(Letters(text))) << text.toStdString();
+  if (c.screenSize) {
+    // A chart is laid out in screen pixels for the inches it takes on paper.
+    const double inches = printer.Resolution() / 96.0;
+    for (const formstest::DrawnText& text : page.texts) {
+      if (text.scale == 1.0) continue;  // drawn in page pixels
+      EXPECT_DOUBLE_EQ(text.scale, inches) << text.text.toStdString();
+    }
+  }
+
+  // The window shows what it showed before.
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window.grab().toImage(), screen);
+}
+
+using Window = PrintedWindow;
+constexpr auto kLandscape = QPageLayout::Landscape;
+constexpr auto kPortrait = QPageLayout::Portrait;
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryPrintRoutine, PrintedPages,
+    testing::Values(PrintedPageCase{"TimeSeriesLandscape", Window::TimeSeries, kLandscape, Names::Long, true},
+                    PrintedPageCase{"TimeSeriesPortrait", Window::TimeSeries, kPortrait, Names::Long, false},
+                    PrintedPageCase{"ProfilesLandscape", Window::Profiles, kLandscape, Names::Long, true},
+                    PrintedPageCase{"ProfilesPortrait", Window::Profiles, kPortrait, Names::Long, true},
+                    PrintedPageCase{"DistributionsLandscape", Window::Distributions, kLandscape, Names::Long, true},
+                    PrintedPageCase{"DistributionsPortrait", Window::Distributions, kPortrait, Names::Long, true},
+                    PrintedPageCase{"SurfaceLandscape", Window::Surface, kLandscape, Names::Long, true},
+                    PrintedPageCase{"SurfacePortrait", Window::Surface, kPortrait, Names::Long, true},
+                    // The inputs window prints in landscape only.
+                    PrintedPageCase{"InputParametersOfTheExample", Window::InputParameters, kLandscape, Names::Example,
+                                    true},
+                    PrintedPageCase{"InputParameters", Window::InputParameters, kLandscape, Names::Long, false},
+                    PrintedPageCase{"InputParametersWithTheLongestNames", Window::InputParameters, kLandscape,
+                                    Names::Longest, false},
+                    PrintedPageCase{"InputTimeSeries", Window::InputTimeSeries, kLandscape, Names::Long, true}),
+    [](const testing::TestParamInfo<PrintedPageCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

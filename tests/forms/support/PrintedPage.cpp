@@ -2,12 +2,14 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QList>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPolygonF>
 #include <climits>
+#include <cmath>
 #include <vector>
 
 #include "support/FormsTest.h"
@@ -102,14 +104,24 @@ class RecordingEngine : public QPaintEngine {
   }
   void drawTextItem(const QPointF& at, const QTextItem& item) override {
     const QTransform& to = painter()->combinedTransform();
+    // The letters' outline as the font's own measures give it, scaled to
+    // the size the item was laid out at.
+    const QFontMetricsF metrics(item.font());
+    const double scale = metrics.ascent() > 0 ? item.ascent() / metrics.ascent() : 1.0;
+    const QRectF tight = metrics.tightBoundingRect(item.text());
+    const QRectF ink(at + tight.topLeft() * scale, tight.size() * scale);
     DrawnText text{item.text(), item.font(),
                    to.mapRect(QRectF(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent())),
-                   QRectF()};
+                   QRectF(), to.mapRect(ink), std::sqrt(std::abs(to.determinant()))};
     if (painter()->hasClipping()) text.clip = to.mapRect(painter()->clipBoundingRect());
     page_.texts.push_back(text);
   }
   void drawPath(const QPainterPath&) override {}
-  void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+  void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
+    if (mode != PolylineMode || count != 5 || points[0] != points[4]) return;
+    const QPolygonF line = painter()->combinedTransform().map(QPolygonF(QList<QPointF>(points, points + count)));
+    page_.frames.push_back(line.boundingRect());
+  }
   void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
   void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
 
@@ -193,6 +205,24 @@ QStringList CutTexts(const DrawnPage& page, const std::function<bool(const Drawn
   }
   if (drawn) *drawn = picked;
   return cut;
+}
+
+QStringList UnclearTexts(const DrawnPage& page, const QRectF& paper) {
+  QStringList unclear;
+  for (const DrawnText& text : page.texts) {
+    const QString what = QStringLiteral("%1 (%2): ").arg(text.text, Where(text.box));
+    if (text.text.contains(QStringLiteral("...")) || text.text.contains(QChar(0x2026))) unclear << what + "cut short";
+    if (!text.clip.isNull() && !Holds(text.clip, text.box)) unclear << what + "clipped to " + Where(text.clip);
+    const QRectF* frame = &paper;
+    for (const QRectF& r : page.frames)
+      if (r.contains(text.box.center()) && r.width() * r.height() < frame->width() * frame->height()) frame = &r;
+    if (!Holds(*frame, text.box)) unclear << what + "runs out of " + Where(*frame);
+    for (const DrawnText& other : page.texts) {
+      const QRectF shared = other.ink.intersected(text.ink);
+      if (&other != &text && shared.width() > 0.5 && shared.height() > 0.5) unclear << what + "runs into " + other.text;
+    }
+  }
+  return unclear;
 }
 
 QRectF FramedArea() {

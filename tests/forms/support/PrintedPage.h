@@ -17,19 +17,25 @@ namespace formstest {
 // frames of the printed page. Empty when there is none.
 QRectF FramedArea();
 
-// A text a page drew: its font, the box its line takes at that font, and
-// the clip it was drawn in (null when none), in page pixels.
+// A text a page drew: its font, the box its line takes at that font, the
+// clip it was drawn in (null when none) and the box its letters' ink takes,
+// in page pixels; and the scale it was drawn at (a chart's texts are laid
+// out in screen pixels and scaled to the page).
 struct DrawnText {
   QString text;
   QFont font;
   QRectF box;
   QRectF clip;
+  QRectF ink;
+  double scale = 1.0;
 };
 
-// What a page drew: its texts and the rectangles it outlined or filled.
+// What a page drew: its texts, the rectangles it outlined or filled, and
+// the frames it stroked as closed lines of five points.
 struct DrawnPage {
   std::vector<DrawnText> texts;
   std::vector<QRectF> rects;
+  std::vector<QRectF> frames;
 };
 
 // Records what `print` hands the fake printer, drawn on one page of the
@@ -42,5 +48,11 @@ DrawnPage RecordPrinted(const std::function<void()>& print);
 // text. The picked texts go to `drawn` in the order drawn.
 QStringList CutTexts(const DrawnPage& page, const std::function<bool(const DrawnText&)>& which,
                      std::vector<DrawnText>* drawn = nullptr);
+
+// Every text of `page` that a reader cannot take whole from `paper` (the
+// page's rectangle), as "text (box): why": cut short with "...", clipped,
+// running out of the smallest frame around its middle (or off the paper),
+// or its ink into another text's.
+QStringList UnclearTexts(const DrawnPage& page, const QRectF& paper);
 
 }  // namespace formstest
