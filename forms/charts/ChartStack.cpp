@@ -66,6 +66,9 @@ QLabel* ChartStack::TitleLabel(QWidget* window, const QString& name) {
   font.setBold(true);
   font.setPixelSize(16);
   label->setFont(font);
+  // A stream or reach name longer than the window is wide goes on more lines
+  // instead of being cut.
+  label->setWordWrap(true);
   return label;
 }
 

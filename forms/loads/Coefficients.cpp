@@ -52,6 +52,7 @@ TfrmCoefficients::TfrmCoefficients(Workspace& workspace, QWidget* parent) : TUpd
   bold.setBold(true);
   MassTitle1 = new QLabel(this);
   MassTitle1->setFont(bold);
+  MassTitle1->setWordWrap(true);  // a long stream name on more lines, not cut
   MassTitle2 = new QLabel(this);
   MassTitle2->setFont(bold);
   MassTitle2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -91,10 +92,9 @@ TfrmCoefficients::TfrmCoefficients(Workspace& workspace, QWidget* parent) : TUpd
   btnOK = new QPushButton("OK", this);
 
   auto* titles = new QHBoxLayout;
-  titles->addWidget(MassTitle1);
+  titles->addWidget(MassTitle1, 1);
   titles->addWidget(selector->streamBox);
-  titles->addStretch();
-  titles->addWidget(MassTitle2);
+  titles->addWidget(MassTitle2, 1);
   auto* reachGroup = new QGroupBox("Display reach", this);
   auto* reachLayout = new QVBoxLayout(reachGroup);
   reachLayout->addWidget(selector->BuildBottomBar());

@@ -7,11 +7,16 @@
 #include <QMdiSubWindow>
 #include <QTabBar>
 #include <QTableWidget>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 
 #include "app/UpdatingForm.h"
 #include "support/ExampleProjectFixture.h"
 #include "support/ReadableCharts.h"
+
+using platform::MsgAnswer;
 
 namespace {
 
@@ -47,6 +52,7 @@ QStringList Unreadable(QWidget& window, bool clipped) {
   auto collect = [&] {
     formstest::SettleLayout();
     faults << readable::CutLabels(window);
+    faults << readable::CutTitles(window);
     faults << readable::CutGridTexts(window);
     if (clipped) faults << readable::ClippedCharts(window);
   };
@@ -70,32 +76,59 @@ QStringList Unreadable(QWidget& window, bool clipped) {
   return faults;
 }
 
-class ChartWindowSizes : public formstest::ExampleProjectTest {};
+class ChartWindowSizes : public formstest::ExampleProjectTest {
+ protected:
+  // `clipped`: whether a chart that a scroll area shows only in part at the
+  // opening size counts as unreadable.
+  void OpenEachWindowAtItsOpeningAndSmallestSize(bool clipped = true) {
+    for (const Opener& opener : kChartWindows) {
+      SCOPED_TRACE(opener.name);
+      (main.get()->*opener.open)();
+      QMdiSubWindow* frame = main->mdiArea->currentSubWindow();
+      ASSERT_NE(frame, nullptr);
+      QWidget* window = frame->widget();
+      ASSERT_NE(qobject_cast<TUpdatingForm*>(window), nullptr);
+      formstest::SettleLayout();
+      const QSize opening = frame->size();
+      EXPECT_EQ(Unreadable(*window, clipped), QStringList())
+          << "opening size " << opening.width() << " x " << opening.height();
+      // At its smallest the window still shows every label and grid heading
+      // whole; its charts may scroll.
+      frame->resize(frame->minimumSizeHint().expandedTo(frame->minimumSize()));
+      formstest::SettleLayout();
+      const QSize smallest = frame->size();
+      EXPECT_LE(smallest.width(), opening.width());
+      EXPECT_LE(smallest.height(), opening.height());
+      EXPECT_EQ(Unreadable(*window, false), QStringList())
+          << "smallest size " << smallest.width() << " x " << smallest.height();
+      frame->close();
+      formstest::SettleLayout();
+    }
+  }
+};
 
 TEST_F(ChartWindowSizes, EveryChartWindowOpensWithEveryChartInViewAndEveryLabelAndGridTextWholeAlsoAtItsSmallest) {
-  for (const Opener& opener : kChartWindows) {
-    SCOPED_TRACE(opener.name);
-    (main.get()->*opener.open)();
-    QMdiSubWindow* frame = main->mdiArea->currentSubWindow();
-    ASSERT_NE(frame, nullptr);
-    QWidget* window = frame->widget();
-    ASSERT_NE(qobject_cast<TUpdatingForm*>(window), nullptr);
-    formstest::SettleLayout();
-    const QSize opening = frame->size();
-    EXPECT_EQ(Unreadable(*window, true), QStringList())
-        << "opening size " << opening.width() << " x " << opening.height();
-    // At its smallest the window still shows every label and grid heading
-    // whole; its charts may scroll.
-    frame->resize(frame->minimumSizeHint().expandedTo(frame->minimumSize()));
-    formstest::SettleLayout();
-    const QSize smallest = frame->size();
-    EXPECT_LE(smallest.width(), opening.width());
-    EXPECT_LE(smallest.height(), opening.height());
-    EXPECT_EQ(Unreadable(*window, false), QStringList())
-        << "smallest size " << smallest.width() << " x " << smallest.height();
-    frame->close();
-    formstest::SettleLayout();
-  }
+  OpenEachWindowAtItsOpeningAndSmallestSize();
+}
+
+// The example's network with a stream named as long as names come, run
+// again: each window's title shows the name whole, on more lines if need be.
+// The line it takes more may make a window that fills the smallest workspace
+// scroll its charts.
+TEST_F(ChartWindowSizes, ALongStreamNameIsShownWholeInEveryChartWindowsTitle) {
+  std::ifstream in(formstest::ExampleFile(".ssf").toStdString(), std::ios::binary);
+  std::string network((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string name = "Allt Mor";
+  const std::string longName = "Upper tributaries of the Allt Mor and the Feith Burn above the gauge";
+  network.replace(network.find("Name: " + name + "\r\n"), name.size() + 6, "Name: " + longName);
+  messages().Answer(MsgAnswer::Yes);  // replace the loaded network
+  Open(Write(QStringLiteral("long names.ssf"), network));
+  messages().Answer(MsgAnswer::Yes);  // the calibration will be lost
+  main->RunCalibrationClick();
+  formstest::SettleLayout();
+  ASSERT_EQ(messages().shown.size(), 2u);
+  ASSERT_TRUE(ws().calibrationResults && ws().calibrationResults->resultsAvailable);
+  OpenEachWindowAtItsOpeningAndSmallestSize(false);
 }
 
 // The grid check finds what a grid draws cut short, and only that: a text

@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QHeaderView>
+#include <QLabel>
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <QTableView>
@@ -19,6 +20,23 @@ QStringList CutLabels(QWidget& window) {
   for (platform::ChartView* chart : window.findChildren<platform::ChartView*>()) {
     if (!chart->isVisible()) continue;
     for (const QString& text : chart->ElidedTexts()) cut << chart->objectName() + ": " + text;
+  }
+  return cut;
+}
+
+QStringList CutTitles(QWidget& window) {
+  QStringList cut;
+  for (QLabel* label : window.findChildren<QLabel*>()) {
+    if (!label->isVisible() || label->text().isEmpty() || label->textFormat() == Qt::RichText) continue;
+    const int margin = label->margin();
+    const QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
+    const QFontMetrics metrics(label->font());
+    const QString text = label->text();
+    const QRect needed = label->wordWrap()
+                             ? metrics.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text)
+                             : metrics.boundingRect(QRect(0, 0, 100000, 100000), 0, text);
+    if (needed.width() > room.width() || needed.height() > room.height())
+      cut << (label->objectName().isEmpty() ? QStringLiteral("label") : label->objectName()) + ": " + text;
   }
   return cut;
 }

@@ -14,6 +14,12 @@ namespace readable {
 // "chart: text" for every label cut short on a shown chart of `window`.
 QStringList CutLabels(QWidget& window);
 
+// "label: text" for every shown text label of `window` outside its charts
+// and grids (the window's titles, readouts) whose text its label cannot
+// hold: one line wider than the label, or wrapped into more lines than it is
+// high.
+QStringList CutTitles(QWidget& window);
+
 // "chart: ..." for every shown chart of `window` that a scroll area around it
 // clips: one whose whole rectangle is not in view.
 QStringList ClippedCharts(QWidget& window);
