@@ -822,6 +822,8 @@ void ChartView::ApplyLook() {
 
   QLegend* legend = c.legend();
   legend->setVisible(description_.legend);
+  // A series name too long for the legend ends in "..."; the pointer shows it whole.
+  legend->setShowToolTips(true);
   switch (description_.legendPlace) {
     case LegendPlace::Top: legend->setAlignment(Qt::AlignTop); break;
     case LegendPlace::Bottom: legend->setAlignment(Qt::AlignBottom); break;
