@@ -340,7 +340,10 @@ constexpr auto kPortrait = QPageLayout::Portrait;
 
 INSTANTIATE_TEST_SUITE_P(
     EveryPrintRoutine, PrintedPages,
-    testing::Values(PrintedPageCase{"TimeSeriesLandscape", Window::TimeSeries, kLandscape, Names::Long, true},
+    testing::Values(PrintedPageCase{"TimeSeriesLandscapeOfTheExample", Window::TimeSeries, kLandscape, Names::Example,
+                                    true},
+                    // The long observation set's name fits the legend in smaller texts.
+                    PrintedPageCase{"TimeSeriesLandscape", Window::TimeSeries, kLandscape, Names::Long, false},
                     PrintedPageCase{"TimeSeriesPortrait", Window::TimeSeries, kPortrait, Names::Long, false},
                     PrintedPageCase{"ProfilesLandscape", Window::Profiles, kLandscape, Names::Long, true},
                     PrintedPageCase{"ProfilesPortrait", Window::Profiles, kPortrait, Names::Long, true},
