@@ -121,6 +121,14 @@ bool ReadableValue(const QVariant& value) {
   });
 }
 
+// Sets in `into` the settings the program stores that the file gives with
+// values as the program wrote them: what a damaged file still gives.
+void CarryOver(const QString& from, const QStringList& settingNames, QSettings& into) {
+  const QSettings old(from, kFormat);
+  for (const QString& key : old.allKeys())
+    if (settingNames.contains(key) && ReadableValue(old.value(key))) into.setValue(key, old.value(key));
+}
+
 // Writes the text in place of the file, atomically; QSaveFile keeps the
 // file's mode. Why it could not, or empty.
 QString Rewrite(const QString& name, const QByteArray& text) {
@@ -148,11 +156,51 @@ QString Unwritable(const QString& name, const QString& why) {
   return QStringLiteral("The settings file '%1' cannot be written: %2.").arg(name, why);
 }
 
+// A file that is not readable whole and is not written; the settings it
+// could not give are `others`: from another file, or their defaults.
+QString LeftUnreadable(const QString& name, const QString& readOnly, const QString& others) {
+  return QStringLiteral(
+             "The settings file '%1' is not readable%2: it is left as it is. The settings that could not "
+             "be read from it %3.")
+      .arg(name, readOnly, others);
+}
+
+const QString kDefaults = QStringLiteral("start from their defaults");
+
+// The last release's file read in place of the program's, which is left as
+// it is for the reason given.
+QString ReadNotStored(const QString& earlier, const QString& own, const QString& left) {
+  return QStringLiteral(
+             "The settings file changed last is the last release's '%1': its settings are read and not "
+             "stored, since '%2' is left as it is: %3.")
+      .arg(earlier, own, left);
+}
+
+// What is said of one file, then of another in the same box.
+QString AndThen(const QString& first, const QString& then) {
+  return then.isEmpty() ? first : first + QStringLiteral("\n\n") + then;
+}
+
+// A file not read at all; `instead` tells where the settings come from.
+QString CannotBeRead(const QString& name, const QString& why, const QString& instead) {
+  return QStringLiteral("The settings file '%1' cannot be read: %2. The settings %3 and are not stored.")
+      .arg(name, why, instead);
+}
+
 // Why the program's file may not be replaced by the last release's
 // settings; empty when it may.
 QString NotReplaceable(const QString& name) {
   if (QString why = NotReadable(name); !why.isEmpty()) return why;
   return ReadOnly(name) ? QStringLiteral("it is read-only") : QString();
+}
+
+// Copies the program's file with its mode beside it, under ".older" added
+// to its name, as `kept`. Why it could not, or empty.
+QString KeepEarlier(const QString& own, QString* kept) {
+  *kept = FreeName(own + QStringLiteral(".older"));
+  QFile file(own);
+  return file.copy(*kept) ? QString()
+                          : QStringLiteral("its settings cannot be kept as '%1' (%2)").arg(*kept, file.errorString());
 }
 
 // Puts the text of the last release's file in the program's file, whose
@@ -164,10 +212,7 @@ QString TakeOver(const QString& earlier, const QString& own, QString* kept) {
     return from.copy(own) ? QString() : QStringLiteral("it cannot be made (%1)").arg(from.errorString());
   }
   if (QString why = NotReplaceable(own); !why.isEmpty()) return why;
-  *kept = FreeName(own + QStringLiteral(".older"));
-  QFile file(own);
-  if (!file.copy(*kept))
-    return QStringLiteral("its settings cannot be kept as '%1' (%2)").arg(*kept, file.errorString());
+  if (QString why = KeepEarlier(own, kept); !why.isEmpty()) return why;
   if (const QString why = Rewrite(own, BytesOf(earlier)); !why.isEmpty()) {
     QFile::remove(*kept);
     return QStringLiteral("it cannot be replaced (%1)").arg(why);
@@ -196,19 +241,30 @@ QtSettingsStore::QtSettingsStore(const QString& versionString, const QStringList
   }
 
   // The last release's file was changed last, or is the only one.
+  const bool ownReadable = ownIsFile && NotReadable(own).isEmpty();
   if (const QString why = NotReadable(earlier); !why.isEmpty()) {
     if (ownIsFile)
       fileChoice_ =
           QStringLiteral("The settings file changed last is the last release's '%1'; '%2' is left as it is.")
               .arg(earlier, own);
-    StartFromDefaults(earlier, why);
+    if (!ownReadable) {
+      StartFromDefaults(earlier, why);
+      return;
+    }
+    // Its settings may be newer than the program's file: writing that file
+    // would leave them older, never to be taken once it can be read.
+    Open(own, settingNames,
+         Unwritable(own, QStringLiteral("the last release's '%1', changed after it, cannot be read").arg(earlier)));
+    readFailure_ = AndThen(CannotBeRead(earlier, why, QStringLiteral("are read from '%1'").arg(own)), readFailure_);
+    return;
+  }
+  if (!Readable(WithoutEditorMarks(BytesOf(earlier))) && (ownReadable || !Present(own))) {
+    TakeReadablePart(earlier, own, settingNames);
     return;
   }
   QString kept;
   if (const QString left = TakeOver(earlier, own, &kept); !left.isEmpty()) {
-    fileChoice_ = QStringLiteral("The settings file changed last is the last release's '%1': its settings are read "
-                                 "and not stored, since '%2' is left as it is: %3.")
-                      .arg(earlier, own, left);
+    fileChoice_ = ReadNotStored(earlier, own, left);
     Open(earlier, settingNames, Unwritable(own, left));
     return;
   }
@@ -220,6 +276,40 @@ QtSettingsStore::QtSettingsStore(const QString& versionString, const QStringList
                            "now on in '%2', whose earlier settings are kept as '%3'.")
                 .arg(earlier, own, kept);
   Open(own, settingNames, QString());
+}
+
+void QtSettingsStore::TakeReadablePart(const QString& earlier, const QString& own, const QStringList& settingNames) {
+  const bool ownThere = Present(own);
+  QString left = ownThere ? NotReplaceable(own) : QString();
+  QString kept;
+  // A damaged file of the program's is kept as damaged when it is opened.
+  if (ownThere && left.isEmpty() && Readable(WithoutEditorMarks(BytesOf(own)))) left = KeepEarlier(own, &kept);
+  Open(own, settingNames, left.isEmpty() ? QString() : Unwritable(own, left));
+  CarryOver(earlier, settingNames, *settings_);
+  const QString others = ownThere ? QStringLiteral("keep their values from '%1'").arg(own) : kDefaults;
+  readFailure_ = AndThen(LeftUnreadable(earlier, QString(), others), readFailure_);
+  if (!left.isEmpty()) {
+    fileChoice_ = ReadNotStored(earlier, own, left);
+    return;
+  }
+  settings_->sync();
+  // The program's file counts as changed last from now on, even when the
+  // last release's gave nothing: else its box would come at every start.
+  if (!ChangedAfter(own, earlier)) Rewrite(own, BytesOf(own));
+  if (!ownThere) {
+    fileChoice_ = QStringLiteral(
+                      "The settings read from the last release's '%1', which is not readable whole, are "
+                      "kept from now on in '%2'.")
+                      .arg(earlier, own);
+    return;
+  }
+  fileChoice_ = QStringLiteral(
+                    "The settings file changed last is the last release's '%1', which is not readable "
+                    "whole: the settings read from it are kept from now on in '%2', where the others "
+                    "keep their values")
+                    .arg(earlier, own) +
+                (kept.isEmpty() ? QStringLiteral(".")
+                                : QStringLiteral("; the earlier settings of '%1' are kept as '%2'.").arg(own, kept));
 }
 
 QtSettingsStore::QtSettingsStore(const File& file, const QStringList& settingNames) {
@@ -250,20 +340,12 @@ void QtSettingsStore::Open(const QString& file, const QStringList& settingNames,
     return;
   }
 
-  // What could be read goes into a file written afresh: the settings the
-  // program stores whose values read as it wrote them.
-  const auto carryOver = [&](const QString& from) {
-    const QSettings old(from, kFormat);
-    for (const QString& key : old.allKeys())
-      if (settingNames.contains(key) && ReadableValue(old.value(key))) settings_->setValue(key, old.value(key));
-  };
+  // What could be read goes into a file written afresh.
   if (readOnly) {
-    readFailure_ = QStringLiteral(
-                       "The settings file '%1' is not readable%2: it is left as it is. The settings that could not "
-                       "be read from it start from their defaults.")
-                       .arg(name, ReadOnly(name) ? QStringLiteral(", and it is read-only") : QString());
+    readFailure_ =
+        LeftUnreadable(name, ReadOnly(name) ? QStringLiteral(", and it is read-only") : QString(), kDefaults);
     Detach(QByteArray(), unwritable);
-    carryOver(name);
+    CarryOver(name, settingNames, *settings_);
     return;
   }
   const QString kept = FreeName(name + QStringLiteral(".damaged"));
@@ -285,16 +367,13 @@ void QtSettingsStore::Open(const QString& file, const QStringList& settingNames,
     fresh.setPermissions(QFile::permissions(kept));
   }
   settings_ = std::make_unique<QSettings>(name, kFormat);
-  carryOver(kept);
+  CarryOver(kept, settingNames, *settings_);
 }
 
 QtSettingsStore::~QtSettingsStore() = default;
 
 void QtSettingsStore::StartFromDefaults(const QString& name, const QString& why) {
-  readFailure_ = QStringLiteral(
-                     "The settings file '%1' cannot be read: %2. The settings start from their defaults and are not "
-                     "stored.")
-                     .arg(name, why);
+  readFailure_ = CannotBeRead(name, why, kDefaults);
   Detach(QByteArray(), QString());
 }
 

@@ -44,7 +44,12 @@ class QtSettingsStore : public SettingsStore {
   //  - its text takes the program's file's place, that file's text being
   //    kept beside it under ".older" added to its name;
   //  - when the program's file may not be replaced (read-only, not readable
-  //    by the user), the ".ini" is read and nothing is stored.
+  //    by the user), the ".ini" is read and nothing is stored;
+  //  - when the ".ini" is damaged, what it gives is taken over the program's
+  //    file's settings, which give the others; the ".ini" is named as the
+  //    damaged file;
+  //  - when the user may not read the ".ini", the program's file is read and
+  //    nothing is stored.
   QtSettingsStore(const QString& versionString, const QStringList& settingNames);
   // A store in the given file; a link is followed to the file it names, which
   // is read and written in its place, keeping its mode. `settingNames` are
@@ -71,6 +76,10 @@ class QtSettingsStore : public SettingsStore {
   // Reads the file as the constructor on a file says. With `unwritten`
   // given, the file is never written: a sync after a write fails with it.
   void Open(const QString& file, const QStringList& settingNames, const QString& unwritten);
+  // The last release's damaged file, changed last, beside the program's
+  // file readable by the user or none: the settings it gives are taken over
+  // the program's, and kept in its file when it may be written.
+  void TakeReadablePart(const QString& earlier, const QString& own, const QStringList& settingNames);
   // Names the file and why it cannot be read; nothing is stored.
   void StartFromDefaults(const QString& name, const QString& why);
   // Works from here on on a private copy holding `text`, never on the file;

@@ -422,13 +422,17 @@ void Place(const PlacedFile& placed, const QString& path, const QString& elsewhe
 // "<version>.conf" every build before it wrote: a user who upgraded found
 // every setting back at its default, and the earlier file unused beside it.
 // With both there, the older was read; a file the user may not read gave the
-// defaults without a word, and at exit was said to be read-only.
+// defaults without a word, and at exit was said to be read-only. A damaged
+// newer ".ini" was put in the ".conf", which was then named as the damaged
+// file and set aside: every setting the ".ini" lacked went back to its default.
 TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesText) {
   using enum PlacedFile::Kind;
   const QString version = QString::fromStdString(Workspace::versionString);
   const QByteArray conf = "[General]\nLeftMargin=12\n";
   const QByteArray ini = "[General]\nLeftMargin=14\n";
-  const QByteArray damagedIni = "[General\nLeftMargin=14\n";
+  const QByteArray damagedConf = "[General\nLeftMargin=12\n";
+  const QByteArray damagedIni = "[General\r\nRightMargin=14\r\n";
+  const QByteArray merged = "[General]\nLeftMargin=12\nRightMargin=14\nTopMargin=3\n";
   const char* const kConfChosen =
       "The settings file changed last is '%conf'; the last release's '%ini' is older and left as it is.";
   const char* const kIniTaken =
@@ -436,6 +440,16 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
       "whose earlier settings are kept as '%conf.older'.";
   const char* const kConfReadOnly = "The settings file '%conf' cannot be written: it is read-only.";
   const char* const kDenied = "the file cannot be opened (Permission denied)";
+  const char* const kIniDamaged =
+      "The settings file '%ini' is not readable: it is left as it is. The settings that could not be read from it "
+      "keep their values from '%conf'.";
+  const char* const kIniPartTaken =
+      "The settings file changed last is the last release's '%ini', which is not readable whole: the settings read "
+      "from it are kept from now on in '%conf', where the others keep their values; the earlier settings of "
+      "'%conf' are kept as '%conf.older'.";
+  const char* const kIniReadNotStored =
+      "The settings file changed last is the last release's '%ini': its settings are read and not stored, since "
+      "'%conf' is left as it is: it is read-only.";
   const auto cannotBeRead = [&](const char* file) {
     return QString("The settings file '%1' cannot be read: %2. The settings start from their defaults and are not "
                    "stored.")
@@ -444,12 +458,14 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
   const struct {
     const char* what;
     PlacedFile conf{}, ini{};
-    QString leftMargin{};  // as read; null: not stored
+    QString leftMargin{}, rightMargin{};  // as read; null: not stored
     QString failure{};     // said at start
     QString choice{};      // said in the log
     QString unwritten{};   // said by a sync after a write; empty: written
     QByteArray confAfter{}, older{};  // after the sync; null: no such file
     QStringList files{};   // in the folder, the names shortened to their ends
+    bool saidAgain = false;  // at the next start, the files being as they were
+    bool idle = false;       // no setting is changed
   } cases[] = {
       {.what = "nothing stored yet", .confAfter = "[General]\nTopMargin=3\n", .files = {"conf"}},
       {.what = "the file every build but one wrote",
@@ -497,11 +513,11 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
        .conf = {kFile, conf, 2, 0444},
        .ini = {kFile, ini, 1},
        .leftMargin = "14",
-       .choice = "The settings file changed last is the last release's '%ini': its settings are read and not "
-                 "stored, since '%conf' is left as it is: it is read-only.",
+       .choice = kIniReadNotStored,
        .unwritten = kConfReadOnly,
        .confAfter = conf,
-       .files = {"conf", "ini"}},
+       .files = {"conf", "ini"},
+       .saidAgain = true},
       {.what = "the program's read-only and changed last",
        .conf = {kFile, conf, 1, 0444},
        .ini = {kFile, ini, 2},
@@ -514,14 +530,16 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
        .conf = {kUnreadable, conf, 0, 0},
        .failure = cannotBeRead("%conf"),
        .confAfter = conf,
-       .files = {"conf"}},
+       .files = {"conf"},
+       .saidAgain = true},
       {.what = "the program's one the user may not read, changed last",
        .conf = {kUnreadable, conf, 1, 0},
        .ini = {kFile, ini, 2},
        .failure = cannotBeRead("%conf"),
        .choice = kConfChosen,
        .confAfter = conf,
-       .files = {"conf", "ini"}},
+       .files = {"conf", "ini"},
+       .saidAgain = true},
       {.what = "the program's one the user may not read, the last release's changed last",
        .conf = {kUnreadable, conf, 2, 0},
        .ini = {kFile, ini, 1},
@@ -531,24 +549,33 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
                      .arg(kDenied),
        .unwritten = QString("The settings file '%conf' cannot be written: %1.").arg(kDenied),
        .confAfter = conf,
-       .files = {"conf", "ini"}},
+       .files = {"conf", "ini"},
+       .saidAgain = true},
       {.what = "only the last release's, which the user may not read",
        .ini = {kUnreadable, ini, 0, 0},
        .failure = cannotBeRead("%ini"),
-       .files = {"ini"}},
+       .files = {"ini"},
+       .saidAgain = true},
       {.what = "the last release's one the user may not read, changed last",
        .conf = {kFile, conf, 2},
        .ini = {kUnreadable, ini, 1, 0},
-       .failure = cannotBeRead("%ini"),
+       .leftMargin = "12",
+       .failure = QString("The settings file '%ini' cannot be read: %1. The settings are read from '%conf' and are "
+                          "not stored.")
+                      .arg(kDenied),
        .choice = "The settings file changed last is the last release's '%ini'; '%conf' is left as it is.",
+       .unwritten = "The settings file '%conf' cannot be written: the last release's '%ini', changed after it, "
+                    "cannot be read.",
        .confAfter = conf,
-       .files = {"conf", "ini"}},
+       .files = {"conf", "ini"},
+       .saidAgain = true},
       {.what = "the program's a pipe, the last release's a file",
        .conf = {kPipe},
        .ini = {kFile, ini, 1},
        .failure = "The settings file '%conf' cannot be read: the path is a pipe, not a file. The settings start "
                   "from their defaults and are not stored.",
-       .files = {"conf", "ini"}},
+       .files = {"conf", "ini"},
+       .saidAgain = true},
       {.what = "the last release's a pipe beside the program's file",
        .conf = {kFile, conf, 2},
        .ini = {kPipe, {}, 1},
@@ -556,7 +583,7 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
        .confAfter = conf + "TopMargin=3\n",
        .files = {"conf", "ini"}},
       {.what = "the program's damaged and changed last",
-       .conf = {kFile, "[General\nLeftMargin=12\n", 1},
+       .conf = {kFile, damagedConf, 1},
        .ini = {kFile, ini, 2},
        .leftMargin = "12",
        .failure = "The settings file '%conf' is not readable. It is kept as '%conf.damaged'; the settings that "
@@ -567,24 +594,68 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
       {.what = "the last release's damaged and changed last",
        .conf = {kFile, conf, 2},
        .ini = {kFile, damagedIni, 1},
-       .leftMargin = "14",
-       .failure = "The settings file '%conf' is not readable. It is kept as '%conf.damaged'; the settings that "
-                  "could not be read from it start from their defaults.",
-       .choice = kIniTaken,
-       .confAfter = ini + "TopMargin=3\n",
+       .leftMargin = "12",
+       .rightMargin = "14",
+       .failure = kIniDamaged,
+       .choice = kIniPartTaken,
+       .confAfter = merged,
        .older = conf,
-       .files = {"conf", "conf.damaged", "conf.older", "ini"}},
+       .files = {"conf", "conf.older", "ini"}},
+      {.what = "the last release's giving no setting and changed last, no setting changed",
+       .conf = {kFile, conf, 2},
+       .ini = {kFile, "[General]\nFooterText=J\xFCrgen\n", 1},
+       .leftMargin = "12",
+       .failure = kIniDamaged,
+       .choice = kIniPartTaken,
+       .confAfter = conf,
+       .older = conf,
+       .files = {"conf", "conf.older", "ini"},
+       .idle = true},
+      {.what = "both damaged, the last release's changed last",
+       .conf = {kFile, damagedConf, 2},
+       .ini = {kFile, damagedIni, 1},
+       .leftMargin = "12",
+       .rightMargin = "14",
+       .failure = QString(kIniDamaged) +
+                  "\n\nThe settings file '%conf' is not readable. It is kept as '%conf.damaged'; the settings that "
+                  "could not be read from it start from their defaults.",
+       .choice = "The settings file changed last is the last release's '%ini', which is not readable whole: the "
+                 "settings read from it are kept from now on in '%conf', where the others keep their values.",
+       .confAfter = merged,
+       .files = {"conf", "conf.damaged", "ini"}},
+      {.what = "only the last release's, damaged and read-only",
+       .ini = {kFile, damagedIni, 0, 0444},
+       .rightMargin = "14",
+       .failure = "The settings file '%ini' is not readable: it is left as it is. The settings that could not be "
+                  "read from it start from their defaults.",
+       .choice = "The settings read from the last release's '%ini', which is not readable whole, are kept from now "
+                 "on in '%conf'.",
+       .confAfter = "[General]\nRightMargin=14\nTopMargin=3\n",
+       .files = {"conf", "ini"}},
       {.what = "the last release's damaged and changed last, the program's read-only",
        .conf = {kFile, conf, 2, 0444},
        .ini = {kFile, damagedIni, 1},
-       .leftMargin = "14",
-       .failure = "The settings file '%ini' is not readable: it is left as it is. The settings that could not be "
-                  "read from it start from their defaults.",
-       .choice = "The settings file changed last is the last release's '%ini': its settings are read and not "
-                 "stored, since '%conf' is left as it is: it is read-only.",
+       .leftMargin = "12",
+       .rightMargin = "14",
+       .failure = kIniDamaged,
+       .choice = kIniReadNotStored,
        .unwritten = kConfReadOnly,
        .confAfter = conf,
-       .files = {"conf", "ini"}},
+       .files = {"conf", "ini"},
+       .saidAgain = true},
+      {.what = "both damaged, the last release's changed last, the program's read-only",
+       .conf = {kFile, damagedConf, 2, 0444},
+       .ini = {kFile, damagedIni, 1},
+       .leftMargin = "12",
+       .rightMargin = "14",
+       .failure = QString(kIniDamaged) +
+                  "\n\nThe settings file '%conf' is not readable, and it is read-only: it is left as it is. The "
+                  "settings that could not be read from it start from their defaults.",
+       .choice = kIniReadNotStored,
+       .unwritten = kConfReadOnly,
+       .confAfter = damagedConf,
+       .files = {"conf", "ini"},
+       .saidAgain = true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -603,14 +674,16 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
 
     bool synced = false;
     QString error;
+    const bool asAnother = c.conf.kind == kUnreadable || c.ini.kind == kUnreadable;
     {
-      const AsAnotherUser asAnother(c.conf.kind == kUnreadable || c.ini.kind == kUnreadable);
+      const AsAnotherUser another(asAnother);
       platform::QtSettingsStore store(version, TOptionsForm::StoredSettingNames());
       EXPECT_EQ(store.TakeReadFailure(), withPaths(c.failure));
       EXPECT_EQ(store.TakeFileChoice(), withPaths(c.choice));
       EXPECT_EQ(store.TakeReadFailure() + store.TakeFileChoice(), QString());  // said once
       EXPECT_EQ(store.Read("LeftMargin").toString(), c.leftMargin);
-      store.Write("TopMargin", QStringLiteral("3"));
+      EXPECT_EQ(store.Read("RightMargin").toString(), c.rightMargin);
+      if (!c.idle) store.Write("TopMargin", QStringLiteral("3"));
       synced = store.Sync(&error);
     }
     EXPECT_EQ(error, withPaths(c.unwritten));
@@ -628,6 +701,8 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
     if (!c.older.isNull()) {
       EXPECT_EQ(ModeOf(confFile + ".older"), c.conf.mode);
     }
+    // Only the program's own damaged text is set aside as damaged.
+    EXPECT_EQ(BytesOf(confFile + ".damaged"), c.files.contains("conf.damaged") ? c.conf.bytes : QByteArray());
     if (c.ini.kind != kPipe) {
       EXPECT_EQ(BytesOf(iniPath), c.ini.bytes);
     }
@@ -635,11 +710,18 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
     for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
       files << name.mid(QStringLiteral("2.0.0 BETA 14.").size());
     EXPECT_EQ(files, c.files);
-    // The program's file holds from then on: what was taken is taken once.
-    if (c.unwritten.isEmpty() && !c.leftMargin.isNull()) {
+    // The next start reads the same settings, from the program's file once
+    // it was written, and says again only what still stands.
+    {
+      const AsAnotherUser another(asAnother);
       platform::QtSettingsStore again(version, TOptionsForm::StoredSettingNames());
+      EXPECT_EQ(again.TakeReadFailure(), c.saidAgain ? withPaths(c.failure) : QString());
+      EXPECT_EQ(again.TakeFileChoice(), c.saidAgain           ? withPaths(c.choice)
+                                        : c.ini.kind == kFile ? withPaths(kConfChosen)
+                                                              : QString());
       EXPECT_EQ(again.Read("LeftMargin").toString(), c.leftMargin);
-      EXPECT_EQ(again.Read("TopMargin").toString(), "3");
+      EXPECT_EQ(again.Read("RightMargin").toString(), c.rightMargin);
+      EXPECT_EQ(again.Read("TopMargin").toString(), c.confAfter.contains("TopMargin=3\n") ? "3" : "");
     }
   }
 }
