@@ -124,6 +124,7 @@ bool ReadableValue(const QVariant& value) {
 // Sets in `into` the settings the program stores that the file gives with
 // values as the program wrote them: what a damaged file still gives.
 void CarryOver(const QString& from, const QStringList& settingNames, QSettings& into) {
+  if (from.isEmpty()) return;
   const QSettings old(from, kFormat);
   for (const QString& key : old.allKeys())
     if (settingNames.contains(key) && ReadableValue(old.value(key))) into.setValue(key, old.value(key));
@@ -165,7 +166,12 @@ QString LeftUnreadable(const QString& name, const QString& readOnly, const QStri
       .arg(name, readOnly, others);
 }
 
-const QString kDefaults = QStringLiteral("start from their defaults");
+// Where the settings a file could not give come from: the other file, or
+// their defaults when there is none.
+QString Others(const QString& other) {
+  return other.isEmpty() ? QStringLiteral("start from their defaults")
+                         : QStringLiteral("are read from '%1'").arg(other);
+}
 
 // The last release's file read in place of the program's, which is left as
 // it is for the reason given.
@@ -233,10 +239,16 @@ QtSettingsStore::QtSettingsStore(const QString& versionString, const QStringList
     return;
   }
   if (!ChangedAfter(earlier, own)) {
+    // What the program's file cannot give, the older file still may.
+    const bool fellBack = Open(own, settingNames, QString(), NotReadable(earlier).isEmpty() ? earlier : QString());
     fileChoice_ =
-        QStringLiteral("The settings file changed last is '%1'; the last release's '%2' is older and left as it is.")
-            .arg(own, earlier);
-    Open(own, settingNames, QString());
+        fellBack ? QStringLiteral(
+                       "The settings file changed last is '%1', which cannot be read whole: the settings it "
+                       "does not give are read from the last release's '%2', which is older and left as it is.")
+                       .arg(own, earlier)
+                 : QStringLiteral(
+                       "The settings file changed last is '%1'; the last release's '%2' is older and left as it is.")
+                       .arg(own, earlier);
     return;
   }
 
@@ -255,7 +267,7 @@ QtSettingsStore::QtSettingsStore(const QString& versionString, const QStringList
     // would leave them older, never to be taken once it can be read.
     Open(own, settingNames,
          Unwritable(own, QStringLiteral("the last release's '%1', changed after it, cannot be read").arg(earlier)));
-    readFailure_ = AndThen(CannotBeRead(earlier, why, QStringLiteral("are read from '%1'").arg(own)), readFailure_);
+    readFailure_ = AndThen(CannotBeRead(earlier, why, Others(own)), readFailure_);
     return;
   }
   if (!Readable(WithoutEditorMarks(BytesOf(earlier))) && (ownReadable || !Present(own))) {
@@ -286,8 +298,7 @@ void QtSettingsStore::TakeReadablePart(const QString& earlier, const QString& ow
   if (ownThere && left.isEmpty() && Readable(WithoutEditorMarks(BytesOf(own)))) left = KeepEarlier(own, &kept);
   Open(own, settingNames, left.isEmpty() ? QString() : Unwritable(own, left));
   CarryOver(earlier, settingNames, *settings_);
-  const QString others = ownThere ? QStringLiteral("keep their values from '%1'").arg(own) : kDefaults;
-  readFailure_ = AndThen(LeftUnreadable(earlier, QString(), others), readFailure_);
+  readFailure_ = AndThen(LeftUnreadable(earlier, QString(), Others(ownThere ? own : QString())), readFailure_);
   if (!left.isEmpty()) {
     fileChoice_ = ReadNotStored(earlier, own, left);
     return;
@@ -316,15 +327,18 @@ QtSettingsStore::QtSettingsStore(const File& file, const QStringList& settingNam
   Open(file.name, settingNames, QString());
 }
 
-void QtSettingsStore::Open(const QString& file, const QStringList& settingNames, const QString& unwritten) {
+bool QtSettingsStore::Open(const QString& file, const QStringList& settingNames, const QString& unwritten,
+                           const QString& older) {
   const QString name = LinkedFile(file);
   if (!Present(name)) {
     settings_ = std::make_unique<QSettings>(name, kFormat);
-    return;
+    return false;
   }
   if (const QString why = Unreadable(name); !why.isEmpty()) {
-    StartFromDefaults(name, why);
-    return;
+    readFailure_ = CannotBeRead(name, why, Others(older));
+    Detach(QByteArray(), QString());
+    CarryOver(older, settingNames, *settings_);
+    return !older.isEmpty();
   }
   const bool readOnly = !unwritten.isEmpty() || ReadOnly(name);
   const QString unwritable = unwritten.isEmpty() ? Unwritable(name, QStringLiteral("it is read-only")) : unwritten;
@@ -334,19 +348,20 @@ void QtSettingsStore::Open(const QString& file, const QStringList& settingNames,
     // The file is put back without the marks when it may be written.
     if (readOnly || (text.size() != bytes.size() && !Rewrite(name, text).isEmpty())) {
       Detach(text, unwritable);
-      return;
+      return false;
     }
     settings_ = std::make_unique<QSettings>(name, kFormat);
-    return;
+    return false;
   }
 
   // What could be read goes into a file written afresh.
   if (readOnly) {
     readFailure_ =
-        LeftUnreadable(name, ReadOnly(name) ? QStringLiteral(", and it is read-only") : QString(), kDefaults);
+        LeftUnreadable(name, ReadOnly(name) ? QStringLiteral(", and it is read-only") : QString(), Others(older));
     Detach(QByteArray(), unwritable);
+    CarryOver(older, settingNames, *settings_);
     CarryOver(name, settingNames, *settings_);
-    return;
+    return !older.isEmpty();
   }
   const QString kept = FreeName(name + QStringLiteral(".damaged"));
   QFile damaged(name);
@@ -354,12 +369,12 @@ void QtSettingsStore::Open(const QString& file, const QStringList& settingNames,
     readFailure_ = QStringLiteral("The settings file '%1' is not readable, and it cannot be kept as '%2' (%3).")
                        .arg(name, kept, damaged.errorString());
     settings_ = std::make_unique<QSettings>(name, kFormat);
-    return;
+    return false;
   }
   readFailure_ = QStringLiteral(
                      "The settings file '%1' is not readable. It is kept as '%2'; the settings that could not be "
-                     "read from it start from their defaults.")
-                     .arg(name, kept);
+                     "read from it %3.")
+                     .arg(name, kept, Others(older));
   // The fresh file takes the mode of the one it replaces.
   QFile fresh(name);
   if (fresh.open(QIODevice::WriteOnly)) {
@@ -367,13 +382,15 @@ void QtSettingsStore::Open(const QString& file, const QStringList& settingNames,
     fresh.setPermissions(QFile::permissions(kept));
   }
   settings_ = std::make_unique<QSettings>(name, kFormat);
+  CarryOver(older, settingNames, *settings_);
   CarryOver(kept, settingNames, *settings_);
+  return !older.isEmpty();
 }
 
 QtSettingsStore::~QtSettingsStore() = default;
 
 void QtSettingsStore::StartFromDefaults(const QString& name, const QString& why) {
-  readFailure_ = CannotBeRead(name, why, kDefaults);
+  readFailure_ = CannotBeRead(name, why, Others(QString()));
   Detach(QByteArray(), QString());
 }
 

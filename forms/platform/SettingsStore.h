@@ -50,6 +50,8 @@ class QtSettingsStore : public SettingsStore {
   //    damaged file;
   //  - when the user may not read the ".ini", the program's file is read and
   //    nothing is stored.
+  // When the program's file is changed last but is damaged or the user may
+  // not read it, the settings it cannot give are read from the ".ini".
   QtSettingsStore(const QString& versionString, const QStringList& settingNames);
   // A store in the given file; a link is followed to the file it names, which
   // is read and written in its place, keeping its mode. `settingNames` are
@@ -75,7 +77,11 @@ class QtSettingsStore : public SettingsStore {
  private:
   // Reads the file as the constructor on a file says. With `unwritten`
   // given, the file is never written: a sync after a write fails with it.
-  void Open(const QString& file, const QStringList& settingNames, const QString& unwritten);
+  // The settings a damaged or unreadable file cannot give are read from
+  // `older` when it is given, instead of starting from their defaults;
+  // whether they were.
+  bool Open(const QString& file, const QStringList& settingNames, const QString& unwritten,
+            const QString& older = QString());
   // The last release's damaged file, changed last, beside the program's
   // file readable by the user or none: the settings it gives are taken over
   // the program's, and kept in its file when it may be written.

@@ -425,11 +425,14 @@ void Place(const PlacedFile& placed, const QString& path, const QString& elsewhe
 // defaults without a word, and at exit was said to be read-only. A damaged
 // newer ".ini" was put in the ".conf", which was then named as the damaged
 // file and set aside: every setting the ".ini" lacked went back to its default.
+// A damaged or unreadable ".conf" changed last gave defaults where the older
+// ".ini" still held the user's settings.
 TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesText) {
   using enum PlacedFile::Kind;
   const QString version = QString::fromStdString(Workspace::versionString);
   const QByteArray conf = "[General]\nLeftMargin=12\n";
   const QByteArray ini = "[General]\nLeftMargin=14\n";
+  const QByteArray iniWithRight = "[General]\nLeftMargin=14\nRightMargin=14\n";
   const QByteArray damagedConf = "[General\nLeftMargin=12\n";
   const QByteArray damagedIni = "[General\r\nRightMargin=14\r\n";
   const QByteArray merged = "[General]\nLeftMargin=12\nRightMargin=14\nTopMargin=3\n";
@@ -438,11 +441,14 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
   const char* const kIniTaken =
       "The settings file changed last is the last release's '%ini': its settings are kept from now on in '%conf', "
       "whose earlier settings are kept as '%conf.older'.";
+  const char* const kConfPartRead =
+      "The settings file changed last is '%conf', which cannot be read whole: the settings it does not give are "
+      "read from the last release's '%ini', which is older and left as it is.";
   const char* const kConfReadOnly = "The settings file '%conf' cannot be written: it is read-only.";
   const char* const kDenied = "the file cannot be opened (Permission denied)";
   const char* const kIniDamaged =
       "The settings file '%ini' is not readable: it is left as it is. The settings that could not be read from it "
-      "keep their values from '%conf'.";
+      "are read from '%conf'.";
   const char* const kIniPartTaken =
       "The settings file changed last is the last release's '%ini', which is not readable whole: the settings read "
       "from it are kept from now on in '%conf', where the others keep their values; the earlier settings of "
@@ -535,8 +541,11 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
       {.what = "the program's one the user may not read, changed last",
        .conf = {kUnreadable, conf, 1, 0},
        .ini = {kFile, ini, 2},
-       .failure = cannotBeRead("%conf"),
-       .choice = kConfChosen,
+       .leftMargin = "14",
+       .failure = QString("The settings file '%conf' cannot be read: %1. The settings are read from '%ini' and are "
+                          "not stored.")
+                      .arg(kDenied),
+       .choice = kConfPartRead,
        .confAfter = conf,
        .files = {"conf", "ini"},
        .saidAgain = true},
@@ -584,13 +593,44 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
        .files = {"conf", "ini"}},
       {.what = "the program's damaged and changed last",
        .conf = {kFile, damagedConf, 1},
-       .ini = {kFile, ini, 2},
+       .ini = {kFile, iniWithRight, 2},
        .leftMargin = "12",
+       .rightMargin = "14",
        .failure = "The settings file '%conf' is not readable. It is kept as '%conf.damaged'; the settings that "
-                  "could not be read from it start from their defaults.",
-       .choice = kConfChosen,
-       .confAfter = conf + "TopMargin=3\n",
+                  "could not be read from it are read from '%ini'.",
+       .choice = kConfPartRead,
+       .confAfter = merged,
        .files = {"conf", "conf.damaged", "ini"}},
+      {.what = "the program's damaged, read-only and changed last",
+       .conf = {kFile, damagedConf, 1, 0444},
+       .ini = {kFile, iniWithRight, 2},
+       .leftMargin = "12",
+       .rightMargin = "14",
+       .failure = "The settings file '%conf' is not readable, and it is read-only: it is left as it is. The "
+                  "settings that could not be read from it are read from '%ini'.",
+       .choice = kConfPartRead,
+       .unwritten = kConfReadOnly,
+       .confAfter = damagedConf,
+       .files = {"conf", "ini"},
+       .saidAgain = true},
+      {.what = "both damaged, the program's changed last",
+       .conf = {kFile, damagedConf, 1},
+       .ini = {kFile, damagedIni, 2},
+       .leftMargin = "12",
+       .rightMargin = "14",
+       .failure = "The settings file '%conf' is not readable. It is kept as '%conf.damaged'; the settings that "
+                  "could not be read from it are read from '%ini'.",
+       .choice = kConfPartRead,
+       .confAfter = merged,
+       .files = {"conf", "conf.damaged", "ini"}},
+      {.what = "the program's damaged, the last release's changed last",
+       .conf = {kFile, damagedConf, 2},
+       .ini = {kFile, ini, 1},
+       .leftMargin = "14",
+       .choice = kIniTaken,
+       .confAfter = ini + "TopMargin=3\n",
+       .older = damagedConf,
+       .files = {"conf", "conf.older", "ini"}},
       {.what = "the last release's damaged and changed last",
        .conf = {kFile, conf, 2},
        .ini = {kFile, damagedIni, 1},
@@ -706,10 +746,13 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
     if (c.ini.kind != kPipe) {
       EXPECT_EQ(BytesOf(iniPath), c.ini.bytes);
     }
-    QStringList files;
-    for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
-      files << name.mid(QStringLiteral("2.0.0 BETA 14.").size());
-    EXPECT_EQ(files, c.files);
+    const auto files = [&] {
+      QStringList ends;
+      for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        ends << name.mid(QStringLiteral("2.0.0 BETA 14.").size());
+      return ends;
+    };
+    EXPECT_EQ(files(), c.files);
     // The next start reads the same settings, from the program's file once
     // it was written, and says again only what still stands.
     {
@@ -722,7 +765,11 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
       EXPECT_EQ(again.Read("LeftMargin").toString(), c.leftMargin);
       EXPECT_EQ(again.Read("RightMargin").toString(), c.rightMargin);
       EXPECT_EQ(again.Read("TopMargin").toString(), c.confAfter.contains("TopMargin=3\n") ? "3" : "");
+      again.Write("TopMargin", QStringLiteral("4"));
+      again.Sync(nullptr);
     }
+    // Nothing more is set aside or kept.
+    EXPECT_EQ(files(), c.files);
   }
 }
 
