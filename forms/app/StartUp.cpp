@@ -56,16 +56,19 @@ std::vector<QWidget*> CreateSharedWindows(Tosko98form& main) {
 std::unique_ptr<Tosko98form> StartUp(std::unique_ptr<TSplashForm> splash, const std::function<void()>& wait) {
   auto main = std::make_unique<Tosko98form>();
   CreateSharedWindows(*main);
-  // Below the log's header, which the log writes as it is made.
+  // Below the log's header, which the log writes as it is made: which file
+  // gave the settings, then which could not be read, once the options window
+  // took what it could.
+  TLogForm* log = main->workspace.forms.LogForm;
   const QString fileChoice = platform::services().settings->TakeFileChoice();
-  if (!fileChoice.isEmpty()) main->workspace.forms.LogForm->Add(fileChoice);
+  if (!fileChoice.isEmpty()) log->Add(fileChoice);
+  const QString readFailure = platform::services().settings->TakeReadFailure();
+  log->AddStrings(readFailure.split(QLatin1Char('\n'), Qt::SkipEmptyParts));
   wait();
   splash->hide();
   splash.reset();
   main->showMaximized();
-  // Named once, in a plain box as every settings error is, after the options
-  // window took what it could.
-  const QString readFailure = platform::services().settings->TakeReadFailure();
+  // Named once, in a plain box as every settings error is.
   if (!readFailure.isEmpty()) platform::ShowPlain(readFailure);
   return main;
 }

@@ -214,13 +214,37 @@ TEST(MainWindowStartUp, TheSettingsBoxIsShownOnceTheSplashIsGone) {
   EXPECT_EQ(Fakes().messages.shown[0].text, failure);
 }
 
-// With the settings of two builds there, the older was read without a word.
+// With the settings of two builds there, the older was read without a word;
+// the file that could not be read was named in a box the log kept no trace
+// of, so the log of a start said nothing of which file was damaged.
 TEST(MainWindowStartUp, TheLogSaysBelowItsHeaderWhichSettingsFileWasRead) {
-  const QString choice = QStringLiteral("The settings file changed last is 'settings.conf'.");
-  Fakes().settings.fileChoice = choice;
-  const auto main = StartUp(std::make_unique<TSplashForm>(), [] {});
-  EXPECT_EQ(main->workspace.forms.LogForm->Lines().mid(5), QStringList{choice});
-  EXPECT_TRUE(Fakes().messages.shown.empty());
+  const QString choice = QStringLiteral(
+      "The settings file changed last is 'settings.ini', which is not readable "
+      "whole: the others keep their values from 'settings.conf'.");
+  const QString ini = QStringLiteral("The settings file 'settings.ini' is not readable.");
+  const QString conf = QStringLiteral("The settings file 'settings.conf' is not readable.");
+  const struct {
+    const char* what;
+    QString choice, failure;
+    QStringList logged;  // below the header
+  } cases[] = {
+      {"a choice", choice, {}, {choice}},
+      {"a damaged file", {}, conf, {conf}},
+      {"a choice and two damaged files", choice, ini + "\n\n" + conf, {choice, ini, conf}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fakes().messages.shown.clear();
+    Fakes().settings.fileChoice = c.choice;
+    Fakes().settings.readFailure = c.failure;
+    const auto main = StartUp(std::make_unique<TSplashForm>(), [] {});
+    EXPECT_EQ(main->workspace.forms.LogForm->Lines().mid(5), c.logged);
+    // The box shows the failure whole, once.
+    ASSERT_EQ(Fakes().messages.shown.size(), c.failure.isEmpty() ? 0u : 1u);
+    if (!c.failure.isEmpty()) {
+      EXPECT_EQ(Fakes().messages.shown[0].text, c.failure);
+    }
+  }
 }
 
 struct MenuRow {
