@@ -278,7 +278,9 @@ bool CParSet::ReadXml(const std::string& path, std::shared_ptr<CStructure>& netw
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) throw textio::FileError(path, 0, "cannot read the file");
     textio::CheckControlCharacters(path, text);
-    XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+    // References are left as written and decoded as each value is read
+    // (parxml::Text, parxml::Attribute), where one to NUL is seen.
+    XMLDocument doc(false, tinyxml2::PRESERVE_WHITESPACE);
     if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
       if (error) *error = textio::FileError(path, doc.ErrorLineNum(), LoadError(doc)).what();
       return false;

@@ -1,9 +1,13 @@
 #include "ParXml.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <iterator>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "TextFile.h"
 
@@ -21,15 +25,52 @@ void Fail(const XMLElement& at, const std::string& what) { throw XmlError(at.Get
 
 namespace {
 
-// A character reference ("&#12;") puts into a value a control character
-// that the file's bytes do not hold: refused as in a line. Line ends are
-// XML's own blanks.
-const char* Checked(const XMLElement& element, const char* value, const std::string& what) {
-  if (value == nullptr) return value;
-  std::string text(value);
-  std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
-  if (textio::HoldsControlCharacter(text)) Fail(element, textio::ControlCharacterFault(text, what));
-  return value;
+// The value with its references replaced as the library replaces them. The
+// reader leaves them to this: the library ends a value at a reference to
+// NUL ("&#0;", "&#x00;", "&#;"), which cut "12&#0;00000" to 12 unseen. The
+// library's own decoding of a character reference is used, so that every
+// form it takes (leading zeros, digits past 32 bits) gives what it gives.
+std::string Decoded(const XMLElement& element, const char* value) {
+  if (element.GetDocument()->ProcessEntities()) return value;  // decoded already
+  static constexpr struct {
+    std::string_view name;  // with its ';'
+    char character;
+  } kEntities[] = {{"quot;", '"'}, {"amp;", '&'}, {"apos;", '\''}, {"lt;", '<'}, {"gt;", '>'}};
+  std::string text;
+  for (const char* p = value; *p != '\0';) {
+    if (*p == '&' && p[1] == '#') {
+      char character[8];
+      int length = 0;
+      if (const char* after = tinyxml2::XMLUtil::GetCharacterRef(p, character, &length)) {
+        text.append(character, static_cast<std::size_t>(length));
+        p = after;
+        continue;
+      }
+    } else if (*p == '&') {
+      const std::string_view rest(p + 1);
+      const auto entity = std::find_if(std::begin(kEntities), std::end(kEntities),
+                                       [rest](const auto& e) { return rest.starts_with(e.name); });
+      if (entity != std::end(kEntities)) {
+        text += entity->character;
+        p += 1 + entity->name.size();
+        continue;
+      }
+    }
+    text += *p++;
+  }
+  return text;
+}
+
+// A character reference ("&#12;", "&#x0;") puts into a value a control
+// character that the file's bytes do not hold: refused as in a line. Line
+// ends are XML's own blanks.
+std::optional<std::string> Checked(const XMLElement& element, const char* value, const std::string& what) {
+  if (value == nullptr) return std::nullopt;
+  std::string text = Decoded(element, value);
+  std::string blanksOut = text;
+  std::erase_if(blanksOut, [](char c) { return c == '\r' || c == '\n'; });
+  if (textio::HoldsControlCharacter(blanksOut)) Fail(element, textio::ControlCharacterFault(blanksOut, what));
+  return text;
 }
 
 }  // namespace
@@ -67,9 +108,9 @@ const XMLElement* NextNamed(const XMLElement& element, const char* name) {
 }
 
 std::string Attribute(const XMLElement& element, const char* name) {
-  const char* value = Checked(element, element.Attribute(name), "attribute " + Quoted(name));
-  if (value == nullptr) Fail(element, "element " + Quoted(element.Name()) + " has no attribute " + Quoted(name));
-  return value;
+  std::optional<std::string> value = Checked(element, element.Attribute(name), "attribute " + Quoted(name));
+  if (!value) Fail(element, "element " + Quoted(element.Name()) + " has no attribute " + Quoted(name));
+  return std::move(*value);
 }
 
 long LongAttribute(const XMLElement& element, const char* name) {
@@ -85,8 +126,7 @@ void ExpectAttribute(const XMLElement& element, const char* name, const char* te
 }
 
 std::string Text(const XMLElement& element) {
-  const char* text = Checked(element, element.GetText(), "the text of " + Quoted(element.Name()));
-  return text == nullptr ? std::string() : std::string(text);
+  return Checked(element, element.GetText(), "the text of " + Quoted(element.Name())).value_or(std::string());
 }
 
 double DoubleText(const XMLElement& element) {

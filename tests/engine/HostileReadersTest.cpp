@@ -683,13 +683,14 @@ TEST(HostileReaders, LineEndsAnywhereInTheFileAreReadOrRefusedAtTheirLine) {
 // another reach, a Ctrl-Z in a .dat value read "2.\x1A5" as 2, an .obs line
 // holding one was skipped. Every reader refuses the line, at its line, with
 // the character and the word around it shown; in XML a character reference
-// to one is refused at its element.
+// to one is refused at its element, in every form the library decodes: a
+// reference to NUL ended the value unseen ("12&#x0;00000" read as 12).
 TEST(HostileReaders, AControlCharacterInsideALineIsRefusedAtItsLineByEveryReader) {
   const struct {
     const char* reader;
-    std::string from;        // empty: before the last digit of the file
-    std::string to;          // '#' stands for the control character
-    bool reference = false;  // '#' as an XML character reference
+    std::string from;                // empty: before the last digit of the file
+    std::string to;                  // '#' stands for the control character
+    const char* reference = nullptr;  // '#' as this XML character reference (printf, given the code)
   } cases[] = {
       {".par", "Dee test set", "Dee #test set"},
       {".par", "1.24", "1.2#4"},
@@ -697,8 +698,14 @@ TEST(HostileReaders, AControlCharacterInsideALineIsRefusedAtItsLineByEveryReader
       {".par", "R1\r\nUpper Dee", "R#1\r\nUpper Dee"},
       {"XML", ">365<", ">36#5<"},
       {"XML", ">7/3/2001<", ">7/3#/2001<"},
-      {"XML", ">365<", ">36#5<", true},
-      {"XML", "name=\"Moor House \"", "name=\"Moor #House \"", true},
+      {"XML", ">365<", ">36#5<", "&#%d;"},
+      {"XML", ">365<", ">36#5<", "&#x%X;"},
+      {"XML", ">1.3333333333333333<", ">1.3#333333333333333<", "&#000%d;"},
+      {"XML", ">1.3333333333333333<", ">1.3#333333333333333<", "&#x1000000%02X;"},  // the 9th digit wraps to 0
+      {"XML", "name=\"Moor House \"", "name=\"Moor #House \"", "&#%d;"},
+      {"XML", "name=\"Moor House \"", "name=\"Moor #House \"", "&#x%.0x;"},  // NUL: "&#x;", no digits
+      {"XML", "description=\"Moor", "description=\"M#oor", "&#x00%x;"},
+      {"XML", "name=\"Forest\"", "name=\"For#est\"", "&#%.0d;"},
       {"version 1.0 import", "100.1\t", "100.#1\t"},
       {".ssf", "System name: Dee", "System name: D#ee"},
       {".ssf", "STREAM ID: trib2", "STREAM ID: t#rib2"},
@@ -724,15 +731,14 @@ TEST(HostileReaders, AControlCharacterInsideALineIsRefusedAtItsLineByEveryReader
   for (const char c : {'\0', '\x01', '\v', '\f', '\x1A', '\x1B', '\x7F'}) {
     const std::string shown = textio::Visible(std::string(1, c));
     for (const auto& row : cases) {
-      if (row.reference && c == '\0') continue;  // no character reference names a NUL
-      SCOPED_TRACE(std::string(row.reader) + " " + textio::Visible(row.to) + " with " + shown);
+      SCOPED_TRACE(std::string(row.reader) + " " + textio::Visible(row.to) + " with " + shown +
+                   (row.reference ? std::string(" as ") + row.reference : ""));
       const std::optional<Reader> r = ReaderNamed(row.reader);
       if (!r) continue;
       test::TempDir dir;
       std::size_t at = 0;  // where the character goes
       std::string put = row.to;
-      put.replace(put.find('#'), 1,
-                  row.reference ? "&#" + std::to_string(static_cast<int>(c)) + ";" : std::string(1, c));
+      put.replace(put.find('#'), 1, row.reference ? textio::Format(row.reference, c) : std::string(1, c));
       std::string edited;
       const std::string read = ReadEdited(*r, dir, [&](const std::string& b) {
         at = row.from.empty() ? b.find_last_of("0123456789") : b.find(row.from);

@@ -242,7 +242,10 @@ CStream StreamOf(const std::string& id, std::uint16_t order, const std::vector<s
 }  // namespace
 
 TEST(ParameterXmlFileTest, WrittenSetReadsBackBitForBit) {
-  const std::vector<std::string> units = {"Forest", "Moor", "Arable land", "Peat", "Grass", "Urban"};
+  // A name the writer escapes comes back as it was: the reader decodes
+  // the references itself.
+  const std::vector<std::string> units = {"Forest", "Moor", "Arable land", "Peat", "Grass", "Urban",
+                                          "Sand & <\"grit\"> it's"};
   const std::vector<std::string> reaches = {"R1", "R2", "R3"};
   CParSet written = MakeSet(units, reaches);
   CStructure network = ChainOf(written, reaches);
