@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <string_view>
@@ -45,6 +46,20 @@ std::string Decoded(const XMLElement& element, const char* value) {
         text.append(character, static_cast<std::size_t>(length));
         p = after;
         continue;
+      }
+      // "&#X0;" is no reference to XML, and the library keeps it as written;
+      // other programs read it as one, so a control character it names is
+      // refused as well. Any other stays as it is read today.
+      if (const char* end = std::strchr(p, ';'); p[2] == 'X' && end != nullptr) {
+        std::string lower(p, end + 1);
+        lower[2] = 'x';
+        const bool named = tinyxml2::XMLUtil::GetCharacterRef(lower.c_str(), character, &length) != nullptr;
+        if (named && length == 1 && character[0] != '\r' && character[0] != '\n' &&
+            textio::HoldsControlCharacter(std::string_view(character, 1))) {
+          text += character[0];
+          p = end + 1;
+          continue;
+        }
       }
     } else if (*p == '&') {
       const std::string_view rest(p + 1);

@@ -683,8 +683,9 @@ TEST(HostileReaders, LineEndsAnywhereInTheFileAreReadOrRefusedAtTheirLine) {
 // another reach, a Ctrl-Z in a .dat value read "2.\x1A5" as 2, an .obs line
 // holding one was skipped. Every reader refuses the line, at its line, with
 // the character and the word around it shown; in XML a character reference
-// to one is refused at its element, in every form the library decodes: a
-// reference to NUL ended the value unseen ("12&#x0;00000" read as 12).
+// to one is refused at its element, in every form the library decodes and
+// as "&#X0;", which it keeps as written: a reference to NUL ended the value
+// unseen ("12&#x0;00000" read as 12).
 TEST(HostileReaders, AControlCharacterInsideALineIsRefusedAtItsLineByEveryReader) {
   const struct {
     const char* reader;
@@ -706,6 +707,8 @@ TEST(HostileReaders, AControlCharacterInsideALineIsRefusedAtItsLineByEveryReader
       {"XML", "name=\"Moor House \"", "name=\"Moor #House \"", "&#x%.0x;"},  // NUL: "&#x;", no digits
       {"XML", "description=\"Moor", "description=\"M#oor", "&#x00%x;"},
       {"XML", "name=\"Forest\"", "name=\"For#est\"", "&#%.0d;"},
+      {"XML", ">365<", ">36#5<", "&#X%X;"},
+      {"XML", "description=\"Moor", "description=\"M#oor", "&#X0%02X;"},
       {"version 1.0 import", "100.1\t", "100.#1\t"},
       {".ssf", "System name: Dee", "System name: D#ee"},
       {".ssf", "STREAM ID: trib2", "STREAM ID: t#rib2"},
