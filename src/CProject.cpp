@@ -1,7 +1,5 @@
 #include "CProject.h"
 
-#include <cctype>
-#include <filesystem>
 #include <istream>
 #include <iterator>
 #include <ostream>
@@ -59,27 +57,7 @@ class ProjectLines {
   int line_ = 0;
 };
 
-namespace fs = std::filesystem;
-
 bool Recorded(const std::string& path) { return !path.empty() && path != CProject::kNone; }
-
-// A full path also when the file was written on a system with drive letters
-// (C:\Data) or network shares (\\server\data): such a path is never taken
-// as relative to the project's folder.
-bool Absolute(const std::string& path) {
-  if (fs::path(path).is_absolute()) return true;
-  const bool drive = path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
-                     (path[2] == '\\' || path[2] == '/');
-  return drive || path.rfind("\\\\", 0) == 0;
-}
-
-// The folder of a project file, as a full path.
-fs::path FolderOf(const std::string& file) {
-  std::error_code failed;
-  fs::path full = fs::absolute(fs::path(file), failed);
-  if (failed) full = fs::path(file);
-  return full.lexically_normal().parent_path();
-}
 
 void WriteList(std::ostream& out, const std::vector<std::string>& list) {
   textio::PutLine(out, std::to_string(list.size()));
@@ -185,25 +163,12 @@ void CProject::MapPaths(const std::function<std::string(const std::string&)>& ma
     if (Recorded(*slot)) *slot = map(*slot);
 }
 
-std::string CProject::RelativeTo(const std::string& folder, const std::string& file) {
-  if (!fs::path(file).is_absolute()) return file;
-  const fs::path full = fs::path(file).lexically_normal();
-  const fs::path relative = full.lexically_relative(fs::path(folder));
-  if (relative.empty() || *relative.begin() == "..") return file;
-  return relative.string();
-}
-
-std::string CProject::ResolvedFrom(const std::string& folder, const std::string& file) {
-  if (Absolute(file)) return file;
-  return (fs::path(folder) / file).lexically_normal().string();
-}
-
 bool CProject::SaveAs(const std::string& file, const ProjectOptions& options, std::string* error) {
   // Files in or below the project's folder are written relative to it, so
   // that the folder can be moved or opened from anywhere as a whole.
   CProject relative = *this;
-  const std::string folder = FolderOf(file).string();
-  relative.MapPaths([&folder](const std::string& path) { return RelativeTo(folder, path); });
+  const std::string folder = textio::FolderOfFile(file);
+  relative.MapPaths([&folder](const std::string& path) { return textio::RelativeTo(folder, path); });
   // A path is a line of its own: the reader refuses or splits one that
   // holds a control character, and the project would not load again.
   textio::TextsToWrite paths;
@@ -259,8 +224,8 @@ bool CProject::ReadFile(const std::string& file, ProjectOptions& options, std::s
   }
   textio::Classic(in);
   if (!Read(in, options, file, error)) return false;
-  const std::string folder = FolderOf(file).string();
-  MapPaths([&folder](const std::string& path) { return ResolvedFrom(folder, path); });
+  const std::string folder = textio::FolderOfFile(file);
+  MapPaths([&folder](const std::string& path) { return textio::ResolvedFrom(folder, path); });
   return true;
 }
 

@@ -106,11 +106,6 @@ class CProject {
  private:
   // Every recorded path (not "<NONE>", not empty) through `map`.
   void MapPaths(const std::function<std::string(const std::string&)>& map);
-  // `file` relative to `folder` (a full path) when it is a full path in or
-  // below it; otherwise `file` unchanged.
-  static std::string RelativeTo(const std::string& folder, const std::string& file);
-  // A relative `file` joined to `folder`; a full one unchanged.
-  static std::string ResolvedFrom(const std::string& folder, const std::string& file);
 
   std::string* Slot(int kind);
   const std::string* Slot(int kind) const;

@@ -1,6 +1,7 @@
 #include "SpatialSeriesFile.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -25,21 +26,44 @@ std::vector<std::string> ReachIds(const std::string& line) {
   return ids;
 }
 
+// How a .sts in `folder` names a driving-data file: relative to the folder
+// when the file is in or below it, otherwise by its full path. A relative
+// name was read from the working folder.
+std::string NameInFolder(const std::string& folder, const std::string& file) {
+  return textio::RelativeTo(folder, textio::IsFullPath(file) ? file : textio::FullPath(file));
+}
+
+// The file a .sts in `folder` names: a relative name is taken from the
+// folder, unless only the working folder holds that file. Such a file was
+// read from there before the folder counted, and still is.
+std::string FileNamed(const std::string& folder, const std::string& named) {
+  if (textio::IsFullPath(named)) return named;
+  const std::string beside = textio::ResolvedFrom(folder, named);
+  const std::string working = textio::FullPath(named);
+  std::error_code failed;
+  if (!std::filesystem::exists(beside, failed) && std::filesystem::exists(working, failed)) return working;
+  return beside;
+}
+
 }  // namespace
 
 bool Write(const std::string& path, const CInputSeriesContainer& container, std::string* error) {
+  const std::string folder = textio::FolderOfFile(path);
+  std::vector<std::string> names;
   textio::TextsToWrite texts;
   for (const auto& [name, series] : container.series) {
-    texts.Add(series.fileName, "the driving-data file name");
+    names.push_back(NameInFolder(folder, series.fileName));
+    texts.Add(names.back(), "the driving-data file name");
     for (const std::string& id : series.columnNames)
       texts.Add(id, "a reach assigned to " + textio::Quote(series.fileName));
   }
   if (!texts.Writable(path, error)) return false;
   return textio::ReplaceFile(
       path,
-      [&container](std::ostream& out) {
+      [&container, &names](std::ostream& out) {
+        auto named = names.begin();
         for (const auto& [name, series] : container.series) {
-          textio::PutLine(out, series.fileName);
+          textio::PutLine(out, *named++);
           textio::PutLine(out, series.GetColumnNames());
         }
       },
@@ -64,6 +88,7 @@ void RefuseReachesInTwoPairs(const std::string& path, const std::vector<Pair>& p
 
 std::vector<Pair> ReadPairs(const std::string& path) {
   textio::TextInput in = textio::OpenFile(path);
+  const std::string folder = textio::FolderOfFile(path);
   std::vector<Pair> read;
   std::string line;
   int number = 0;
@@ -74,7 +99,8 @@ std::vector<Pair> ReadPairs(const std::string& path) {
     const std::string overlong = textio::OverlongPath("the driving-data file name", file);
     if (!overlong.empty()) throw textio::FileError(path, number, overlong);
     Pair pair;
-    pair.file = std::string(file);
+    pair.named = std::string(file);
+    pair.file = FileNamed(folder, pair.named);
     pair.line = number;
     if (textio::GetLine(in, line)) {
       pair.reachLine = ++number;
@@ -157,7 +183,7 @@ std::string Lines(const std::vector<int>& lines) {
 std::string NoSeriesReason(std::size_t index, const std::vector<Pair>& pairs, const std::vector<CInputSeries*>& matched,
                            const CInputSeriesContainer& container, const FileRead& read) {
   const std::string& file = pairs[index].file;
-  const std::string head = "the driving-data file " + textio::Quote(file) + " gives this pair no series: ";
+  const std::string head = "the driving-data file " + textio::Quote(pairs[index].named) + " gives this pair no series: ";
   auto pairLines = [&](auto&& gets) {
     std::vector<int> lines;
     for (std::size_t i = 0; i < pairs.size(); ++i)
@@ -214,7 +240,7 @@ bool Load(const std::string& path, const std::vector<Pair>& pairs, const CParSet
     std::string why;
     if (!one.Load(file, parSet, &why)) {
       const auto first = std::find_if(pairs.begin(), pairs.end(), [&](const Pair& p) { return p.file == file; });
-      fail(first->line, "the driving-data file " + textio::Quote(file) + " cannot be read");
+      fail(first->line, "the driving-data file " + textio::Quote(first->named) + " cannot be read");
       if (error) *error += textio::kCrLf + why;
       return false;
     }

@@ -1,6 +1,8 @@
 // The spatial time-series file (".sts"): for each driving-data series, the
 // path of the file it was read from and the reaches assigned to it, one pair
-// of lines per series in name order.
+// of lines per series in name order. A driving-data file in or below the
+// .sts file's folder is named relative to that folder, as a project names
+// its files, so that the folder can be moved or opened from anywhere.
 #pragma once
 
 #include <functional>
@@ -13,20 +15,25 @@ class CParSet;
 namespace spatialseries {
 
 struct Pair {
-  std::string file;                  // driving-data file, blanks trimmed
+  std::string named;                 // the driving-data file as the line names it, blanks trimmed
+  std::string file;                  // the file read: `named` found as Read says
   std::vector<std::string> reaches;  // as CInputSeries::SetColumnNames splits them, each id trimmed (TrimId)
   int line = 0;                      // the file line's number, 1-based
   int reachLine = 0;                 // the reach line's number; 0 when the file ends before it
 };
 
-// Writes one pair per series (its fileName, its assigned reaches joined with
-// commas), CR LF line ends. The file is written beside the target and moved
-// over it only when complete, so a failed write leaves the old file. False,
-// with the reason in *error, when it cannot be written.
+// Writes one pair per series (its fileName, relative to the folder of
+// `path` when in or below it and full otherwise; its assigned reaches
+// joined with commas), CR LF line ends. The file is written beside the
+// target and moved over it only when complete, so a failed write leaves the
+// old file. False, with the reason in *error, when it cannot be written.
 bool Write(const std::string& path, const CInputSeriesContainer& series, std::string* error = nullptr);
 
-// Reads the pairs. A last line 1 without its reach line gets an empty list;
-// blank lines 1 are skipped. Blanks around each id of a reach list ("101,
+// Reads the pairs. A relative path names a file in the .sts file's folder;
+// when that folder holds no such file and the working folder does, the
+// working folder's is read, as it was before the .sts folder counted. A
+// last line 1 without its reach line gets an empty list; blank lines 1 are
+// skipped. Blanks around each id of a reach list ("101,
 // 102", as people type a list, or with the no-break space a spreadsheet
 // writes) are no part of it, and a field without an id (a comma too many)
 // assigns nothing. False, with

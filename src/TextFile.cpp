@@ -10,12 +10,14 @@
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
+#include <cctype>
 #include <climits>
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <ios>
 #include <new>
 
@@ -295,6 +297,37 @@ std::size_t Utf8Length(std::string_view text) {
   for (std::size_t i = 2; i < length; ++i)
     if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
   return length;
+}
+
+bool IsFullPath(const std::string& path) {
+  if (std::filesystem::path(path).is_absolute()) return true;
+  const bool drive = path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
+                     (path[2] == '\\' || path[2] == '/');
+  return drive || path.rfind("\\\\", 0) == 0;
+}
+
+std::string FullPath(const std::string& file) {
+  std::error_code failed;
+  std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(file), failed);
+  if (failed) full = std::filesystem::path(file);
+  return full.lexically_normal().string();
+}
+
+std::string FolderOfFile(const std::string& file) {
+  return std::filesystem::path(FullPath(file)).parent_path().string();
+}
+
+std::string RelativeTo(const std::string& folder, const std::string& file) {
+  if (!std::filesystem::path(file).is_absolute()) return file;
+  const std::filesystem::path full = std::filesystem::path(file).lexically_normal();
+  const std::filesystem::path relative = full.lexically_relative(std::filesystem::path(folder));
+  if (relative.empty() || *relative.begin() == "..") return file;
+  return relative.string();
+}
+
+std::string ResolvedFrom(const std::string& folder, const std::string& file) {
+  if (IsFullPath(file)) return file;
+  return (std::filesystem::path(folder) / file).lexically_normal().string();
 }
 
 std::string Visible(std::string_view text) {

@@ -84,6 +84,25 @@ std::string NotARegularFile(const std::string& path);
 // megabytes takes seconds of copying before the system refuses it.
 std::string OverlongPath(std::string_view what, std::string_view path);
 
+// Paths that a file names of other files. A file in or below the naming
+// file's folder is written relative to that folder, so that the folder can
+// be moved or opened from anywhere as a whole; a relative path read is
+// taken from that folder.
+//
+// Whether the path is a full one, also when it was written on a system with
+// drive letters (C:\Data) or network shares (\\server\data): such a path is
+// never taken as relative to a folder.
+bool IsFullPath(const std::string& path);
+// The file as a full path, a relative one taken from the working folder.
+std::string FullPath(const std::string& file);
+// The folder of the file, as a full path.
+std::string FolderOfFile(const std::string& file);
+// `file` relative to `folder` (a full path) when it is a full path in or
+// below it; otherwise `file` unchanged.
+std::string RelativeTo(const std::string& folder, const std::string& file);
+// A relative `file` joined to `folder`; a full one unchanged.
+std::string ResolvedFrom(const std::string& folder, const std::string& file);
+
 // The offending text of a refused line as a reader quotes it: at most 80
 // bytes, then "...". The cut falls before a UTF-8 letter it would split: a
 // file saved in UTF-8 by another editor keeps its letters whole. Control

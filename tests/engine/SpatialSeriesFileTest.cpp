@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,7 +44,7 @@ TEST(SpatialSeriesFileTest, RoundTripGivesEachSeriesItsReaches) {
   const std::string sts = dir.Path("x.sts");
   std::string error;
   ASSERT_TRUE(spatialseries::Write(sts, loaded, &error)) << error;
-  EXPECT_EQ(test::ReadBytes(sts), a + "\r\n3,7,12\r\n" + a + "\r\n\r\n" + b + "\r\n101,R 2\r\n");
+  EXPECT_EQ(test::ReadBytes(sts), "a.dat\r\n3,7,12\r\na.dat\r\n\r\nb.dat\r\n101,R 2\r\n");
 
   std::vector<spatialseries::Pair> pairs;
   ASSERT_TRUE(spatialseries::Read(sts, pairs, &error)) << error;
@@ -54,6 +55,106 @@ TEST(SpatialSeriesFileTest, RoundTripGivesEachSeriesItsReaches) {
   EXPECT_EQ(spatialseries::Assign(pairs, fresh), 0);
   ASSERT_EQ(fresh.series.size(), 3u);
   for (const auto& [name, series] : loaded.series) EXPECT_EQ(fresh.series[name].columnNames, series.columnNames) << name;
+}
+
+// The working folder while it lives, and the one before it afterwards.
+class InFolder {
+ public:
+  explicit InFolder(const std::filesystem::path& folder) { std::filesystem::current_path(folder); }
+  ~InFolder() { std::filesystem::current_path(started_); }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  const std::filesystem::path started_ = std::filesystem::current_path();
+};
+
+// A relative path was read from the working folder: a .sts beside its data,
+// opened from elsewhere, failed, or read another file of the same name. It
+// is read from the .sts file's folder; only where that holds no such file
+// is the working folder's read, as it was.
+TEST(SpatialSeriesFileTest, ARelativePathIsReadFromTheSpatialFilesFolderBeforeTheWorkingFolder) {
+  const CParSet set = TwoDaySet();
+  const struct {
+    const char* named;
+    bool beside;   // the .sts file's folder holds it
+    bool working;  // the working folder holds it
+    const char* read;  // the file read, below the .sts file's parent folder ("/" alone: from the working folder)
+  } cases[] = {
+      {"a.dat", true, false, "sts/a.dat"},
+      {"a.dat", true, true, "sts/a.dat"},
+      {"a.dat", false, true, "/"},
+      {"a.dat", false, false, "sts/a.dat"},  // refused, naming where it looked
+      {"data/../data/a.dat", true, false, "sts/data/a.dat"},
+      {"../a.dat", true, false, "a.dat"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.named) + (c.beside ? " beside" : "") + (c.working ? " in the working folder" : ""));
+    test::TempDir dir;
+    test::TempDir working;
+    std::filesystem::create_directories(dir.root() / "sts" / "data");
+    const std::filesystem::path named = dir.root() / "sts" / c.named;
+    if (c.beside) dir.Write(named.lexically_normal().lexically_relative(dir.root()).string(), kOneBlock);
+    const std::string fromWorking = working.Write("a.dat", "2\n1\nW\n1 2 3 4 5\n1 2 3 4 5\n");
+    if (!c.working) std::filesystem::remove(fromWorking);
+    const std::string sts = dir.Write("sts/x.sts", std::string(c.named) + "\r\n101\r\n");
+    const std::string read = std::string(c.read) == "/" ? fromWorking : dir.Path(c.read);
+
+    const InFolder in(working.root());
+    std::vector<spatialseries::Pair> pairs;
+    std::string error;
+    ASSERT_TRUE(spatialseries::Read(sts, pairs, &error)) << error;
+    EXPECT_EQ(spatialseries::Files(pairs), std::vector<std::string>{read});
+    CInputSeriesContainer loaded;
+    const bool ok = spatialseries::Load(sts, pairs, set, loaded, &error);
+    EXPECT_EQ(ok, c.beside || c.working) << error;
+    if (!ok) {
+      EXPECT_EQ(error.rfind(sts + ", line 1: the driving-data file \"" + c.named + "\" cannot be read\r\n" + read, 0),
+                0u)
+          << error;
+      continue;
+    }
+    ASSERT_EQ(loaded.series.size(), 1u);
+    EXPECT_EQ(loaded.series.begin()->first, c.beside ? "B" : "W");
+    EXPECT_EQ(loaded.series.begin()->second.fileName, read);
+  }
+}
+
+// A .sts names files in or below its folder relative to it, others by
+// their full path, so that the folder moved with its data, opened from
+// anywhere, reads its own files.
+TEST(SpatialSeriesFileTest, FilesInOrBelowTheFolderAreWrittenRelativeAndReadFromAMovedFolder) {
+  test::TempDir dir;
+  test::TempDir outside;
+  std::filesystem::create_directories(dir.root() / "old" / "data");
+  const CParSet set = TwoDaySet();
+  CInputSeriesContainer loaded;
+  const std::string far = outside.Write("far.dat", "2\n1\nF\n1 2 3 4 5\n1 2 3 4 5\n");
+  const std::string near = dir.Write("old-x.dat", "2\n1\nN\n1 2 3 4 5\n1 2 3 4 5\n");  // beside, not in it
+  ASSERT_TRUE(loaded.Load(dir.Write("old/a.dat", kOneBlock), set));
+  ASSERT_TRUE(loaded.Load(dir.Write("old/data/b.dat", "2\n1\nC\n1 2 3 4 5\n1 2 3 4 5\n"), set));
+  ASSERT_TRUE(loaded.Load(far, set));
+  ASSERT_TRUE(loaded.Load(near, set));
+  for (auto& [name, series] : loaded.series) series.columnNames = {name};
+  std::string error;
+  {
+    // A relative name held was read from the working folder.
+    const InFolder in(dir.root() / "old");
+    loaded.series["B"].fileName = "./a.dat";
+    ASSERT_TRUE(spatialseries::Write(dir.Path("old/x.sts"), loaded, &error)) << error;
+  }
+  EXPECT_EQ(test::ReadBytes(dir.Path("old/x.sts")),
+            "a.dat\r\nB\r\ndata/b.dat\r\nC\r\n" + far + "\r\nF\r\n" + near + "\r\nN\r\n");
+
+  std::filesystem::rename(dir.root() / "old", dir.root() / "new");
+  const InFolder in(outside.root());
+  std::vector<spatialseries::Pair> pairs;
+  ASSERT_TRUE(spatialseries::Read(dir.Path("new/x.sts"), pairs, &error)) << error;
+  EXPECT_EQ(spatialseries::Files(pairs),
+            (std::vector<std::string>{dir.Path("new/a.dat"), dir.Path("new/data/b.dat"), far, near}));
+  CInputSeriesContainer fresh;
+  ASSERT_TRUE(spatialseries::Load(dir.Path("new/x.sts"), pairs, set, fresh, &error)) << error;
+  for (const auto& [name, series] : fresh.series) EXPECT_EQ(series.columnNames, std::vector<std::string>{name});
 }
 
 TEST(SpatialSeriesFileTest, ReadTrimsPathsAndToleratesLfAndShortEnd) {
