@@ -334,8 +334,8 @@ class Tosko98form : public QMainWindow, public MainWindowLink {
   void ApplyProject(const QString& name);
   // Replaces the driving data by the files the spatial file names, each
   // series with its assigned reaches; false when the file was refused or
-  // could not be read.
-  bool ReadSpatialTimeSeriesFile(const QString& name);
+  // could not be read, with the report in `failure` as well when given.
+  bool ReadSpatialTimeSeriesFile(const QString& name, QString* failure = nullptr);
 
  protected:
   // The engine calls of a run and of a results save. Tests stand in for them

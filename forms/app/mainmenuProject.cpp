@@ -217,7 +217,11 @@ void Tosko98form::ApplyProject(const QString& name) {
 
   if (workspace.parSet) {
     if (Recorded(read.GetFile(ProjectFileKind::SpatialSeries))) {
-      ReadSpatialTimeSeriesFile(FromLocal(read.GetFile(ProjectFileKind::SpatialSeries)));
+      // Its box goes by as the load goes on; the log keeps why.
+      const QString file = FromLocal(read.GetFile(ProjectFileKind::SpatialSeries));
+      QString failure;
+      if (!ReadSpatialTimeSeriesFile(file, &failure))
+        Log("Spatial time series file '" + file + "' not loaded: " + failure);
     } else {
       workspace.inputSeries = CInputSeriesContainer();
       list(ProjectFileKind::InputSeries, &Tosko98form::ReadTimeSeriesFile);
@@ -261,34 +265,32 @@ void Tosko98form::ApplyProject(const QString& name) {
 
 void Tosko98form::LoadSpatialTimeSeries(const QString& name) { ReadSpatialTimeSeriesFile(name); }
 
-bool Tosko98form::ReadSpatialTimeSeriesFile(const QString& name) {
+bool Tosko98form::ReadSpatialTimeSeriesFile(const QString& name, QString* failure) {
   if (!workspace.parSet || workspace.parSet->reachCount == 0) {
-    platform::services().messages->Show("No Parameters", "You must load a parameter set first!", MsgIcon::Error,
-                                        MsgButtons::Ok);
+    const QString text = "You must load a parameter set first!";
+    platform::services().messages->Show("No Parameters", text, MsgIcon::Error, MsgButtons::Ok);
+    if (failure) *failure = text;
     return false;
   }
-  std::vector<spatialseries::Pair> pairs;
   std::string error;
-  if (!spatialseries::Read(LocalPath(name), pairs, &error)) {
-    platform::ShowError(MessageText(error));
+  const auto refused = [&error, failure] {
+    const QString text = MessageText(error);
+    platform::ShowError(text);
+    if (failure) *failure = text;
     return false;
-  }
+  };
+  std::vector<spatialseries::Pair> pairs;
+  if (!spatialseries::Read(LocalPath(name), pairs, &error)) return refused();
   // Every driving-data file is read into fresh series first: a file that is
   // no good spatial file, names one that cannot be read or a pair that gets
   // no series leaves the loaded driving data as they are.
   CInputSeriesContainer fresh;
-  if (!spatialseries::Load(LocalPath(name), pairs, *workspace.parSet, fresh, &error)) {
-    platform::ShowError(MessageText(error));
-    return false;
-  }
+  if (!spatialseries::Load(LocalPath(name), pairs, *workspace.parSet, fresh, &error)) return refused();
   // An id that names no reach would leave the reach it was meant for on
   // other driving data. The reaches are the parameter set's, as the spatial
   // dialog lists them: a project reads its network only after this file.
   const auto isReach = [this](const std::string& id) { return workspace.parSet->reachPars.count(id) > 0; };
-  if (!spatialseries::CheckReaches(LocalPath(name), pairs, isReach, &error)) {
-    platform::ShowError(MessageText(error));
-    return false;
-  }
+  if (!spatialseries::CheckReaches(LocalPath(name), pairs, isReach, &error)) return refused();
   // The file's driving data replace the loaded ones, and its files the
   // project's driving-data list.
   workspace.inputSeries = std::move(fresh);

@@ -341,8 +341,10 @@ TEST_F(ProjectLoadTest, BlanksInASpatialFilesReachListAreNoPartOfTheIds) {
 // same names ran reach 103 on its own series, the second pair dropped
 // without a word; one that lists a reach in two pairs ran it on one of the
 // two series. The spatial file is refused, and the driving data loaded
-// before stay.
-TEST_F(ProjectLoadTest, ProjectWhoseSpatialFileIsRefusedKeepsTheDrivingData) {
+// before stay. The refusal was left out of the log, which keeps the load's
+// other refusals: it is logged with the file and line, and the rest of the
+// project loads.
+TEST_F(ProjectLoadTest, ProjectWhoseSpatialFileIsRefusedKeepsTheDrivingDataAndLogsTheRefusal) {
   const std::string dat = OpenExampleInputs();
   const std::string copy = Local(Write("copy.dat", test::ReadBytes(dat)));
   const RefusedSpatialFile cases[] = {
@@ -357,6 +359,7 @@ TEST_F(ProjectLoadTest, ProjectWhoseSpatialFileIsRefusedKeepsTheDrivingData) {
     CProject p;
     p.SetFile(ProjectFileKind::Parameter, Local(ExampleFile(".par")));
     p.SetFile(ProjectFileKind::SpatialSeries, Local(Write("twice.sts", c.text)));
+    p.AddFile(ProjectFileKind::Observed, Local(ExampleFile(".obs")));
     ASSERT_TRUE(p.SaveAs(Local(Path("p.prj")), ProjectOptions{}));
     messages().Answer(MsgAnswer::Yes);  // remove the loaded files
     messages().shown.clear();
@@ -365,6 +368,10 @@ TEST_F(ProjectLoadTest, ProjectWhoseSpatialFileIsRefusedKeepsTheDrivingData) {
     const QString box = messages().shown[1].text;
     EXPECT_TRUE(box.startsWith(Path("twice.sts") + c.reason)) << box.toStdString();
     EXPECT_TRUE(box.contains(c.why)) << box.toStdString();
+    const QStringList log = Log();
+    const auto refusal = log.indexOf("Spatial time series file '" + Path("twice.sts") + "' not loaded: " + box);
+    EXPECT_NE(refusal, -1) << log.join('\n').toStdString();
+    EXPECT_GT(log.indexOf("Observed data file '" + ExampleFile(".obs") + "' loaded", refusal), refusal);
     ASSERT_EQ(ws().inputSeries.series.size(), 5u);
     for (const auto& [name, series] : ws().inputSeries.series) {
       EXPECT_EQ(series.fileName, dat) << name;
