@@ -824,7 +824,7 @@ QString MarginProblem(const QString& text) {
     // told it is none.
     const platform::NumberReading reading = platform::ReadNumber(text);
     if (reading.kind == platform::NumberReading::Kind::Ambiguous)
-      return platform::AmbiguousNumberText(text, reading);
+      return platform::AmbiguousNumberText(text, reading, MarginProblem);
     if (reading.kind == platform::NumberReading::Kind::Number && reading.value != std::floor(reading.value))
       return platform::WholeOnlyText(text);
     return kNumberMessage;
@@ -901,7 +901,8 @@ void TOptionsForm::PeriodEditExit() {
   }
   // Refused once, here; the surface window only ever sees an accepted period.
   checkingEdit_ = true;
-  platform::ShowError(platform::AmbiguityOf(PeriodEdit->text()).value_or(kPeriodMessage));
+  const auto periodRefusal = [](const QString& typed) { return PeriodDays(typed) ? QString() : kPeriodMessage; };
+  platform::ShowError(platform::AmbiguityOf(PeriodEdit->text(), periodRefusal).value_or(kPeriodMessage));
   checkingEdit_ = false;
   PeriodEdit->setText(QString::number(limits_->surfacePeriod));
   PeriodEdit->setFocus();

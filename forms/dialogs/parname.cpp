@@ -17,10 +17,10 @@
 
 namespace {
 
-// A whole number above 0 typed into the edit, if it holds one.
-std::optional<int> PositiveWhole(const QLineEdit* edit) {
+// A whole number above 0 typed as `text`, if it is one.
+std::optional<int> PositiveWhole(const QString& text) {
   bool ok = false;
-  const int value = edit->text().trimmed().toInt(&ok);
+  const int value = text.trimmed().toInt(&ok);
   if (!ok || value <= 0) return std::nullopt;
   return value;
 }
@@ -31,10 +31,12 @@ void Refuse(const QString& text) {
 }
 
 // Refuses the edit's text when it is no whole number above 0, saying why:
-// a text that may hold a group separator ("4,500") as ambiguous, else `why`.
+// a text that may hold a group separator ("4,500") as ambiguous, else `why`
+// (the text in place of %1).
 std::optional<int> CountIn(const QLineEdit* edit, const QString& why) {
-  const std::optional<int> value = PositiveWhole(edit);
-  if (!value) Refuse(platform::AmbiguityOf(edit->text()).value_or(why));
+  const std::optional<int> value = PositiveWhole(edit->text());
+  const auto refusal = [&why](const QString& typed) { return PositiveWhole(typed) ? QString() : why.arg(typed); };
+  if (!value) Refuse(platform::AmbiguityOf(edit->text(), refusal).value_or(why.arg(edit->text())));
   return value;
 }
 
@@ -113,10 +115,10 @@ void TParNameForm::Button1Click() {
     }
   }
   const std::optional<int> timeSteps =
-      CountIn(Edit2, "'" + Edit2->text() + "' is not a number of time steps: give a whole number above 0.");
+      CountIn(Edit2, "'%1' is not a number of time steps: give a whole number above 0.");
   if (!timeSteps) return;
   const std::optional<int> reaches =
-      CountIn(Edit3, "'" + Edit3->text() + "' is not a number of reaches: give a whole number above 0.");
+      CountIn(Edit3, "'%1' is not a number of reaches: give a whole number above 0.");
   if (!reaches) return;
   const QDate picked = DateTimePicker1->date();
   if (!picked.isValid()) {

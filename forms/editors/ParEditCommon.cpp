@@ -68,13 +68,17 @@ QWidget* WithTabRows(QTabWidget* pages) {
 
 bool Admits(KeyFilter filter, QChar c) { return filter == KeyFilter::None || platform::CanBelongToNumber(c); }
 
-BoxReading ReadBox(KeyFilter filter, const QString& text) {
+BoxReading ReadBox(KeyFilter filter, const QString& text, const ValueCheck& check) {
   const platform::NumberReading reading = platform::ReadNumber(text);
   switch (reading.kind) {
     case platform::NumberReading::Kind::None:
       return {};
     case platform::NumberReading::Kind::Ambiguous:
-      return {std::nullopt, platform::AmbiguousNumberText(text, reading)};
+      // Advises only the readings this box stores.
+      return {std::nullopt, platform::AmbiguousNumberText(text, reading, [&](const QString& typed) {
+                const BoxReading taken = ReadBox(filter, typed, check);
+                return taken.value ? QString() : taken.refusal;
+              })};
     case platform::NumberReading::Kind::Number:
       break;
   }
@@ -82,6 +86,8 @@ BoxReading ReadBox(KeyFilter filter, const QString& text) {
   if (noSign && text.trimmed().startsWith(QLatin1Char('-'))) return {std::nullopt, platform::NoSignText(text)};
   if (filter == KeyFilter::WholeNumber && reading.value != std::floor(reading.value))
     return {std::nullopt, platform::WholeOnlyText(text)};
+  if (check)
+    if (const std::optional<QString> message = check(reading.value)) return {std::nullopt, *message};
   return {reading.value, QString()};
 }
 
@@ -304,10 +310,10 @@ bool ParEditCore::BoxLeft(QLineEdit* box) {
     QTimer::singleShot(0, box, [box] { box->setFocus(); });
     return false;
   };
-  const BoxReading reading = ReadBox(filters_[box], box->text());
+  const BoxReading reading =
+      ReadBox(filters_[box], box->text(), [this, tag](double value) { return host_.Check(tag, value); });
   if (!reading.value) return refuse(reading.refusal.isEmpty() ? rules_.conversionMessage : reading.refusal);
   const double value = *reading.value;
-  if (const std::optional<QString> message = host_.Check(tag, value)) return refuse(*message);
   if (pending_ == box) pending_ = nullptr;
   for (int block : host_.CommitTargets()) {
     const double old = host_.OldValue(block, tag);

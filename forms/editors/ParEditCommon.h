@@ -49,13 +49,16 @@ enum class KeyFilter {
 // Whether the typed character `c` passes `filter`; other keys are dropped.
 bool Admits(KeyFilter filter, QChar c);
 
-// A box's text as its filter takes it: the value, or none and why. An empty
-// reason means the text is no number, which each editor words its own way.
+// A box's text as its filter and `check` take it: the value, or none and
+// why. An empty reason means the text is no number, which each editor words
+// its own way.
 struct BoxReading {
   std::optional<double> value;
   QString refusal;
 };
-BoxReading ReadBox(KeyFilter filter, const QString& text);
+// Why a number may not be stored in a box; none when it may.
+using ValueCheck = std::function<std::optional<QString>(double)>;
+BoxReading ReadBox(KeyFilter filter, const QString& text, const ValueCheck& check = {});
 
 // One box of an editor's page tables. Empty `subPage` or `group` put the
 // box straight on the page or sub-page.

@@ -196,15 +196,28 @@ std::optional<double> ParseNumber(const QString& text) {
   return reading.value;
 }
 
-QString AmbiguousNumberText(const QString& text, const NumberReading& reading) {
-  return QStringLiteral("'%1' could be %2 or %3: type %2 or %3, whichever you mean.")
-      .arg(text, FormatGeneral(reading.value, 15), FormatGeneral(reading.grouped, 15));
+QString AmbiguousNumberText(const QString& text, const NumberReading& reading, const TextRefusal& refusal) {
+  const QString decimal = FormatGeneral(reading.value, 15);
+  const QString grouped = FormatGeneral(reading.grouped, 15);
+  const QString readings = QStringLiteral("'%1' could be %2 or %3").arg(text, decimal, grouped);
+  const QString decimalRefused = refusal ? refusal(decimal) : QString();
+  const QString groupedRefused = refusal ? refusal(grouped) : QString();
+  if (decimalRefused.isEmpty() && groupedRefused.isEmpty())
+    return readings + QStringLiteral(": type %1 or %2, whichever you mean.").arg(decimal, grouped);
+  if (groupedRefused.isEmpty())
+    return readings + QStringLiteral(": type %1 if you mean %1. ").arg(grouped) + decimalRefused;
+  if (decimalRefused.isEmpty())
+    return readings + QStringLiteral(": type %1 if you mean %1. ").arg(decimal) + groupedRefused;
+  // A sign or a range refuses both alike: said once.
+  const QString quoted = QStringLiteral("'%1'");
+  const bool alike = QString(decimalRefused).replace(quoted.arg(decimal), quoted.arg(grouped)) == groupedRefused;
+  return readings + QStringLiteral(". ") + decimalRefused + (alike ? QString() : QStringLiteral(" ") + groupedRefused);
 }
 
-std::optional<QString> AmbiguityOf(const QString& text) {
+std::optional<QString> AmbiguityOf(const QString& text, const TextRefusal& refusal) {
   const NumberReading reading = ReadNumber(text);
   if (reading.kind != NumberReading::Kind::Ambiguous) return std::nullopt;
-  return AmbiguousNumberText(text, reading);
+  return AmbiguousNumberText(text, reading, refusal);
 }
 
 QString NoSignText(const QString& text) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -47,13 +48,22 @@ NumberReading ReadNumber(const QString& text);
 // ReadNumber's number; none for no number and for an ambiguous text.
 std::optional<double> ParseNumber(const QString& text);
 
-// Why an ambiguous text is refused, both readings in the user's format:
+// A box's refusal of a text typed into it; empty when the box takes it.
+using TextRefusal = std::function<QString(const QString& typed)>;
+
+// Why an ambiguous text is refused, both readings in the user's format. A
+// box that takes both (no `refusal`, or one refusing neither):
 // "'4,500' could be 4.5 or 4500: type 4.5 or 4500, whichever you mean."
-QString AmbiguousNumberText(const QString& text, const NumberReading& reading);
+// Only a reading the box takes, typed as named, is advised; the box's
+// refusal of the other follows, or, when it takes neither, its refusals
+// (said once when they differ only in the reading) say what it takes:
+// "'4,500' could be 4.5 or 4500: type 4500 if you mean 4500. '4.5' is not ..."
+// "'4,500' could be 4.5 or 4500. '4.5' is not ... Value must be in range 0 - 100"
+QString AmbiguousNumberText(const QString& text, const NumberReading& reading, const TextRefusal& refusal = {});
 
 // AmbiguousNumberText when `text` is ambiguous, else none. For boxes that
 // read whole numbers their own way.
-std::optional<QString> AmbiguityOf(const QString& text);
+std::optional<QString> AmbiguityOf(const QString& text, const TextRefusal& refusal = {});
 
 // Why a box refuses a number it does not take:
 // "'-5' has a minus sign: this box takes only numbers without a sign."

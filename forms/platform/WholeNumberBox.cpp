@@ -16,7 +16,9 @@ WholeNumberBox::WholeNumberBox(QWidget* parent) : QSpinBox(parent) {
 }
 
 QString WholeNumberBox::RefusalText(const QString& text) {
-  if (const std::optional<QString> ambiguity = AmbiguityOf(text)) return *ambiguity;
+  // A whole number beyond the range is taken, at the nearest end.
+  const auto refusal = [](const QString& typed) { return WholeValue(typed) ? QString() : RefusalText(typed); };
+  if (const std::optional<QString> ambiguity = AmbiguityOf(text, refusal)) return *ambiguity;
   return QStringLiteral("'%1' is not a valid integer value").arg(text);
 }
 

@@ -1043,7 +1043,9 @@ TEST_F(OptionsAxisTest, LimitBeyondSinglePrecisionIsRefusedWithTheConversionMess
 // typed as "2,5" became 25 % and "-1" became 1 % without a word; and the
 // axis limit refused a decimal comma where "." is the user's separator.
 // Each refusal says why: "2,5" is a number but not a whole one, and "4,500"
-// may hold a group separator (the axis limit read it as 4.5).
+// may hold a group separator (the axis limit read it as 4.5). The ambiguity
+// advised readings the box then refused ("1,000" in a margin: 1000); it
+// advises only those it takes, and says what it takes when it takes neither.
 TEST_F(OptionsAxisTest, NumbersTypedIntoTheBoxesAreReadOrRefusedNeverChanged) {
   TOptionsForm& f = Form();
   f.show();
@@ -1058,13 +1060,19 @@ TEST_F(OptionsAxisTest, NumbersTypedIntoTheBoxesAreReadOrRefusedNeverChanged) {
       {f.PageLeftEdit, "2,5", "'2,5' is not a whole number: this box takes only whole numbers."},
       {f.PageLeftEdit, "-1", "Value must be in range 0 - 100"},
       {f.PageLeftEdit, "1e1", "You must enter a number"},
-      {f.PageLeftEdit, "1,000", "'1,000' could be 1 or 1000: type 1 or 1000, whichever you mean."},
+      {f.PageLeftEdit, "1,000", "'1,000' could be 1 or 1000: type 1 if you mean 1. Value must be in range 0 - 100"},
+      {f.PageLeftEdit, "4,500",
+       "'4,500' could be 4.5 or 4500. '4.5' is not a whole number: this box takes only whole numbers. Value must be "
+       "in range 0 - 100"},
+      {f.PageLeftEdit, "-1,000", "'-1,000' could be -1 or -1000. Value must be in range 0 - 100"},
       {f.PageLeftEdit, "12", ""},
       {f.AxisUserEdit, "0,5", ""},
       {f.AxisUserEdit, "1,5.0", "'1,5.0' is not a valid floating point value"},
       {f.AxisUserEdit, "4,500", "'4,500' could be 4.5 or 4500: type 4.5 or 4500, whichever you mean."},
       {f.PeriodEdit, "2,5", "The period must be a whole number of days above 0"},
-      {f.PeriodEdit, "1,500", "'1,500' could be 1.5 or 1500: type 1.5 or 1500, whichever you mean."},
+      {f.PeriodEdit, "1,500",
+       "'1,500' could be 1.5 or 1500: type 1500 if you mean 1500. The period must be a whole number of days above 0"},
+      {f.PeriodEdit, "2,000", "'2,000' could be 2 or 2000: type 2 or 2000, whichever you mean."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -108,6 +108,9 @@ TEST_F(ParNameTest, RefusedValuesStoreNothing) {
       {"100", "0", "'0' is not a number of reaches"},
       {"100", "2.5", "'2.5' is not a number of reaches"},
       {"1,000", "5", "'1,000' could be 1 or 1000: type 1 or 1000, whichever you mean."},
+      {"4,500", "5",
+       "'4,500' could be 4.5 or 4500: type 4500 if you mean 4500. '4.5' is not a number of time steps: give a whole "
+       "number above 0."},
       {"100", "4.500", "'4.500' is not a number of reaches"},  // "." is the decimal separator here
       {"100", "5", "The name holds the control character \\x0A (in \"Allt\\x0AMor\"), which the program cannot read",
        "Allt\nMor"},

@@ -295,7 +295,9 @@ TEST(ParEditConventions, NumbersABoxDoesNotTakeAreRefusedNotChanged) {
       {kArea, " -5", true, std::nullopt, "' -5' has a minus sign: this box takes only numbers without a sign."},
       {kLength, "1,5", true, std::nullopt, "'1,5' is not a whole number: this box takes only whole numbers."},
       {kWidth, "4,500", true, std::nullopt, "'4,500' could be 4.5 or 4500: type 4.5 or 4500, whichever you mean."},
-      {kLength, "4,500", true, std::nullopt, "'4,500' could be 4.5 or 4500: type 4.5 or 4500, whichever you mean."},
+      {kLength, "4,500", true, std::nullopt,
+       "'4,500' could be 4.5 or 4500: type 4500 if you mean 4500. '4.5' is not a whole number: this box takes only "
+       "whole numbers."},
       {kArea, "12 ha", true, std::nullopt, notANumber},
       {kArea, " 1,5\t", true, 1.5, ""},
   };
@@ -326,6 +328,8 @@ TEST(ParEditConventions, NumbersABoxDoesNotTakeAreRefusedNotChanged) {
 // not the user's decimal separator, with one to three digits before it and
 // three after it is refused, giving both readings in the user's format; the
 // user's own decimal separator is always the decimal. "+-5" is no number.
+// The refusal advised readings the box then refused (4.5 for the whole-number
+// length); only those it stores are advised.
 TEST(ParEditConventions, NumberThatMayHoldAGroupSeparatorIsRefusedAsAmbiguous) {
   const QLocale british(QLocale::English, QLocale::UnitedKingdom);
   const QLocale german(QLocale::German, QLocale::Germany);
@@ -346,7 +350,12 @@ TEST(ParEditConventions, NumberThatMayHoldAGroupSeparatorIsRefusedAsAmbiguous) {
       {british, kSlope, "1,234", std::nullopt,
        "'1,234' could be 1.234 or 1234: type 1.234 or 1234, whichever you mean."},
       {british, kLength, "4,500", std::nullopt,
-       "'4,500' could be 4.5 or 4500: type 4.5 or 4500, whichever you mean."},
+       "'4,500' could be 4.5 or 4500: type 4500 if you mean 4500. '4.5' is not a whole number: this box takes only "
+       "whole numbers."},
+      {british, kLength, "1,000", std::nullopt,
+       "'1,000' could be 1 or 1000: type 1 or 1000, whichever you mean."},
+      {british, kArea, "-4,500", std::nullopt,
+       "'-4,500' could be -4.5 or -4500. '-4.5' has a minus sign: this box takes only numbers without a sign."},
       {british, kWidth, "12,345", std::nullopt,
        "'12,345' could be 12.345 or 12345: type 12.345 or 12345, whichever you mean."},
       {british, kLatitude, "-57,080", std::nullopt,

@@ -73,6 +73,7 @@ TEST(SubParEdit, AValueFailingACheckIsNotStoredAndTheLockShowsOneMessage) {
       {kBfi, "0", true, ""},
       {kBfi, "1", true, ""},
       {kBfi, "1.5", false, "B.F.I. must be in range 0 <= BFI <= 1"},
+      {kBfi, "1,000", false, "'1,000' could be 1 or 1000: type 1 if you mean 1. B.F.I. must be in range 0 <= BFI <= 1"},
       {kArea, "0", false, "Area must be > 0.0"},
       {kArea, "0.001", true, ""},
   };

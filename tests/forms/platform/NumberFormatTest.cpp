@@ -231,6 +231,43 @@ TEST(NumberFormatTest, ASeparatorThatIsNotTheDecimalPointBeforeThreeDigitsIsAmbi
   }
 }
 
+// The fault: a whole-number box refusing "4,500" advised typing 4.5, which
+// it then refused too. Both readings are named; only those the box takes are
+// advised, and when it takes neither its refusals say what it takes, once
+// when they differ only in the reading they quote.
+TEST(NumberFormatTest, AmbiguityAdvisesOnlyTheReadingsTheBoxTakes) {
+  const QLocale german(QLocale::German, QLocale::Germany);
+  const auto whole = [](const QString& typed) {
+    return typed.contains(QLocale().decimalPoint()) ? "'" + typed + "' is not whole." : QString();
+  };
+  const auto small = [](const QString& typed) { return typed.size() > 2 ? QStringLiteral("At most 99.") : QString(); };
+  const auto none = [](const QString& typed) { return "'" + typed + "' is refused."; };
+  const auto wholeAndSmall = [&](const QString& typed) { return whole(typed).isEmpty() ? small(typed) : whole(typed); };
+  struct Case {
+    QLocale locale;
+    const char* text;
+    platform::TextRefusal refusal;
+    const char* says;
+  };
+  const Case cases[] = {
+      {QLocale::c(), "4,500", {}, "'4,500' could be 4.5 or 4500: type 4.5 or 4500, whichever you mean."},
+      {german, "1.234", {}, "'1.234' could be 1,234 or 1234: type 1,234 or 1234, whichever you mean."},
+      {QLocale::c(), "2,000", whole, "'2,000' could be 2 or 2000: type 2 or 2000, whichever you mean."},
+      {QLocale::c(), "4,500", whole, "'4,500' could be 4.5 or 4500: type 4500 if you mean 4500. '4.5' is not whole."},
+      {german, "4.500", whole, "'4.500' could be 4,5 or 4500: type 4500 if you mean 4500. '4,5' is not whole."},
+      {QLocale::c(), "2,000", small, "'2,000' could be 2 or 2000: type 2 if you mean 2. At most 99."},
+      {QLocale::c(), "4,500", wholeAndSmall, "'4,500' could be 4.5 or 4500. '4.5' is not whole. At most 99."},
+      {QLocale::c(), "-4,500", none, "'-4,500' could be -4.5 or -4500. '-4.5' is refused."},
+      {QLocale::c(), "4,500", small, "'4,500' could be 4.5 or 4500. At most 99."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale.name().toStdString() + " '" + c.text + "'");
+    formstest::ScopedLocale locale(c.locale);
+    EXPECT_EQ(platform::AmbiguityOf(QString::fromLatin1(c.text), c.refusal), QString::fromUtf8(c.says));
+  }
+  EXPECT_EQ(platform::AmbiguityOf("4.5", whole), std::nullopt);
+}
+
 TEST(NumberFormatTest, ParsesTypedNumbersAndRejectsTheRest) {
   struct Case {
     const char* text;

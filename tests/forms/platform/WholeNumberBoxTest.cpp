@@ -26,7 +26,9 @@ TEST(WholeNumberBoxTest, TypedTextIsTakenMovedToTheNearestEndOrRefused) {
     int value;          // after leaving; a refusal keeps the value from before (2)
     QString refusal;
   };
-  const QString ambiguous = "'4,500' could be 4.5 or 4500: type 4.5 or 4500, whichever you mean.";
+  // Only the reading the box takes is advised.
+  const QString ambiguous =
+      "'4,500' could be 4.5 or 4500: type 4500 if you mean 4500. '4.5' is not a valid integer value";
   const Case cases[] = {
       {"4", "4", 4, ""},
       {"1,5", "1,5", 2, "'1,5' is not a valid integer value"},
