@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -577,6 +578,7 @@ void TOptionsForm::ConnectHandlers() {
   for (QLineEdit* e : {PageTopEdit, PageBottomEdit, PageLeftEdit, PageRightEdit, ChartVertEdit, ChartHorizEdit}) {
     connect(e, &QLineEdit::textEdited, this, &TOptionsForm::PageEditChange);
     connect(e, &QLineEdit::editingFinished, this, [this, e] { PageEditExit(e); });
+    e->installEventFilter(this);
   }
   // A step leaves a whole number from 0 to 100 in its edit.
   const std::pair<platform::UpDown*, QLineEdit*> steps[] = {{UpDown2, PageTopEdit},   {UpDown3, PageBottomEdit},
@@ -848,6 +850,17 @@ bool TOptionsForm::PageEditExit(QLineEdit* edit) {
   checkingEdit_ = false;
   edit->setFocus();
   return false;
+}
+
+bool TOptionsForm::eventFilter(QObject* watched, QEvent* event) {
+  // A text refused here is not refused once more by the Apply that Return
+  // would press.
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (edit && (key == Qt::Key_Return || key == Qt::Key_Enter) && !PageEditExit(edit)) return true;
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 std::array<QLineEdit*, 6> TOptionsForm::MarginEdits() const {

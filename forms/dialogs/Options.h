@@ -213,6 +213,8 @@ class TOptionsForm : public platform::PreparedDialog {
   // holding a text its check refuses is first set back to its last accepted
   // value.
   void done(int result) override;
+  // Return in a margin edit checks it before it presses Apply.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildChartsPage();

@@ -541,6 +541,35 @@ TEST_F(OptionsFormTest, MarginsTakeEffectOnlyThroughApplyOnThePrintingPage) {
   EXPECT_FALSE(f.ApplyBtn->isEnabled());
 }
 
+// The fault: Return in a margin box holding a refused text showed the
+// refusal twice, once as the box was left and once more by the Apply that
+// Return pressed. It is shown once; a text taken is applied by that Return.
+TEST_F(OptionsFormTest, ReturnInAMarginBoxShowsARefusalOnce) {
+  TOptionsForm& f = Form();
+  f.FormShow();
+  f.show();
+  f.PageControl1->setCurrentWidget(f.PrintingSheet);
+  for (QLineEdit* edit : {f.PageTopEdit, f.ChartVertEdit}) {
+    Fakes().messages.shown.clear();
+    edit->setFocus();
+    Type(edit, "4,500");
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_EQ(Fakes().messages.shown.size(), 1u);
+    EXPECT_TRUE(Fakes().messages.shown[0].text.startsWith("'4,500' could be 4.5 or 4500."));
+    EXPECT_EQ(f.focusWidget(), edit);
+  }
+  EXPECT_FLOAT_EQ(f.topMargin, 0.02f);
+  EXPECT_TRUE(f.isVisible());
+
+  Fakes().messages.shown.clear();
+  Type(f.PageTopEdit, "9");
+  Type(f.ChartVertEdit, "3");
+  QTest::keyClick(f.PageTopEdit, Qt::Key_Return);
+  EXPECT_TRUE(Fakes().messages.shown.empty());
+  EXPECT_FLOAT_EQ(f.topMargin, 0.09f);
+  EXPECT_FLOAT_EQ(f.vertMargin, 0.03f);
+}
+
 TEST_F(OptionsFormTest, ApplyWithABadMarginChangesNoMarginAndKeepsTheWindowOpen) {
   TOptionsForm& f = Form();
   f.FormShow();
