@@ -123,6 +123,8 @@ void Tosko98form::ParSaveClick() {
   }
   if (!WriteParameters(parSaveFileName, openfile::UpperExtension(parSaveFileName) == ".XML")) return;
   Log("Parameter file saved.");
+  // Saved: no longer "[Modified]".
+  SetStatusPanel(1, "Parameters: " + openfile::FileNamePart(parSaveFileName));
   workspace.parSet->changed = false;
   project.SetFile(ProjectFileKind::Parameter, LocalPath(parSaveFileName));
 }

@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "editors/ReachParEdit.h"
 #include "support/OpenFixture.h"
+#include "support/ParEditTestFixture.h"
 #include "app/OpenFileKinds.h"
 
 using formstest::Fakes;
@@ -126,6 +128,58 @@ TEST_F(SaveParametersTest, WriterThatFailsIsReportedAndChangesNothing) {
   Fakes().fileDialogs.Cancel();
   EXPECT_FALSE(main->SaveParametersAs());
   EXPECT_EQ(messages().shown.size(), 1u);
+}
+
+// The fault: the status bar kept " [Modified]" after Save Parameters wrote
+// the set an editor's Apply had changed. A save that writes takes it away,
+// Save and Save As alike; one that fails keeps it.
+TEST_F(SaveParametersTest, AWrittenSaveTakesTheModifiedMarkFromTheStatusBar) {
+  main->EditParReachClick();
+  ASSERT_TRUE(main->reachParEditForm);
+  pareditor::ParEditCore& editor = main->reachParEditForm->Core();
+  const struct {
+    const char* name;
+    std::function<void()> save;
+    const char* shown;
+  } cases[] = {
+      {"Save, failing",
+       [this] {
+         // A folder in the file's place cannot be written.
+         QFile::remove(Path("catchment.par"));
+         ASSERT_TRUE(QDir(folder.path()).mkdir("catchment.par"));
+         main->ParSaveClick();
+         QDir(folder.path()).rmdir("catchment.par");
+       },
+       "Parameters: catchment.par [Modified]"},
+      {"Save As, failing",
+       [this] {
+         Fakes().fileDialogs.Choose({Path("no/such/folder/set")}, 1);
+         EXPECT_FALSE(main->SaveParametersAs());
+       },
+       "Parameters: catchment.par [Modified]"},
+      {"Save", [this] { main->ParSaveClick(); }, "Parameters: catchment.par"},
+      {"Save As",
+       [this] {
+         Fakes().fileDialogs.Choose({Path("other")}, 1);
+         EXPECT_TRUE(main->SaveParametersAs());
+       },
+       "Parameters: other.par"},
+  };
+  int width = 10;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(formstest::TypeAndLeave(editor, CReachPar::Param::Width, QString::number(++width)));
+    messages().Answer(MsgAnswer::Yes);
+    editor.ApplyBtn->click();
+    const QString applied = main->StatusPanel(1);
+    ASSERT_TRUE(applied.endsWith(" [Modified]")) << applied.toStdString();
+    messages().shown.clear();
+    c.save();
+    EXPECT_EQ(main->StatusPanel(1), c.shown);
+    const bool failed = QString(c.shown).endsWith(" [Modified]");
+    EXPECT_EQ(ws().parSet->changed, failed);
+    EXPECT_EQ(messages().shown.size(), failed ? 1u : 0u);
+  }
 }
 
 // The options window refuses a double quote in a unit name, but an XML file
