@@ -20,8 +20,8 @@ class TCellParEditForm : public QWidget, private pareditor::ParEditHost {
   explicit TCellParEditForm(Workspace& workspace, QWidget* parent = nullptr);
 
   // The opener's calls, in this order.
-  void LoadFromParSet();
-  void ShowValues() { core_->ShowValues(); }
+  void LoadFromParSet() override;
+  void ShowValues() override { core_->ShowValues(); }
   void DisableApply() { core_->DisableApply(); }
 
   // Selects the tab of a landscape unit as a click on it does; false when

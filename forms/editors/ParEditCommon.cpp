@@ -337,9 +337,16 @@ ParEditCore::ApplyOutcome ParEditCore::Apply(Question question) {
                                                 platform::MsgIcon::Warning, rules_.applyButtons)) {
       case platform::MsgAnswer::Yes:
         break;
-      case platform::MsgAnswer::No:
-        if (rules_.applyNoClearsModified) modified = false;
+      case platform::MsgAnswer::No: {
+        // Not kept: the working copy goes back to the set, so that no later
+        // Apply or OK writes what was declined.
+        const bool stillModified = modified && !rules_.applyNoClearsModified;
+        host_.LoadFromParSet();
+        host_.ShowValues();
+        Reloaded();
+        modified = stillModified;
         return ApplyOutcome::Declined;
+      }
       default:
         return ApplyOutcome::Cancelled;
     }
@@ -388,7 +395,6 @@ void ParEditCore::EditedOutsideBoxes() {
 }
 
 bool ParEditCore::Unapplied() const {
-  // Apply answered No gave up what was committed before (where it clears `modified`).
   return pending_ || (modified && (!changeList.isEmpty() || editedOutsideBoxes_));
 }
 

@@ -97,6 +97,11 @@ class ParEditHost {
   virtual std::optional<QString> CheckBeforeWrite() { return std::nullopt; }
   // Copies the working copy into the parameter set (and the network).
   virtual void WriteBack() = 0;
+  // Fills the working copy from the parameter set; the editor is then not
+  // modified.
+  virtual void LoadFromParSet() = 0;
+  // Shows the values of the shown block.
+  virtual void ShowValues() = 0;
 };
 
 // The texts and answers that differ between the editors.

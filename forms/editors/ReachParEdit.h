@@ -20,9 +20,9 @@ class TReachParEditForm : public TUpdatingForm, private pareditor::ParEditHost {
 
   // The opener's call after creating the editor.
   void ClearModified() { core_->modified = false; }
-  void ShowValues();
+  void ShowValues() override;
   // Takes the values of the workspace's set again (after a revert).
-  void LoadFromParSet();
+  void LoadFromParSet() override;
   void UpdateReach(const CReach& reach) override;
 
   pareditor::ParEditCore& Core() { return *core_; }

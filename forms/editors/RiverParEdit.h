@@ -21,8 +21,8 @@ class TRiverParEditForm : public TUpdatingForm, private pareditor::ParEditHost {
   explicit TRiverParEditForm(Workspace& workspace, QWidget* parent = nullptr);
 
   // The opener's calls, in this order.
-  void LoadFromParSet();
-  void ShowValues();
+  void LoadFromParSet() override;
+  void ShowValues() override;
   void DisableApply();
 
   // The stream that holds the network tool's reach (with more than one stream).

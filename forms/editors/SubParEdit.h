@@ -25,9 +25,9 @@ class TSubParEditForm : public TUpdatingForm, private pareditor::ParEditHost {
 
   explicit TSubParEditForm(Workspace& workspace, QWidget* parent = nullptr);
 
-  void ShowValues() { core_->ShowValues(); }
+  void ShowValues() override { core_->ShowValues(); }
   // Takes the values of the workspace's set again (after a revert).
-  void LoadFromParSet();
+  void LoadFromParSet() override;
   void UpdateReach(const CReach& reach) override;
   // The focus left the land-use group: the shown sub-catchment's total is
   // checked; false (and the message shown) when it is not 100.

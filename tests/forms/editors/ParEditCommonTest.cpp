@@ -160,6 +160,61 @@ TEST(ParEditConventions, OkAsksOneQuestionInEveryEditor) {
     }
 }
 
+// The fault: Apply's question answered No left the declined values in the
+// working copy, the boxes and the list of changes, and the next Apply or OK
+// wrote them. Every editor, the in-stream one too, goes back to the values
+// the set holds, and a later Apply writes only what was typed after.
+TEST(ParEditConventions, ApplyAnsweredNoTakesTheDeclinedValuesBackInEveryEditor) {
+  using Main = formstest::HookedMainWindow;
+  struct Case {
+    const char* name;
+    void (Main::*open)();
+    pareditor::ParEditCore* (*core)(Main&);  // null once the editor is closed
+    int tag;
+    int otherTag;
+  };
+  const Case cases[] = {
+      {"landscape unit", &Main::EditParCellClick,
+       [](Main& m) { return m.cellParEditForm ? &m.cellParEditForm->Core() : nullptr; }, 3, 4},
+      {"in-stream", &Main::EditParRiverClick,
+       [](Main& m) { return m.riverParEditForm ? &m.riverParEditForm->Core() : nullptr; }, 0, 1},
+      {"reach", &Main::EditParReachClick,
+       [](Main& m) { return m.reachParEditForm ? &m.reachParEditForm->Core() : nullptr; }, kArea, kWidth},
+      {"sub-catchment", &Main::EditParSubClick,
+       [](Main& m) { return m.subParEditForm ? &m.subParEditForm->Core() : nullptr; }, CSubPar::Param::Area,
+       CSubPar::Param::BaseFlowIndex},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fakes().messages.shown.clear();
+    auto main = formstest::MainWithExample();
+    ((*main).*c.open)();
+    pareditor::ParEditCore& core = *c.core(*main);
+    ASSERT_TRUE(formstest::TypeAndLeave(core, c.tag, "5"));
+    Fakes().messages.Answer(MsgAnswer::Yes);
+    core.ApplyBtn->click();
+    ASSERT_TRUE(formstest::TypeAndLeave(core, c.tag, "7"));
+    Fakes().messages.Answer(MsgAnswer::No);
+    core.ApplyBtn->click();
+    EXPECT_EQ(core.Box(c.tag)->text(), "5");
+    EXPECT_TRUE(core.changeList.isEmpty());
+    EXPECT_FALSE(core.ApplyBtn->isEnabled());
+
+    ASSERT_TRUE(formstest::TypeAndLeave(core, c.otherTag, "0.75"));
+    Fakes().messages.Answer(MsgAnswer::Yes);
+    core.ApplyBtn->click();
+    const std::vector<std::string>& log = main->workspace.parSet->changeLog;
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_TRUE(log[1].ends_with(" to 0.75")) << log[1];
+    core.OkBtn->click();
+    formstest::Settle();
+    EXPECT_EQ(Fakes().messages.shown.size(), 3u);
+    ASSERT_FALSE(c.core(*main));
+    ((*main).*c.open)();
+    EXPECT_EQ(c.core(*main)->Box(c.tag)->text(), "5");
+  }
+}
+
 TEST(ParEditConventions, AValueTypedAndNotLeftIsCommittedBeforeApplyAndOk) {
   {
     Opened o;
