@@ -1,5 +1,6 @@
 #include "editors/ParEditCommon.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -216,7 +218,12 @@ bool ParEditCore::eventFilter(QObject* watched, QEvent* event) {
     const QString typed = static_cast<QKeyEvent*>(event)->text();
     if (!typed.isEmpty() && typed.at(0).isPrint() && !Admits(filters_[box], typed.at(0))) return true;
   } else if (box && event->type() == QEvent::FocusOut) {
-    BoxLeft(box);
+    // Only a move to another control of the editor leaves the box. A message
+    // box, another window or the window's closing takes the focus without
+    // storing: Cancel and the close box close a window whose box holds a
+    // refused text, and a refusal is not shown twice.
+    QWidget* now = QApplication::focusWidget();
+    if (now && now != box && window_.isAncestorOf(now)) BoxLeft(box);
   }
   return QObject::eventFilter(watched, event);
 }
@@ -302,12 +309,19 @@ void ParEditCore::DisableApply() { ApplyBtn->setEnabled(false); }
 
 bool ParEditCore::BoxLeft(QLineEdit* box) {
   if (!box || !box->isModified()) return true;
+  // One refusal per action: a click on the reach tree leaves the box and
+  // then asks to commit it before the reach changes.
+  if (box == refused_) return false;
   const int tag = TagOf(box);
   lastEdit = box;
   modified = true;
-  auto refuse = [box](const QString& message) {
+  auto refuse = [this, box](const QString& message) {
     platform::ShowError(message);
-    QTimer::singleShot(0, box, [box] { box->setFocus(); });
+    refused_ = box;
+    QTimer::singleShot(0, this, [this, box = QPointer<QLineEdit>(box)] {
+      refused_ = nullptr;
+      if (box) box->setFocus();
+    });
     return false;
   };
   const BoxReading reading =

@@ -204,6 +204,7 @@ class ParEditCore : public QObject {
   std::map<int, QLineEdit*> boxes_;
   std::map<const QLineEdit*, KeyFilter> filters_;
   QLineEdit* pending_ = nullptr;  // typed into, not yet committed
+  QLineEdit* refused_ = nullptr;  // refused by the action under way
   bool editedOutsideBoxes_ = false;
   // What the pages and choosers were built for.
   std::weak_ptr<const CStructure> builtForNetwork_;

@@ -3,6 +3,10 @@
 // key filters and the lock.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFocusEvent>
+#include <functional>
+
 #include "editors/CellParEdit.h"
 #include "editors/ReachParEdit.h"
 #include "editors/RiverParEdit.h"
@@ -234,6 +238,77 @@ TEST(ParEditConventions, AValueTypedAndNotLeftIsCommittedBeforeApplyAndOk) {
   }
 }
 
+// The fault: Return in a box holding a refused text showed the refusal
+// twice, once from OK's commit and once more as the message box took the
+// focus from the box.
+TEST(ParEditConventions, ReturnInABoxHoldingARefusedTextShowsTheRefusalOnce) {
+  Opened o;
+  QLineEdit* box = o.core().Box(kLength);
+  formstest::Type(o.core(), kLength, "4,500");
+  int shown = 0;
+  Fakes().messages.whenShown = [box, &shown](const platform::fakes::ShownMessage&) {
+    if (shown++ > 0) return;
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(box, &out);
+  };
+  QTest::keyClick(box, Qt::Key_Return);
+  Fakes().messages.whenShown = nullptr;
+  ASSERT_EQ(Fakes().messages.shown.size(), 1u);
+  EXPECT_TRUE(Fakes().messages.shown[0].text.startsWith("'4,500' could be 4.5 or 4500: type 4500"));
+  formstest::Settle();
+  ASSERT_TRUE(o.main->reachParEditForm);
+  EXPECT_EQ(o.editor->workingPars.at("101").parameters.GetValue(kLength), 4000.0);
+}
+
+// The fault: a click on another reach while the box held a refused text
+// showed the refusal twice, as the box lost the focus to the tree and as
+// the tree asked for the box's commit. Shown once, the reach stays.
+TEST(ParEditConventions, AnotherReachClickedWithARefusedTextShowsTheRefusalOnce) {
+  Opened o;
+  o.main->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(o.main.get()));
+  QLineEdit* box = o.core().Box(kWidth);
+  box->setFocus();
+  formstest::Type(o.core(), kWidth, "-1");
+  auto& tree = *o.editor->Chooser().tvStructure;
+  tree.setFocus();
+  tree.setCurrentItem(tree.topLevelItem(1));
+  ASSERT_EQ(Fakes().messages.shown.size(), 1u);
+  EXPECT_EQ(Fakes().messages.shown[0].text, "'-1' has a minus sign: this box takes only numbers without a sign.");
+  EXPECT_EQ(o.editor->Chooser().currentReach.id, "101");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), box);
+}
+
+// The fault: Cancel or the close box on an editor whose box held a text its
+// check refuses refused it once more as the box lost the focus to the
+// window's closing. Both close the editor; nothing is stored from the box.
+TEST(ParEditConventions, CancelAndTheCloseBoxCloseAnEditorWhoseBoxHoldsARefusedText) {
+  for (const bool cancel : {true, false}) {
+    SCOPED_TRACE(cancel ? "Cancel" : "close box");
+    Fakes().messages.shown.clear();
+    Opened o;
+    o.main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(o.main.get()));
+    QLineEdit* box = o.core().Box(kWidth);
+    box->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    ASSERT_FALSE(formstest::PasteAndLeave(o.core(), kWidth, "abc"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Fakes().messages.shown.size(), 1u);
+    if (cancel) {
+      Fakes().messages.Answer(MsgAnswer::Yes);
+      o.core().CancelBtn->click();
+    } else {
+      o.editor->parentWidget()->close();
+    }
+    formstest::Settle();
+    EXPECT_FALSE(o.main->reachParEditForm);
+    EXPECT_EQ(Fakes().messages.shown.size(), cancel ? 2u : 1u);
+    EXPECT_EQ(o.Stored("101", kWidth), 2.5);
+  }
+}
+
 TEST(ParEditConventions, OnlyFiniteNumbersAreStored) {
   for (const char* pasted : {"abc", "", "inf", "nan", "1e999", "2.5x"}) {
     SCOPED_TRACE(pasted);
@@ -249,7 +324,8 @@ TEST(ParEditConventions, OnlyFiniteNumbersAreStored) {
     EXPECT_EQ(o.editor->workingPars.at("101").parameters.GetValue(kWidth), 2.5);
     EXPECT_TRUE(o.core().changeList.isEmpty());
     EXPECT_TRUE(o.core().modified);
-    // Apply does not act on it either.
+    // Apply, the user's next action, does not act on it either.
+    QCoreApplication::processEvents();
     o.core().ApplyBtn->click();
     EXPECT_EQ(Fakes().messages.shown.size(), 2u);
     EXPECT_EQ(o.Stored("101", kWidth), 2.5);
