@@ -341,7 +341,7 @@ bool ParEditCore::CommitPending() { return pending_ ? BoxLeft(pending_) : true; 
 
 ParEditCore::ApplyOutcome ParEditCore::Apply(Question question) {
   if (!CommitPending()) return ApplyOutcome::Refused;
-  if (!modified) return ApplyOutcome::NotModified;
+  if (!Unapplied()) return ApplyOutcome::NotModified;
   if (const std::optional<QString> message = host_.CheckBeforeWrite()) {
     platform::ShowError(*message);
     return ApplyOutcome::Refused;
@@ -383,7 +383,7 @@ void ParEditCore::ApplyClicked() { Apply(Question::Ask); }
 
 void ParEditCore::OkClicked() {
   if (!CommitPending()) return;
-  if (modified && ApplyBtn->isEnabled()) {
+  if (Unapplied()) {
     const platform::MsgAnswer answer = platform::services().messages->Show(
         rules_.closeCaption, kKeepChanges, platform::MsgIcon::Warning, platform::MsgButtons::YesNo);
     if (answer == platform::MsgAnswer::Yes && Apply(Question::Answered) == ApplyOutcome::Refused) return;

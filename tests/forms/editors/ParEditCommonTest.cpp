@@ -219,6 +219,23 @@ TEST(ParEditConventions, ApplyAnsweredNoTakesTheDeclinedValuesBackInEveryEditor)
   }
 }
 
+// The fault: after Apply, showing another reach (which sets the boxes'
+// texts and so enables Apply) made OK ask "Keep changes?" about nothing.
+TEST(ParEditConventions, OkAsksNothingAfterApplyWhenOnlyAnotherReachWasShown) {
+  Opened o;
+  ASSERT_TRUE(formstest::TypeAndLeave(o.core(), kWidth, "12.5"));
+  Fakes().messages.Answer(MsgAnswer::Yes);
+  o.core().ApplyBtn->click();
+  auto& tree = *o.editor->Chooser().tvStructure;
+  tree.setCurrentItem(tree.topLevelItem(1));
+  EXPECT_TRUE(o.core().ApplyBtn->isEnabled());
+  o.core().OkBtn->click();
+  formstest::Settle();
+  EXPECT_EQ(Fakes().messages.shown.size(), 1u);
+  EXPECT_FALSE(o.main->reachParEditForm);
+  EXPECT_EQ(o.Stored("101", kWidth), 12.5);
+}
+
 TEST(ParEditConventions, AValueTypedAndNotLeftIsCommittedBeforeApplyAndOk) {
   {
     Opened o;
