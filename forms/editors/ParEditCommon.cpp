@@ -329,9 +329,13 @@ bool ParEditCore::BoxLeft(QLineEdit* box) {
   if (!reading.value) return refuse(reading.refusal.isEmpty() ? rules_.conversionMessage : reading.refusal);
   const double value = *reading.value;
   if (pending_ == box) pending_ = nullptr;
+  // A box left again, or committed before it is left, holds what it stored:
+  // only a block whose value it changes gets a change line.
   for (int block : host_.CommitTargets()) {
+    double& working = host_.Working(block, tag);
+    if (working == value) continue;
     const double old = host_.OldValue(block, tag);
-    host_.Working(block, tag) = value;
+    working = value;
     changeList << host_.LinePrefix(block, tag) + kChangedFrom + LineValue(old) + kTo + LineValue(value);
   }
   return true;

@@ -76,4 +76,13 @@ TEST(CellParEdit, ATabChangeCommitsToTheOldUnitOrStaysWhenTheTextIsNoNumber) {
   EXPECT_EQ(o.editor->ParEditLabel->text(), "Heather moorland");
 }
 
+// The fault: a box left and then committed once more by a tab change wrote
+// its change line twice.
+TEST(CellParEdit, ATabChangeAfterTheBoxWasLeftWritesNoSecondLine) {
+  Opened o;
+  ASSERT_TRUE(formstest::TypeAndLeave(o.core(), kReturnTime, "12"));
+  ASSERT_TRUE(o.editor->SelectUnit(1));
+  EXPECT_EQ(o.core().changeList, QStringList{"Forest organic layer return time changed from 0.1 to 12"});
+}
+
 }  // namespace

@@ -236,6 +236,60 @@ TEST(ParEditConventions, OkAsksNothingAfterApplyWhenOnlyAnotherReachWasShown) {
   EXPECT_EQ(o.Stored("101", kWidth), 12.5);
 }
 
+// The fault: a box wrote a change line each time it was left, and one when
+// its value was typed back to what it was; with the lock, one for every
+// reach, also those already holding the value. A line is written per value
+// changed, once.
+TEST(ParEditConventions, ALineIsWrittenOncePerValueChanged) {
+  struct Case {
+    const char* name;
+    std::function<void(Opened&)> act;
+    QStringList lines;
+  };
+  const QString settling = "open water PDC settling velocity changed from 0.1 to 0.25";
+  const Case cases[] = {
+      {"left twice",
+       [](Opened& o) {
+         ASSERT_TRUE(formstest::TypeAndLeave(o.core(), kWidth, "12.5"));
+         EXPECT_TRUE(o.core().BoxLeft(o.core().Box(kWidth)));
+       },
+       {kWidthLine}},
+      {"typed back before it was left",
+       [](Opened& o) {
+         formstest::Type(o.core(), kWidth, "12.5");
+         ASSERT_TRUE(formstest::TypeAndLeave(o.core(), kWidth, "2.5"));
+       },
+       {}},
+      {"typed back after it was left",
+       [](Opened& o) {
+         ASSERT_TRUE(formstest::TypeAndLeave(o.core(), kWidth, "12.5"));
+         ASSERT_TRUE(formstest::TypeAndLeave(o.core(), kWidth, "2.5"));
+       },
+       {kWidthLine, "Reach 101 (Upper Allt Mor) width changed from 2.5 to 2.5"}},
+      {"locked, the value every reach holds",
+       [](Opened& o) {
+         o.editor->LockReaches->setChecked(true);
+         ASSERT_TRUE(formstest::TypeAndLeave(o.core(), kSettling, "0.1"));
+       },
+       {}},
+      {"locked, the value one reach holds",
+       [](Opened& o) {
+         ASSERT_TRUE(formstest::TypeAndLeave(o.core(), kSettling, "0.25"));
+         o.core().changeList.clear();
+         o.editor->LockReaches->setChecked(true);
+         ASSERT_TRUE(formstest::TypeAndLeave(o.core(), kSettling, "0.25"));
+       },
+       {"Reach 102 (Middle Allt Mor) " + settling, "Reach 103 (Lower Allt Mor) " + settling,
+        "Reach 201 (Upper Feith) " + settling, "Reach 202 (Lower Feith) " + settling}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Opened o;
+    c.act(o);
+    EXPECT_EQ(o.core().changeList, c.lines);
+  }
+}
+
 TEST(ParEditConventions, AValueTypedAndNotLeftIsCommittedBeforeApplyAndOk) {
   {
     Opened o;
