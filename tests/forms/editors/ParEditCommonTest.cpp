@@ -45,6 +45,22 @@ struct Opened {
   QStringList LogLines() { return main->workspace.forms.LogForm->Lines(); }
 };
 
+using Main = formstest::HookedMainWindow;
+
+// How a test opens each editor and finds its core (null once it is closed).
+struct EditorAccess {
+  void (Main::*open)();
+  pareditor::ParEditCore* (*core)(Main&);
+};
+const EditorAccess kCellEditor{&Main::EditParCellClick,
+                               [](Main& m) { return m.cellParEditForm ? &m.cellParEditForm->Core() : nullptr; }};
+const EditorAccess kRiverEditor{&Main::EditParRiverClick,
+                                [](Main& m) { return m.riverParEditForm ? &m.riverParEditForm->Core() : nullptr; }};
+const EditorAccess kReachEditor{&Main::EditParReachClick,
+                                [](Main& m) { return m.reachParEditForm ? &m.reachParEditForm->Core() : nullptr; }};
+const EditorAccess kSubEditor{&Main::EditParSubClick,
+                              [](Main& m) { return m.subParEditForm ? &m.subParEditForm->Core() : nullptr; }};
+
 TEST(ParEditConventions, ApplyWritesTheValueAndOnlyThenLogsTheChangeLine) {
   Opened o;
   EXPECT_FALSE(o.core().ApplyBtn->isEnabled());
@@ -128,38 +144,32 @@ TEST(ParEditConventions, OkAndCancelPaths) {
 // question, so the reach editor asked the same thing twice. Every editor
 // asks once: Yes writes and closes, No closes without writing.
 TEST(ParEditConventions, OkAsksOneQuestionInEveryEditor) {
-  using Main = formstest::HookedMainWindow;
   struct Case {
     const char* caption;
-    void (Main::*open)();
-    pareditor::ParEditCore* (*core)(Main&);  // null once the editor is closed
+    EditorAccess editor;
     int tag;
   };
   const Case cases[] = {
-      {"Cell Parameter Edit Message", &Main::EditParCellClick,
-       [](Main& m) { return m.cellParEditForm ? &m.cellParEditForm->Core() : nullptr; }, 3},
-      {"River Parameter Edit Message", &Main::EditParRiverClick,
-       [](Main& m) { return m.riverParEditForm ? &m.riverParEditForm->Core() : nullptr; }, 0},
-      {"Reach Parameter Edit Message", &Main::EditParReachClick,
-       [](Main& m) { return m.reachParEditForm ? &m.reachParEditForm->Core() : nullptr; }, kArea},
-      {"Sub-Catchment Parameter Edit Message", &Main::EditParSubClick,
-       [](Main& m) { return m.subParEditForm ? &m.subParEditForm->Core() : nullptr; }, CSubPar::Param::Area},
+      {"Cell Parameter Edit Message", kCellEditor, 3},
+      {"River Parameter Edit Message", kRiverEditor, 0},
+      {"Reach Parameter Edit Message", kReachEditor, kArea},
+      {"Sub-Catchment Parameter Edit Message", kSubEditor, CSubPar::Param::Area},
   };
   for (const Case& c : cases)
     for (const MsgAnswer keep : {MsgAnswer::Yes, MsgAnswer::No}) {
       SCOPED_TRACE(std::string(c.caption) + (keep == MsgAnswer::Yes ? ", keep" : ", do not keep"));
       Fakes().messages.shown.clear();
       auto main = formstest::MainWithExample();
-      ((*main).*c.open)();
-      ASSERT_TRUE(formstest::TypeAndLeave(*c.core(*main), c.tag, "5"));
+      ((*main).*c.editor.open)();
+      ASSERT_TRUE(formstest::TypeAndLeave(*c.editor.core(*main), c.tag, "5"));
       Fakes().messages.Answer(keep);
-      c.core(*main)->OkBtn->click();
+      c.editor.core(*main)->OkBtn->click();
       formstest::Settle();
       ASSERT_EQ(Fakes().messages.shown.size(), 1u);
       EXPECT_EQ(Fakes().messages.shown[0].caption, c.caption);
       EXPECT_EQ(Fakes().messages.shown[0].text, "Parameters have been changed.  Keep changes?");
       EXPECT_EQ(Fakes().messages.shown[0].buttons, MsgButtons::YesNo);
-      EXPECT_FALSE(c.core(*main));
+      EXPECT_FALSE(c.editor.core(*main));
       EXPECT_EQ(main->workspace.parSet->changeLog.size(), keep == MsgAnswer::Yes ? 1u : 0u);
     }
 }
@@ -169,31 +179,25 @@ TEST(ParEditConventions, OkAsksOneQuestionInEveryEditor) {
 // wrote them. Every editor, the in-stream one too, goes back to the values
 // the set holds, and a later Apply writes only what was typed after.
 TEST(ParEditConventions, ApplyAnsweredNoTakesTheDeclinedValuesBackInEveryEditor) {
-  using Main = formstest::HookedMainWindow;
   struct Case {
     const char* name;
-    void (Main::*open)();
-    pareditor::ParEditCore* (*core)(Main&);  // null once the editor is closed
+    EditorAccess editor;
     int tag;
     int otherTag;
   };
   const Case cases[] = {
-      {"landscape unit", &Main::EditParCellClick,
-       [](Main& m) { return m.cellParEditForm ? &m.cellParEditForm->Core() : nullptr; }, 3, 4},
-      {"in-stream", &Main::EditParRiverClick,
-       [](Main& m) { return m.riverParEditForm ? &m.riverParEditForm->Core() : nullptr; }, 0, 1},
-      {"reach", &Main::EditParReachClick,
-       [](Main& m) { return m.reachParEditForm ? &m.reachParEditForm->Core() : nullptr; }, kArea, kWidth},
-      {"sub-catchment", &Main::EditParSubClick,
-       [](Main& m) { return m.subParEditForm ? &m.subParEditForm->Core() : nullptr; }, CSubPar::Param::Area,
+      {"landscape unit", kCellEditor, 3, 4},
+      {"in-stream", kRiverEditor, 0, 1},
+      {"reach", kReachEditor, kArea, kWidth},
+      {"sub-catchment", kSubEditor, CSubPar::Param::Area,
        CSubPar::Param::BaseFlowIndex},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Fakes().messages.shown.clear();
     auto main = formstest::MainWithExample();
-    ((*main).*c.open)();
-    pareditor::ParEditCore& core = *c.core(*main);
+    ((*main).*c.editor.open)();
+    pareditor::ParEditCore& core = *c.editor.core(*main);
     ASSERT_TRUE(formstest::TypeAndLeave(core, c.tag, "5"));
     Fakes().messages.Answer(MsgAnswer::Yes);
     core.ApplyBtn->click();
@@ -213,9 +217,9 @@ TEST(ParEditConventions, ApplyAnsweredNoTakesTheDeclinedValuesBackInEveryEditor)
     core.OkBtn->click();
     formstest::Settle();
     EXPECT_EQ(Fakes().messages.shown.size(), 3u);
-    ASSERT_FALSE(c.core(*main));
-    ((*main).*c.open)();
-    EXPECT_EQ(c.core(*main)->Box(c.tag)->text(), "5");
+    ASSERT_FALSE(c.editor.core(*main));
+    ((*main).*c.editor.open)();
+    EXPECT_EQ(c.editor.core(*main)->Box(c.tag)->text(), "5");
   }
 }
 
