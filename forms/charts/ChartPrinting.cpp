@@ -37,6 +37,8 @@ QFont GridFont(int pixels, bool heading) {
   return font;
 }
 
+bool FooterPrinted(const ChartSettings& settings) { return settings.printFooter && !settings.footerText.isEmpty(); }
+
 }  // namespace
 
 void PaintPrintedGrid(QPainter& painter, const QRect& target, const PrintedGrid& grid) {
@@ -110,6 +112,23 @@ QFont ShrunkToFit(QFont font, const QPaintDevice* device, const std::function<bo
   }
 }
 
+ChartPageLayout LayoutPrintedPage(const QPaintDevice* device, int width, int height, const ChartSettings& settings,
+                                  int rows, int columns) {
+  const ChartPageLayout p = LayoutChartPage(width, height, settings.margins, rows, columns);
+  if (!FooterPrinted(settings)) return p;
+  // The footer's text box starts its title-font height above the paper's
+  // edge; the charts may reach into the room above its capitals, as they do
+  // at the usual margins, but no further.
+  const int footer = QFontMetrics(TitleFont(p.band), device).height();
+  QFont drawn;
+  drawn.setPointSize(10);
+  const QFontMetrics letters(drawn, device);
+  if (p.bottom + letters.ascent() - letters.capHeight() >= footer) return p;
+  PageMargins margins = settings.margins;
+  margins.bottom = static_cast<float>(footer + 2) / static_cast<float>(p.H);
+  return LayoutChartPage(width, height, margins, rows, columns);
+}
+
 void DrawPageTitles(QPainter& painter, const ChartPageLayout& p, const ChartPage& page,
                     const ChartSettings& settings) {
   painter.save();
@@ -132,7 +151,7 @@ void DrawPageTitles(QPainter& painter, const ChartPageLayout& p, const ChartPage
   DrawTextAt(painter, QPoint(x1, y), page.leftTitle);
   DrawTextAt(painter, QPoint(x2, y), page.rightTitle);
 
-  if (settings.printFooter && !settings.footerText.isEmpty()) {
+  if (FooterPrinted(settings)) {
     // Placed with the band's title font's measures, drawn at 10 points
     // (smaller where the page is too narrow for it), never left of the margin.
     const int footerWidth = band.horizontalAdvance(settings.footerText);
@@ -153,7 +172,7 @@ void DrawPageTitles(QPainter& painter, const ChartPageLayout& p, const ChartPage
 
 ChartPageLayout DrawChartPage(QPainter& painter, int width, int height, const ChartPage& page,
                               const ChartSettings& settings) {
-  const ChartPageLayout p = LayoutChartPage(width, height, settings.margins, page.rows, page.columns);
+  const ChartPageLayout p = LayoutPrintedPage(painter.device(), width, height, settings, page.rows, page.columns);
   const std::size_t printed = std::min(page.charts.size() + page.cells.size(), p.charts.size());
   auto target = [&](std::size_t i) {
     const PageRect& r = p.charts[i];

@@ -59,6 +59,11 @@ struct PageTexts {
 // `device`, or it is one pixel high: a printed text smaller, never cut.
 QFont ShrunkToFit(QFont font, const QPaintDevice* device, const std::function<bool(const QFontMetricsF&)>& fits);
 
+// The page laid out by the margins in force; where a footer is printed and
+// the bottom margin is lower than the footer, the charts end above it.
+ChartPageLayout LayoutPrintedPage(const QPaintDevice* device, int width, int height, const ChartSettings& settings,
+                                  int rows, int columns);
+
 // The title band's titles, its frame and the footer of a page laid out as
 // `layout`; DrawChartPage draws them after the charts, in a smaller font
 // where they would run into each other or off the page. For pages that

@@ -643,7 +643,7 @@ bool TInputForm::PrintParameters(const ChartSettings& settings) {
   if (!printer.BeginDoc()) return false;
   QPainter& painter = printer.Canvas();
   const QRect area = printer.PageRect();
-  const ChartPageLayout p = LayoutChartPage(area.width(), area.height(), settings.margins, 1, 1);
+  const ChartPageLayout p = LayoutPrintedPage(painter.device(), area.width(), area.height(), settings, 1, 1);
 
   // The reach chart down the left quarter of the page, wide enough for its names.
   const int chartRight = p.W / 4 + p.left;

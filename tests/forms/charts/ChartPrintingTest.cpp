@@ -200,8 +200,9 @@ namespace {
 // its metres axis together, the two titles of the band ran into each other
 // and off the page under a long name, a long legend entry was cut short, a
 // reach name on more lines ran into its axis title, one beside its pies
-// into the title band, and a right-justified footer started left of the
-// paper. Every text of every page is printed whole, clear of the others,
+// into the title band, a right-justified footer started left of the
+// paper, and a footer below a low bottom margin ran over the lowest chart.
+// Every text of every page is printed whole, clear of the others,
 // inside its frame; the charts' texts at their screen size where names on
 // more lines make room.
 enum class PrintedWindow { TimeSeries, Profiles, Distributions, Surface, InputParameters, InputTimeSeries };
@@ -216,6 +217,7 @@ struct PrintedPageCase {
   QPageLayout::Orientation orientation;
   Names names;
   bool screenSize;  // the charts' texts at their screen size
+  const char* bottomMargin = nullptr;  // typed in the options window; lower than the footer is high
 };
 
 void PrintTo(const PrintedPageCase& c, std::ostream* out) { *out << c.name; }
@@ -305,6 +307,13 @@ struct PrintedPages : formstest::ExampleWindowTest<>, testing::WithParamInterfac
 
 TEST_P(PrintedPages, ShowEveryTextWholeAndClearOfTheOthers) {
   const PrintedPageCase& c = GetParam();
+  if (c.bottomMargin) {
+    options->FormShow();
+    options->PageControl1->setCurrentWidget(options->PrintingSheet);
+    options->PageBottomEdit->selectAll();
+    options->PageBottomEdit->insert(c.bottomMargin);
+    options->ApplyBtn->click();
+  }
   if (c.names != Names::Example) UseLongNames(c.names);
   QStringList shown;
   const std::function<bool()> print = Open(c.window, shown);
@@ -357,7 +366,14 @@ INSTANTIATE_TEST_SUITE_P(
                     PrintedPageCase{"InputParameters", Window::InputParameters, kLandscape, Names::Long, false},
                     PrintedPageCase{"InputParametersWithTheLongestNames", Window::InputParameters, kLandscape,
                                     Names::Longest, false},
-                    PrintedPageCase{"InputTimeSeries", Window::InputTimeSeries, kLandscape, Names::Long, true}),
+                    PrintedPageCase{"InputTimeSeries", Window::InputTimeSeries, kLandscape, Names::Long, true},
+                    // The footer printed over the lowest chart's labels.
+                    PrintedPageCase{"TimeSeriesWithoutBottomMargin", Window::TimeSeries, kLandscape, Names::Long, false,
+                                    "0"},
+                    PrintedPageCase{"DistributionsWithABottomMarginOf2", Window::Distributions, kPortrait,
+                                    Names::Example, true, "2"},
+                    PrintedPageCase{"InputParametersWithoutBottomMargin", Window::InputParameters, kLandscape,
+                                    Names::Long, false, "0"}),
     [](const testing::TestParamInfo<PrintedPageCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
