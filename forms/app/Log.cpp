@@ -143,6 +143,8 @@ bool TLogForm::WriteLogFile(const QString& fileName, const QStringList& lines) {
 
 bool TLogForm::PrintLog() {
   platform::Printer& printer = *platform::services().printer;
+  // The log prints in portrait; the charts print as the user set the printer up.
+  const QPageLayout::Orientation chosen = printer.Orientation();
   printer.SetOrientation(QPageLayout::Portrait);
   printer.SetTitle("OSKO Log");
   QTextDocument document;
@@ -155,7 +157,7 @@ bool TLogForm::PrintLog() {
   // The document opens the device itself and says nothing when it cannot.
   const bool printed = printer.Ready() && (document.print(&printer.Device()), true) &&
                        printer.Device().printerState() != QPrinter::Error;
-  printer.SetOrientation(QPageLayout::Landscape);
+  printer.SetOrientation(chosen);
   return printed;
 }
 

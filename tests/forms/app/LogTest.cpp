@@ -131,24 +131,29 @@ TEST_F(LogWindow, WriteThatFailsIsReported) {
   EXPECT_TRUE(Fakes().messages.shown[0].text.contains("x.log"));
 }
 
-TEST_F(LogWindow, PrintedPageAndThePrinterBackInLandscape) {
+// The log prints in portrait and gives the printer back as the user set it
+// up: a portrait chosen in Print Setup was turned to landscape.
+TEST_F(LogWindow, PrintedPageInPortraitAndThePrinterBackAsItWas) {
   TLogForm log(workspace);
   for (int i = 0; i < 80; ++i) log.Add(QString("Line %1 of a long log").arg(i));
   options.LogFileEdit->setText("session.log");
-  Fakes().printer.SetOrientation(QPageLayout::Landscape);
-  log.PrintLog();
-  const QByteArray pdf = Read(Fakes().PdfPath());
-  EXPECT_TRUE(pdf.startsWith("%PDF"));
-  // Several pages, each taller than wide: the log prints in portrait.
-  const QRegularExpression mediaBox(R"(/MediaBox \[0 0 ([\d.]+) ([\d.]+)\])");
-  int pages = 0;
-  for (auto match = mediaBox.globalMatch(QString::fromLatin1(pdf)); match.hasNext(); ++pages) {
-    const QRegularExpressionMatch box = match.next();
-    EXPECT_LT(box.captured(1).toDouble(), box.captured(2).toDouble());
+  for (QPageLayout::Orientation chosen : {QPageLayout::Landscape, QPageLayout::Portrait}) {
+    SCOPED_TRACE(chosen);
+    Fakes().printer.SetOrientation(chosen);
+    log.PrintLog();
+    const QByteArray pdf = Read(Fakes().PdfPath());
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+    // Several pages, each taller than wide: the log prints in portrait.
+    const QRegularExpression mediaBox(R"(/MediaBox \[0 0 ([\d.]+) ([\d.]+)\])");
+    int pages = 0;
+    for (auto match = mediaBox.globalMatch(QString::fromLatin1(pdf)); match.hasNext(); ++pages) {
+      const QRegularExpressionMatch box = match.next();
+      EXPECT_LT(box.captured(1).toDouble(), box.captured(2).toDouble());
+    }
+    EXPECT_GE(pages, 2);
+    EXPECT_EQ(Fakes().printer.Device().docName(), "session.log");
+    EXPECT_EQ(Fakes().printer.Orientation(), chosen);
   }
-  EXPECT_GE(pages, 2);
-  EXPECT_EQ(Fakes().printer.Device().docName(), "session.log");
-  EXPECT_EQ(Fakes().printer.Orientation(), QPageLayout::Landscape);
 }
 
 }  // namespace
