@@ -197,7 +197,8 @@ bool Tosko98form::RefusedUnprintable() {
   QWidget* window = ActiveChild();
   if (PrintRoutineOf(window) != PrintRoutine::None) return false;
   const QString text = window ? "'" + window->windowTitle() +
-                                    "' cannot be printed: the chart windows, the loaded inputs and the log are printed."
+                                    "' cannot be printed: the time series, profiles, distributions and surface windows, "
+                                    "the loaded inputs and the log are printed."
                               : QStringLiteral("There is no window to print.");
   platform::services().messages->Show("Print", text, platform::MsgIcon::Error, platform::MsgButtons::Ok);
   return true;

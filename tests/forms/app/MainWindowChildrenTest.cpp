@@ -215,7 +215,8 @@ TEST(MainWindowPrint, AWindowThatPrintsNothingSaysSoBeforeAnyPrintDialog) {
       ASSERT_EQ(Fakes().messages.shown.size(), 1u);
       EXPECT_EQ(Fakes().messages.shown[0].text,
                 "'" + window->windowTitle() +
-                    "' cannot be printed: the chart windows, the loaded inputs and the log are printed.");
+                    "' cannot be printed: the time series, profiles, distributions and surface windows, "
+                    "the loaded inputs and the log are printed.");
     }
   }
 }
