@@ -79,11 +79,12 @@ class CResultsGroup {
   // written, the aquatic files last. A rename that fails part way puts back
   // the files already replaced, so a failed save leaves the previous family
   // whole, no new file and no temporary behind. Once the family is in place,
-  // a save of one file per kind removes what an earlier save under the same
-  // name left of the kinds a load reads and this save did not write
+  // each family it writes loses what an earlier save under the same name
+  // left of the kinds a load reads and this save did not write
   // (EarlierFiles, staleFilesRemoved), which a load would otherwise read
-  // with the new family; one it may not or cannot remove refuses the save
-  // before anything is written, naming it. The sizes (days, landscape
+  // with the new family; one it may not or cannot remove, and a member it
+  // writes that is a link or a file of another making, refuse the save
+  // before anything is written, naming it (PlanSave). The sizes (days, landscape
   // units, reaches) are the group's own and its tables', never the
   // parameter set's; names past the end of the set's lists are written
   // empty.
@@ -99,20 +100,37 @@ class CResultsGroup {
   // The kinds a save with these options writes, in writing order: those the
   // options ask for (resultfile::KindsWritten) that the group holds.
   std::vector<resultfile::Kind> KindsSaved(const resultfile::SaveOptions& options) const;
-  // A file at the name of a member of the family that a load reads and a
-  // save would not write: left by an earlier save under the same name, or
-  // something else in the way.
+  // A file at the name of a member of a family the save writes (one per
+  // stream or reach when grouped): one the save would replace, remove or
+  // leave as it is, or something else in the way.
   struct EarlierFile {
     resultfile::Kind kind;
     int unit;             // the landscape unit, -1 for a kind of one file
     std::string path;
-    std::string refusal;  // why the save may not or cannot remove it, naming it; empty when it removes it
+    std::string refusal;  // why the save may not or cannot replace or remove it, naming it; empty when it may
+    std::string family;   // the aquatic results file of the member's family
   };
-  // What a save with these options under this name would find of such
-  // files, before anything is written, in the order a load reads them. A
-  // save grouped by stream or reach leaves the family under the name alone
-  // and finds none.
+  // What a save with these options under this name would find of files of
+  // the kinds a load reads and the save would not write, before anything
+  // is written, in the order a load reads them.
   std::vector<EarlierFile> EarlierFiles(const std::string& fileName, const resultfile::SaveOptions& options) const;
+  // What a save would do to the files under its name, found before anything
+  // is written: the first refusal (a text the files cannot hold, a folder
+  // it may not write in, a member
+  // name that is too long, or a member written or removed that is a link, a
+  // folder, a pipe, read-only, immutable or a file of another making),
+  // naming the file; the families it writes; the members it replaces; the earlier
+  // files it removes (EarlierFiles); and the result files of an earlier save
+  // of the kinds no load reads that it neither writes nor removes.
+  struct SavePlan {
+    std::string refusal;
+    std::vector<std::string> families;  // the aquatic results file of each family written
+    std::vector<EarlierFile> replaced;
+    std::vector<EarlierFile> removed;
+    std::vector<EarlierFile> leftAlone;
+  };
+  SavePlan PlanSave(const std::string& fileName, const CParSet& parameters,
+                    const resultfile::SaveOptions& options) const;
   // The files the last save removed as an earlier save's, full paths.
   std::vector<std::string> staleFilesRemoved;
   // Heading line of a statistics section, cells of the given width.

@@ -493,29 +493,6 @@ std::vector<WalkStream> WalkOrder(const CStructure& network) {
   return walk;
 }
 
-// Every file a save of these kinds writes, in the order the writer writes them.
-std::vector<std::string> MemberPaths(const std::string& fileName, const std::vector<rf::Kind>& kinds,
-                                     const rf::SaveOptions& options, const std::vector<WalkStream>& walk,
-                                     int unitCount) {
-  std::vector<std::string> paths;
-  for (rf::Kind kind : kinds) {
-    const rf::KindInfo& info = rf::Info(kind);
-    const int unitFiles = info.perUnit ? unitCount : 1;
-    for (int k = 0; k < unitFiles; ++k) {
-      const int unit = info.perUnit ? k : -1;
-      if (options.grouping == rf::kSingleFile) paths.push_back(rf::FileName(fileName, info.extension, "", "", unit));
-      for (const WalkStream& stream : walk) {
-        if (options.grouping == rf::kByStream)
-          paths.push_back(rf::FileName(fileName, info.extension, stream.id, "", unit));
-        if (options.grouping != rf::kByReach) continue;
-        for (const std::string& reachId : stream.reachIds)
-          paths.push_back(rf::FileName(fileName, info.extension, "", reachId, unit));
-      }
-    }
-  }
-  return paths;
-}
-
 // The texts the family holds, each checked as a load would read it back:
 // the header's description and unit names, the reach ids and names of the
 // blocks and the short names of the annual loads.
@@ -569,12 +546,12 @@ bool IsResultFileOf(const std::string& path, const rf::KindInfo& info) {
   }
 }
 
-// Why a save may not or cannot remove what is at `path`, which a load would
-// take for the kind's file of the new family; empty when it is a result file
-// of the kind that the save can remove. Judged as the members written are,
-// before anything is written: a link is the user's own, and so is a file of
-// another making.
-std::string WhyNotRemoved(const std::string& path, const rf::KindInfo& info) {
+// Why a save may not or cannot remove or replace (`done`) what is at
+// `path`, which a load would take for the kind's file of the new family;
+// empty when it is a result file of the kind that the save can remove or
+// replace. Judged before anything is written: a link is the user's own, and
+// so is a file of another making.
+std::string WhyNotTaken(const std::string& path, const rf::KindInfo& info, const std::string& done) {
   const auto failed = [](const std::string& what) { return what + " (" + std::strerror(errno) + ")"; };
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return failed("it cannot be looked at");
@@ -584,11 +561,29 @@ std::string WhyNotRemoved(const std::string& path, const rf::KindInfo& info) {
   if (::faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) != 0) return failed("the file cannot be read");
   if (!IsResultFileOf(path, info)) return std::string("it is no ") + info.name + " file of an earlier save";
   if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
-    return errno == EACCES ? std::string("the file is read-only") : failed("the file cannot be removed");
+    return errno == EACCES ? std::string("the file is read-only") : failed("the file cannot be " + done);
   const std::string folder = std::filesystem::path(path).parent_path().string();
   if (::faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
-    return failed("the file cannot be removed");
+    return failed("the file cannot be " + done);
   return std::string();
+}
+
+bool Exists(const std::string& path) {
+  std::error_code ignored;
+  return std::filesystem::symlink_status(path, ignored).type() != std::filesystem::file_type::not_found;
+}
+
+// The families a save writes, by the stream and reach ids of their names:
+// one under the name itself, or one per stream or reach.
+std::vector<std::pair<std::string, std::string>> FamilyIds(int grouping, const std::vector<WalkStream>& walk) {
+  std::vector<std::pair<std::string, std::string>> ids;
+  if (grouping == rf::kSingleFile) ids.emplace_back();
+  for (const WalkStream& stream : walk) {
+    if (grouping == rf::kByStream) ids.emplace_back(stream.id, "");
+    if (grouping != rf::kByReach) continue;
+    for (const std::string& reachId : stream.reachIds) ids.emplace_back("", reachId);
+  }
+  return ids;
 }
 
 }  // namespace
@@ -596,27 +591,76 @@ std::string WhyNotRemoved(const std::string& path, const rf::KindInfo& info) {
 std::vector<CResultsGroup::EarlierFile> CResultsGroup::EarlierFiles(const std::string& fileName,
                                                                      const rf::SaveOptions& options) const {
   std::vector<EarlierFile> found;
-  if (options.grouping != rf::kSingleFile) return found;
   const std::vector<rf::Kind> kinds = KindsSaved(options);
+  const auto families = FamilyIds(options.grouping, structure ? WalkOrder(*structure) : std::vector<WalkStream>());
   for (rf::Kind kind : rf::kKindsALoadReads) {
     if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end()) continue;
     const rf::KindInfo& info = rf::Info(kind);
-    for (int k = 0; k < (info.perUnit ? landscapeUnitCount : 1); ++k) {
-      const int unit = info.perUnit ? k : -1;
-      const std::string path = rf::FileName(fileName, info.extension, "", "", unit);
-      std::error_code ignored;
-      if (std::filesystem::symlink_status(path, ignored).type() == std::filesystem::file_type::not_found) continue;
-      const std::string why = WhyNotRemoved(path, info);
-      std::string refusal;
-      if (!why.empty())
-        refusal = textio::FileError(path, 0,
-                                    std::string("a load would take it for the ") + info.name +
-                                        " of the new results, and the save does not remove it: " + why)
-                      .what();
-      found.push_back({kind, unit, path, refusal});
+    for (const auto& [streamId, reachId] : families) {
+      const std::string family = rf::FileName(fileName, rf::Info(rf::Kind::kAquatic).extension, streamId, reachId, -1);
+      for (int k = 0; k < (info.perUnit ? landscapeUnitCount : 1); ++k) {
+        const int unit = info.perUnit ? k : -1;
+        const std::string path = rf::FileName(fileName, info.extension, streamId, reachId, unit);
+        if (!Exists(path)) continue;
+        const std::string why = WhyNotTaken(path, info, "removed");
+        std::string refusal;
+        if (!why.empty())
+          refusal = textio::FileError(path, 0,
+                                      std::string("a load would take it for the ") + info.name +
+                                          " of the new results, and the save does not remove it: " + why)
+                        .what();
+        found.push_back({kind, unit, path, refusal, family});
+      }
     }
   }
   return found;
+}
+
+CResultsGroup::SavePlan CResultsGroup::PlanSave(const std::string& fileName, const CParSet& parameters,
+                                                const rf::SaveOptions& options) const {
+  SavePlan plan;
+  const std::vector<WalkStream> walk = structure ? WalkOrder(*structure) : std::vector<WalkStream>();
+  const std::vector<rf::Kind> kinds = KindsSaved(options);
+  const std::string aquatic = rf::Info(rf::Kind::kAquatic).extension;
+  TextsOf(*this, parameters, options, walk).Writable(fileName, &plan.refusal);
+  for (const auto& [streamId, reachId] : FamilyIds(options.grouping, walk)) {
+    const std::string family = rf::FileName(fileName, aquatic, streamId, reachId, -1);
+    plan.families.push_back(family);
+    if (plan.refusal.empty()) plan.refusal = textio::FolderRefusal(family);
+    for (const rf::KindInfo& info : rf::kKinds) {
+      const bool written = std::find(kinds.begin(), kinds.end(), info.kind) != kinds.end();
+      for (int k = 0; k < (info.perUnit ? landscapeUnitCount : 1); ++k) {
+        const int unit = info.perUnit ? k : -1;
+        const std::string path = rf::FileName(fileName, info.extension, streamId, reachId, unit);
+        if (!written) {
+          // The kinds no load reads are left as they are; those it reads are EarlierFiles.
+          const bool read = std::find(std::begin(rf::kKindsALoadReads), std::end(rf::kKindsALoadReads), info.kind) !=
+                            std::end(rf::kKindsALoadReads);
+          if (!read && IsResultFileOf(path, info)) plan.leftAlone.push_back({info.kind, unit, path, "", family});
+          continue;
+        }
+        // A link is judged as itself, never by the file it points to.
+        std::error_code ignored;
+        const bool link = std::filesystem::is_symlink(std::filesystem::symlink_status(path, ignored));
+        std::string error;
+        if ((link || textio::FileReplacement::Check(path, &error)) && Exists(path)) {
+          const std::string why = WhyNotTaken(path, info, "replaced");
+          if (why.empty())
+            plan.replaced.push_back({info.kind, unit, path, "", family});
+          else
+            error = textio::FileError(path, 0,
+                                      std::string("the save writes the ") + info.name +
+                                          " there and does not replace it: " + why)
+                        .what();
+        }
+        if (plan.refusal.empty()) plan.refusal = error;
+      }
+    }
+  }
+  plan.removed = EarlierFiles(fileName, options);
+  for (const EarlierFile& e : plan.removed)
+    if (plan.refusal.empty()) plan.refusal = e.refusal;
+  return plan;
 }
 
 bool CResultsGroup::OpenResultFile(const std::string& fileName, const std::string& title,
@@ -709,7 +753,6 @@ bool CResultsGroup::SaveResults(const std::string& fileName, const CParSet& para
   dateCl::Date::SetPrintFormat(dateCl::kFormatDayMonthYear);
 
   const std::vector<WalkStream> walk = WalkOrder(*structure);
-  if (!TextsOf(*this, parameters, options, walk).Writable(fileName, error)) return false;
   const std::vector<std::string> labels = PeriodLabels(*this, walk);
   const BlockContext context{*this, parameters, options, labels};
 
@@ -718,14 +761,12 @@ bool CResultsGroup::SaveResults(const std::string& fileName, const CParSet& para
   // every one is written, the aquatic files (which a load opens) last: a
   // failed save leaves the previous family whole.
   const std::vector<rf::Kind> kinds = KindsSaved(options);
-  for (const std::string& member : MemberPaths(fileName, kinds, options, walk, landscapeUnitCount))
-    if (!textio::FileReplacement::Check(member, error)) return false;
-  const std::vector<EarlierFile> earlier = EarlierFiles(fileName, options);
-  for (const EarlierFile& e : earlier) {
-    if (e.refusal.empty()) continue;
-    if (error) *error = e.refusal;
+  const SavePlan plan = PlanSave(fileName, parameters, options);
+  if (!plan.refusal.empty()) {
+    if (error) *error = plan.refusal;
     return false;
   }
+  const std::vector<EarlierFile>& earlier = plan.removed;
   textio::FileReplacement family;
   std::string path;
   auto open = [&](const rf::KindInfo& info, const std::string& detail, const std::string& streamId,

@@ -616,6 +616,23 @@ std::string NameTooLong(const std::string& file) {
          std::to_string(longest) + ")";
 }
 
+}  // namespace
+
+std::string FolderRefusal(const std::string& path) {
+  std::string folder = FolderOf(path);
+  if (folder.size() > 1) folder.pop_back();
+  const char* at = folder.empty() ? "." : folder.c_str();
+  if (::faccessat(AT_FDCWD, at, W_OK | X_OK, AT_EACCESS) == 0) return std::string();
+  const int code = errno;
+  std::error_code ignored;
+  const std::string named = folder.empty() ? std::filesystem::current_path(ignored).string() : folder;
+  if (code == ENOENT || code == ENOTDIR) return FileError(path, 0, "the folder " + named + " does not exist").what();
+  errno = code;
+  return Reason(path, "no file can be saved in the folder " + named);
+}
+
+namespace {
+
 // The file a replacement of the target writes (a link is followed), and
 // what is there now.
 struct ReplacedFile {
@@ -637,6 +654,11 @@ bool Examine(const std::string& target, ReplacedFile& file, std::string* error) 
   const std::string tooLong = NameTooLong(file.path);
   if (!tooLong.empty()) {
     if (error) *error = FileError(target, 0, tooLong).what();
+    return false;
+  }
+  const std::string folder = FolderRefusal(file.path);
+  if (!folder.empty()) {
+    if (error) *error = folder;
     return false;
   }
   file.exists = ::stat(file.path.c_str(), &st) == 0;

@@ -214,6 +214,11 @@ std::ofstream OpenWrite(const std::string& path, bool append = false);
 // Until the last rename, each file replaced stays reachable under a name of
 // its own, so that a rename that fails part way puts back every file already
 // replaced and removes every file new to the folder.
+// Why no file can be saved in the folder of `path` (it does not exist, or
+// the user may not write in it), naming the file and the folder; empty
+// when one can.
+std::string FolderRefusal(const std::string& path);
+
 class FileReplacement {
  public:
   FileReplacement() = default;

@@ -370,15 +370,17 @@ class Tosko98form : public QMainWindow, public MainWindowLink {
   void RecordRunInHistory(const std::string& runType, bool ok);
   // Saves.
   bool WriteParameters(const QString& fileName, bool xml);
-  // The file a results save writes, asked for under `title`, with the
-  // questions before it replaces a family the dialog did not ask about and
-  // before it removes files of an earlier save; empty after Cancel or No.
+  // The file a results save writes, asked for under `title`: what refuses
+  // the save is shown first, then the question before it replaces files of
+  // an earlier save (No asks for another name) and the one before it
+  // removes some; empty after Cancel, a refusal or No to the removal.
   QString AskResultsFileName(const QString& title, const CResultsGroup& results, bool initialValues);
-  // Writes the family with the options' switches; once written, logs
-  // `savedLabel` and the file name, then the kinds asked for that the
-  // results hold none of and the files of an earlier save it removed.
+  // Writes the family with the options' switches, under the `wait` window
+  // when given; once written, logs `savedLabel` and the file name, then the
+  // families of a grouped save, the kinds asked for that the results hold
+  // none of, the files of an earlier save it removed and those it left.
   bool SaveResultsGroup(CResultsGroup& results, const QString& fileName, bool initialValues,
-                        const QString& savedLabel);
+                        const QString& savedLabel, TMessageForm* wait = nullptr);
   void CreateMenu();
   void CreateToolBar();
   void CreateStatusBar();

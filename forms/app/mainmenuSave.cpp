@@ -77,29 +77,82 @@ resultfile::SaveOptions SaveOptionsOf(const Workspace& workspace, bool initialVa
   return save;
 }
 
+// The files as the questions and the log name them, without their folder;
+// a run of units of one kind in one family as "res.dl1-dl3".
+QStringList FileRuns(const std::vector<CResultsGroup::EarlierFile>& files) {
+  auto name = [](const CResultsGroup::EarlierFile& e) { return QFileInfo(PathText(e.path)).fileName(); };
+  QStringList runs;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    std::size_t last = i;
+    while (last + 1 < files.size() && files[last + 1].kind == files[i].kind &&
+           files[last + 1].family == files[i].family && files[last + 1].unit == files[last].unit + 1)
+      ++last;
+    const QString unitPart = QString(resultfile::Info(files[i].kind).extension).remove('.');
+    runs << (last == i ? name(files[i]) : name(files[i]) + "-" + unitPart + QString::number(files[last].unit + 1));
+    i = last;
+  }
+  return runs;
+}
+
 // The files of an earlier save that a save removes, one line per kind: the
-// files (a run of units as "res.dl1-dl3") and why this save writes none.
+// files and why this save writes none.
 QStringList EarlierFileLines(const std::vector<CResultsGroup::EarlierFile>& earlier,
                              const resultfile::SaveOptions& options) {
   const std::vector<resultfile::Kind> asked = resultfile::KindsWritten(options);
-  auto name = [](const CResultsGroup::EarlierFile& e) { return QFileInfo(PathText(e.path)).fileName(); };
   QStringList lines;
-  for (std::size_t i = 0; i < earlier.size();) {
-    const resultfile::Kind kind = earlier[i].kind;
-    QStringList files;
-    for (; i < earlier.size() && earlier[i].kind == kind; ++i) {
-      std::size_t last = i;
-      while (last + 1 < earlier.size() && earlier[last + 1].kind == kind &&
-             earlier[last + 1].unit == earlier[last].unit + 1)
-        ++last;
-      files << (last == i ? name(earlier[i]) : name(earlier[i]) + "-" + QFileInfo(name(earlier[last])).suffix());
-      i = last;
-    }
+  for (auto first = earlier.begin(); first != earlier.end();) {
+    const resultfile::Kind kind = first->kind;
+    const auto end = std::find_if(first, earlier.end(), [kind](const auto& e) { return e.kind != kind; });
     const bool leftOut = std::find(asked.begin(), asked.end(), kind) == asked.end();
-    lines << files.join(", ") + ": " + resultfile::Info(kind).name +
+    lines << FileRuns({first, end}).join(", ") + ": " + resultfile::Info(kind).name +
                  (leftOut ? ", which Options leaves out" : ", which these results hold none of");
+    first = end;
   }
   return lines;
+}
+
+// The question before a save replaces files of an earlier one: the
+// dialog's own when one family's aquatic file is all it names, else the
+// files, a family by its aquatic file when that is there.
+QString ReplaceQuestion(const QString& name, const std::vector<CResultsGroup::EarlierFile>& replaced) {
+  QStringList lines;
+  bool wholeFamilies = true;
+  for (auto first = replaced.begin(); first != replaced.end();) {
+    const std::string& family = first->family;
+    const auto end = std::find_if(first, replaced.end(), [&family](const auto& e) { return e.family != family; });
+    const bool head = std::any_of(first, end, [&family](const auto& e) { return e.path == family; });
+    wholeFamilies = wholeFamilies && head;
+    lines << (head ? QFileInfo(PathText(family)).fileName() : FileRuns({first, end}).join(", "));
+    first = end;
+  }
+  if (wholeFamilies && lines.size() == 1)
+    return "'" + PathText(replaced.front().family) +
+           "' already exists.  Do you want to replace the results saved under that name?";
+  return "Saving as '" + name + "' replaces these files of an earlier save under that name:\r\n\r\n" +
+         lines.join("\r\n") + "\r\n\r\nDo you want to replace them?";
+}
+
+bool Agreed(const QString& title, const QString& question) {
+  return platform::services().messages->Show(title, question, MsgIcon::Warning, MsgButtons::YesNo) ==
+         platform::MsgAnswer::Yes;
+}
+
+// The log line naming the families of a save grouped by stream or reach,
+// which the name chosen only begins; empty for a save of one family.
+QString FamiliesLine(const CResultsGroup::SavePlan& plan, const resultfile::SaveOptions& options) {
+  if (options.grouping == resultfile::kSingleFile) return QString();
+  QStringList names;
+  for (const std::string& family : plan.families) names << QFileInfo(PathText(family)).fileName();
+  return QString("Written as one family per ") + (options.grouping == resultfile::kByStream ? "stream" : "reach") +
+         ": " + names.join(", ") + ".";
+}
+
+// The log line naming the result files of an earlier save under the same
+// name that the save neither wrote nor removed; empty when there were none.
+QString LeftAloneLine(const CResultsGroup::SavePlan& plan) {
+  const QStringList names = FileRuns(plan.leftAlone);
+  return names.isEmpty() ? QString()
+                         : "Left as they are, from an earlier save and not written now: " + names.join(", ") + ".";
 }
 
 }  // namespace
@@ -161,39 +214,49 @@ QString Tosko98form::AskResultsFileName(const QString& title, const CResultsGrou
   platform::FileDialogRequest request;
   request.title = title;
   request.filters = QStringList{"Results / Scenario Data (*.dsd)"};
-  request.overwritePrompt = true;
+  // The dialog knows the one file typed, not the family: the family's own
+  // question asks instead, after the refusals.
+  request.overwritePrompt = false;
   const auto aquaticFile = [](const QString& typed, int) {
     return PathText(resultfile::AquaticFileFor(LocalPath(typed)));
   };
-  const QString name = savedialog::Ask(request, aquaticFile, "the results saved under that name").file;
-  if (name.isEmpty()) return name;
-  // Asked before anything is written; files the save could not remove are
-  // left to its refusal, which names them.
   const resultfile::SaveOptions save = SaveOptionsOf(workspace, initialValues);
-  const std::vector<CResultsGroup::EarlierFile> earlier = results.EarlierFiles(LocalPath(name), save);
-  const bool refused =
-      std::any_of(earlier.begin(), earlier.end(), [](const auto& e) { return !e.refusal.empty(); });
-  if (earlier.empty() || refused) return name;
-  const QString question = "Saving as '" + name +
-                           "' removes these files of an earlier save under that name, which a load would read "
-                           "with the new results:\r\n\r\n" +
-                           EarlierFileLines(earlier, save).join("\r\n") + "\r\n\r\nRemove them and save?";
-  const bool agreed = platform::services().messages->Show(title, question, MsgIcon::Warning, MsgButtons::YesNo) ==
-                      platform::MsgAnswer::Yes;
-  return agreed ? name : QString();
+  for (;;) {
+    const QString name = savedialog::Choose(request, aquaticFile).file;
+    if (name.isEmpty()) return name;
+    // Whatever refuses the save is said before anything is asked.
+    const CResultsGroup::SavePlan plan = results.PlanSave(LocalPath(name), *workspace.parSet, save);
+    if (!plan.refusal.empty()) {
+      ShowSaveError("Unsaved Results", "Could not save results", plan.refusal);
+      return QString();
+    }
+    // No: another name.
+    if (!plan.replaced.empty() && !Agreed(title, ReplaceQuestion(name, plan.replaced))) continue;
+    if (plan.removed.empty()) return name;
+    const QString question = "Saving as '" + name +
+                             "' removes these files of an earlier save under that name, which a load would read "
+                             "with the new results:\r\n\r\n" +
+                             EarlierFileLines(plan.removed, save).join("\r\n") + "\r\n\r\nRemove them and save?";
+    return Agreed(title, question) ? name : QString();
+  }
 }
 
 bool Tosko98form::SaveResultsGroup(CResultsGroup& results, const QString& fileName, bool initialValues,
-                                   const QString& savedLabel) {
+                                   const QString& savedLabel, TMessageForm* wait) {
   const resultfile::SaveOptions save = SaveOptionsOf(workspace, initialValues);
+  const CResultsGroup::SavePlan plan = results.PlanSave(LocalPath(fileName), *workspace.parSet, save);
+  if (wait) wait->ShowMessage("Saving results ...");
   std::string error;
   const bool saved = WriteResultFiles(results, LocalPath(fileName), save, &error);
+  // Never left over a message box.
+  if (wait) wait->HideMessage();
   if (!saved) {
     ShowSaveError("Unsaved Results", "Could not save results", error);
     return false;
   }
   Log(savedLabel + fileName);
-  for (const QString& line : {NotWrittenLine(results, save), RemovedLine(results)})
+  for (const QString& line : {FamiliesLine(plan, save), NotWrittenLine(results, save), RemovedLine(results),
+                              LeftAloneLine(plan)})
     if (!line.isEmpty()) Log(line);
   return true;
 }
@@ -210,12 +273,10 @@ bool Tosko98form::ResSaveClick() {
   const bool initialValues = options && options->cbFileInitial->isChecked();
   const QString name = AskResultsFileName("Save Results", *results, initialValues);
   if (name.isEmpty()) return false;
-  TMessageForm* wait = workspace.forms.MessageForm;
-  if (wait) wait->ShowMessage("Saving results ...");
   results->dateColumn = options && options->cbFileDate->isChecked();
-  const bool saved = SaveResultsGroup(*results, name, initialValues, "Model results saved as '");
+  const bool saved =
+      SaveResultsGroup(*results, name, initialValues, "Model results saved as '", workspace.forms.MessageForm);
   if (saved) results->saved = true;
-  if (wait) wait->HideMessage();
   return saved;
 }
 

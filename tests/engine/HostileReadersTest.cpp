@@ -218,6 +218,8 @@ std::vector<Reader> Readers() {
          CParSet set;
          auto group = ResultsGroup(set);
          group->sets.at("R1")->reachDaily[0].values[0][2] = 0.25;
+         // A file of another making at the name is refused, not written over.
+         std::filesystem::remove(path);
          std::string error;
          EXPECT_TRUE(group->SaveResults(path, &set, 0, 1, 0, false, false, false, false, false, false, false, &error))
              << error;

@@ -324,15 +324,18 @@ TEST_F(OpenResultsTest, ResultsReadBackAndSavedAgainWriteNoKindTheyDoNotHold) {
     const QString base = Path(c.base);
     const int logged = static_cast<int>(Log().size());
     const bool removes = c.logged.size() > 2;
-    if (removes) messages().Answer(MsgAnswer::Yes);  // the files of the earlier save
+    if (removes) {
+      messages().Answer(MsgAnswer::Yes);  // replacing the earlier family
+      messages().Answer(MsgAnswer::Yes);  // and removing what it has of other kinds
+    }
     Fakes().fileDialogs.Choose({base + ".dsd"});
     ASSERT_TRUE(c.scenario ? main->SaveScenClick() : main->ResSaveClick());
     EXPECT_EQ(Log().mid(logged), c.logged);
-    ASSERT_EQ(messages().shown.size(), removes ? 1u : 0u);
+    ASSERT_EQ(messages().shown.size(), removes ? 2u : 0u);
     if (removes) {
-      EXPECT_TRUE(messages().shown[0].text.contains(
+      EXPECT_TRUE(messages().shown[1].text.contains(
           "earlier.dl1-dl3: daily loads, which these results hold none of"))
-          << messages().shown[0].text.toStdString();
+          << messages().shown[1].text.toStdString();
       messages().shown.clear();
     }
     for (const char* written : {".dsd", ".stats", ".ald", ".dr3", ".ol1", ".ml2"})

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QRadioButton>
 #include <functional>
 #include <map>
@@ -77,25 +78,36 @@ TEST_F(SaveFileNamesTest, SaveWritesTheNameTypedWithItsExtensionAndAsksBeforeRep
     const char* typed;
     const char* there;    // a file, or for results the ".dsd" of a family, there before
     const char* written;  // null: nothing
-    bool asked;           // about the file written
+    bool asked;           // about the file there
     MsgAnswer answer;
+    const char* retyped;  // in the dialog shown again after No or a bare extension; null: Cancel there
   } rows[] = {
       {Save::kParameters, "kalibrierung_v1.2", "kalibrierung_v1.par", "kalibrierung_v1.2.par", false, {}},
       {Save::kParameters, "kalibrierung_v1", "kalibrierung_v1.par", "kalibrierung_v1.par", true, MsgAnswer::Yes},
       {Save::kParameters, "kalibrierung_v1", "kalibrierung_v1.par", nullptr, true, MsgAnswer::No},
+      {Save::kParameters, "kalibrierung_v1", "kalibrierung_v1.par", "kalibrierung_v2.par", true, MsgAnswer::No,
+       "kalibrierung_v2"},
+      {Save::kParameters, ".par", "kalibrierung_v1.par", "kalibrierung_v2.par", false, {}, "kalibrierung_v2"},
       {Save::kXmlParameters, "set.v2", "set.v2", "set.v2.xml", false, {}},  // the dialog asked about "set.v2"
       {Save::kResults, "lauf", "lauf.dsd", "lauf.dsd", true, MsgAnswer::Yes},
-      {Save::kResults, "lauf.dsd", "lauf.dsd", "lauf.dsd", false, {}},  // the dialog asked
+      // The dialog does not ask: a results save asks about the family.
+      {Save::kResults, "lauf.dsd", "lauf.dsd", "lauf.dsd", true, MsgAnswer::Yes},
+      {Save::kResults, "lauf.DR1", "lauf.dsd", "lauf.dsd", true, MsgAnswer::Yes},
       {Save::kResults, "lauf2.neu", "lauf2.dsd", "lauf2.neu.dsd", false, {}},
       {Save::kResults, "Lauf 2024.06", "Lauf 2024.05.dsd", "Lauf 2024.06.dsd", false, {}},
+      {Save::kResults, ".dsd", "lauf.dsd", nullptr, false, {}},
       {Save::kScenario, "szen.dr1", "szen.dsd", nullptr, true, MsgAnswer::No},
+      {Save::kScenario, "szen.dr1", "szen.dsd", "szen2.dsd", true, MsgAnswer::No, "szen2"},
       {Save::kProject, "projekt.v2", "projekt.prj", "projekt.v2.prj", false, {}},
       {Save::kProject, "projekt", "projekt.prj", "projekt.prj", true, MsgAnswer::Yes},
+      {Save::kProject, ".prj", "projekt.prj", nullptr, false, {}},
       {Save::kSpatial, "gebiet.v1", "gebiet.sts", "gebiet.v1.sts", false, {}},
       {Save::kStructure, "netz.alt", "netz.ssf", "netz.alt.ssf", false, {}},
       {Save::kStructure, "netz", "netz.ssf", nullptr, true, MsgAnswer::No},
       {Save::kLog, "sitzung.2024", "sitzung.log", "sitzung.2024.log", false, {}},
       {Save::kLog, "sitzung", "sitzung.log", "sitzung.log", true, MsgAnswer::Yes},
+      // At exit the log is lost unless the dialog comes back.
+      {Save::kLog, "sitzung", "sitzung.log", "sitzung2.log", true, MsgAnswer::No, "sitzung2"},
   };
   for (const auto& row : rows) {
     const Command& command = commands.at(row.save);
@@ -113,19 +125,35 @@ TEST_F(SaveFileNamesTest, SaveWritesTheNameTypedWithItsExtensionAndAsksBeforeRep
     }
     const std::map<std::string, std::string> before = test::Snapshot(dir.root());
     messages().shown.clear();
+    Fakes().fileDialogs.saved.clear();
     if (row.asked) messages().Answer(row.answer);
-    Fakes().fileDialogs.Choose({path(row.typed)}, row.save == Save::kXmlParameters ? 2 : 1);
+    const int filter = row.save == Save::kXmlParameters ? 2 : 1;
+    Fakes().fileDialogs.Choose({path(row.typed)}, filter);
+    const QString typedName = QFileInfo(row.typed).fileName();
+    const bool bareExtension = typedName.lastIndexOf('.') == 0;
+    const bool again = bareExtension || row.answer == MsgAnswer::No;
+    if (again && row.retyped)
+      Fakes().fileDialogs.Choose({path(row.retyped)}, filter);
+    else if (again)
+      Fakes().fileDialogs.Cancel();
     EXPECT_EQ(command.run(), row.written != nullptr);
+    EXPECT_EQ(Fakes().fileDialogs.saved.size(), again ? 2u : 1u);
+    // The dialog's own question, which knows one file, is off for results.
+    EXPECT_EQ(Fakes().fileDialogs.saved.front().overwritePrompt, !results);
 
-    std::vector<platform::fakes::ShownMessage> questions;
+    std::vector<platform::fakes::ShownMessage> questions, notices;
     for (const auto& shown : messages().shown)
-      if (shown.caption == command.title) questions.push_back(shown);
+      if (shown.caption == command.title)
+        (shown.buttons == platform::MsgButtons::Ok ? notices : questions).push_back(shown);
     ASSERT_EQ(questions.size(), row.asked ? 1u : 0u);
-    const QString asked = path(row.written ? row.written : row.there);
     if (row.asked) {
-      EXPECT_EQ(questions[0].text, "'" + asked + (results ? replaceResults : replaceIt));
+      EXPECT_EQ(questions[0].text, "'" + path(row.there) + (results ? replaceResults : replaceIt));
       EXPECT_EQ(questions[0].icon, platform::MsgIcon::Warning);
       EXPECT_EQ(questions[0].buttons, platform::MsgButtons::YesNo);
+    }
+    ASSERT_EQ(notices.size(), bareExtension ? 1u : 0u);
+    if (bareExtension) {
+      EXPECT_EQ(notices[0].text, "'" + typedName + "' is only an extension.  Please type a name for the file.");
     }
     if (row.written) {
       EXPECT_TRUE(QFile::exists(path(row.written)));
@@ -142,6 +170,9 @@ TEST_F(SaveFileNamesTest, SaveWritesTheNameTypedWithItsExtensionAndAsksBeforeRep
       if (written) continue;
       ASSERT_TRUE(after.count(name)) << name;
       EXPECT_EQ(after.at(name), bytes) << name;
+    }
+    if (!row.written) {
+      EXPECT_EQ(after, before);
     }
   }
   EXPECT_TRUE(messages().unexpected.isEmpty()) << messages().unexpected.join("; ").toStdString();

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QMap>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -209,6 +210,19 @@ TEST_F(SaveOptionsTableTest, EachBoxAndGroupingWritesItsOwnFilesAndSwitch) {
   }
 }
 
+// The wait window stayed on top of the message that the save failed.
+TEST_F(SaveOptionsTableTest, WaitWindowIsHiddenBeforeTheSaveFailureShows) {
+  static_cast<formstest::EngineRecordingWindow&>(*main).writeFailure = "res.dsd: the disk is full";
+  QStringList waitsAtMessage;
+  messages().whenShown = [&waitsAtMessage](const auto&) { waitsAtMessage = Fakes().dialogs.waits; };
+  Fakes().dialogs.waits.clear();
+  Fakes().fileDialogs.Choose({Path("res.dsd")});
+  EXPECT_FALSE(main->ResSaveClick());
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_EQ(messages().shown[0].text, "Could not save results\r\nres.dsd: the disk is full");
+  EXPECT_EQ(waitsAtMessage, (QStringList{"show MessageForm", "hide MessageForm"}));
+}
+
 TEST_F(SaveResultsTest, GroupingByReachWritesOneFamilyPerReach) {
   SetSwitches(false);
   options().rbResultsGroupReach->setChecked(true);
@@ -269,49 +283,94 @@ TEST_F(SaveResultsTest, AMemberNameTooLongForTheFolderLeavesThePreviousResults) 
 // line; and left without a word those it could not remove, which the next
 // load refused. It now asks once before anything is written, naming the
 // files and why, and No writes and removes nothing; what it may not or
-// cannot remove refuses the save, naming it.
+// cannot remove or replace refuses the save, naming it, before any
+// question. A link at a member's name was written through, a file of the
+// user's own was written over, members without their ".dsd" were replaced
+// without a word, and a save grouped by stream asked nothing at all.
 TEST_F(SaveResultsTest, FilesOfAnEarlierSaveAreRemovedOnlyWhenTheUserSaysSo) {
   namespace fs = std::filesystem;
   const std::shared_ptr<CResultsGroup> run = ws().calibrationResults;
-  const QString refused = ": a load would take it for the daily loads of the new results, and the save does not remove it: ";
+  const QString dailyRefused =
+      ": a load would take it for the daily loads of the new results, and the save does not remove it: ";
+  const QString allMembers = "res.stats, res.ald, res.dl1-dl3, res.dr1-dr3, res.ol1-ol3, res.ml1-ml3";
   const struct {
     const char* what;
     std::function<void(const test::TempDir&)> prepare;  // the family saved with daily loads
-    bool reopen;   // File, Open of the family before the save
-    bool daily;    // "Daily loads" at the save
-    const char* question;  // the files and why; null: none
-    MsgAnswer answer;
-    std::set<QString> removed;
-    const char* refusal;  // the file and why, after the folder; null: none
+    bool reopen = false;   // File, Open of the family before the save
+    bool daily = true;     // "Daily loads" at the save
+    int grouping = resultfile::kSingleFile;  // of both saves
+    bool balances = false;  // the earlier save with both balances
+    const char* replaced = nullptr;  // the replace question's files; null: the family's own question
+    MsgAnswer replaceAnswer = MsgAnswer::Yes;
+    const char* question = nullptr;  // the files to remove and why; null: none
+    MsgAnswer answer = MsgAnswer::Yes;
+    std::set<QString> removed = {};
+    const char* refusal = nullptr;  // the file refused, or the folder with "."; null: none
+    const char* why = nullptr;      // after the file
+    const char* left = nullptr;     // the log line naming files left as they are; null: none
   } rows[] = {
-      {"saved over itself with the options as they come", nullptr, true, false,
-       "res.dl1-dl3: daily loads, which Options leaves out", MsgAnswer::No, {}, nullptr},
-      {"the same, Yes", nullptr, true, false, "res.dl1-dl3: daily loads, which Options leaves out", MsgAnswer::Yes,
-       {"res.dl1", "res.dl2", "res.dl3"}, nullptr},
-      {"one daily loads file removed by hand, saved with Daily loads",
-       [](const test::TempDir& dir) { fs::remove(dir.Path("res.dl1")); }, true, true,
-       "res.dl2-dl3: daily loads, which these results hold none of", MsgAnswer::No, {}, nullptr},
-      {"the run saved again with Daily loads", nullptr, false, true, nullptr, {}, {}, nullptr},
-      {"a read-only daily loads file",
-       [](const test::TempDir& dir) {
+      {.what = "saved over itself with the options as they come", .reopen = true, .daily = false,
+       .question = "res.dl1-dl3: daily loads, which Options leaves out", .answer = MsgAnswer::No},
+      {.what = "the same, Yes", .reopen = true, .daily = false,
+       .question = "res.dl1-dl3: daily loads, which Options leaves out", .removed = {"res.dl1", "res.dl2", "res.dl3"}},
+      {.what = "one daily loads file removed by hand, saved with Daily loads",
+       .prepare = [](const test::TempDir& dir) { fs::remove(dir.Path("res.dl1")); }, .reopen = true,
+       .question = "res.dl2-dl3: daily loads, which these results hold none of", .answer = MsgAnswer::No},
+      {.what = "the run saved again with Daily loads"},
+      {.what = "No to replacing the family", .replaceAnswer = MsgAnswer::No},
+      {.what = "a read-only daily loads file",
+       .prepare = [](const test::TempDir& dir) {
          fs::permissions(dir.Path("res.dl2"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
        },
-       false, false, nullptr, {}, {}, "res.dl2"},
-      {"a link at a daily loads file's name",
-       [](const test::TempDir& dir) {
+       .daily = false,
+       .refusal = "res.dl2", .why = "the file is read-only"},
+      {.what = "a link at a daily loads file's name",
+       .prepare = [](const test::TempDir& dir) {
          fs::rename(dir.Path("res.dl1"), dir.Path("kept.dl1"));
          fs::create_symlink("kept.dl1", dir.Path("res.dl1"));
        },
-       false, false, nullptr, {}, {}, "res.dl1"},
-      {"a folder at a daily loads file's name",
-       [](const test::TempDir& dir) {
+       .daily = false,
+       .refusal = "res.dl1", .why = "it is a link"},
+      {.what = "a folder at a daily loads file's name",
+       .prepare = [](const test::TempDir& dir) {
          fs::remove(dir.Path("res.dl3"));
          fs::create_directory(dir.Path("res.dl3"));
        },
-       false, false, nullptr, {}, {}, "res.dl3"},
+       .daily = false,
+       .refusal = "res.dl3", .why = "it is a folder"},
+      {.what = "a link at the name of a file the save writes",
+       .prepare = [](const test::TempDir& dir) {
+         fs::rename(dir.Path("res.ald"), dir.Path("kept.ald"));
+         fs::create_symlink("kept.ald", dir.Path("res.ald"));
+       },
+       .refusal = "res.ald", .why = ": the save writes the annual loads there and does not replace it: it is a link"},
+      {.what = "a file of the user's own at the name of a file the save writes",
+       .prepare = [](const test::TempDir& dir) { dir.Write("res.dr2", "my notes\r\n"); },
+       .refusal = "res.dr2",
+       .why = ": the save writes the direct runoff there and does not replace it: it is no direct runoff file of an "
+              "earlier save"},
+      {.what = "a folder the user may not write in",
+       .prepare = [](const test::TempDir& dir) { fs::permissions(dir.root(), fs::perms::owner_read | fs::perms::owner_exec); },
+       .refusal = "res.dsd", .why = ": no file can be saved in the folder "},
+      {.what = "the aquatic results file removed by hand",
+       .prepare = [](const test::TempDir& dir) { fs::remove(dir.Path("res.dsd")); }, .replaced = "members",
+       .replaceAnswer = MsgAnswer::No},
+      {.what = "the same, Yes", .prepare = [](const test::TempDir& dir) { fs::remove(dir.Path("res.dsd")); },
+       .replaced = "members"},
+      {.what = "balances of the earlier save left as they are", .balances = true,
+       .left = "Left as they are, from an earlier save and not written now: res.rb, rescb1-cb3."},
+      {.what = "grouped by stream", .daily = false, .grouping = resultfile::kByStream,
+       .replaced = "res (stream 1).dsd\r\nres (stream 2).dsd",
+       .question = "res (stream 1).dl1-dl3, res (stream 2).dl1-dl3: daily loads, which Options leaves out",
+       .removed = {"res (stream 1).dl1", "res (stream 1).dl2", "res (stream 1).dl3", "res (stream 2).dl1",
+                   "res (stream 2).dl2", "res (stream 2).dl3"}},
+      {.what = "grouped by reach, a link in one family",
+       .prepare = [](const test::TempDir& dir) {
+         fs::remove(dir.Path("res (reach 201).dl2"));
+         fs::create_symlink("res (reach 201).dl1", dir.Path("res (reach 201).dl2"));
+       },
+       .daily = false, .grouping = resultfile::kByReach, .refusal = "res (reach 201).dl2", .why = "it is a link"},
   };
-  const QMap<QString, QString> why{{"res.dl2", "the file is read-only"}, {"res.dl1", "it is a link"},
-                                   {"res.dl3", "it is a folder"}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
     ws().calibrationResults = run;
@@ -319,40 +378,67 @@ TEST_F(SaveResultsTest, FilesOfAnEarlierSaveAreRemovedOnlyWhenTheUserSaysSo) {
     const QString name = QString::fromStdString(dir.Path("res.dsd"));
     SetSwitches(false);
     options().DailyCheck->setChecked(true);
+    options().RiverBalCheck->setChecked(row.balances);
+    options().CellBalCheck->setChecked(row.balances);
+    QRadioButton* grouping[] = {options().rbResultsGroupSingle, options().rbResultsGroupStream,
+                                options().rbResultsGroupReach};
+    grouping[row.grouping]->setChecked(true);
     Fakes().fileDialogs.Choose({name});
     ASSERT_TRUE(main->ResSaveClick());
     if (row.prepare) row.prepare(dir);
     if (row.reopen) Open(name);
     options().DailyCheck->setChecked(row.daily);
+    options().RiverBalCheck->setChecked(false);
+    options().CellBalCheck->setChecked(false);
     ws().calibrationResults->saved = false;
     const std::map<std::string, std::string> before = test::Snapshot(dir.root());
     messages().shown.clear();
+    Fakes().fileDialogs.saved.clear();
+    if (!row.refusal) messages().Answer(row.replaceAnswer);
     if (row.question) messages().Answer(row.answer);
     Fakes().fileDialogs.Choose({name});
+    if (row.replaceAnswer == MsgAnswer::No) Fakes().fileDialogs.Cancel();  // shown again
     bool saved = false;
     {
       test::PermissionsHold hold;
       saved = main->ResSaveClick();
     }
-    EXPECT_EQ(saved, row.question ? row.answer == MsgAnswer::Yes : !row.refusal);
+    fs::permissions(dir.root(), fs::perms::owner_all);
+    const bool agreed = row.replaceAnswer == MsgAnswer::Yes && (!row.question || row.answer == MsgAnswer::Yes);
+    EXPECT_EQ(saved, !row.refusal && agreed);
     EXPECT_EQ(ws().calibrationResults->saved, saved);
+    EXPECT_EQ(Fakes().fileDialogs.saved.size(), row.replaceAnswer == MsgAnswer::No ? 2u : 1u);
 
-    ASSERT_EQ(messages().shown.size(), row.question || row.refusal ? 1u : 0u);
-    if (row.question) {
-      const auto& box = messages().shown[0];
-      EXPECT_EQ(box.caption, "Save Results");
-      EXPECT_EQ(box.text, "Saving as '" + name +
-                              "' removes these files of an earlier save under that name, which a load would read "
-                              "with the new results:\r\n\r\n" +
-                              row.question + "\r\n\r\nRemove them and save?");
-      EXPECT_EQ(box.icon, MsgIcon::Warning);
-      EXPECT_EQ(box.buttons, platform::MsgButtons::YesNo);
+    // Refusals before any question; the replace question before the removal one.
+    const std::size_t questions = row.refusal ? 0 : row.replaceAnswer == MsgAnswer::No ? 1 : row.question ? 2 : 1;
+    ASSERT_EQ(messages().shown.size(), row.refusal ? 1u : questions);
+    for (std::size_t i = 0; i < questions; ++i) {
+      EXPECT_EQ(messages().shown[i].caption, "Save Results");
+      EXPECT_EQ(messages().shown[i].icon, MsgIcon::Warning);
+      EXPECT_EQ(messages().shown[i].buttons, platform::MsgButtons::YesNo);
+    }
+    if (!row.refusal) {
+      const QString lines = QString(row.replaced) == "members" ? allMembers : QString(row.replaced);
+      EXPECT_EQ(messages().shown[0].text,
+                row.replaced ? "Saving as '" + name + "' replaces these files of an earlier save under that name:\r\n\r\n" +
+                                   lines + "\r\n\r\nDo you want to replace them?"
+                             : "'" + name + "' already exists.  Do you want to replace the results saved under that name?");
+    }
+    if (questions == 2) {
+      EXPECT_EQ(messages().shown[1].text, "Saving as '" + name +
+                                              "' removes these files of an earlier save under that name, which a load "
+                                              "would read with the new results:\r\n\r\n" +
+                                              row.question + "\r\n\r\nRemove them and save?");
     }
     if (row.refusal) {
       const auto& box = messages().shown[0];
       EXPECT_EQ(box.caption, "Unsaved Results");
-      EXPECT_EQ(box.text, "Could not save results\r\n" + QString::fromStdString(dir.Path(row.refusal)) + refused +
-                              why.value(row.refusal));
+      const QString file = QString::fromStdString(dir.Path(row.refusal));
+      const QString why = QString(row.why).startsWith(": ") ? QString(row.why) : dailyRefused + row.why;
+      const QString folderNamed = why.endsWith("folder ") ? QDir::cleanPath(QString::fromStdString(dir.root())) +
+                                                                 " (Permission denied)"
+                                                           : QString();
+      EXPECT_EQ(box.text, "Could not save results\r\n" + file + why + folderNamed);
     }
     if (!saved) {
       EXPECT_EQ(test::Snapshot(dir.root()), before);
@@ -362,9 +448,18 @@ TEST_F(SaveResultsTest, FilesOfAnEarlierSaveAreRemovedOnlyWhenTheUserSaysSo) {
     for (const auto& [file, bytes] : before)
       if (!QFile::exists(QString::fromStdString(dir.Path(file)))) gone.insert(QString::fromStdString(file));
     EXPECT_EQ(gone, row.removed);
-    if (!row.removed.empty()) {
-      EXPECT_EQ(Log().last(), "Removed, as left by an earlier save and not written now: res.dl1, res.dl2, res.dl3.");
+    QStringList removedNames(row.removed.begin(), row.removed.end());
+    const QStringList logged = Log().mid(Log().lastIndexOf(QRegularExpression("^Model results saved as '.*")));
+    EXPECT_EQ(logged.contains("Removed, as left by an earlier save and not written now: " + removedNames.join(", ") + "."),
+              !row.removed.empty())
+        << logged.join("\n").toStdString();
+    // A grouped save names the families it wrote, which the name only begins.
+    if (row.grouping == resultfile::kByStream) {
+      EXPECT_TRUE(logged.contains("Written as one family per stream: res (stream 1).dsd, res (stream 2).dsd."))
+          << logged.join("\n").toStdString();
     }
+    const QStringList left = logged.filter(QRegularExpression("^Left as they are"));
+    EXPECT_EQ(left, row.left ? QStringList{row.left} : QStringList()) << logged.join("\n").toStdString();
   }
 }
 

@@ -107,8 +107,11 @@ TEST_F(WindowWriteFaults, OldFileStaysWholeNoTemporaryIsLeftAndTheErrorSaysWhy) 
        [this] { ws().parSet->description += " (changed)"; }},
       {"results", "run.dsd",
        [this](const QString& f) {
+         // Yes to replacing the old family, asked unless the save is refused first.
+         messages().Answer(MsgAnswer::Yes);
          Fakes().fileDialogs.Choose({f});
          main->ResSaveClick();
+         messages().answers.clear();
        },
        [this] { ws().calibrationResults->sets.begin()->second->reachDaily[0].values[0][0] = 42; }},
       {"generated structure", "structure.ssf",

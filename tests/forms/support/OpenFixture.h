@@ -38,6 +38,7 @@ class EngineRecordingWindow : public Tosko98form {
   std::vector<RunCall> runs;
   std::vector<resultfile::SaveOptions> saves;
   bool runEngine = true;
+  std::string writeFailure;  // when set, the results writer fails with it and writes nothing
 
  protected:
   bool RunEngine(CModel& model, CResultsGroup& results, const RunInputs& inputs, const RunProgress& progress,
@@ -48,6 +49,10 @@ class EngineRecordingWindow : public Tosko98form {
   bool WriteResultFiles(CResultsGroup& results, const std::string& fileName, const resultfile::SaveOptions& options,
                         std::string* error) override {
     saves.push_back(options);
+    if (!writeFailure.empty()) {
+      if (error) *error = writeFailure;
+      return false;
+    }
     return Tosko98form::WriteResultFiles(results, fileName, options, error);
   }
 };
