@@ -216,13 +216,18 @@ void Tosko98form::ApplyProject(const QString& name) {
   };
 
   if (workspace.parSet) {
-    if (Recorded(read.GetFile(ProjectFileKind::SpatialSeries))) {
+    const bool spatial = Recorded(read.GetFile(ProjectFileKind::SpatialSeries));
+    bool spatialRead = false;
+    if (spatial) {
       // Its box goes by as the load goes on; the log keeps why.
       const QString file = FromLocal(read.GetFile(ProjectFileKind::SpatialSeries));
       QString failure;
-      if (!ReadSpatialTimeSeriesFile(file, &failure))
-        Log("Spatial time series file '" + file + "' not loaded: " + failure);
-    } else {
+      spatialRead = ReadSpatialTimeSeriesFile(file, &failure);
+      if (!spatialRead) Log("Spatial time series file '" + file + "' not loaded: " + failure);
+    }
+    // A refused spatial file leaves the driving data the project lists, not
+    // an earlier project's; a project that lists none keeps what is loaded.
+    if (!spatialRead && (!spatial || read.FileCount(ProjectFileKind::InputSeries) > 0)) {
       workspace.inputSeries = CInputSeriesContainer();
       list(ProjectFileKind::InputSeries, &Tosko98form::ReadTimeSeriesFile);
     }

@@ -379,6 +379,19 @@ TEST_F(ProjectLoadTest, ProjectWhoseSpatialFileIsRefusedKeepsTheDrivingDataAndLo
     }
     EXPECT_FALSE(main->projectLoading);
   }
+
+  // A project that lists driving-data files beside its refused spatial file
+  // loads those, not the data an earlier project left.
+  CProject p;
+  p.SetFile(ProjectFileKind::Parameter, Local(ExampleFile(".par")));
+  p.SetFile(ProjectFileKind::SpatialSeries, Local(Write("twice.sts", cases[1].text)));
+  p.AddFile(ProjectFileKind::InputSeries, copy);
+  ASSERT_TRUE(p.SaveAs(Local(Path("listed.prj")), ProjectOptions{}));
+  messages().Answer(MsgAnswer::Yes);  // remove the loaded files
+  Open(Path("listed.prj"));
+  EXPECT_FALSE(Log().filter("Spatial time series file '" + Path("twice.sts") + "' not loaded: ").isEmpty());
+  ASSERT_EQ(ws().inputSeries.series.size(), 5u);
+  for (const auto& [name, series] : ws().inputSeries.series) EXPECT_EQ(series.fileName, copy) << name;
 }
 
 // The newcomer's first step: File, Open the example project, then run it;
