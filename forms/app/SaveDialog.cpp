@@ -13,8 +13,15 @@ QString WithExtension(const QString& typed, const QString& extension) {
   return typed.endsWith(extension, Qt::CaseInsensitive) ? typed : typed + extension;
 }
 
-Choice Choose(const platform::FileDialogRequest& request,
-              const std::function<QString(const QString&, int)>& written) {
+platform::FileDialogRequest ShownAgain(platform::FileDialogRequest request, const QString& name) {
+  const QFileInfo file(name);
+  request.initialDir = file.absolutePath();
+  const QString fileName = file.fileName();
+  request.fileName = fileName.lastIndexOf('.') == 0 ? QString() : fileName;
+  return request;
+}
+
+Choice Choose(platform::FileDialogRequest request, const std::function<QString(const QString&, int)>& written) {
   for (;;) {
     const platform::FileDialogResult chosen = platform::services().fileDialogs->Save(request);
     if (!chosen.accepted || chosen.files.isEmpty()) return {};
@@ -27,10 +34,11 @@ Choice Choose(const platform::FileDialogRequest& request,
     platform::services().messages->Show(request.title,
                                         "'" + typedName + "' is only an extension.  Please type a name for the file.",
                                         platform::MsgIcon::Warning, platform::MsgButtons::Ok);
+    request = ShownAgain(request, typed);
   }
 }
 
-Choice Ask(const platform::FileDialogRequest& request, const std::function<QString(const QString&, int)>& written,
+Choice Ask(platform::FileDialogRequest request, const std::function<QString(const QString&, int)>& written,
            const QString& replaced) {
   for (;;) {
     // The name as typed, which the dialog's own question is about.
@@ -50,6 +58,7 @@ Choice Ask(const platform::FileDialogRequest& request, const std::function<QStri
     if (platform::services().messages->Show(request.title, text, platform::MsgIcon::Warning,
                                             platform::MsgButtons::YesNo) == platform::MsgAnswer::Yes)
       return choice;
+    request = ShownAgain(request, typed);
   }
 }
 

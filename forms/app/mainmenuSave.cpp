@@ -230,8 +230,11 @@ QString Tosko98form::AskResultsFileName(const QString& title, const CResultsGrou
       ShowSaveError("Unsaved Results", "Could not save results", plan.refusal);
       return QString();
     }
-    // No: another name.
-    if (!plan.replaced.empty() && !Agreed(title, ReplaceQuestion(name, plan.replaced))) continue;
+    // No: another name, in the same folder.
+    if (!plan.replaced.empty() && !Agreed(title, ReplaceQuestion(name, plan.replaced))) {
+      request = savedialog::ShownAgain(request, name);
+      continue;
+    }
     if (plan.removed.empty()) return name;
     const QString question = "Saving as '" + name +
                              "' removes these files of an earlier save under that name, which a load would read "

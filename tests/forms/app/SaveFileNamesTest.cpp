@@ -137,7 +137,16 @@ TEST_F(SaveFileNamesTest, SaveWritesTheNameTypedWithItsExtensionAndAsksBeforeRep
     else if (again)
       Fakes().fileDialogs.Cancel();
     EXPECT_EQ(command.run(), row.written != nullptr);
-    EXPECT_EQ(Fakes().fileDialogs.saved.size(), again ? 2u : 1u);
+    ASSERT_EQ(Fakes().fileDialogs.saved.size(), again ? 2u : 1u);
+    if (again) {
+      // Shown again where the name was typed, with the name to change.
+      const platform::FileDialogRequest& second = Fakes().fileDialogs.saved[1];
+      EXPECT_EQ(second.initialDir, QFileInfo(path(row.typed)).absolutePath());
+      if (bareExtension)
+        EXPECT_TRUE(second.fileName.isEmpty());
+      else
+        EXPECT_TRUE(second.fileName.startsWith(QFileInfo(row.typed).baseName())) << second.fileName.toStdString();
+    }
     // The dialog's own question, which knows one file, is off for results.
     EXPECT_EQ(Fakes().fileDialogs.saved.front().overwritePrompt, !results);
 
