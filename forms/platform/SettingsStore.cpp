@@ -161,7 +161,7 @@ QString Unwritable(const QString& name, const QString& why) {
 // could not give are `others`: from another file, or their defaults.
 QString LeftUnreadable(const QString& name, const QString& readOnly, const QString& others) {
   return QStringLiteral(
-             "The settings file '%1' is not readable%2: it is left as it is. The settings that could not "
+             "The settings file '%1' is not readable whole%2: it is left as it is. The settings that could not "
              "be read from it %3.")
       .arg(name, readOnly, others);
 }
@@ -284,8 +284,9 @@ QtSettingsStore::QtSettingsStore(const QString& versionString, const QStringList
       kept.isEmpty()
           ? QStringLiteral("The settings are taken from the last release's '%1' and kept from now on in '%2'.")
                 .arg(earlier, own)
-          : QStringLiteral("The settings file changed last is the last release's '%1': its settings are kept from "
-                           "now on in '%2', whose earlier settings are kept as '%3'.")
+          : QStringLiteral(
+                "The settings file changed last is the last release's '%1': its settings are kept from "
+                "now on in '%2', whose earlier settings are kept as '%3'.")
                 .arg(earlier, own, kept);
   Open(own, settingNames, QString());
 }
@@ -315,8 +316,8 @@ void QtSettingsStore::TakeReadablePart(const QString& earlier, const QString& ow
     return;
   }
   fileChoice_ = QStringLiteral(
-                    "The settings file changed last is the last release's '%1', which is not readable "
-                    "whole: the settings read from it are kept from now on in '%2', where the others "
+                    "The settings file changed last is the last release's '%1', which is not readable whole"
+                    ": the settings read from it are kept from now on in '%2', where the others "
                     "keep their values")
                     .arg(earlier, own) +
                 (kept.isEmpty() ? QStringLiteral(".")
@@ -366,15 +367,16 @@ bool QtSettingsStore::Open(const QString& file, const QStringList& settingNames,
   const QString kept = FreeName(name + QStringLiteral(".damaged"));
   QFile damaged(name);
   if (!damaged.rename(kept)) {
-    readFailure_ = QStringLiteral("The settings file '%1' is not readable, and it cannot be kept as '%2' (%3).")
+    readFailure_ = QStringLiteral("The settings file '%1' is not readable whole, and it cannot be kept as '%2' (%3).")
                        .arg(name, kept, damaged.errorString());
     settings_ = std::make_unique<QSettings>(name, kFormat);
     return false;
   }
-  readFailure_ = QStringLiteral(
-                     "The settings file '%1' is not readable. It is kept as '%2'; the settings that could not be "
-                     "read from it %3.")
-                     .arg(name, kept, Others(older));
+  readFailure_ =
+      QStringLiteral(
+          "The settings file '%1' is not readable whole. It is kept as '%2'; the settings that could not be "
+          "read from it %3.")
+          .arg(name, kept, Others(older));
   // The fresh file takes the mode of the one it replaces.
   QFile fresh(name);
   if (fresh.open(QIODevice::WriteOnly)) {
@@ -417,12 +419,13 @@ bool QtSettingsStore::Sync(QString* error) {
   }
   settings_->sync();
   switch (settings_->status()) {
-    case QSettings::NoError: return true;
+    case QSettings::NoError:
+      return true;
     case QSettings::AccessError:
       if (error) *error = QStringLiteral("The settings file '%1' cannot be written.").arg(settings_->fileName());
       return false;
     case QSettings::FormatError:
-      if (error) *error = QStringLiteral("The settings file '%1' is not readable.").arg(settings_->fileName());
+      if (error) *error = QStringLiteral("The settings file '%1' is not readable whole.").arg(settings_->fileName());
       return false;
   }
   return true;

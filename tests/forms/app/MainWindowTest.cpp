@@ -45,10 +45,10 @@ TEST(MainWindowStartUp, SharedWindowsAreMadeInOrderAndKept) {
   auto main = std::make_unique<formstest::HookedMainWindow>();
   const std::vector<QWidget*> made = CreateSharedWindows(*main);
   const SharedWindows& forms = main->workspace.forms;
-  const std::vector<QWidget*> expected = {forms.AboutBox,        forms.ChartValueLog, forms.LogForm,
-                                          forms.MessageForm,     forms.RunForm,       forms.OptionsForm,
-                                          forms.ParNameForm,     forms.SpatialTimeForm,
-                                          forms.frmParameterHistory, forms.frmParHistoryLog};
+  const std::vector<QWidget*> expected = {forms.AboutBox,        forms.ChartValueLog,   forms.LogForm,
+                                          forms.MessageForm,     forms.RunForm,         forms.OptionsForm,
+                                          forms.ParNameForm,     forms.SpatialTimeForm, forms.frmParameterHistory,
+                                          forms.frmParHistoryLog};
   EXPECT_EQ(made, expected);
   EXPECT_NE(dynamic_cast<TAboutBox*>(made[0]), nullptr);
   EXPECT_NE(dynamic_cast<TChartValueLog*>(made[1]), nullptr);
@@ -177,7 +177,7 @@ TEST(MainWindowStartUp, SettingsThatCannotBeReadAreNamedOnceAndKeptAsTheyWere) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].caption, QString());
     EXPECT_EQ(shown[0].icon, platform::MsgIcon::None);
-    EXPECT_TRUE(shown[0].text.contains("'" + file + "' is not readable")) << shown[0].text.toStdString();
+    EXPECT_TRUE(shown[0].text.contains("'" + file + "' is not readable whole")) << shown[0].text.toStdString();
     EXPECT_TRUE(shown[0].text.contains("'" + file + ".damaged'")) << shown[0].text.toStdString();
     EXPECT_EQ(bytesOf(file + ".damaged"), c.bytes);
     // The file written in its place reads whole.
@@ -191,7 +191,7 @@ TEST(MainWindowStartUp, SettingsThatCannotBeReadAreNamedOnceAndKeptAsTheyWere) {
 // splash, which stays on top, covered its middle: the user pressed Enter
 // blind.
 TEST(MainWindowStartUp, TheSettingsBoxIsShownOnceTheSplashIsGone) {
-  const QString failure = QStringLiteral("The settings file 'settings.conf' is not readable.");
+  const QString failure = QStringLiteral("The settings file 'settings.conf' is not readable whole.");
   Fakes().settings.readFailure = failure;
   auto splash = std::make_unique<TSplashForm>();
   splash->show();
@@ -219,10 +219,10 @@ TEST(MainWindowStartUp, TheSettingsBoxIsShownOnceTheSplashIsGone) {
 // of, so the log of a start said nothing of which file was damaged.
 TEST(MainWindowStartUp, TheLogSaysBelowItsHeaderWhichSettingsFileWasRead) {
   const QString choice = QStringLiteral(
-      "The settings file changed last is 'settings.ini', which is not readable "
+      "The settings file changed last is 'settings.ini', which is not readable whole "
       "whole: the others keep their values from 'settings.conf'.");
-  const QString ini = QStringLiteral("The settings file 'settings.ini' is not readable.");
-  const QString conf = QStringLiteral("The settings file 'settings.conf' is not readable.");
+  const QString ini = QStringLiteral("The settings file 'settings.ini' is not readable whole.");
+  const QString conf = QStringLiteral("The settings file 'settings.conf' is not readable whole.");
   const struct {
     const char* what;
     QString choice, failure;
@@ -424,8 +424,7 @@ TEST(MainWindowStartUp, StatusPanelsCutNoFileName) {
   // Texts longer than their panels' opening widths: the file panels widen
   // to them, the hint panel keeps its width and gives the whole hint as a tip.
   const QString texts[] = {"Display annual loads by process charts, and a much longer hint than that",
-                           "Parameters: catchment.par [Modified]", "Time Series: catchment.dat", "Run 12345",
-                           ""};
+                           "Parameters: catchment.par [Modified]", "Time Series: catchment.dat", "Run 12345", ""};
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
     main->SetStatusPanel(i, texts[i]);

@@ -64,9 +64,8 @@ TEST(MessagesTest, FakeRecordsEveryBoxAndAnswersQuestionsFromItsQueue) {
 
 TEST(MessagesTest, UnscriptedQuestionFailsTheTestAndIsCancelled) {
   MsgAnswer answer = MsgAnswer::Yes;
-  EXPECT_NONFATAL_FAILURE(
-      answer = services().messages->Show("Exit", "Really?", MsgIcon::Warning, MsgButtons::YesNo),
-      "unscripted question");
+  EXPECT_NONFATAL_FAILURE(answer = services().messages->Show("Exit", "Really?", MsgIcon::Warning, MsgButtons::YesNo),
+                          "unscripted question");
   EXPECT_EQ(answer, MsgAnswer::Cancel);
   // Recorded as well, so the test main could report it a second way.
   EXPECT_EQ(formstest::Fakes().Unexpected().size(), 1);
@@ -319,7 +318,7 @@ TEST(SettingsStoreTest, AGoodFileIsLeftAloneAndADamagedOneKeptBesideEarlierCopie
   {
     Store store(Store::File{file}, TOptionsForm::StoredSettingNames());
     const QString failure = store.TakeReadFailure();
-    EXPECT_TRUE(failure.contains("'" + file + "' is not readable")) << failure.toStdString();
+    EXPECT_TRUE(failure.contains("'" + file + "' is not readable whole")) << failure.toStdString();
     EXPECT_TRUE(failure.contains("'" + file + ".damaged.2'")) << failure.toStdString();
     EXPECT_EQ(store.TakeReadFailure(), QString());
     EXPECT_EQ(store.Read("LeftMargin").toString(), "12");
@@ -405,10 +404,14 @@ class AsAnotherUser {
 void Place(const PlacedFile& placed, const QString& path, const QString& elsewhere) {
   const QString file = placed.kind == PlacedFile::kLink ? elsewhere : path;
   switch (placed.kind) {
-    case PlacedFile::kNone: return;
-    case PlacedFile::kPipe: ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); break;
-    case PlacedFile::kLink: ASSERT_TRUE(QFile::link(elsewhere, path));
-    [[fallthrough]];
+    case PlacedFile::kNone:
+      return;
+    case PlacedFile::kPipe:
+      ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+      break;
+    case PlacedFile::kLink:
+      ASSERT_TRUE(QFile::link(elsewhere, path));
+      [[fallthrough]];
     default:
       WriteBytes(file, placed.bytes);
       ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), placed.mode), 0);
@@ -447,7 +450,8 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
   const char* const kConfReadOnly = "The settings file '%conf' cannot be written: it is read-only.";
   const char* const kDenied = "the file cannot be opened (Permission denied)";
   const char* const kIniDamaged =
-      "The settings file '%ini' is not readable: it is left as it is. The settings that could not be read from it "
+      "The settings file '%ini' is not readable whole: it is left as it is. The settings that could not be read from "
+      "it "
       "are read from '%conf'.";
   const char* const kIniPartTaken =
       "The settings file changed last is the last release's '%ini', which is not readable whole: the settings read "
@@ -457,21 +461,22 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
       "The settings file changed last is the last release's '%ini': its settings are read and not stored, since "
       "'%conf' is left as it is: it is read-only.";
   const auto cannotBeRead = [&](const char* file) {
-    return QString("The settings file '%1' cannot be read: %2. The settings start from their defaults and are not "
-                   "stored.")
+    return QString(
+               "The settings file '%1' cannot be read: %2. The settings start from their defaults and are not "
+               "stored.")
         .arg(file, kDenied);
   };
   const struct {
     const char* what;
     PlacedFile conf{}, ini{};
     QString leftMargin{}, rightMargin{};  // as read; null: not stored
-    QString failure{};     // said at start
-    QString choice{};      // said in the log
-    QString unwritten{};   // said by a sync after a write; empty: written
-    QByteArray confAfter{}, older{};  // after the sync; null: no such file
-    QStringList files{};   // in the folder, the names shortened to their ends
-    bool saidAgain = false;  // at the next start, the files being as they were
-    bool idle = false;       // no setting is changed
+    QString failure{};                    // said at start
+    QString choice{};                     // said in the log
+    QString unwritten{};                  // said by a sync after a write; empty: written
+    QByteArray confAfter{}, older{};      // after the sync; null: no such file
+    QStringList files{};                  // in the folder, the names shortened to their ends
+    bool saidAgain = false;               // at the next start, the files being as they were
+    bool idle = false;                    // no setting is changed
   } cases[] = {
       {.what = "nothing stored yet", .confAfter = "[General]\nTopMargin=3\n", .files = {"conf"}},
       {.what = "the file every build but one wrote",
@@ -596,7 +601,7 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
        .ini = {kFile, iniWithRight, 2},
        .leftMargin = "12",
        .rightMargin = "14",
-       .failure = "The settings file '%conf' is not readable. It is kept as '%conf.damaged'; the settings that "
+       .failure = "The settings file '%conf' is not readable whole. It is kept as '%conf.damaged'; the settings that "
                   "could not be read from it are read from '%ini'.",
        .choice = kConfPartRead,
        .confAfter = merged,
@@ -606,7 +611,7 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
        .ini = {kFile, iniWithRight, 2},
        .leftMargin = "12",
        .rightMargin = "14",
-       .failure = "The settings file '%conf' is not readable, and it is read-only: it is left as it is. The "
+       .failure = "The settings file '%conf' is not readable whole, and it is read-only: it is left as it is. The "
                   "settings that could not be read from it are read from '%ini'.",
        .choice = kConfPartRead,
        .unwritten = kConfReadOnly,
@@ -618,7 +623,7 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
        .ini = {kFile, damagedIni, 2},
        .leftMargin = "12",
        .rightMargin = "14",
-       .failure = "The settings file '%conf' is not readable. It is kept as '%conf.damaged'; the settings that "
+       .failure = "The settings file '%conf' is not readable whole. It is kept as '%conf.damaged'; the settings that "
                   "could not be read from it are read from '%ini'.",
        .choice = kConfPartRead,
        .confAfter = merged,
@@ -656,9 +661,10 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
        .ini = {kFile, damagedIni, 1},
        .leftMargin = "12",
        .rightMargin = "14",
-       .failure = QString(kIniDamaged) +
-                  "\n\nThe settings file '%conf' is not readable. It is kept as '%conf.damaged'; the settings that "
-                  "could not be read from it start from their defaults.",
+       .failure =
+           QString(kIniDamaged) +
+           "\n\nThe settings file '%conf' is not readable whole. It is kept as '%conf.damaged'; the settings that "
+           "could not be read from it start from their defaults.",
        .choice = "The settings file changed last is the last release's '%ini', which is not readable whole: the "
                  "settings read from it are kept from now on in '%conf', where the others keep their values.",
        .confAfter = merged,
@@ -666,8 +672,9 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
       {.what = "only the last release's, damaged and read-only",
        .ini = {kFile, damagedIni, 0, 0444},
        .rightMargin = "14",
-       .failure = "The settings file '%ini' is not readable: it is left as it is. The settings that could not be "
-                  "read from it start from their defaults.",
+       .failure =
+           "The settings file '%ini' is not readable whole: it is left as it is. The settings that could not be "
+           "read from it start from their defaults.",
        .choice = "The settings read from the last release's '%ini', which is not readable whole, are kept from now "
                  "on in '%conf'.",
        .confAfter = "[General]\nRightMargin=14\nTopMargin=3\n",
@@ -688,9 +695,10 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
        .ini = {kFile, damagedIni, 1},
        .leftMargin = "12",
        .rightMargin = "14",
-       .failure = QString(kIniDamaged) +
-                  "\n\nThe settings file '%conf' is not readable, and it is read-only: it is left as it is. The "
-                  "settings that could not be read from it start from their defaults.",
+       .failure =
+           QString(kIniDamaged) +
+           "\n\nThe settings file '%conf' is not readable whole, and it is read-only: it is left as it is. The "
+           "settings that could not be read from it start from their defaults.",
        .choice = kIniReadNotStored,
        .unwritten = kConfReadOnly,
        .confAfter = damagedConf,
@@ -790,7 +798,8 @@ TEST(SettingsStoreTest, ADamagedFileGivesOnlyTheStoredSettingsWithReadableValues
       {"names the program does not store", "[General\nLeftMargin=12\nWindowColour=red\n", {"LeftMargin"}},
       {"a value with a control character", "[General\nLeftMargin=12\nFooterText=Gl\x01n\n", {"LeftMargin"}},
       {"a value in 8-bit text", "[General\nLeftMargin=12\nFooterText=J\xFCrgen\n", {"LeftMargin"}},
-      {"a readable log file name", "[General\nLeftMargin=12\nLogFilename=/home/user/osko.log\n",
+      {"a readable log file name",
+       "[General\nLeftMargin=12\nLogFilename=/home/user/osko.log\n",
        {"LeftMargin", "LogFilename"}},
   };
   for (const auto& c : cases) {
@@ -899,14 +908,13 @@ TEST(SettingsStoreTest, APathThatIsNoFileIsNamedOnceAndNotWritten) {
     const QString conf = config.FilePath("OSKO-C/2.0.0 BETA 14.conf");
     {
       const QStringList names = TOptionsForm::StoredSettingNames();
-      const auto store = programs ? std::make_unique<platform::QtSettingsStore>(
-                                        QString::fromStdString(Workspace::versionString), names)
-                                  : std::make_unique<platform::QtSettingsStore>(
-                                        platform::QtSettingsStore::File{path}, names);
-      EXPECT_EQ(store->TakeReadFailure(),
-                c.why ? "The settings file '" + path + "' cannot be read: " + c.why +
-                            ". The settings start from their defaults and are not stored."
-                      : QString());
+      const auto store =
+          programs
+              ? std::make_unique<platform::QtSettingsStore>(QString::fromStdString(Workspace::versionString), names)
+              : std::make_unique<platform::QtSettingsStore>(platform::QtSettingsStore::File{path}, names);
+      EXPECT_EQ(store->TakeReadFailure(), c.why ? "The settings file '" + path + "' cannot be read: " + c.why +
+                                                      ". The settings start from their defaults and are not stored."
+                                                : QString());
       EXPECT_EQ(store->TakeReadFailure(), QString());
       EXPECT_FALSE(store->Exists("LeftMargin"));
       store->Write("LeftMargin", QStringLiteral("12"));
