@@ -896,12 +896,7 @@ bool TOptionsForm::ApplyMargins(bool tell) {
 namespace {
 
 // A whole number of days above 0, or nothing.
-std::optional<int> PeriodDays(const QString& text) {
-  bool ok = false;
-  const int days = text.trimmed().toInt(&ok);
-  if (!ok || days <= 0) return std::nullopt;
-  return days;
-}
+std::optional<int> PeriodDays(const QString& text) { return platform::PositiveWhole(text); }
 
 }  // namespace
 

@@ -17,13 +17,7 @@
 
 namespace {
 
-// A whole number above 0 typed as `text`, if it is one.
-std::optional<int> PositiveWhole(const QString& text) {
-  bool ok = false;
-  const int value = text.trimmed().toInt(&ok);
-  if (!ok || value <= 0) return std::nullopt;
-  return value;
-}
+using platform::PositiveWhole;
 
 void Refuse(const QString& text) {
   platform::services().messages->Show(TParNameForm::kCaption, text, platform::MsgIcon::Error,

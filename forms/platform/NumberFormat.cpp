@@ -190,6 +190,13 @@ NumberReading ReadNumber(const QString& text) {
   return reading;
 }
 
+std::optional<int> PositiveWhole(const QString& text) {
+  bool ok = false;
+  const int value = text.trimmed().toInt(&ok);
+  if (!ok || value <= 0) return std::nullopt;
+  return value;
+}
+
 std::optional<double> ParseNumber(const QString& text) {
   const NumberReading reading = ReadNumber(text);
   if (reading.kind != NumberReading::Kind::Number) return std::nullopt;

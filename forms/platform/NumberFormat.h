@@ -48,6 +48,10 @@ NumberReading ReadNumber(const QString& text);
 // ReadNumber's number; none for no number and for an ambiguous text.
 std::optional<double> ParseNumber(const QString& text);
 
+// A whole number above 0 in digits (blanks around it aside), if `text` is
+// one: counts of days, time steps and reaches.
+std::optional<int> PositiveWhole(const QString& text);
+
 // A box's refusal of a text typed into it; empty when the box takes it.
 using TextRefusal = std::function<QString(const QString& typed)>;
 
