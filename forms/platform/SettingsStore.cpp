@@ -1,5 +1,6 @@
 #include "platform/SettingsStore.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,10 @@ namespace {
 constexpr auto kFormat = QSettings::IniFormat;
 const QString kOrganisation = QStringLiteral("OSKO-C");
 constexpr int kMostLinks = 40;  // as the system follows them
+// Where the program's file records the text of the last release's file it
+// last read: a section no setting is kept in, which earlier builds keep as
+// they find it.
+const QString kLastReleaseText = QStringLiteral("LastReleaseFile/TextDigest");
 
 // Where QSettings keeps the version's settings in the format. Found beside
 // another name's file: a QSettings made for the version's reads its file at
@@ -145,6 +150,24 @@ QString FreeName(const QString& name) {
   return free;
 }
 
+QString DigestOf(const QByteArray& text) {
+  return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex());
+}
+
+// The digest of the last release's text the program's file records; empty
+// when it records none (a file of an earlier build) or cannot be read.
+QString RecordedText(const QString& own) {
+  if (!Unreadable(own).isEmpty()) return QString();
+  return QSettings(own, kFormat).value(kLastReleaseText).toString();
+}
+
+// How the last release's file was found newer than the program's: by its
+// text, which changed since it was last read, or by its date.
+QString NewerOne(const QString& earlier, bool byText) {
+  return byText ? QStringLiteral("The settings file changed since it was last read is the last release's '%1'").arg(earlier)
+                : QStringLiteral("The settings file changed last is the last release's '%1'").arg(earlier);
+}
+
 // Whether the file at the end of the links was changed after the other's;
 // a file that is not there counts as older than any.
 bool ChangedAfter(const QString& name, const QString& other) {
@@ -175,11 +198,9 @@ QString Others(const QString& other) {
 
 // The last release's file read in place of the program's, which is left as
 // it is for the reason given.
-QString ReadNotStored(const QString& earlier, const QString& own, const QString& left) {
-  return QStringLiteral(
-             "The settings file changed last is the last release's '%1': its settings are read and not "
-             "stored, since '%2' is left as it is: %3.")
-      .arg(earlier, own, left);
+QString ReadNotStored(const QString& newer, const QString& own, const QString& left) {
+  return QStringLiteral("%1: its settings are read and not stored, since '%2' is left as it is: %3.")
+      .arg(newer, own, left);
 }
 
 // What is said of one file, then of another in the same box.
@@ -212,14 +233,14 @@ QString KeepEarlier(const QString& own, QString* kept) {
 // Puts the text of the last release's file in the program's file, whose
 // own text is first kept beside it, as `kept`. Why it was left as it is, or
 // empty.
-QString TakeOver(const QString& earlier, const QString& own, QString* kept) {
+QString TakeOver(const QString& earlier, const QByteArray& text, const QString& own, QString* kept) {
   if (!NotARegularFile(own).isEmpty()) {  // none yet
     QFile from(earlier);
     return from.copy(own) ? QString() : QStringLiteral("it cannot be made (%1)").arg(from.errorString());
   }
   if (QString why = NotReplaceable(own); !why.isEmpty()) return why;
   if (QString why = KeepEarlier(own, kept); !why.isEmpty()) return why;
-  if (const QString why = Rewrite(own, BytesOf(earlier)); !why.isEmpty()) {
+  if (const QString why = Rewrite(own, text); !why.isEmpty()) {
     QFile::remove(*kept);
     return QStringLiteral("it cannot be replaced (%1)").arg(why);
   }
@@ -238,27 +259,57 @@ QtSettingsStore::QtSettingsStore(const QString& versionString, const QStringList
     Open(own, settingNames, QString());
     return;
   }
-  if (!ChangedAfter(earlier, own)) {
+  const bool ownReadable = ownIsFile && NotReadable(own).isEmpty();
+  const bool earlierReadable = NotReadable(earlier).isEmpty();
+  const QByteArray earlierText = earlierReadable ? BytesOf(earlier) : QByteArray();
+  // Once the program's file records the last release's text it read, only
+  // another text is newer: a date set ahead, a copy or a clock set back
+  // tells nothing of which settings the user set last. A file of an earlier
+  // build records none, and the file changed last is read.
+  const QString recorded = ownReadable && earlierReadable ? RecordedText(own) : QString();
+  const bool byText = !recorded.isEmpty();
+  const bool datedAfter = ChangedAfter(earlier, own);
+  const bool earlierNewer = byText ? recorded != DigestOf(earlierText) : datedAfter;
+  // An empty file gives no settings: taken over, it would undo every one.
+  const bool earlierEmpty = ownReadable && earlierReadable && WithoutEditorMarks(earlierText).trimmed().isEmpty();
+  if (!earlierNewer || earlierEmpty) {
     // What the program's file cannot give, the older file still may.
-    const bool fellBack = Open(own, settingNames, QString(), NotReadable(earlier).isEmpty() ? earlier : QString());
-    fileChoice_ =
-        fellBack ? QStringLiteral(
-                       "The settings file changed last is '%1', which cannot be read whole: the settings it "
-                       "does not give are read from the last release's '%2', which is older and left as it is.")
-                       .arg(own, earlier)
-                 : QStringLiteral(
-                       "The settings file changed last is '%1'; the last release's '%2' is older and left as it is.")
-                       .arg(own, earlier);
+    const bool fellBack =
+        Open(own, settingNames, QString(), earlierReadable && !earlierEmpty ? earlier : QString());
+    if (earlierNewer)
+      fileChoice_ = QStringLiteral("The last release's '%1' is empty: the settings are read from '%2', and '%1' is "
+                                   "left as it is.")
+                        .arg(earlier, own);
+    else if (datedAfter)
+      fileChoice_ =
+          fellBack ? QStringLiteral(
+                         "The last release's '%1' is dated after '%2', but its text is the one read before: the "
+                         "settings are read from '%2', which cannot be read whole; those it does not give are read "
+                         "from '%1', which is left as it is.")
+                         .arg(earlier, own)
+                   : QStringLiteral(
+                         "The last release's '%1' is dated after '%2', but its text is the one read before: the "
+                         "settings are read from '%2', and '%1' is left as it is.")
+                         .arg(earlier, own);
+    else
+      fileChoice_ =
+          fellBack ? QStringLiteral(
+                         "The settings file changed last is '%1', which cannot be read whole: the settings it "
+                         "does not give are read from the last release's '%2', which is older and left as it is.")
+                         .arg(own, earlier)
+                   : QStringLiteral(
+                         "The settings file changed last is '%1'; the last release's '%2' is older and left as it "
+                         "is.")
+                         .arg(own, earlier);
+    if (earlierReadable) Record(DigestOf(earlierText));
     return;
   }
 
-  // The last release's file was changed last, or is the only one.
-  const bool ownReadable = ownIsFile && NotReadable(own).isEmpty();
+  // The last release's file was changed since it was last read, or changed
+  // last, or is the only one.
+  const QString newer = NewerOne(earlier, byText);
   if (const QString why = NotReadable(earlier); !why.isEmpty()) {
-    if (ownIsFile)
-      fileChoice_ =
-          QStringLiteral("The settings file changed last is the last release's '%1'; '%2' is left as it is.")
-              .arg(earlier, own);
+    if (ownIsFile) fileChoice_ = QStringLiteral("%1; '%2' is left as it is.").arg(newer, own);
     if (!ownReadable) {
       StartFromDefaults(earlier, why);
       return;
@@ -270,13 +321,13 @@ QtSettingsStore::QtSettingsStore(const QString& versionString, const QStringList
     readFailure_ = AndThen(CannotBeRead(earlier, why, Others(own)), readFailure_);
     return;
   }
-  if (!Readable(WithoutEditorMarks(BytesOf(earlier))) && (ownReadable || !Present(own))) {
-    TakeReadablePart(earlier, own, settingNames);
+  if (!Readable(WithoutEditorMarks(earlierText)) && (ownReadable || !Present(own))) {
+    TakeReadablePart(earlier, earlierText, newer, own, settingNames);
     return;
   }
   QString kept;
-  if (const QString left = TakeOver(earlier, own, &kept); !left.isEmpty()) {
-    fileChoice_ = ReadNotStored(earlier, own, left);
+  if (const QString left = TakeOver(earlier, earlierText, own, &kept); !left.isEmpty()) {
+    fileChoice_ = ReadNotStored(newer, own, left);
     Open(earlier, settingNames, Unwritable(own, left));
     return;
   }
@@ -284,14 +335,14 @@ QtSettingsStore::QtSettingsStore(const QString& versionString, const QStringList
       kept.isEmpty()
           ? QStringLiteral("The settings are taken from the last release's '%1' and kept from now on in '%2'.")
                 .arg(earlier, own)
-          : QStringLiteral(
-                "The settings file changed last is the last release's '%1': its settings are kept from "
-                "now on in '%2', whose earlier settings are kept as '%3'.")
-                .arg(earlier, own, kept);
+          : QStringLiteral("%1: its settings are kept from now on in '%2', whose earlier settings are kept as '%3'.")
+                .arg(newer, own, kept);
   Open(own, settingNames, QString());
+  Record(DigestOf(earlierText));
 }
 
-void QtSettingsStore::TakeReadablePart(const QString& earlier, const QString& own, const QStringList& settingNames) {
+void QtSettingsStore::TakeReadablePart(const QString& earlier, const QByteArray& earlierText, const QString& newer,
+                                       const QString& own, const QStringList& settingNames) {
   const bool ownThere = Present(own);
   QString left = ownThere ? NotReplaceable(own) : QString();
   QString kept;
@@ -301,10 +352,11 @@ void QtSettingsStore::TakeReadablePart(const QString& earlier, const QString& ow
   CarryOver(earlier, settingNames, *settings_);
   readFailure_ = AndThen(LeftUnreadable(earlier, QString(), Others(ownThere ? own : QString())), readFailure_);
   if (!left.isEmpty()) {
-    fileChoice_ = ReadNotStored(earlier, own, left);
+    fileChoice_ = ReadNotStored(newer, own, left);
     return;
   }
   settings_->sync();
+  Record(DigestOf(earlierText));
   // The program's file counts as changed last from now on, even when the
   // last release's gave nothing: else its box would come at every start.
   if (!ChangedAfter(own, earlier)) Rewrite(own, BytesOf(own));
@@ -316,10 +368,9 @@ void QtSettingsStore::TakeReadablePart(const QString& earlier, const QString& ow
     return;
   }
   fileChoice_ = QStringLiteral(
-                    "The settings file changed last is the last release's '%1', which is not readable whole"
-                    ": the settings read from it are kept from now on in '%2', where the others "
-                    "keep their values")
-                    .arg(earlier, own) +
+                    "%1, which is not readable whole: the settings read from it are kept from now on in '%2', "
+                    "where the others keep their values")
+                    .arg(newer, own) +
                 (kept.isEmpty() ? QStringLiteral(".")
                                 : QStringLiteral("; the earlier settings of '%1' are kept as '%2'.").arg(own, kept));
 }
@@ -390,6 +441,12 @@ bool QtSettingsStore::Open(const QString& file, const QStringList& settingNames,
 }
 
 QtSettingsStore::~QtSettingsStore() = default;
+
+void QtSettingsStore::Record(const QString& digest) {
+  if (copy_ || settings_->value(kLastReleaseText).toString() == digest) return;
+  settings_->setValue(kLastReleaseText, digest);
+  settings_->sync();
+}
 
 void QtSettingsStore::StartFromDefaults(const QString& name, const QString& why) {
   readFailure_ = CannotBeRead(name, why, Others(QString()));

@@ -39,8 +39,12 @@ class QtSettingsStore : public SettingsStore {
   // The program's own file: the one QSettings keeps in its native format for
   // the organisation "OSKO-C" and the version text, on Linux
   // "<config>/OSKO-C/<version>.conf", which every build but one wrote. That
-  // one build's "<version>.ini" beside it is read instead when it was
-  // changed last (or is the only file), and left for that build:
+  // one build's "<version>.ini" beside it is read instead when its text
+  // changed since the program last read it (or it is the only file), and
+  // left for that build. The program's file records the text it read (a
+  // digest, in a section of its own); where it records none yet (a file of
+  // an earlier build) the ".ini" is read when it was changed last. An empty
+  // ".ini" is never read over the program's file. The ".ini" read:
   //  - its text takes the program's file's place, that file's text being
   //    kept beside it under ".older" added to its name;
   //  - when the program's file may not be replaced (read-only, not readable
@@ -50,8 +54,8 @@ class QtSettingsStore : public SettingsStore {
   //    damaged file;
   //  - when the user may not read the ".ini", the program's file is read and
   //    nothing is stored.
-  // When the program's file is changed last but is damaged or the user may
-  // not read it, the settings it cannot give are read from the ".ini".
+  // When the program's file is read but is damaged or the user may not read
+  // it, the settings it cannot give are read from the ".ini".
   QtSettingsStore(const QString& versionString, const QStringList& settingNames);
   // A store in the given file; a link is followed to the file it names, which
   // is read and written in its place, keeping its mode. `settingNames` are
@@ -82,10 +86,14 @@ class QtSettingsStore : public SettingsStore {
   // whether they were.
   bool Open(const QString& file, const QStringList& settingNames, const QString& unwritten,
             const QString& older = QString());
-  // The last release's damaged file, changed last, beside the program's
-  // file readable by the user or none: the settings it gives are taken over
-  // the program's, and kept in its file when it may be written.
-  void TakeReadablePart(const QString& earlier, const QString& own, const QStringList& settingNames);
+  // The last release's damaged file, newer (as `newer` says), beside the
+  // program's file readable by the user or none: the settings it gives are
+  // taken over the program's, and kept in its file when it may be written.
+  void TakeReadablePart(const QString& earlier, const QByteArray& earlierText, const QString& newer,
+                        const QString& own, const QStringList& settingNames);
+  // Records in the program's file, when it is written, the digest of the
+  // last release's text read.
+  void Record(const QString& digest);
   // Names the file and why it cannot be read; nothing is stored.
   void StartFromDefaults(const QString& name, const QString& why);
   // Works from here on on a private copy holding `text`, never on the file;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -421,6 +422,14 @@ void Place(const PlacedFile& placed, const QString& path, const QString& elsewhe
   ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
 }
 
+// The program's file records the last release's text it read, as a digest
+// in a section of its own, after the settings.
+QByteArray RecordOf(const QByteArray& iniText) {
+  if (iniText.isNull()) return {};
+  return "\n[LastReleaseFile]\nTextDigest=" + QCryptographicHash::hash(iniText, QCryptographicHash::Sha256).toHex() +
+         "\n";
+}
+
 // The last release kept the settings in "<version>.ini" instead of the
 // "<version>.conf" every build before it wrote: a user who upgraded found
 // every setting back at its default, and the earlier file unused beside it.
@@ -429,7 +438,9 @@ void Place(const PlacedFile& placed, const QString& path, const QString& elsewhe
 // newer ".ini" was put in the ".conf", which was then named as the damaged
 // file and set aside: every setting the ".ini" lacked went back to its default.
 // A damaged or unreadable ".conf" changed last gave defaults where the older
-// ".ini" still held the user's settings.
+// ".ini" still held the user's settings. An ".ini" dated ahead (a clock set
+// wrong once, a copy from another machine) was taken over at every start,
+// undoing what the user had set and keeping one more ".older" each time.
 TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesText) {
   using enum PlacedFile::Kind;
   const QString version = QString::fromStdString(Workspace::versionString);
@@ -460,11 +471,32 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
   const char* const kIniReadNotStored =
       "The settings file changed last is the last release's '%ini': its settings are read and not stored, since "
       "'%conf' is left as it is: it is read-only.";
+  const char* const kIniDatedAfter =
+      "The last release's '%ini' is dated after '%conf', but its text is the one read before: the settings are "
+      "read from '%conf', and '%ini' is left as it is.";
+  const char* const kIniChangedTaken =
+      "The settings file changed since it was last read is the last release's '%ini': its settings are kept from "
+      "now on in '%conf', whose earlier settings are kept as '%conf.older.2'.";
+  const char* const kIniEmpty =
+      "The last release's '%ini' is empty: the settings are read from '%conf', and '%ini' is left as it is.";
+  constexpr int kYear = 365 * 24 * 60;  // minutes
+  const QStringList kTakenOnce = {"conf", "conf.older", "ini"};
+  const QStringList kTakenTwice = {"conf", "conf.older", "conf.older.2", "ini"};
   const auto cannotBeRead = [&](const char* file) {
     return QString(
                "The settings file '%1' cannot be read: %2. The settings start from their defaults and are not "
                "stored.")
         .arg(file, kDenied);
+  };
+  // A start after the next, once the last release's file was placed anew
+  // (or left as it was); it sets TopMargin 5 and stores it.
+  struct LaterStart {
+    const char* what;
+    PlacedFile ini{};                              // kNone: left as it was
+    QString leftMargin{}, rightMargin{}, topMargin{};  // as read
+    QString choice{};                              // said in the log
+    QByteArray confAfter{}, olderAgain{};          // after the sync; the second ".older" (null: none)
+    QStringList files{};
   };
   const struct {
     const char* what;
@@ -474,9 +506,12 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
     QString choice{};                     // said in the log
     QString unwritten{};                  // said by a sync after a write; empty: written
     QByteArray confAfter{}, older{};      // after the sync; null: no such file
+    QByteArray recorded{};                // the last release's text the program's file records; null: none
     QStringList files{};                  // in the folder, the names shortened to their ends
     bool saidAgain = false;               // at the next start, the files being as they were
     bool idle = false;                    // no setting is changed
+    QString choiceAgain{};                // said in the log at the next start; null: as below
+    std::vector<LaterStart> later{};
   } cases[] = {
       {.what = "nothing stored yet", .confAfter = "[General]\nTopMargin=3\n", .files = {"conf"}},
       {.what = "the file every build but one wrote",
@@ -489,6 +524,7 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
        .leftMargin = "14",
        .choice = "The settings are taken from the last release's '%ini' and kept from now on in '%conf'.",
        .confAfter = ini + "TopMargin=3\n",
+       .recorded = ini,
        .files = {"conf", "ini"}},
       {.what = "both, the program's changed last",
        .conf = {kFile, conf, 1},
@@ -496,6 +532,7 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
        .leftMargin = "12",
        .choice = kConfChosen,
        .confAfter = conf + "TopMargin=3\n",
+       .recorded = ini,
        .files = {"conf", "ini"}},
       {.what = "both changed at one time",
        .conf = {kFile, conf, 1},
@@ -503,6 +540,7 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
        .leftMargin = "12",
        .choice = kConfChosen,
        .confAfter = conf + "TopMargin=3\n",
+       .recorded = ini,
        .files = {"conf", "ini"}},
       {.what = "both, the last release's changed last",
        .conf = {kFile, conf, 2, 0640},
@@ -511,6 +549,7 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
        .choice = kIniTaken,
        .confAfter = ini + "TopMargin=3\n",
        .older = conf,
+       .recorded = ini,
        .files = {"conf", "conf.older", "ini"}},
       {.what = "the program's a link, the last release's changed last",
        .conf = {kLink, conf, 2, 0640},
@@ -519,6 +558,7 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
        .choice = kIniTaken,
        .confAfter = ini + "TopMargin=3\n",
        .older = conf,
+       .recorded = ini,
        .files = {"conf", "ini"}},
       {.what = "the program's read-only, the last release's changed last",
        .conf = {kFile, conf, 2, 0444},
@@ -605,6 +645,7 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
                   "could not be read from it are read from '%ini'.",
        .choice = kConfPartRead,
        .confAfter = merged,
+       .recorded = iniWithRight,
        .files = {"conf", "conf.damaged", "ini"}},
       {.what = "the program's damaged, read-only and changed last",
        .conf = {kFile, damagedConf, 1, 0444},
@@ -627,6 +668,7 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
                   "could not be read from it are read from '%ini'.",
        .choice = kConfPartRead,
        .confAfter = merged,
+       .recorded = damagedIni,
        .files = {"conf", "conf.damaged", "ini"}},
       {.what = "the program's damaged, the last release's changed last",
        .conf = {kFile, damagedConf, 2},
@@ -635,6 +677,7 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
        .choice = kIniTaken,
        .confAfter = ini + "TopMargin=3\n",
        .older = damagedConf,
+       .recorded = ini,
        .files = {"conf", "conf.older", "ini"}},
       {.what = "the last release's damaged and changed last",
        .conf = {kFile, conf, 2},
@@ -645,6 +688,7 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
        .choice = kIniPartTaken,
        .confAfter = merged,
        .older = conf,
+       .recorded = damagedIni,
        .files = {"conf", "conf.older", "ini"}},
       {.what = "the last release's giving no setting and changed last, no setting changed",
        .conf = {kFile, conf, 2},
@@ -654,6 +698,7 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
        .choice = kIniPartTaken,
        .confAfter = conf,
        .older = conf,
+       .recorded = "[General]\nFooterText=J\xFCrgen\n",
        .files = {"conf", "conf.older", "ini"},
        .idle = true},
       {.what = "both damaged, the last release's changed last",
@@ -668,6 +713,7 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
        .choice = "The settings file changed last is the last release's '%ini', which is not readable whole: the "
                  "settings read from it are kept from now on in '%conf', where the others keep their values.",
        .confAfter = merged,
+       .recorded = damagedIni,
        .files = {"conf", "conf.damaged", "ini"}},
       {.what = "only the last release's, damaged and read-only",
        .ini = {kFile, damagedIni, 0, 0444},
@@ -678,6 +724,7 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
        .choice = "The settings read from the last release's '%ini', which is not readable whole, are kept from now "
                  "on in '%conf'.",
        .confAfter = "[General]\nRightMargin=14\nTopMargin=3\n",
+       .recorded = damagedIni,
        .files = {"conf", "ini"}},
       {.what = "the last release's damaged and changed last, the program's read-only",
        .conf = {kFile, conf, 2, 0444},
@@ -704,6 +751,115 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
        .confAfter = damagedConf,
        .files = {"conf", "ini"},
        .saidAgain = true},
+      // Once taken over, the last release's file is read again only when
+      // its text changes: its date decides nothing.
+      {.what = "the last release's dated a year ahead: taken over once, then what is stored is read",
+       .conf = {kFile, conf, 2},
+       .ini = {kFile, ini, -kYear},
+       .leftMargin = "14",
+       .choice = kIniTaken,
+       .confAfter = ini + "TopMargin=3\n",
+       .older = conf,
+       .recorded = ini,
+       .files = kTakenOnce,
+       .choiceAgain = kIniDatedAfter,
+       .later = {{.what = "a third start",
+                  .leftMargin = "14",
+                  .topMargin = "4",
+                  .choice = kIniDatedAfter,
+                  .confAfter = ini + "TopMargin=5\n" + RecordOf(ini),
+                  .files = kTakenOnce}}},
+      {.what = "the last release's copied again after the program's, with the same text",
+       .conf = {kFile, conf, 2},
+       .ini = {kFile, ini, 1},
+       .leftMargin = "14",
+       .choice = kIniTaken,
+       .confAfter = ini + "TopMargin=3\n",
+       .older = conf,
+       .recorded = ini,
+       .files = kTakenOnce,
+       .later = {{.what = "copied a minute ahead",
+                  .ini = {kFile, ini, -1},
+                  .leftMargin = "14",
+                  .topMargin = "4",
+                  .choice = kIniDatedAfter,
+                  .confAfter = ini + "TopMargin=5\n" + RecordOf(ini),
+                  .files = kTakenOnce}}},
+      {.what = "the last release's changed after it was taken over, dated after the program's",
+       .conf = {kFile, conf, 2},
+       .ini = {kFile, ini, 1},
+       .leftMargin = "14",
+       .choice = kIniTaken,
+       .confAfter = ini + "TopMargin=3\n",
+       .older = conf,
+       .recorded = ini,
+       .files = kTakenOnce,
+       .later = {{.what = "another text, a minute ahead",
+                  .ini = {kFile, iniWithRight, -1},
+                  .leftMargin = "14",
+                  .rightMargin = "14",
+                  .choice = kIniChangedTaken,
+                  .confAfter = iniWithRight + "TopMargin=5\n" + RecordOf(iniWithRight),
+                  .olderAgain = ini + "TopMargin=4\n" + RecordOf(ini),
+                  .files = kTakenTwice},
+                 {.what = "the start after",
+                  .leftMargin = "14",
+                  .rightMargin = "14",
+                  .topMargin = "5",
+                  .choice = kIniDatedAfter,
+                  .confAfter = iniWithRight + "TopMargin=5\n" + RecordOf(iniWithRight),
+                  .olderAgain = ini + "TopMargin=4\n" + RecordOf(ini),
+                  .files = kTakenTwice}}},
+      {.what = "the last release's changed after it was taken over, dated before the program's (a clock set back)",
+       .conf = {kFile, conf, 2},
+       .ini = {kFile, ini, 1},
+       .leftMargin = "14",
+       .choice = kIniTaken,
+       .confAfter = ini + "TopMargin=3\n",
+       .older = conf,
+       .recorded = ini,
+       .files = kTakenOnce,
+       .later = {{.what = "another text, five minutes old",
+                  .ini = {kFile, iniWithRight, 5},
+                  .leftMargin = "14",
+                  .rightMargin = "14",
+                  .choice = kIniChangedTaken,
+                  .confAfter = iniWithRight + "TopMargin=5\n" + RecordOf(iniWithRight),
+                  .olderAgain = ini + "TopMargin=4\n" + RecordOf(ini),
+                  .files = kTakenTwice},
+                 {.what = "the start after",
+                  .leftMargin = "14",
+                  .rightMargin = "14",
+                  .topMargin = "5",
+                  .choice = kConfChosen,
+                  .confAfter = iniWithRight + "TopMargin=5\n" + RecordOf(iniWithRight),
+                  .olderAgain = ini + "TopMargin=4\n" + RecordOf(ini),
+                  .files = kTakenTwice}}},
+      // An empty file gives no setting: it never undoes those in use.
+      {.what = "the last release's empty and changed last",
+       .conf = {kFile, conf, 2},
+       .ini = {kFile, "", 1},
+       .leftMargin = "12",
+       .choice = kIniEmpty,
+       .confAfter = conf + "TopMargin=3\n",
+       .recorded = "",
+       .files = {"conf", "ini"}},
+      {.what = "the last release's emptied after it was taken over",
+       .conf = {kFile, conf, 2},
+       .ini = {kFile, ini, 1},
+       .leftMargin = "14",
+       .choice = kIniTaken,
+       .confAfter = ini + "TopMargin=3\n",
+       .older = conf,
+       .recorded = ini,
+       .files = kTakenOnce,
+       .later = {{.what = "emptied a minute ahead",
+                  .ini = {kFile, "", -1},
+                  .leftMargin = "14",
+                  .topMargin = "4",
+                  .choice = kIniEmpty,
+                  .confAfter = ini + "TopMargin=5\n" + RecordOf(""),
+                  .files = kTakenOnce}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -738,7 +894,7 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
     EXPECT_EQ(synced, c.unwritten.isEmpty());
     // Written where the earlier builds will find it, or left as it was.
     if (c.conf.kind != kPipe) {
-      EXPECT_EQ(BytesOf(confFile), c.confAfter);
+      EXPECT_EQ(BytesOf(confFile), c.confAfter + RecordOf(c.recorded));
       EXPECT_EQ(QFileInfo::exists(confFile), !c.confAfter.isNull());
     }
     if (c.conf.kind != kNone && c.conf.kind != kPipe) {
@@ -767,9 +923,10 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
       const AsAnotherUser another(asAnother);
       platform::QtSettingsStore again(version, TOptionsForm::StoredSettingNames());
       EXPECT_EQ(again.TakeReadFailure(), c.saidAgain ? withPaths(c.failure) : QString());
-      EXPECT_EQ(again.TakeFileChoice(), c.saidAgain           ? withPaths(c.choice)
-                                        : c.ini.kind == kFile ? withPaths(kConfChosen)
-                                                              : QString());
+      EXPECT_EQ(again.TakeFileChoice(), !c.choiceAgain.isNull() ? withPaths(c.choiceAgain)
+                                        : c.saidAgain             ? withPaths(c.choice)
+                                        : c.ini.kind == kFile     ? withPaths(kConfChosen)
+                                                                  : QString());
       EXPECT_EQ(again.Read("LeftMargin").toString(), c.leftMargin);
       EXPECT_EQ(again.Read("RightMargin").toString(), c.rightMargin);
       EXPECT_EQ(again.Read("TopMargin").toString(), c.confAfter.contains("TopMargin=3\n") ? "3" : "");
@@ -778,6 +935,29 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
     }
     // Nothing more is set aside or kept.
     EXPECT_EQ(files(), c.files);
+    QByteArray iniText = c.ini.bytes;
+    for (const LaterStart& later : c.later) {
+      SCOPED_TRACE(later.what);
+      if (later.ini.kind != kNone) {
+        Place(later.ini, iniPath, QString());
+        iniText = later.ini.bytes;
+      }
+      {
+        platform::QtSettingsStore store(version, TOptionsForm::StoredSettingNames());
+        EXPECT_EQ(store.TakeReadFailure(), QString());
+        EXPECT_EQ(store.TakeFileChoice(), withPaths(later.choice));
+        EXPECT_EQ(store.Read("LeftMargin").toString(), later.leftMargin);
+        EXPECT_EQ(store.Read("RightMargin").toString(), later.rightMargin);
+        EXPECT_EQ(store.Read("TopMargin").toString(), later.topMargin);
+        store.Write("TopMargin", QStringLiteral("5"));
+        EXPECT_TRUE(store.Sync(&error)) << error.toStdString();
+      }
+      EXPECT_EQ(BytesOf(confFile), later.confAfter);
+      EXPECT_EQ(BytesOf(confFile + ".older.2"), later.olderAgain);
+      EXPECT_EQ(BytesOf(confFile + ".older"), c.older);
+      EXPECT_EQ(BytesOf(iniPath), iniText);
+      EXPECT_EQ(files(), later.files);
+    }
   }
 }
 
