@@ -164,7 +164,8 @@ QString RecordedText(const QString& own) {
 // How the last release's file was found newer than the program's: by its
 // text, which changed since it was last read, or by its date.
 QString NewerOne(const QString& earlier, bool byText) {
-  return byText ? QStringLiteral("The settings file changed since it was last read is the last release's '%1'").arg(earlier)
+  return byText ? QStringLiteral("The settings file changed since it was last read is the last release's '%1'")
+                      .arg(earlier)
                 : QStringLiteral("The settings file changed last is the last release's '%1'").arg(earlier);
 }
 
@@ -274,11 +275,11 @@ QtSettingsStore::QtSettingsStore(const QString& versionString, const QStringList
   const bool earlierEmpty = ownReadable && earlierReadable && WithoutEditorMarks(earlierText).trimmed().isEmpty();
   if (!earlierNewer || earlierEmpty) {
     // What the program's file cannot give, the older file still may.
-    const bool fellBack =
-        Open(own, settingNames, QString(), earlierReadable && !earlierEmpty ? earlier : QString());
+    const bool fellBack = Open(own, settingNames, QString(), earlierReadable && !earlierEmpty ? earlier : QString());
     if (earlierNewer)
-      fileChoice_ = QStringLiteral("The last release's '%1' is empty: the settings are read from '%2', and '%1' is "
-                                   "left as it is.")
+      fileChoice_ = QStringLiteral(
+                        "The last release's '%1' is empty: the settings are read from '%2', and '%1' is "
+                        "left as it is.")
                         .arg(earlier, own);
     else if (datedAfter)
       fileChoice_ =

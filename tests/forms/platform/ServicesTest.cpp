@@ -492,10 +492,10 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
   // (or left as it was); it sets TopMargin 5 and stores it.
   struct LaterStart {
     const char* what;
-    PlacedFile ini{};                              // kNone: left as it was
+    PlacedFile ini{};                                  // kNone: left as it was
     QString leftMargin{}, rightMargin{}, topMargin{};  // as read
-    QString choice{};                              // said in the log
-    QByteArray confAfter{}, olderAgain{};          // after the sync; the second ".older" (null: none)
+    QString choice{};                                  // said in the log
+    QByteArray confAfter{}, olderAgain{};              // after the sync; the second ".older" (null: none)
     QStringList files{};
   };
   const struct {
@@ -835,6 +835,15 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
                   .confAfter = iniWithRight + "TopMargin=5\n" + RecordOf(iniWithRight),
                   .olderAgain = ini + "TopMargin=4\n" + RecordOf(ini),
                   .files = kTakenTwice}}},
+      {.what = "the program's read-only, recording the text of the last release's dated a year ahead",
+       .conf = {kFile, conf + RecordOf(ini), 2, 0444},
+       .ini = {kFile, ini, -kYear},
+       .leftMargin = "12",
+       .choice = kIniDatedAfter,
+       .unwritten = kConfReadOnly,
+       .confAfter = conf + RecordOf(ini),
+       .files = {"conf", "ini"},
+       .saidAgain = true},
       // An empty file gives no setting: it never undoes those in use.
       {.what = "the last release's empty and changed last",
        .conf = {kFile, conf, 2},
@@ -924,9 +933,9 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
       platform::QtSettingsStore again(version, TOptionsForm::StoredSettingNames());
       EXPECT_EQ(again.TakeReadFailure(), c.saidAgain ? withPaths(c.failure) : QString());
       EXPECT_EQ(again.TakeFileChoice(), !c.choiceAgain.isNull() ? withPaths(c.choiceAgain)
-                                        : c.saidAgain             ? withPaths(c.choice)
-                                        : c.ini.kind == kFile     ? withPaths(kConfChosen)
-                                                                  : QString());
+                                        : c.saidAgain           ? withPaths(c.choice)
+                                        : c.ini.kind == kFile   ? withPaths(kConfChosen)
+                                                                : QString());
       EXPECT_EQ(again.Read("LeftMargin").toString(), c.leftMargin);
       EXPECT_EQ(again.Read("RightMargin").toString(), c.rightMargin);
       EXPECT_EQ(again.Read("TopMargin").toString(), c.confAfter.contains("TopMargin=3\n") ? "3" : "");
