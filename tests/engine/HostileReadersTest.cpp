@@ -694,6 +694,7 @@ TEST(HostileReaders, AControlCharacterInsideALineIsRefusedAtItsLineByEveryReader
     std::string from;                // empty: before the last digit of the file
     std::string to;                  // '#' stands for the control character
     const char* reference = nullptr;  // '#' as this XML character reference (printf, given the code)
+    bool crLf = false;                // the file's LF line ends made CR LF first
   } cases[] = {
       {".par", "Dee test set", "Dee #test set"},
       {".par", "1.24", "1.2#4"},
@@ -711,6 +712,9 @@ TEST(HostileReaders, AControlCharacterInsideALineIsRefusedAtItsLineByEveryReader
       {"XML", "name=\"Forest\"", "name=\"For#est\"", "&#%.0d;"},
       {"XML", ">365<", ">36#5<", "&#X%X;"},
       {"XML", "description=\"Moor", "description=\"M#oor", "&#X0%02X;"},
+      // A CR LF is one line end, not two.
+      {"XML", ">7/3/2001<", ">7/3#/2001<", nullptr, true},
+      {"XML", ">7/3/2001<", ">7/3#/2001<", "&#%d;", true},
       {"version 1.0 import", "100.1\t", "100.#1\t"},
       {".ssf", "System name: Dee", "System name: D#ee"},
       {".ssf", "STREAM ID: trib2", "STREAM ID: t#rib2"},
@@ -737,7 +741,7 @@ TEST(HostileReaders, AControlCharacterInsideALineIsRefusedAtItsLineByEveryReader
     const std::string shown = textio::Visible(std::string(1, c));
     for (const auto& row : cases) {
       SCOPED_TRACE(std::string(row.reader) + " " + textio::Visible(row.to) + " with " + shown +
-                   (row.reference ? std::string(" as ") + row.reference : ""));
+                   (row.reference ? std::string(" as ") + row.reference : "") + (row.crLf ? ", CR LF" : ""));
       const std::optional<Reader> r = ReaderNamed(row.reader);
       if (!r) continue;
       test::TempDir dir;
@@ -745,7 +749,13 @@ TEST(HostileReaders, AControlCharacterInsideALineIsRefusedAtItsLineByEveryReader
       std::string put = row.to;
       put.replace(put.find('#'), 1, row.reference ? textio::Format(row.reference, c) : std::string(1, c));
       std::string edited;
-      const std::string read = ReadEdited(*r, dir, [&](const std::string& b) {
+      const std::string read = ReadEdited(*r, dir, [&](const std::string& bytes) {
+        std::string b = bytes;
+        if (row.crLf) {
+          EXPECT_EQ(b.find('\r'), std::string::npos);
+          for (std::size_t lf = b.find('\n'); lf != std::string::npos; lf = b.find('\n', lf + 2))
+            b.insert(lf, 1, '\r');
+        }
         at = row.from.empty() ? b.find_last_of("0123456789") : b.find(row.from);
         EXPECT_NE(at, std::string::npos);
         edited = b;

@@ -300,6 +300,7 @@ TEST_F(SaveResultsTest, FilesOfAnEarlierSaveAreRemovedOnlyWhenTheUserSaysSo) {
     bool daily = true;     // "Daily loads" at the save
     int grouping = resultfile::kSingleFile;  // of both saves
     bool balances = false;  // the earlier save with both balances
+    bool replaces = true;   // false: the save replaces no file, and no replace question comes
     const char* replaced = nullptr;  // the replace question's files; null: the family's own question
     MsgAnswer replaceAnswer = MsgAnswer::Yes;
     const char* question = nullptr;  // the files to remove and why; null: none
@@ -316,6 +317,13 @@ TEST_F(SaveResultsTest, FilesOfAnEarlierSaveAreRemovedOnlyWhenTheUserSaysSo) {
       {.what = "one daily loads file removed by hand, saved with Daily loads",
        .prepare = [](const test::TempDir& dir) { fs::remove(dir.Path("res.dl1")); }, .reopen = true,
        .question = "res.dl2-dl3: daily loads, which these results hold none of", .answer = MsgAnswer::No},
+      {.what = "every file but the daily loads removed by hand, saved without Daily loads",
+       .prepare = [](const test::TempDir& dir) {
+         for (const auto& file : fs::directory_iterator(dir.root()))
+           if (!file.path().filename().string().starts_with("res.dl")) fs::remove(file.path());
+       },
+       .daily = false, .replaces = false, .question = "res.dl1-dl3: daily loads, which Options leaves out",
+       .answer = MsgAnswer::No},
       {.what = "the run saved again with Daily loads"},
       {.what = "No to replacing the family", .replaceAnswer = MsgAnswer::No},
       {.what = "a read-only daily loads file",
@@ -364,6 +372,14 @@ TEST_F(SaveResultsTest, FilesOfAnEarlierSaveAreRemovedOnlyWhenTheUserSaysSo) {
        .question = "res (stream 1).dl1-dl3, res (stream 2).dl1-dl3: daily loads, which Options leaves out",
        .removed = {"res (stream 1).dl1", "res (stream 1).dl2", "res (stream 1).dl3", "res (stream 2).dl1",
                    "res (stream 2).dl2", "res (stream 2).dl3"}},
+      {.what = "grouped by stream, the first family's daily loads 1 left and the second's 2 and 3",
+       .prepare = [](const test::TempDir& dir) {
+         for (const char* file : {"res (stream 1).dl2", "res (stream 1).dl3", "res (stream 2).dl1"})
+           fs::remove(dir.Path(file));
+       },
+       .daily = false, .grouping = resultfile::kByStream, .replaced = "res (stream 1).dsd\r\nres (stream 2).dsd",
+       .question = "res (stream 1).dl1, res (stream 2).dl2-dl3: daily loads, which Options leaves out",
+       .removed = {"res (stream 1).dl1", "res (stream 2).dl2", "res (stream 2).dl3"}},
       {.what = "grouped by reach, a link in one family",
        .prepare = [](const test::TempDir& dir) {
          fs::remove(dir.Path("res (reach 201).dl2"));
@@ -394,7 +410,7 @@ TEST_F(SaveResultsTest, FilesOfAnEarlierSaveAreRemovedOnlyWhenTheUserSaysSo) {
     const std::map<std::string, std::string> before = test::Snapshot(dir.root());
     messages().shown.clear();
     Fakes().fileDialogs.saved.clear();
-    if (!row.refusal) messages().Answer(row.replaceAnswer);
+    if (!row.refusal && row.replaces) messages().Answer(row.replaceAnswer);
     if (row.question) messages().Answer(row.answer);
     Fakes().fileDialogs.Choose({name});
     if (row.replaceAnswer == MsgAnswer::No) Fakes().fileDialogs.Cancel();  // shown again
@@ -409,26 +425,30 @@ TEST_F(SaveResultsTest, FilesOfAnEarlierSaveAreRemovedOnlyWhenTheUserSaysSo) {
     EXPECT_EQ(ws().calibrationResults->saved, saved);
     EXPECT_EQ(Fakes().fileDialogs.saved.size(), row.replaceAnswer == MsgAnswer::No ? 2u : 1u);
 
+    EXPECT_TRUE(messages().answers.empty());
+
     // Refusals before any question; the replace question before the removal one.
-    const std::size_t questions = row.refusal ? 0 : row.replaceAnswer == MsgAnswer::No ? 1 : row.question ? 2 : 1;
+    const bool removalAsked = !row.refusal && row.replaceAnswer == MsgAnswer::Yes && row.question;
+    const std::size_t questions = (!row.refusal && row.replaces ? 1 : 0) + (removalAsked ? 1 : 0);
     ASSERT_EQ(messages().shown.size(), row.refusal ? 1u : questions);
     for (std::size_t i = 0; i < questions; ++i) {
       EXPECT_EQ(messages().shown[i].caption, "Save Results");
       EXPECT_EQ(messages().shown[i].icon, MsgIcon::Warning);
       EXPECT_EQ(messages().shown[i].buttons, platform::MsgButtons::YesNo);
     }
-    if (!row.refusal) {
+    if (!row.refusal && row.replaces) {
       const QString lines = QString(row.replaced) == "members" ? allMembers : QString(row.replaced);
       EXPECT_EQ(messages().shown[0].text,
                 row.replaced ? "Saving as '" + name + "' replaces these files of an earlier save under that name:\r\n\r\n" +
                                    lines + "\r\n\r\nDo you want to replace them?"
                              : "'" + name + "' already exists.  Do you want to replace the results saved under that name?");
     }
-    if (questions == 2) {
-      EXPECT_EQ(messages().shown[1].text, "Saving as '" + name +
-                                              "' removes these files of an earlier save under that name, which a load "
-                                              "would read with the new results:\r\n\r\n" +
-                                              row.question + "\r\n\r\nRemove them and save?");
+    if (removalAsked) {
+      EXPECT_EQ(messages().shown[questions - 1].text,
+                "Saving as '" + name +
+                    "' removes these files of an earlier save under that name, which a load would read with the new "
+                    "results:\r\n\r\n" +
+                    row.question + "\r\n\r\nRemove them and save?");
     }
     if (row.refusal) {
       const auto& box = messages().shown[0];
