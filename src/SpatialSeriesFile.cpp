@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
+#include <tuple>
+#include <utility>
 
 #include "CInputSeriesContainer.h"
 #include "IdText.h"
@@ -12,6 +15,9 @@
 namespace spatialseries {
 
 namespace {
+
+// What the reader drops at the ends of a file name's line.
+constexpr std::string_view kBlanks = " \t";
 
 // The ids of a reach list line, trimmed of their blanks (a no-break space
 // included); empty fields are dropped.
@@ -26,23 +32,69 @@ std::vector<std::string> ReachIds(const std::string& line) {
   return ids;
 }
 
+bool IsBlank(char c) { return kBlanks.find(c) != std::string_view::npos; }
+
 // How a .sts in `folder` names a driving-data file: relative to the folder
 // when the file is in or below it, otherwise by its full path. A relative
-// name was read from the working folder.
+// name was read from the working folder. A name that starts with a blank
+// is written after "./", so that the blank is no longer at the line's start.
 std::string NameInFolder(const std::string& folder, const std::string& file) {
-  return textio::RelativeTo(folder, textio::IsFullPath(file) ? file : textio::FullPath(file));
+  const std::string name = textio::RelativeTo(folder, textio::IsFullPath(file) ? file : textio::FullPath(file));
+  if (!name.empty() && IsBlank(name.front())) return "./" + name;
+  return name;
 }
 
-// The file a .sts in `folder` names: a relative name is taken from the
-// folder, unless only the working folder holds that file. Such a file was
-// read from there before the folder counted, and still is.
-std::string FileNamed(const std::string& folder, const std::string& named) {
-  if (textio::IsFullPath(named)) return named;
+// A whole path in a refusal: Quote cuts a long one, and the part it cuts
+// may be the part that tells two files apart.
+std::string Whole(const std::string& path) { return "\"" + textio::Visible(path) + "\""; }
+
+// Empty when the two regular files hold the same bytes; otherwise the end
+// of a refusal that says why they cannot be taken as one.
+std::string Difference(const std::string& beside, const std::string& working) {
+  for (const std::string& file : {beside, working}) {
+    const std::string why = textio::NotARegularFile(file);
+    if (!why.empty()) return Whole(file) + " cannot be compared with the other (" + why + ")";
+  }
+  std::error_code besideFailed, workingFailed;
+  const auto besideSize = std::filesystem::file_size(beside, besideFailed);
+  const auto workingSize = std::filesystem::file_size(working, workingFailed);
+  if (!besideFailed && !workingFailed && besideSize != workingSize) return "the two differ";
+  std::ifstream a(beside, std::ios::binary);
+  std::ifstream b(working, std::ios::binary);
+  constexpr std::size_t kChunk = 1 << 16;
+  std::vector<char> left(kChunk), right(kChunk);
+  while (a && b) {
+    a.read(left.data(), kChunk);
+    b.read(right.data(), kChunk);
+    if (a.bad() || b.bad()) break;
+    if (a.gcount() != b.gcount() || !std::equal(left.begin(), left.begin() + a.gcount(), right.begin()))
+      return "the two differ";
+    if (a.eof() && b.eof()) return std::string();
+  }
+  return Whole(a.bad() || !a.is_open() ? beside : working) + " cannot be read to compare the two";
+}
+
+// The file a .sts in `folder` names at line `line` of `path`. A relative
+// name is taken from the folder, as a project's names are; an earlier build
+// took it from the working folder, and still does where nothing of that
+// name is beside the .sts. Where both folders hold one, only the same bytes
+// leave no doubt which file was meant.
+std::pair<std::string, bool> FileNamed(const std::string& path, int line, const std::string& folder,
+                                       const std::string& named) {
+  if (textio::IsFullPath(named)) return {named, false};
   const std::string beside = textio::ResolvedFrom(folder, named);
   const std::string working = textio::FullPath(named);
   std::error_code failed;
-  if (!std::filesystem::exists(beside, failed) && std::filesystem::exists(working, failed)) return working;
-  return beside;
+  const bool there = std::filesystem::exists(beside, failed);
+  if (!std::filesystem::exists(working, failed)) return {beside, false};
+  if (!there) return {working, true};
+  if (std::filesystem::equivalent(beside, working, failed)) return {beside, false};
+  const std::string difference = Difference(beside, working);
+  if (difference.empty()) return {beside, false};
+  throw textio::FileError(path, line,
+                          "the driving-data file name " + textio::Quote(named) + " names two files, " + Whole(beside) +
+                              " beside this file and " + Whole(working) + " in the working folder, and " +
+                              difference + ": write the full path of the one to be read");
 }
 
 }  // namespace
@@ -54,6 +106,10 @@ bool Write(const std::string& path, const CInputSeriesContainer& container, std:
   for (const auto& [name, series] : container.series) {
     names.push_back(NameInFolder(folder, series.fileName));
     texts.Add(names.back(), "the driving-data file name");
+    // No prefix keeps a blank at the end: such a name is refused.
+    if (!names.back().empty() && IsBlank(names.back().back()))
+      texts.Refuse("the driving-data file " + Whole(series.fileName) +
+                   " ends in a blank, which a line of this file cannot keep: it would be read as another file");
     for (const std::string& id : series.columnNames)
       texts.Add(id, "a reach assigned to " + textio::Quote(series.fileName));
   }
@@ -89,18 +145,21 @@ void RefuseReachesInTwoPairs(const std::string& path, const std::vector<Pair>& p
 std::vector<Pair> ReadPairs(const std::string& path) {
   textio::TextInput in = textio::OpenFile(path);
   const std::string folder = textio::FolderOfFile(path);
+  std::map<std::string, std::pair<std::string, bool>> found;  // by name: a file of many series is compared once
   std::vector<Pair> read;
   std::string line;
   int number = 0;
   while (textio::GetLine(in, line)) {
     ++number;
-    const std::string_view file = textio::Trim(line, " \t");
+    const std::string_view file = textio::Trim(line, kBlanks);
     if (file.empty()) continue;
     const std::string overlong = textio::OverlongPath("the driving-data file name", file);
     if (!overlong.empty()) throw textio::FileError(path, number, overlong);
     Pair pair;
     pair.named = std::string(file);
-    pair.file = FileNamed(folder, pair.named);
+    auto known = found.find(pair.named);
+    if (known == found.end()) known = found.emplace(pair.named, FileNamed(path, number, folder, pair.named)).first;
+    std::tie(pair.file, pair.fromWorkingFolder) = known->second;
     pair.line = number;
     if (textio::GetLine(in, line)) {
       pair.reachLine = ++number;

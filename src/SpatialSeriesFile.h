@@ -17,6 +17,7 @@ namespace spatialseries {
 struct Pair {
   std::string named;                 // the driving-data file as the line names it, blanks trimmed
   std::string file;                  // the file read: `named` found as Read says
+  bool fromWorkingFolder = false;    // `file` is the working folder's: nothing of its name is beside the .sts
   std::vector<std::string> reaches;  // as CInputSeries::SetColumnNames splits them, each id trimmed (TrimId)
   int line = 0;                      // the file line's number, 1-based
   int reachLine = 0;                 // the reach line's number; 0 when the file ends before it
@@ -24,23 +25,30 @@ struct Pair {
 
 // Writes one pair per series (its fileName, relative to the folder of
 // `path` when in or below it and full otherwise; its assigned reaches
-// joined with commas), CR LF line ends. The file is written beside the
-// target and moved over it only when complete, so a failed write leaves the
-// old file. False, with the reason in *error, when it cannot be written.
+// joined with commas), CR LF line ends. A name that starts with a blank is
+// written after "./", so that it reads back as the same file; a file whose
+// name ends in a blank cannot be named by a line of the file and is refused,
+// naming it. The file is written beside the target and moved over it only
+// when complete, so a failed write leaves the old file. False, with the
+// reason in *error, when it cannot be written.
 bool Write(const std::string& path, const CInputSeriesContainer& series, std::string* error = nullptr);
 
-// Reads the pairs. A relative path names a file in the .sts file's folder;
-// when that folder holds no such file and the working folder does, the
-// working folder's is read, as it was before the .sts folder counted. A
+// Reads the pairs. A relative path names a file in the .sts file's folder,
+// as a project's names do. Where nothing of that name is beside the .sts and
+// the working folder holds a file of it, the working folder's is read, as
+// earlier builds read every relative name (fromWorkingFolder). Where both
+// hold one, the .sts is refused at its line, naming both, unless the two
+// hold the same bytes (the file beside it is then read): either may be the
+// one meant, and the other would be run without a word. A
 // last line 1 without its reach line gets an empty list; blank lines 1 are
 // skipped. Blanks around each id of a reach list ("101,
 // 102", as people type a list, or with the no-break space a spreadsheet
 // writes) are no part of it, and a field without an id (a comma too many)
 // assigns nothing. False, with
 // "<path>: <reason>", when the file cannot be opened, and with
-// "<path>, line N: <reason>" for a path longer than the system allows and
-// for a pair that assigns a reach an earlier pair assigns (N the later
-// pair's line).
+// "<path>, line N: <reason>" for a path longer than the system allows, for
+// a name found in both folders as above and for a pair that assigns a reach
+// an earlier pair assigns (N the later pair's line).
 bool Read(const std::string& path, std::vector<Pair>& pairs, std::string* error = nullptr);
 
 // Whether every listed id names a reach (`isReach`). False, with

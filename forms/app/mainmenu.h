@@ -353,8 +353,9 @@ class Tosko98form : public QMainWindow, public MainWindowLink {
   // Opening files.
   bool AskBeforeNewParameters();
   void ParametersRead(std::unique_ptr<CParSet> set, std::shared_ptr<CStructure> network, const QString& name);
-  // What follows a driving-data file read into the workspace.
-  void TimeSeriesRead(const QString& name);
+  // What follows a driving-data file read into the workspace; `from` ends
+  // its log line, saying where the file came from when that needs saying.
+  void TimeSeriesRead(const QString& name, const QString& from = QString());
   // A results group read back whole from `name`, its statistics computed as
   // a run computes them; null (after the message) when it cannot be read.
   std::shared_ptr<CResultsGroup> ReadResultsGroup(const QString& name);

@@ -262,13 +262,13 @@ bool Tosko98form::ReadTimeSeriesFile(const QString& name, bool replace) {
   return true;
 }
 
-void Tosko98form::TimeSeriesRead(const QString& name) {
+void Tosko98form::TimeSeriesRead(const QString& name, const QString& from) {
   RunMenu->menuAction()->setEnabled(true);
   RunCalBtn->setEnabled(true);
   openFilterIndex = openfile::kFilterObserved;
   SetStatusPanel(2, "Time Series: " + openfile::FileNamePart(name));
   if (!projectLoading && inputForm) inputForm->ShowTimeSeries();
-  Log("Data file '" + name + "' loaded");
+  Log("Data file '" + name + "' loaded" + from);
 }
 
 // ---------------------------------------------------------------------------

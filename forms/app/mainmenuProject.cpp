@@ -1,6 +1,7 @@
 // Project and spatial time-series files.
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -302,7 +303,12 @@ bool Tosko98form::ReadSpatialTimeSeriesFile(const QString& name, QString* failur
   project.ClearFiles(ProjectFileKind::InputSeries);
   for (const std::string& file : spatialseries::Files(pairs)) {
     project.AddFile(ProjectFileKind::InputSeries, file);
-    TimeSeriesRead(FromLocal(file));
+    // A file of the working folder may not be the one the .sts was written
+    // beside: the log says where it came from and why.
+    const auto pair = std::find_if(pairs.begin(), pairs.end(), [&file](const auto& p) { return p.file == file; });
+    TimeSeriesRead(FromLocal(file), pair->fromWorkingFolder ? " from the working folder, since nothing named '" +
+                                                                  FromLocal(pair->named) + "' is beside '" + name + "'"
+                                                            : QString());
   }
   project.SetFile(ProjectFileKind::SpatialSeries, LocalPath(name));
   if (workspace.forms.SpatialTimeForm) workspace.forms.SpatialTimeForm->FillUnassigned();

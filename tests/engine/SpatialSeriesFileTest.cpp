@@ -71,52 +71,87 @@ class InFolder {
 
 // A relative path was read from the working folder: a .sts beside its data,
 // opened from elsewhere, failed, or read another file of the same name. It
-// is read from the .sts file's folder; only where that holds no such file
-// is the working folder's read, as it was.
-TEST(SpatialSeriesFileTest, ARelativePathIsReadFromTheSpatialFilesFolderBeforeTheWorkingFolder) {
+// is read from the .sts file's folder; only where that holds nothing of the
+// name is the working folder's read, as it was, and the pair says so. An old
+// .sts read beside another file of its name than the working folder's the
+// earlier build read loaded that other file without a word: where both
+// folders hold one and their bytes differ, the .sts is refused at the line,
+// naming both.
+TEST(SpatialSeriesFileTest, ARelativeNameIsReadBesideTheSpatialFileAndRefusedWhereTheWorkingFolderHoldsAnother) {
   const CParSet set = TwoDaySet();
+  // Of one length, so that only the bytes tell them apart.
+  const std::string besideBytes = kOneBlock;                                 // series B
+  const std::string workingBytes = "2\n1\nW\n1 2 3 4 5\n1 2 3 4 5\n";        // series W
+  enum Beside { kNone, kSameBytes, kOtherBytes, kFolder };
   const struct {
     const char* named;
-    bool beside;   // the .sts file's folder holds it
-    bool working;  // the working folder holds it
-    const char* read;  // the file read, below the .sts file's parent folder ("/" alone: from the working folder)
+    Beside beside;     // what the .sts file's folder holds of the name
+    bool working;      // the working folder holds a file of the name
+    const char* read;  // the file read, below the .sts file's parent folder ("/": the working folder's)
+    const char* refusal = "";  // the Read's refusal after "<sts>, line 3: "; "<beside>" and "<working>" the paths
   } cases[] = {
-      {"a.dat", true, false, "sts/a.dat"},
-      {"a.dat", true, true, "sts/a.dat"},
-      {"a.dat", false, true, "/"},
-      {"a.dat", false, false, "sts/a.dat"},  // refused, naming where it looked
-      {"data/../data/a.dat", true, false, "sts/data/a.dat"},
-      {"../a.dat", true, false, "a.dat"},
+      {"a.dat", kNone, false, "sts/a.dat"},  // refused by the load, naming where it looked
+      {"a.dat", kNone, true, "/"},
+      {"a.dat", kSameBytes, false, "sts/a.dat"},
+      {"a.dat", kSameBytes, true, "sts/a.dat"},
+      {"a.dat", kOtherBytes, false, "sts/a.dat"},
+      {"a.dat", kOtherBytes, true, "",
+       "the driving-data file name \"a.dat\" names two files, <beside> beside this file and <working> in the working "
+       "folder, and the two differ: write the full path of the one to be read"},
+      {"a.dat", kFolder, true, "",
+       "the driving-data file name \"a.dat\" names two files, <beside> beside this file and <working> in the working "
+       "folder, and <beside> cannot be compared with the other (the path is a folder, not a file): write the full "
+       "path of the one to be read"},
+      {"data/../data/a.dat", kOtherBytes, false, "sts/data/a.dat"},
+      {"../a.dat", kOtherBytes, false, "a.dat"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.named) + (c.beside ? " beside" : "") + (c.working ? " in the working folder" : ""));
+    SCOPED_TRACE(std::string(c.named) + " beside: " + std::to_string(c.beside) +
+                 (c.working ? ", in the working folder" : ""));
     test::TempDir dir;
     test::TempDir working;
     std::filesystem::create_directories(dir.root() / "sts" / "data");
-    const std::filesystem::path named = dir.root() / "sts" / c.named;
-    if (c.beside) dir.Write(named.lexically_normal().lexically_relative(dir.root()).string(), kOneBlock);
-    const std::string fromWorking = working.Write("a.dat", "2\n1\nW\n1 2 3 4 5\n1 2 3 4 5\n");
+    const std::string beside = (dir.root() / "sts" / c.named).lexically_normal().string();
+    if (c.beside == kSameBytes) dir.Write(std::filesystem::path(beside).lexically_relative(dir.root()).string(), workingBytes);
+    if (c.beside == kOtherBytes) dir.Write(std::filesystem::path(beside).lexically_relative(dir.root()).string(), besideBytes);
+    if (c.beside == kFolder) std::filesystem::create_directory(beside);
+    const std::string fromWorking = working.Write("a.dat", workingBytes);
     if (!c.working) std::filesystem::remove(fromWorking);
-    const std::string sts = dir.Write("sts/x.sts", std::string(c.named) + "\r\n101\r\n");
-    const std::string read = std::string(c.read) == "/" ? fromWorking : dir.Path(c.read);
+    // A pair of a full path first: the line named is the relative name's.
+    const std::string first = dir.Write("first.dat", "2\n1\nF\n1 2 3 4 5\n1 2 3 4 5\n");
+    const std::string sts = dir.Write("sts/x.sts", first + "\r\n101\r\n" + c.named + "\r\n102\r\n");
 
     const InFolder in(working.root());
     std::vector<spatialseries::Pair> pairs;
     std::string error;
-    ASSERT_TRUE(spatialseries::Read(sts, pairs, &error)) << error;
-    EXPECT_EQ(spatialseries::Files(pairs), std::vector<std::string>{read});
+    const bool read = spatialseries::Read(sts, pairs, &error);
+    EXPECT_EQ(read, *c.refusal == '\0') << error;
+    if (!read) {
+      std::string refusal = c.refusal;
+      for (const auto& [mark, path] : {std::pair<std::string, std::string>{"<beside>", beside}, {"<working>", fromWorking}})
+        for (std::size_t at; (at = refusal.find(mark)) != std::string::npos;) refusal.replace(at, mark.size(), "\"" + path + "\"");
+      EXPECT_EQ(error, sts + ", line 3: " + refusal);
+      continue;
+    }
+    const std::string file = std::string(c.read) == "/" ? fromWorking : dir.Path(c.read);
+    ASSERT_EQ(pairs.size(), 2u);
+    EXPECT_EQ(pairs[1].file, file);
+    EXPECT_EQ(pairs[1].fromWorkingFolder, file == fromWorking);
+    EXPECT_FALSE(pairs[0].fromWorkingFolder);
     CInputSeriesContainer loaded;
     const bool ok = spatialseries::Load(sts, pairs, set, loaded, &error);
-    EXPECT_EQ(ok, c.beside || c.working) << error;
+    EXPECT_EQ(ok, c.beside != kNone || c.working) << error;
     if (!ok) {
-      EXPECT_EQ(error.rfind(sts + ", line 1: the driving-data file \"" + c.named + "\" cannot be read\r\n" + read, 0),
+      EXPECT_EQ(error.rfind(sts + ", line 3: the driving-data file \"" + c.named + "\" cannot be read\r\n" + file, 0),
                 0u)
           << error;
       continue;
     }
-    ASSERT_EQ(loaded.series.size(), 1u);
-    EXPECT_EQ(loaded.series.begin()->first, c.beside ? "B" : "W");
-    EXPECT_EQ(loaded.series.begin()->second.fileName, read);
+    ASSERT_EQ(loaded.series.size(), 2u);
+    const char* name = c.beside == kOtherBytes ? "B" : "W";
+    ASSERT_EQ(loaded.series.count(name), 1u);
+    EXPECT_EQ(loaded.series[name].fileName, file);
+    EXPECT_EQ(loaded.series[name].columnNames, std::vector<std::string>{"102"});
   }
 }
 
@@ -155,6 +190,111 @@ TEST(SpatialSeriesFileTest, FilesInOrBelowTheFolderAreWrittenRelativeAndReadFrom
   CInputSeriesContainer fresh;
   ASSERT_TRUE(spatialseries::Load(dir.Path("new/x.sts"), pairs, set, fresh, &error)) << error;
   for (const auto& [name, series] : fresh.series) EXPECT_EQ(series.columnNames, std::vector<std::string>{name});
+}
+
+// A .sts written beside its data names them relative to its folder. Copied
+// alone to another folder, it read the working folder's file of the name
+// without a word, where an earlier build, which wrote the full path, read
+// the file it was written with. Now the pair says it came from the working
+// folder, nothing is read where no folder holds the name, and a file of the
+// name beside the copy that is not the working folder's is refused.
+TEST(SpatialSeriesFileTest, ASpatialFileCopiedAloneReadsTheWorkingFoldersFileOnlyWhereNothingOfTheNameIsBesideIt) {
+  const CParSet set = TwoDaySet();
+  const struct {
+    const char* what;
+    bool workingIsOld;  // the working folder is the one the .sts was written in
+    const char* besideCopy;  // the bytes of an a.dat beside the copy; null: none
+    const char* outcome;     // "read", "not read" (by the load) or "refused" (by the read)
+  } cases[] = {
+      {"the working folder holds nothing of the name", false, nullptr, "not read"},
+      {"the working folder is the one it was written in", true, nullptr, "read"},
+      {"the same file beside the copy", true, kOneBlock, "read"},
+      {"another file beside the copy", true, "2\n1\nX\n1 2 3 4 5\n1 2 3 4 5\n", "refused"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.root() / "old");
+    std::filesystem::create_directories(dir.root() / "copy");
+    CInputSeriesContainer loaded;
+    const std::string a = dir.Write("old/a.dat", kOneBlock);
+    ASSERT_TRUE(loaded.Load(a, set));
+    loaded.series["B"].columnNames = {"101"};
+    std::string error;
+    ASSERT_TRUE(spatialseries::Write(dir.Path("old/x.sts"), loaded, &error)) << error;
+    std::filesystem::copy_file(dir.Path("old/x.sts"), dir.Path("copy/x.sts"));
+    if (c.besideCopy) dir.Write("copy/a.dat", c.besideCopy);
+    const std::string copy = dir.Path("copy/x.sts");
+
+    const InFolder in(dir.root() / (c.workingIsOld ? "old" : ""));
+    std::vector<spatialseries::Pair> pairs;
+    const bool read = spatialseries::Read(copy, pairs, &error);
+    EXPECT_EQ(read, std::string(c.outcome) != "refused") << error;
+    if (!read) {
+      EXPECT_EQ(error, copy + ", line 1: the driving-data file name \"a.dat\" names two files, \"" +
+                           dir.Path("copy/a.dat") + "\" beside this file and \"" + a +
+                           "\" in the working folder, and the two differ: write the full path of the one to be read");
+      continue;
+    }
+    ASSERT_EQ(pairs.size(), 1u);
+    const bool fromOld = c.workingIsOld && !c.besideCopy;
+    EXPECT_EQ(pairs[0].file, fromOld ? a : dir.Path("copy/a.dat"));
+    EXPECT_EQ(pairs[0].fromWorkingFolder, fromOld);
+    CInputSeriesContainer fresh;
+    EXPECT_EQ(spatialseries::Load(copy, pairs, set, fresh, &error), std::string(c.outcome) == "read") << error;
+    if (std::string(c.outcome) == "read") EXPECT_EQ(fresh.series["B"].columnNames, std::vector<std::string>{"101"});
+  }
+}
+
+// The reader drops the blanks at a line's ends: a driving-data file whose
+// name starts with a blank was written as it stands and read back as
+// another file. It is written after "./"; a name that ends in a blank is
+// refused when written, naming the file, and the earlier .sts is kept.
+TEST(SpatialSeriesFileTest, ANameWithBlanksAtItsEndsIsWrittenToReadBackAsTheSameFileOrRefused) {
+  const CParSet set = TwoDaySet();
+  const struct {
+    const char* file;     // below the .sts file's folder, or "/"-led: in another folder
+    const char* written;  // the name line; null: refused
+  } cases[] = {
+      {" a.dat", "./ a.dat"},
+      {"\t a.dat", "./\t a.dat"},
+      {"  data/b.dat", "./  data/b.dat"},
+      {"a.dat ", nullptr},
+      {"a.dat\t", nullptr},
+      {"/b.dat ", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(textio::Quote(c.file));
+    test::TempDir dir;
+    test::TempDir outside;
+    std::filesystem::create_directories(dir.root() / "sts");
+    std::filesystem::create_directories(dir.root() / "sts" / "  data");
+    // Files of the trimmed names too: a name read back trimmed would find them.
+    dir.Write("sts/a.dat", "2\n1\nT\n1 2 3 4 5\n1 2 3 4 5\n");
+    std::filesystem::create_directories(dir.root() / "sts" / "data");
+    dir.Write("sts/data/b.dat", "2\n1\nT\n1 2 3 4 5\n1 2 3 4 5\n");
+    const std::string file = c.file[0] == '/' ? outside.Write(c.file + 1, kOneBlock) : dir.Write(std::string("sts/") + c.file, kOneBlock);
+    CInputSeriesContainer loaded;
+    ASSERT_TRUE(loaded.Load(file, set));
+    loaded.series["B"].columnNames = {"101"};
+    const std::string sts = dir.Write("sts/x.sts", "earlier\r\n");
+    std::string error;
+    const bool written = spatialseries::Write(sts, loaded, &error);
+    EXPECT_EQ(written, c.written != nullptr) << error;
+    if (!written) {
+      EXPECT_EQ(error, sts + ": the driving-data file \"" + textio::Visible(file) +
+                           "\" ends in a blank, which a line of this file cannot keep: it would be read as another file");
+      EXPECT_EQ(test::ReadBytes(sts), "earlier\r\n");
+      continue;
+    }
+    EXPECT_EQ(test::ReadBytes(sts), std::string(c.written) + "\r\n101\r\n");
+    std::vector<spatialseries::Pair> pairs;
+    ASSERT_TRUE(spatialseries::Read(sts, pairs, &error)) << error;
+    EXPECT_EQ(spatialseries::Files(pairs), std::vector<std::string>{file});
+    CInputSeriesContainer fresh;
+    ASSERT_TRUE(spatialseries::Load(sts, pairs, set, fresh, &error)) << error;
+    EXPECT_EQ(fresh.series["B"].columnNames, std::vector<std::string>{"101"});
+  }
 }
 
 TEST(SpatialSeriesFileTest, ReadTrimsPathsAndToleratesLfAndShortEnd) {

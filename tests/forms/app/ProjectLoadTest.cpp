@@ -424,6 +424,83 @@ TEST_F(ProjectLoadTest, ExampleProjectOpensFromAnyWorkingDirectoryAndRuns) {
   EXPECT_TRUE(Logged("Data file '" + Path("copy/catchment.dat") + "' loaded"));
 }
 
+// The working folder while it lives, and the one before it afterwards.
+class InFolder {
+ public:
+  explicit InFolder(const QString& folder) { QDir::setCurrent(folder); }
+  ~InFolder() { QDir::setCurrent(started_); }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  const QString started_ = QDir::currentPath();
+};
+
+// An old spatial file naming "catchment.dat", read beside another file of
+// that name than the working folder's, which the earlier build read, loaded
+// that other file, and only the path in the log told. On File, Open and on
+// a project load alike, a file read from the working folder is logged as
+// such, and two files of the name whose bytes differ refuse the spatial
+// file at its line, naming both; the loaded driving data stay.
+TEST_F(ProjectLoadTest, ASpatialFilesRelativeNameIsLoggedFromTheWorkingFolderOrRefusedNamingBothFiles) {
+  const std::string dat = OpenExampleInputs();
+  ASSERT_TRUE(QDir(folder.path()).mkpath("sts") && QDir(folder.path()).mkpath("work"));
+  Write("work/catchment.dat", formstest::DrivingFile("W", 730));
+  const QString beside = Path("sts/catchment.dat");
+  const QString sts = Write("sts/old.sts", "catchment.dat\r\n101,102,103,201,202\r\n");
+  CProject p;
+  p.SetFile(ProjectFileKind::Parameter, Local(ExampleFile(".par")));
+  p.SetFile(ProjectFileKind::SpatialSeries, Local(sts));
+  ASSERT_TRUE(p.SaveAs(Local(Path("p.prj")), ProjectOptions{}));
+  const struct {
+    const char* what;
+    const char* besideSeries;  // the series of the file beside the .sts; null: none
+    const char* read;          // the series loaded; null: refused
+  } cases[] = {
+      {"nothing of the name beside it", nullptr, "W"},
+      {"the same bytes beside it", "W", "W"},
+      {"other bytes beside it", "B", nullptr},
+  };
+  for (const bool project : {false, true})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (project ? ", by the project" : ", by File, Open"));
+      QFile::remove(beside);
+      if (c.besideSeries) Write("sts/catchment.dat", formstest::DrivingFile(c.besideSeries, 730));
+      const std::map<std::string, CInputSeries> before = ws().inputSeries.series;
+      messages().shown.clear();
+      QString working;
+      {
+        const InFolder in(Path("work"));
+        working = QDir::current().filePath("catchment.dat");
+        if (project) messages().Answer(MsgAnswer::Yes);  // remove the loaded files
+        Open(project ? Path("p.prj") : sts);
+      }
+      QStringList errors;
+      for (const auto& shown : messages().shown)
+        if (shown.icon == platform::MsgIcon::Error) errors << shown.text;
+      const QStringList log = Log();
+      if (!c.read) {
+        const QString refusal = sts + ", line 1: the driving-data file name \"catchment.dat\" names two files, \"" +
+                                beside + "\" beside this file and \"" + working +
+                                "\" in the working folder, and the two differ: write the full path of the one to "
+                                "be read";
+        EXPECT_EQ(errors, QStringList{platform::Messages::CapText(refusal)});
+        if (project) EXPECT_TRUE(log.contains("Spatial time series file '" + sts + "' not loaded: " + refusal));
+        ASSERT_EQ(ws().inputSeries.series.size(), before.size());
+        for (const auto& [name, series] : before) EXPECT_EQ(ws().inputSeries.series.at(name).fileName, series.fileName);
+        continue;
+      }
+      EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+      ASSERT_EQ(ws().inputSeries.series.size(), 1u);
+      const QString file = c.besideSeries ? beside : working;
+      EXPECT_EQ(ws().inputSeries.series.begin()->second.fileName, Local(file));
+      EXPECT_EQ(main->project.inputSeriesFiles, std::vector<std::string>{Local(file)});
+      EXPECT_EQ(log.filter("Data file '").last(), c.besideSeries ? "Data file '" + file + "' loaded"
+                                           : "Data file '" + file + "' loaded from the working folder, since nothing "
+                                                                    "named 'catchment.dat' is beside '" + sts + "'");
+    }
+}
+
 // A parameter file that cannot be read ends the load after its report:
 // the set, the driving data, the observations, the project record and the
 // switches stay as they were.
