@@ -74,11 +74,12 @@ std::string Difference(const std::string& beside, const std::string& working) {
   return Whole(a.bad() || !a.is_open() ? beside : working) + " cannot be read to compare the two";
 }
 
-// The file a .sts in `folder` names at line `line` of `path`. A relative
-// name is taken from the folder, as a project's names are; an earlier build
-// took it from the working folder, and still does where nothing of that
-// name is beside the .sts. Where both folders hold one, only the same bytes
-// leave no doubt which file was meant.
+// The file a .sts in `folder` names at line `line` of `path`, and whether
+// it is the working folder's. A relative name is taken from the folder, as
+// a project's names are. Earlier builds took it from the working folder,
+// and it still comes from there where nothing of that name is beside the
+// .sts. Where both folders hold one, only the same bytes leave no doubt
+// which file was meant.
 std::pair<std::string, bool> FileNamed(const std::string& path, int line, const std::string& folder,
                                        const std::string& named) {
   if (textio::IsFullPath(named)) return {named, false};

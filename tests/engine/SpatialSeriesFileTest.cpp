@@ -280,13 +280,14 @@ TEST(SpatialSeriesFileTest, ANameWithBlanksAtItsEndsIsWrittenToReadBackAsTheSame
     const std::string sts = dir.Write("sts/x.sts", "earlier\r\n");
     std::string error;
     const bool written = spatialseries::Write(sts, loaded, &error);
-    EXPECT_EQ(written, c.written != nullptr) << error;
-    if (!written) {
+    if (!c.written) {
+      EXPECT_FALSE(written);
       EXPECT_EQ(error, sts + ": the driving-data file \"" + textio::Visible(file) +
                            "\" ends in a blank, which a line of this file cannot keep: it would be read as another file");
       EXPECT_EQ(test::ReadBytes(sts), "earlier\r\n");
       continue;
     }
+    ASSERT_TRUE(written) << error;
     EXPECT_EQ(test::ReadBytes(sts), std::string(c.written) + "\r\n101\r\n");
     std::vector<spatialseries::Pair> pairs;
     ASSERT_TRUE(spatialseries::Read(sts, pairs, &error)) << error;

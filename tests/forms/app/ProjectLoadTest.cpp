@@ -466,7 +466,13 @@ TEST_F(ProjectLoadTest, ASpatialFilesRelativeNameIsLoggedFromTheWorkingFolderOrR
       SCOPED_TRACE(std::string(c.what) + (project ? ", by the project" : ", by File, Open"));
       QFile::remove(beside);
       if (c.besideSeries) Write("sts/catchment.dat", formstest::DrivingFile(c.besideSeries, 730));
-      const std::map<std::string, CInputSeries> before = ws().inputSeries.series;
+      // Each loaded series' name and file.
+      const auto loaded = [this] {
+        std::map<std::string, std::string> files;
+        for (const auto& [name, series] : ws().inputSeries.series) files[name] = series.fileName;
+        return files;
+      };
+      const std::map<std::string, std::string> before = loaded();
       messages().shown.clear();
       QString working;
       {
@@ -486,8 +492,7 @@ TEST_F(ProjectLoadTest, ASpatialFilesRelativeNameIsLoggedFromTheWorkingFolderOrR
                                 "be read";
         EXPECT_EQ(errors, QStringList{platform::Messages::CapText(refusal)});
         if (project) EXPECT_TRUE(log.contains("Spatial time series file '" + sts + "' not loaded: " + refusal));
-        ASSERT_EQ(ws().inputSeries.series.size(), before.size());
-        for (const auto& [name, series] : before) EXPECT_EQ(ws().inputSeries.series.at(name).fileName, series.fileName);
+        EXPECT_EQ(loaded(), before);
         continue;
       }
       EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
