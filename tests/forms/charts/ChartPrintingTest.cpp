@@ -119,6 +119,18 @@ TEST_F(PageFixture, FooterSitsAtTheBottomOnItsSideAndOnlyWithText) {
     for (const QRect& r : {bottomLeft, bottomMiddle, bottomRight}) sides += Ink(image, r) ? 1 : 0;
     EXPECT_EQ(sides, 1) << static_cast<int>(c.justify);
   }
+  // A footer longer than the page is wide stays between the left and right
+  // margins, on whichever side it was put.
+  settings.footerText = QString("OSKO-C footer line, long enough to run past the right margin at ten points ").repeated(3);
+  for (const FooterJustify justify :
+       {FooterJustify::Left, FooterJustify::Centre, FooterJustify::Right, FooterJustify::None}) {
+    settings.justify = justify;
+    ChartPageLayout p;
+    const QImage image = Draw(settings, &p);
+    EXPECT_TRUE(Ink(image, QRect(p.left, 765, p.W - p.left - p.right + 1, 36))) << static_cast<int>(justify);
+    EXPECT_FALSE(Ink(image, QRect(0, 765, p.left, 36))) << static_cast<int>(justify);
+    EXPECT_FALSE(Ink(image, QRect(p.W - p.right + 1, 765, p.right, 36))) << static_cast<int>(justify);
+  }
   settings.justify = FooterJustify::Left;
   settings.footerText.clear();
   EXPECT_FALSE(Ink(Draw(settings), QRect(0, 765, kWidth, 36)));
@@ -329,6 +341,15 @@ TEST_P(PrintedPages, ShowEveryTextWholeAndClearOfTheOthers) {
   QString printed;
   for (const formstest::DrawnText& text : page.texts) printed += text.text;
   for (const QString& text : shown) EXPECT_TRUE(Letters(printed).contains(Letters(text))) << text.toStdString();
+  // Every chart of the page prints its texts at one size, the one the chart
+  // needing the smallest takes, wherever that chart stands on the page.
+  const formstest::DrawnText* firstChartText = nullptr;
+  for (const formstest::DrawnText& text : page.texts) {
+    if (text.scale == 1.0) continue;  // drawn in page pixels
+    if (!firstChartText) firstChartText = &text;
+    EXPECT_NEAR(text.scale, firstChartText->scale, 1e-9 * firstChartText->scale)
+        << text.text.toStdString() << " against " << firstChartText->text.toStdString();
+  }
   if (c.screenSize) {
     // A chart is laid out in screen pixels for the inches it takes on paper.
     const double inches = printer.Resolution() / 96.0;

@@ -658,25 +658,41 @@ TEST_F(OptionsFormTest, RefusedBoxKeepsItsLastAcceptedValueHoweverTheWindowClose
       }
 
   // The last accepted value, however it was accepted: stored at the start,
-  // stepped to, or applied before the box was left.
-  enum class Accepted { Stored, Stepped, Applied };
-  for (const Accepted how : {Accepted::Stored, Accepted::Stepped, Accepted::Applied}) {
-    SCOPED_TRACE(static_cast<int>(how));
-    Fakes().settings.values = {{"TopMargin", how == Accepted::Stored ? "17" : "16"}};
-    form_.reset();
-    TOptionsForm& f = Form();
-    f.show();
-    f.PageControl1->setCurrentWidget(f.PrintingSheet);
-    if (how == Accepted::Stepped) f.UpDown2->StepBy(1);
-    if (how == Accepted::Applied) {
-      Type(f.PageTopEdit, "17");
-      f.ApplyBtnClick();
+  // stepped to, applied, or typed and left (accepted, not applied) before the
+  // box was left holding a refused text.
+  enum class Accepted { Stored, Stepped, Applied, Left };
+  for (const Accepted how : {Accepted::Stored, Accepted::Stepped, Accepted::Applied, Accepted::Left})
+    for (const Close way : {Close::Ok, Close::CloseBox, Close::Escape}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(how)) +
+                   (way == Close::Ok ? ", OK" : way == Close::CloseBox ? ", close box" : ", Escape"));
+      Fakes().settings.values = {{"TopMargin", how == Accepted::Stored ? "17" : "16"}};
+      form_.reset();
+      TOptionsForm& f = Form();
+      f.show();
+      f.PageControl1->setCurrentWidget(f.PrintingSheet);
+      if (how == Accepted::Stepped) f.UpDown2->StepBy(1);
+      if (how == Accepted::Applied) {
+        Type(f.PageTopEdit, "17");
+        f.ApplyBtnClick();
+      }
+      if (how == Accepted::Left) TypeAndLeave(f.PageTopEdit, "17");
+      TypeAndLeave(f.PageTopEdit, "4,500");
+      switch (way) {
+        case Close::Ok:
+          f.PageControl1->setCurrentWidget(f.ResultsSheet);  // OK applies only the page shown
+          f.OKBtn->click();
+          break;
+        case Close::CloseBox:
+          f.close();
+          break;
+        case Close::Escape:
+          QTest::keyClick(f.PageTopEdit, Qt::Key_Escape);
+          break;
+      }
+      EXPECT_FALSE(f.isVisible());
+      EXPECT_EQ(f.PageTopEdit->text(), "17");
+      EXPECT_EQ(Fakes().settings.values["TopMargin"].toString(), "17");
     }
-    TypeAndLeave(f.PageTopEdit, "4,500");
-    f.close();
-    EXPECT_EQ(f.PageTopEdit->text(), "17");
-    EXPECT_EQ(Fakes().settings.values["TopMargin"].toString(), "17");
-  }
 }
 
 TEST_F(OptionsFormTest, UpDownStepsBetween0And100) {
