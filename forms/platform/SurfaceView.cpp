@@ -163,11 +163,15 @@ void PlaceCamera(Q3DCamera& camera, const SurfaceCamera& view, const QSizeF& vie
   const double halfHeight =
       kHalfHeight * std::cos(tilt) +
       (kHalfLength * std::abs(std::sin(turn)) + kHalfDepth * std::abs(std::cos(turn))) * std::sin(tilt);
+  // The target moved along the days moves the box across the screen and,
+  // turned and tilted, up or down as well.
   const double shift = std::abs(across) * kHalfLength * std::abs(std::cos(turn));
+  const double lift = std::abs(across) * kHalfLength * std::abs(std::sin(turn)) * std::sin(tilt);
   const double unit = PixelsPerUnit(viewport) / 100;
   double share = 1;
   if (unit > 0) {
-    const double fitsHigh = (viewport.height() - room.above - room.below - 2 * kEdgeMargin) / (2 * halfHeight);
+    const double fitsHigh =
+        (viewport.height() - room.above - room.below - 2 * kEdgeMargin) / (2 * (halfHeight + lift));
     const double fitsWide = (viewport.width() / 2 - room.side - kEdgeMargin) / (halfWidth + shift);
     share = std::clamp(std::min(fitsHigh, fitsWide) / unit / (SurfaceCamera::kWholeZoom * perZoom), 0.05, 1.0);
   }

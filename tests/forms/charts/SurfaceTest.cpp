@@ -475,8 +475,9 @@ TEST_F(SurfaceFixture, LabelsKeepTheirSizeInAnyWindowAndZoom) {
 // "16/10/2003" read "6/10/2003" and "20/10/2003" "/10/2003". From the least
 // size up, short and wide, narrow and tall, with dates and with day numbers,
 // as the view opens and after "Defaults", no label of any axis reaches the
-// edge of the graph's picture; nor at the least size with the picture
-// shifted to either side as far as the horizontal offset goes.
+// edge of the graph's picture; nor at the least size, or the least width,
+// with the picture shifted to either side as far as the horizontal offset
+// goes.
 TEST_F(SurfaceFixture, NoAxisLabelIsCutAtAnySizeFromTheLeast) {
   SKIP_WITHOUT_OPENGL();
   Q3DSurface* graph = OpenDrawn();
@@ -490,11 +491,18 @@ TEST_F(SurfaceFixture, NoAxisLabelIsCutAtAnySizeFromTheLeast) {
     RestoreLabels(view, *graph);
     const std::vector<char> labels = Differing(shown, bare);
     const int w = shown.width(), h = shown.height();
-    int atEdge = 0;
+    int atEdge = 0, left = 0, right = 0, top = 0, bottom = 0;
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
-        if ((x == 0 || y == 0 || x == w - 1 || y == h - 1) && labels[static_cast<std::size_t>(y) * w + x]) ++atEdge;
-    EXPECT_EQ(atEdge, 0) << "label pixels on the edge of a picture of " << w << " x " << h;
+        if ((x == 0 || y == 0 || x == w - 1 || y == h - 1) && labels[static_cast<std::size_t>(y) * w + x]) {
+          ++atEdge;
+          left += x == 0;
+          right += x == w - 1;
+          top += y == 0;
+          bottom += y == h - 1;
+        }
+    EXPECT_EQ(atEdge, 0) << "label pixels on the edge of a picture of " << w << " x " << h << " (left " << left
+                         << ", right " << right << ", top " << top << ", bottom " << bottom << ")";
   };
   const QSize sizes[] = {form->minimumSize(), {900, 630}, {1500, 523}, {750, 1000}, {1600, 1100}};
   for (const bool defaults : {false, true}) {
@@ -511,15 +519,18 @@ TEST_F(SurfaceFixture, NoAxisLabelIsCutAtAnySizeFromTheLeast) {
     }
   }
 
-  form->resize(form->minimumSize());
-  for (const bool dates : {true, false}) {
-    options->DateCheck->setChecked(dates);
-    form->DrawSurface();
-    for (const int offset : {form->HOffScroll->minimum(), form->HOffScroll->maximum()}) {
-      SCOPED_TRACE(testing::Message() << "least size, horizontal offset " << offset
-                                      << (dates ? ", dates" : ", days"));
-      form->HOffScroll->setValue(offset);
-      expectNoLabelAtTheEdge();
+  const QSize narrow[] = {form->minimumSize(), {form->minimumWidth(), 1100}};
+  for (const QSize& size : narrow) {
+    form->resize(size);
+    for (const bool dates : {true, false}) {
+      options->DateCheck->setChecked(dates);
+      form->DrawSurface();
+      for (const int offset : {form->HOffScroll->minimum(), form->HOffScroll->maximum()}) {
+        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height() << ", horizontal offset " << offset
+                                        << (dates ? ", dates" : ", days"));
+        form->HOffScroll->setValue(offset);
+        expectNoLabelAtTheEdge();
+      }
     }
   }
 }
