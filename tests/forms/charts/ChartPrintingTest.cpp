@@ -120,8 +120,10 @@ TEST_F(PageFixture, FooterSitsAtTheBottomOnItsSideAndOnlyWithText) {
     EXPECT_EQ(sides, 1) << static_cast<int>(c.justify);
   }
   // A footer longer than the page is wide stays between the left and right
-  // margins, on whichever side it was put.
+  // margins, on whichever side it was put, not only on the paper.
   settings.footerText = QString("OSKO-C footer line, long enough to run past the right margin at ten points ").repeated(3);
+  settings.margins.left = 0.1f;
+  settings.margins.right = 0.2f;
   for (const FooterJustify justify :
        {FooterJustify::Left, FooterJustify::Centre, FooterJustify::Right, FooterJustify::None}) {
     settings.justify = justify;
@@ -131,6 +133,7 @@ TEST_F(PageFixture, FooterSitsAtTheBottomOnItsSideAndOnlyWithText) {
     EXPECT_FALSE(Ink(image, QRect(0, 765, p.left, 36))) << static_cast<int>(justify);
     EXPECT_FALSE(Ink(image, QRect(p.W - p.right + 1, 765, p.right, 36))) << static_cast<int>(justify);
   }
+  settings.margins = PageMargins();
   settings.justify = FooterJustify::Left;
   settings.footerText.clear();
   EXPECT_FALSE(Ink(Draw(settings), QRect(0, 765, kWidth, 36)));

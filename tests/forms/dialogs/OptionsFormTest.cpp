@@ -663,7 +663,8 @@ TEST_F(OptionsFormTest, RefusedBoxKeepsItsLastAcceptedValueHoweverTheWindowClose
   enum class Accepted { Stored, Stepped, Applied, Left };
   for (const Accepted how : {Accepted::Stored, Accepted::Stepped, Accepted::Applied, Accepted::Left})
     for (const Close way : {Close::Ok, Close::CloseBox, Close::Escape}) {
-      SCOPED_TRACE(std::to_string(static_cast<int>(how)) +
+      const char* const hows[] = {"stored", "stepped", "applied", "typed and left"};
+      SCOPED_TRACE(std::string(hows[static_cast<int>(how)]) +
                    (way == Close::Ok ? ", OK" : way == Close::CloseBox ? ", close box" : ", Escape"));
       Fakes().settings.values = {{"TopMargin", how == Accepted::Stored ? "17" : "16"}};
       form_.reset();
