@@ -93,7 +93,7 @@ std::pair<std::string, bool> FileNamed(const std::string& path, int line, const 
   const std::string difference = Difference(beside, working);
   if (difference.empty()) return {beside, false};
   throw textio::FileError(path, line,
-                          "the driving-data file name " + textio::Quote(named) + " names two files, " + Whole(beside) +
+                          "the driving-data file name " + Whole(named) + " names two files, " + Whole(beside) +
                               " beside this file and " + Whole(working) + " in the working folder, and " +
                               difference + ": write the full path of the one to be read");
 }
@@ -112,7 +112,7 @@ bool Write(const std::string& path, const CInputSeriesContainer& container, std:
       texts.Refuse("the driving-data file " + Whole(series.fileName) +
                    " ends in a blank, which a line of this file cannot keep: it would be read as another file");
     for (const std::string& id : series.columnNames)
-      texts.Add(id, "a reach assigned to " + textio::Quote(series.fileName));
+      texts.Add(id, "a reach assigned to " + Whole(series.fileName));
   }
   if (!texts.Writable(path, error)) return false;
   return textio::ReplaceFile(
@@ -243,7 +243,7 @@ std::string Lines(const std::vector<int>& lines) {
 std::string NoSeriesReason(std::size_t index, const std::vector<Pair>& pairs, const std::vector<CInputSeries*>& matched,
                            const CInputSeriesContainer& container, const FileRead& read) {
   const std::string& file = pairs[index].file;
-  const std::string head = "the driving-data file " + textio::Quote(pairs[index].named) + " gives this pair no series: ";
+  const std::string head = "the driving-data file " + Whole(pairs[index].named) + " gives this pair no series: ";
   auto pairLines = [&](auto&& gets) {
     std::vector<int> lines;
     for (std::size_t i = 0; i < pairs.size(); ++i)
@@ -253,9 +253,9 @@ std::string NoSeriesReason(std::size_t index, const std::vector<Pair>& pairs, co
   if (!read.taken.empty()) {
     const CInputSeries& first = container.series.at(read.taken.front());
     const std::vector<int> holder = pairLines([&first](const CInputSeries& s) { return &s == &first; });
-    const std::string why = holder.empty() ? textio::Quote(first.fileName) + " already gave a series of that name"
+    const std::string why = holder.empty() ? Whole(first.fileName) + " already gave a series of that name"
                                            : Lines(holder) + " already has a series of that name from " +
-                                                 textio::Quote(first.fileName);
+                                                 Whole(first.fileName);
     return head + "its series " + textio::Quote(first.name) + " is not read, since " + why;
   }
   if (read.blocks > static_cast<int>(read.names))

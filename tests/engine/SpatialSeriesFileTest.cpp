@@ -447,9 +447,14 @@ TEST(SpatialSeriesFileTest, APairThatGetsNoSeriesIsRefusedAtItsLineSayingWhy) {
   const std::string twice =
       dir.Write("twice.dat", "1\n3\nC\n1 2 3 4 5\nD\n1 2 3 4 5\nC\n1 2 3 4 5\n");  // C, D, C
   const std::string missing = dir.Path("missing.dat");
+  // A folder whose path runs past a quote's length without a blank.
+  const std::string deepFolder = std::string(90, 'd') + "_J\xC3\xBCrgen";
+  std::filesystem::create_directory(dir.root() / deepFolder);
+  const std::string deepA = dir.Write(deepFolder + "/a.dat", kTwoBlocks);  // A1, A2
   const CParSet set = TwoDaySet();
   auto q = [](const std::string& file) { return textio::Quote(file); };
-  auto head = [&](const std::string& file) { return "the driving-data file " + q(file) + " gives this pair no series: "; };
+  auto name = [](const std::string& file) { return "\"" + file + "\""; };  // a file's name is quoted whole
+  auto head = [&](const std::string& file) { return "the driving-data file " + name(file) + " gives this pair no series: "; };
 
   const struct {
     const char* what;
@@ -462,11 +467,20 @@ TEST(SpatialSeriesFileTest, APairThatGetsNoSeriesIsRefusedAtItsLineSayingWhy) {
        {a, "101", a, "102", sameFirst, "103"},
        5,
        head(sameFirst) + "its series \"A1\" is not read, since the pair at line 1 already has a series of that name from " +
-           q(a)},
+           name(a)},
+      {"series of the names an earlier pair has from a deep folder",
+       {deepA, "101", sameFirst, "103"},
+       3,
+       head(sameFirst) + "its series \"A1\" is not read, since the pair at line 1 already has a series of that name from " +
+           name(deepA)},
       {"series of a name an earlier file gave no pair",
        {a, "101", sameSecond, "103"},
        3,
-       head(sameSecond) + "its series \"A2\" is not read, since " + q(a) + " already gave a series of that name"},
+       head(sameSecond) + "its series \"A2\" is not read, since " + name(a) + " already gave a series of that name"},
+      {"series of a name an earlier file of a deep folder gave no pair",
+       {deepA, "101", sameSecond, "103"},
+       3,
+       head(sameSecond) + "its series \"A2\" is not read, since " + name(deepA) + " already gave a series of that name"},
       {"more pairs than the file holds series",
        {a, "101", b, "", a, "102", a, "103"},
        7,
