@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include "CModel.h"
 #include "dialogs/Options.h"
 #include "dialogs/SpatialTime.h"
+#include "platform/Messages.h"
 #include "support/OpenFixture.h"
 #include "support/TempDir.h"
 
@@ -369,8 +371,15 @@ TEST_F(ProjectLoadTest, ProjectWhoseSpatialFileIsRefusedKeepsTheDrivingDataAndLo
     EXPECT_TRUE(box.startsWith(Path("twice.sts") + c.reason)) << box.toStdString();
     EXPECT_TRUE(box.contains(c.why)) << box.toStdString();
     const QStringList log = Log();
-    const auto refusal = log.indexOf("Spatial time series file '" + Path("twice.sts") + "' not loaded: " + box);
-    EXPECT_NE(refusal, -1) << log.join('\n').toStdString();
+    // The log keeps the whole text, the box cuts each long path in its middle.
+    const QString logged = "Spatial time series file '" + Path("twice.sts") + "' not loaded: ";
+    const auto refusal = log.lastIndexOf(QRegularExpression(QRegularExpression::escape(logged) + ".*"));  // this load's
+    ASSERT_NE(refusal, -1) << log.join('\n').toStdString();
+    EXPECT_EQ(platform::Messages::CapText(log[refusal].mid(logged.size())), box);
+    EXPECT_TRUE(log[refusal].contains(c.why)) << log[refusal].toStdString();
+    // The file that gave the series first is named whole, however deep its folder.
+    if (QString(c.why).endsWith("of that name"))
+      EXPECT_TRUE(log[refusal].endsWith(" from \"" + QString::fromStdString(dat) + "\"")) << log[refusal].toStdString();
     EXPECT_GT(log.indexOf("Observed data file '" + ExampleFile(".obs") + "' loaded", refusal), refusal);
     ASSERT_EQ(ws().inputSeries.series.size(), 5u);
     for (const auto& [name, series] : ws().inputSeries.series) {
