@@ -24,4 +24,9 @@ class AxisLimitWindow {
   // when that gives one; else automatic. The options window repaints the window after
   // changing a limit.
   virtual std::vector<Chart> LimitCharts() const = 0;
+  // Whether the window sets its charts' tops to the largest value of the run
+  // itself while "Absolute maximums" is chosen. Such a window ignores its user
+  // limits meanwhile, so the options window fixes no top of it; the tops of
+  // any other window are fixed where they stand.
+  virtual bool HonoursAbsoluteMaximums() const { return false; }
 };

@@ -107,8 +107,11 @@ platform::ChartDescription InStreamChartWindow::ChartBase(int k, const ChartSett
     for (const CResultsGroup* group : {selector->Results(), shown_.scenarioAvailable ? Scenario() : nullptr})
       if (resultslookup::Available(group)) m = resultslookup::LargestReachDailyValue(group, row, m.value_or(0.0f));
     if (m) description.left.maximum = *m;
+  } else if (std::optional<double> user = workspace.axisLimits.Maximum(this, variable.name)) {
+    // A limit of the user's holds while the option is not chosen; it is kept
+    // meanwhile, for "User defined" chosen again.
+    description.left.maximum = *user;
   }
-  if (std::optional<double> user = workspace.axisLimits.Maximum(this, variable.name)) description.left.maximum = *user;
   return description;
 }
 

@@ -56,6 +56,7 @@ class InStreamChartWindow : public ChartWindow, public AxisLimitWindow {
 
   // The charts' variables and current left-axis limits, for the user's axis limits.
   std::vector<Chart> LimitCharts() const override;
+  bool HonoursAbsoluteMaximums() const override { return true; }
 
   // The tag (variable number, from 1) of chart k (0, 1, 2).
   int ChartTag(int k) const { return tags_[static_cast<std::size_t>(k)]; }
@@ -92,7 +93,8 @@ class InStreamChartWindow : public ChartWindow, public AxisLimitWindow {
   const CResultsGroup* Scenario() const { return scenario_.get(); }
 
   // Chart k's description before its x axis and series: the look the
-  // settings give it and its left-axis maximum (absolute, or the user's).
+  // settings give it and its left-axis maximum (absolute while that option
+  // is chosen, else the user's).
   platform::ChartDescription ChartBase(int k, const ChartSettings& settings) const;
   // Chart k takes the description; a series without points stays out of the legend.
   void SetChart(int k, platform::ChartDescription& description);

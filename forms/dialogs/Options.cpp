@@ -954,8 +954,11 @@ void TOptionsForm::AxisMaxRadioClick() {
   ClearUserAxisControls(false);
   QWidget* window = ActiveChildWindow();
   if (auto* charts = dynamic_cast<AxisLimitWindow*>(window)) {
-    for (const AxisLimitWindow::Chart& chart : charts->LimitCharts())
-      limits_->SetMaximum(window, chart.variable, chart.maximum);
+    // A window that honours the option takes the largest value itself at
+    // every redraw; the top it shows now is one reach's or one day's.
+    if (!charts->HonoursAbsoluteMaximums())
+      for (const AxisLimitWindow::Chart& chart : charts->LimitCharts())
+        limits_->SetMaximum(window, chart.variable, chart.maximum);
     window->update();
   }
   ApplyBtn->setEnabled(true);
