@@ -606,6 +606,19 @@ TEST_F(OptionsFormTest, RefusedBoxKeepsItsLastAcceptedValueHoweverTheWindowClose
       {nullptr, &TOptionsForm::PeriodEdit, nullptr},
   };
   enum class Close { Ok, CloseBox, Escape };
+  const auto CloseBy = [](TOptionsForm& f, Close way, QWidget* focused) {
+    switch (way) {
+      case Close::Ok:
+        f.OKBtn->click();
+        break;
+      case Close::CloseBox:
+        f.close();
+        break;
+      case Close::Escape:
+        QTest::keyClick(focused, Qt::Key_Escape);
+        break;
+    }
+  };
   for (const Box& b : boxes)
     for (const Close way : {Close::Ok, Close::CloseBox, Close::Escape})
       for (const bool left : {true, false}) {
@@ -632,17 +645,7 @@ TEST_F(OptionsFormTest, RefusedBoxKeepsItsLastAcceptedValueHoweverTheWindowClose
         const std::size_t told = Fakes().messages.shown.size();
         EXPECT_EQ(told, left ? 1u : 0u);
 
-        switch (way) {
-          case Close::Ok:
-            f.OKBtn->click();
-            break;
-          case Close::CloseBox:
-            f.close();
-            break;
-          case Close::Escape:
-            QTest::keyClick(edit, Qt::Key_Escape);
-            break;
-        }
+        CloseBy(f, way, edit);
         EXPECT_FALSE(f.isVisible());
         EXPECT_EQ(Fakes().messages.shown.size(), told);  // nothing refused once more as the window goes
         EXPECT_EQ(edit->text(), "17");
@@ -678,18 +681,8 @@ TEST_F(OptionsFormTest, RefusedBoxKeepsItsLastAcceptedValueHoweverTheWindowClose
       }
       if (how == Accepted::Left) TypeAndLeave(f.PageTopEdit, "17");
       TypeAndLeave(f.PageTopEdit, "4,500");
-      switch (way) {
-        case Close::Ok:
-          f.PageControl1->setCurrentWidget(f.ResultsSheet);  // OK applies only the page shown
-          f.OKBtn->click();
-          break;
-        case Close::CloseBox:
-          f.close();
-          break;
-        case Close::Escape:
-          QTest::keyClick(f.PageTopEdit, Qt::Key_Escape);
-          break;
-      }
+      if (way == Close::Ok) f.PageControl1->setCurrentWidget(f.ResultsSheet);  // OK applies only the page shown
+      CloseBy(f, way, f.PageTopEdit);
       EXPECT_FALSE(f.isVisible());
       EXPECT_EQ(f.PageTopEdit->text(), "17");
       EXPECT_EQ(Fakes().settings.values["TopMargin"].toString(), "17");
