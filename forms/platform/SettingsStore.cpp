@@ -302,7 +302,9 @@ QtSettingsStore::QtSettingsStore(const QString& versionString, const QStringList
                          "The settings file changed last is '%1'; the last release's '%2' is older and left as it "
                          "is.")
                          .arg(own, earlier);
-    if (earlierReadable) Record(DigestOf(earlierText));
+    // An empty file read is not recorded: the text read before it, put
+    // back, is no change the user made there.
+    if (earlierReadable && !earlierEmpty) Record(DigestOf(earlierText));
     return;
   }
 

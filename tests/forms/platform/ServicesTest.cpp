@@ -851,7 +851,6 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
        .leftMargin = "12",
        .choice = kIniEmpty,
        .confAfter = conf + "TopMargin=3\n",
-       .recorded = "",
        .files = {"conf", "ini"}},
       {.what = "the last release's emptied after it was taken over",
        .conf = {kFile, conf, 2},
@@ -867,7 +866,16 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
                   .leftMargin = "14",
                   .topMargin = "4",
                   .choice = kIniEmpty,
-                  .confAfter = ini + "TopMargin=5\n" + RecordOf(""),
+                  .confAfter = ini + "TopMargin=5\n" + RecordOf(ini),
+                  .files = kTakenOnce},
+                 // The text read before the empty file is no change of the
+                 // user's: what the user set since holds.
+                 {.what = "the text taken over put back, dated a year back",
+                  .ini = {kFile, ini, kYear},
+                  .leftMargin = "14",
+                  .topMargin = "5",
+                  .choice = kConfChosen,
+                  .confAfter = ini + "TopMargin=5\n" + RecordOf(ini),
                   .files = kTakenOnce}}},
   };
   for (const auto& c : cases) {
