@@ -9,8 +9,8 @@
 class AxisLimitWindow {
  public:
   struct Chart {
-    QString variable;  // what the chart shows; the same from redraw to redraw
-    QString title;     // first line of the chart's title
+    QString variable;      // what the chart shows; the same from redraw to redraw
+    QString title;         // first line of the chart's title
     double minimum = 0.0;  // left axis as drawn now
     double maximum = 0.0;
   };
@@ -20,13 +20,9 @@ class AxisLimitWindow {
   //
   // At each redraw the window sets each chart's left-axis maximum: the
   // absolute maximum when it honours "Absolute maximums" and AxisMaxRadio is
-  // checked; else the workspace's UserAxisLimits::Maximum(this, variable)
-  // when that gives one; else automatic. The options window repaints the window after
-  // changing a limit.
+  // checked; else the workspace's UserAxisLimits::MaximumInForce (a limit of
+  // the user's, while "User defined" is the choice) when that gives one;
+  // else automatic. The options window repaints the window after changing a
+  // limit.
   virtual std::vector<Chart> LimitCharts() const = 0;
-  // Whether the window sets its charts' tops to the largest value of the run
-  // itself while "Absolute maximums" is chosen. Such a window ignores its user
-  // limits meanwhile, so the options window fixes no top of it; the tops of
-  // any other window are fixed where they stand.
-  virtual bool HonoursAbsoluteMaximums() const { return false; }
 };

@@ -4,7 +4,8 @@
 #include "app/ResultsLookup.h"
 #include "app/Workspace.h"
 
-ChartInputs ChartInputs::Now(const Workspace& workspace, const QWidget* window, const std::vector<QString>& variables) {
+ChartInputs ChartInputs::Now(const Workspace& workspace, const QWidget* window,
+                             const std::vector<QString>& variables) {
   ChartInputs s;
   s.calibration = workspace.calibrationResults.get();
   s.scenario = workspace.scenarioResults.get();
@@ -22,6 +23,8 @@ ChartInputs ChartInputs::Now(const Workspace& workspace, const QWidget* window, 
 std::vector<std::optional<double>> ChartInputs::UserMaxima(const Workspace& workspace, const QWidget* window,
                                                            const std::vector<QString>& variables) {
   std::vector<std::optional<double>> maxima;
-  for (const QString& variable : variables) maxima.push_back(workspace.axisLimits.Maximum(window, variable));
+  const ChartSettings settings = ReadChartSettings(workspace);
+  for (const QString& variable : variables)
+    maxima.push_back(workspace.axisLimits.MaximumInForce(settings, window, variable));
   return maxima;
 }

@@ -6,6 +6,11 @@ std::optional<double> UserAxisLimits::Maximum(const QWidget* window, const QStri
   return std::nullopt;
 }
 
+std::optional<double> UserAxisLimits::MaximumInForce(const ChartSettings& settings, const QWidget* window,
+                                                     const QString& variable) const {
+  return settings.userMaximums ? Maximum(window, variable) : std::nullopt;
+}
+
 void UserAxisLimits::SetMaximum(QWidget* window, const QString& variable, double maximum) {
   for (Limit& limit : limits_) {
     if (limit.window == window && limit.variable == variable) {
@@ -17,7 +22,8 @@ void UserAxisLimits::SetMaximum(QWidget* window, const QString& variable, double
 }
 
 void UserAxisLimits::Forget(const QWidget* window) {
-  std::erase_if(limits_, [window](const Limit& limit) { return limit.window.isNull() || limit.window.data() == window; });
+  std::erase_if(limits_,
+                [window](const Limit& limit) { return limit.window.isNull() || limit.window.data() == window; });
 }
 
 void UserAxisLimits::ForgetClosed() {

@@ -19,21 +19,22 @@ enum class FooterJustify { None, Left, Centre, Right };
 // Compared as a whole to tell whether the charts need rebuilding. Each member
 // names the options window's control it follows.
 struct ChartSettings {
-  bool backgrounds = true;      // BGCheck
-  bool grids = true;            // GridCheck
-  bool colour = true;           // ColourCheck
-  bool gradientBars = true;     // GradientCheck
-  bool bars3D = true;           // ThreeCheck
-  bool plotObserved = true;     // ObsCheck
-  bool dates = true;            // DateCheck
-  bool zoomAll = true;          // ZoomCheck
-  bool showHER = false;         // HERCheck
+  bool backgrounds = true;        // BGCheck
+  bool grids = true;              // GridCheck
+  bool colour = true;             // ColourCheck
+  bool gradientBars = true;       // GradientCheck
+  bool bars3D = true;             // ThreeCheck
+  bool plotObserved = true;       // ObsCheck
+  bool dates = true;              // DateCheck
+  bool zoomAll = true;            // ZoomCheck
+  bool showHER = false;           // HERCheck
   bool absoluteMaximums = false;  // AxisMaxRadio
-  PageMargins margins;          // the margins in force
-  bool chartFrame = true;       // ChartBoundCheck
-  bool titleFrame = true;       // TitleBoundCheck
-  bool printFooter = true;      // PrintFooterCheck
-  QString footerText;           // FooterEdit
+  bool userMaximums = false;      // AxisUserRadio
+  PageMargins margins;            // the margins in force
+  bool chartFrame = true;         // ChartBoundCheck
+  bool titleFrame = true;         // TitleBoundCheck
+  bool printFooter = true;        // PrintFooterCheck
+  QString footerText;             // FooterEdit
   FooterJustify justify = FooterJustify::Left;
 
   bool operator==(const ChartSettings&) const = default;
@@ -47,6 +48,11 @@ class UserAxisLimits {
 
   // The maximum fixed for the chart of `variable` in `window`, if any.
   std::optional<double> Maximum(const QWidget* window, const QString& variable) const;
+  // The same, while "User defined" is the choice: under any other choice no
+  // limit of the user's holds, and the limits are kept for that choice made
+  // again.
+  std::optional<double> MaximumInForce(const ChartSettings& settings, const QWidget* window,
+                                       const QString& variable) const;
   // Fixes the maximum, in place of one fixed before.
   void SetMaximum(QWidget* window, const QString& variable, double maximum);
   // Drops the maxima of `window` and of every window that is gone.

@@ -46,8 +46,8 @@ InStreamChartWindow::InStreamChartWindow(Workspace& workspace, QWidget* parent, 
   TimeTitle2 = ChartStack::TitleLabel(this, "TimeTitle2");
   TimeTitle2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   selector = new ReachSelector(this);
-  TabControl1 = new ChartStack({QStringLiteral("Dissolved carbon"), QStringLiteral("Miscellaneous")}, 3, this,
-                               caption);
+  TabControl1 =
+      new ChartStack({QStringLiteral("Dissolved carbon"), QStringLiteral("Miscellaneous")}, 3, this, caption);
   TabControl1->SetSettingsSource([this] { return ReadChartSettings(this->workspace); });
   TabControl1->SetAlignedPlots(true);
   Chart1 = TabControl1->Chart(0);
@@ -107,9 +107,7 @@ platform::ChartDescription InStreamChartWindow::ChartBase(int k, const ChartSett
     for (const CResultsGroup* group : {selector->Results(), shown_.scenarioAvailable ? Scenario() : nullptr})
       if (resultslookup::Available(group)) m = resultslookup::LargestReachDailyValue(group, row, m.value_or(0.0f));
     if (m) description.left.maximum = *m;
-  } else if (std::optional<double> user = workspace.axisLimits.Maximum(this, variable.name)) {
-    // A limit of the user's holds while the option is not chosen; it is kept
-    // meanwhile, for "User defined" chosen again.
+  } else if (std::optional<double> user = workspace.axisLimits.MaximumInForce(settings, this, variable.name)) {
     description.left.maximum = *user;
   }
   return description;
@@ -134,5 +132,5 @@ std::vector<AxisLimitWindow::Chart> InStreamChartWindow::LimitCharts() const {
 
 bool InStreamChartWindow::PrintCharts() {
   return PrintChartStack(*TabControl1, TimeTitle1->text(), TimeTitle2->text(), documentName_, zoomedDocumentName_,
-                  ReadChartSettings(workspace));
+                         ReadChartSettings(workspace));
 }

@@ -56,7 +56,6 @@ class InStreamChartWindow : public ChartWindow, public AxisLimitWindow {
 
   // The charts' variables and current left-axis limits, for the user's axis limits.
   std::vector<Chart> LimitCharts() const override;
-  bool HonoursAbsoluteMaximums() const override { return true; }
 
   // The tag (variable number, from 1) of chart k (0, 1, 2).
   int ChartTag(int k) const { return tags_[static_cast<std::size_t>(k)]; }

@@ -215,6 +215,7 @@ void TOptionsForm::StoreChartSettings() {
   s.zoomAll = ZoomCheck->isChecked();
   s.showHER = HERCheck->isChecked();
   s.absoluteMaximums = AxisMaxRadio->isChecked();
+  s.userMaximums = AxisUserRadio->isChecked();
   s.margins = PageMargins{topMargin, bottomMargin, leftMargin, rightMargin, horizMargin, vertMargin};
   s.chartFrame = ChartBoundCheck->isChecked();
   s.titleFrame = TitleBoundCheck->isChecked();
@@ -611,8 +612,8 @@ void TOptionsForm::ConnectHandlers() {
   // Programmatic changes too, so that the stored settings never lag the controls.
   for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
            BGCheck, GridCheck, ColourCheck, GradientCheck, ThreeCheck, ObsCheck, DateCheck, ZoomCheck, HERCheck,
-           AxisMaxRadio, ChartBoundCheck, TitleBoundCheck, PrintFooterCheck, LeftJustRadio, CentreJustRadio,
-           RightJustRadio})
+           AxisMaxRadio, AxisUserRadio, ChartBoundCheck, TitleBoundCheck, PrintFooterCheck, LeftJustRadio,
+           CentreJustRadio, RightJustRadio})
     connect(b, &QAbstractButton::toggled, this, &TOptionsForm::StoreChartSettings);
   connect(FooterEdit, &QLineEdit::textChanged, this, &TOptionsForm::StoreChartSettings);
 
@@ -665,8 +666,8 @@ std::vector<TOptionsForm::StoredSetting> TOptionsForm::StoredSettings() const {
   // clang-format on
   std::vector<StoredSetting> settings;
   for (std::size_t i = 0; i < controls.size(); ++i)
-    settings.push_back({kStoredSettingNames[i], qobject_cast<QAbstractButton*>(controls[i]),
-                        qobject_cast<QLineEdit*>(controls[i])});
+    settings.push_back(
+        {kStoredSettingNames[i], qobject_cast<QAbstractButton*>(controls[i]), qobject_cast<QLineEdit*>(controls[i])});
   return settings;
 }
 
@@ -952,15 +953,10 @@ void TOptionsForm::AxisAutoRadioClick() {
 
 void TOptionsForm::AxisMaxRadioClick() {
   ClearUserAxisControls(false);
-  QWidget* window = ActiveChildWindow();
-  if (auto* charts = dynamic_cast<AxisLimitWindow*>(window)) {
-    // A window that honours the option takes the largest value itself at
-    // every redraw; the top it shows now is one reach's or one day's.
-    if (!charts->HonoursAbsoluteMaximums())
-      for (const AxisLimitWindow::Chart& chart : charts->LimitCharts())
-        limits_->SetMaximum(window, chart.variable, chart.maximum);
-    window->update();
-  }
+  // No top is fixed where it stands: it is one reach's or one day's, and
+  // would cut the others' values flat. A window that honours the option
+  // takes the largest value of the run itself; any other scales itself.
+  if (QWidget* window = ActiveChildWindow()) window->update();
   ApplyBtn->setEnabled(true);
 }
 

@@ -93,7 +93,6 @@ class TLandStoreForm : public ChartWindow, public AxisLimitWindow {
   int ChartTag(int k) const { return tags_[static_cast<std::size_t>(k)]; }
 
   std::vector<Chart> LimitCharts() const override;
-  bool HonoursAbsoluteMaximums() const override { return true; }
 
   // The legend's check boxes, by landscape unit.
   const std::vector<QCheckBox*>& LegendBoxes() const { return boxes_; }

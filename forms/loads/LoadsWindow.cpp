@@ -29,7 +29,7 @@ constexpr int kGridSpacing = 7;
 
 QString NameAt(const std::vector<std::string>& names, int i) {
   return static_cast<std::size_t>(i) < names.size() ? platform::FromFileText(names[static_cast<std::size_t>(i)])
-                                                     : QString();
+                                                    : QString();
 }
 
 }  // namespace
@@ -137,7 +137,8 @@ std::vector<AxisLimitWindow::Chart> LoadsWindow::LimitCharts() const {
 }
 
 void LoadsWindow::ApplyUserMaximum(platform::ChartDescription& description) const {
-  if (std::optional<double> user = workspace.axisLimits.Maximum(this, description.title.value(0)))
+  if (std::optional<double> user =
+          workspace.axisLimits.MaximumInForce(ReadChartSettings(workspace), this, description.title.value(0)))
     description.left.maximum = *user;
 }
 

@@ -52,7 +52,7 @@ HonouringWindow Honouring(const char* name) {
 }
 
 const HonouringWindow kWindows[] = {
-    Honouring<TTimeSeriesForm>("time series"),      Honouring<TProfilesForm>("profiles"),
+    Honouring<TTimeSeriesForm>("time series"),     Honouring<TProfilesForm>("profiles"),
     Honouring<TDirectSeriesForm>("direct runoff"), Honouring<TSoilWaterSeriesForm>("organic layer"),
     Honouring<TGroundSeriesForm>("mineral layer"),
 };
@@ -74,7 +74,8 @@ struct AbsoluteMaximumsFixture : formstest::ExampleWindowTest<> {
     const CResultsGroup& run = *workspace.calibrationResults;
     if (auto* w = dynamic_cast<InStreamChartWindow*>(window)) {
       for (const auto& [id, set] : run.sets)
-        for (double v : resultslookup::ReachDailyRow(set.get(), w->ChartTag(k) - 1)) m = std::max(m, static_cast<float>(v));
+        for (double v : resultslookup::ReachDailyRow(set.get(), w->ChartTag(k) - 1))
+          m = std::max(m, static_cast<float>(v));
       return m;
     }
     auto* w = dynamic_cast<TLandStoreForm*>(window);
@@ -148,7 +149,7 @@ TEST_F(AbsoluteMaximumsFixture, EveryReachAndDayTakesTheLargestValueHoweverTheOp
         QCoreApplication::processEvents();
         return sub;
       };
-      // A loads window, which keeps its tops where they stand when the option is chosen.
+      // A loads window, which does not honour the option: it scales itself.
       auto* loads = new TAnnualLoads1Form(workspace);
       QMdiSubWindow* loadsSub = add(loads);
 
@@ -176,9 +177,9 @@ TEST_F(AbsoluteMaximumsFixture, EveryReachAndDayTakesTheLargestValueHoweverTheOp
         ShowAnotherReachOrDay(window);
       }
       if (row.chosen == Chosen::WithAnotherWindowActive) {
-        const std::vector<AxisLimitWindow::Chart> fixed = loads->LimitCharts();
-        ASSERT_FALSE(fixed.empty());
-        EXPECT_TRUE(workspace.axisLimits.Maximum(loads, fixed.front().variable).has_value());
+        // Its tops were fixed where they stood, cutting other reaches' values flat.
+        for (const AxisLimitWindow::Chart& chart : loads->LimitCharts())
+          EXPECT_FALSE(workspace.axisLimits.Maximum(loads, chart.variable).has_value()) << chart.title.toStdString();
       }
 
       std::vector<float> largest;
@@ -189,7 +190,8 @@ TEST_F(AbsoluteMaximumsFixture, EveryReachAndDayTakesTheLargestValueHoweverTheOp
         for (int k = 0; k < 3; ++k) {
           const std::optional<double> top = Charts(window)[static_cast<std::size_t>(k)]->Description().left.maximum;
           if (top != std::optional<double>(largest[static_cast<std::size_t>(k)]) && ++wrong <= 3)
-            ADD_FAILURE() << at << ", chart " << k << ": top " << top.value_or(-1) << ", largest " << largest[static_cast<std::size_t>(k)];
+            ADD_FAILURE() << at << ", chart " << k << ": top " << top.value_or(-1) << ", largest "
+                          << largest[static_cast<std::size_t>(k)];
         }
       });
       EXPECT_EQ(wrong, 0);
@@ -203,8 +205,10 @@ TEST_F(AbsoluteMaximumsFixture, EveryReachAndDayTakesTheLargestValueHoweverTheOp
 
       // "Automatic scaling" afterwards: with the window active, or with the
       // loads window active where the window was active when the option was
-      // chosen, so that no top the option left behind holds.
-      area.setActiveSubWindow(row.chosen == Chosen::WithTheWindowOpen ? loadsSub : sub);
+      // chosen or holds a limit of the user's, so that neither a top the
+      // option left behind nor the user's limit holds.
+      const bool otherActive = row.chosen == Chosen::WithTheWindowOpen || row.chosen == Chosen::AfterAUserLimit;
+      area.setActiveSubWindow(otherActive ? loadsSub : sub);
       Choose(options->AxisAutoRadio);
       wrong = 0;
       AtEveryReachAndDay(window, [&](const std::string& at) {

@@ -625,7 +625,9 @@ TEST_F(OptionsFormTest, RefusedBoxKeepsItsLastAcceptedValueHoweverTheWindowClose
         const char* typed = left ? "4,500" : "1,5";
         SCOPED_TRACE(std::string(b.setting ? b.setting : "period") + ", '" + typed + "'" +
                      (left ? " left" : " not left") +
-                     (way == Close::Ok ? ", OK" : way == Close::CloseBox ? ", close box" : ", Escape"));
+                     (way == Close::Ok         ? ", OK"
+                      : way == Close::CloseBox ? ", close box"
+                                               : ", Escape"));
         Fakes().settings.values.clear();
         form_.reset();
         TOptionsForm& f = Form();
@@ -667,8 +669,9 @@ TEST_F(OptionsFormTest, RefusedBoxKeepsItsLastAcceptedValueHoweverTheWindowClose
   for (const Accepted how : {Accepted::Stored, Accepted::Stepped, Accepted::Applied, Accepted::Left})
     for (const Close way : {Close::Ok, Close::CloseBox, Close::Escape}) {
       const char* const hows[] = {"stored", "stepped", "applied", "typed and left"};
-      SCOPED_TRACE(std::string(hows[static_cast<int>(how)]) +
-                   (way == Close::Ok ? ", OK" : way == Close::CloseBox ? ", close box" : ", Escape"));
+      SCOPED_TRACE(std::string(hows[static_cast<int>(how)]) + (way == Close::Ok         ? ", OK"
+                                                               : way == Close::CloseBox ? ", close box"
+                                                                                        : ", Escape"));
       Fakes().settings.values = {{"TopMargin", how == Accepted::Stored ? "17" : "16"}};
       form_.reset();
       TOptionsForm& f = Form();
@@ -1128,7 +1131,9 @@ TEST_F(OptionsAxisTest, NumbersTypedIntoTheBoxesAreReadOrRefusedNeverChanged) {
   EXPECT_FLOAT_EQ(f.leftMargin, 0.12f);
 }
 
-TEST_F(OptionsAxisTest, AutomaticAndAbsoluteActOnTheActiveWindowOnly) {
+// "Absolute maximums" fixed the tops where they stood, one reach's or one
+// day's, cutting the others' values flat.
+TEST_F(OptionsAxisTest, AbsoluteFixesNoTopAndAutomaticForgetsTheActiveWindowsLimits) {
   TOptionsForm& f = Form();
   f.AxisUserRadio->click();
   TypeAndLeave(f.AxisUserEdit, "30");
@@ -1136,8 +1141,8 @@ TEST_F(OptionsAxisTest, AutomaticAndAbsoluteActOnTheActiveWindowOnly) {
 
   f.FormShow();
   f.AxisMaxRadio->click();
-  EXPECT_EQ(f.UserAxisMaximum(flows, "Flow"), 12.5);  // fixed where it stood
-  EXPECT_EQ(f.UserAxisMaximum(flows, "Temp"), 18.0);
+  EXPECT_EQ(f.UserAxisMaximum(flows, "Flow"), 30.0);  // kept for "User defined" chosen again
+  EXPECT_EQ(f.UserAxisMaximum(flows, "Temp"), std::nullopt);
   EXPECT_EQ(f.UserAxisMaximum(other, "Flow"), std::nullopt);
   EXPECT_FALSE(f.AxisUserCombo->isEnabled());
   EXPECT_EQ(f.AxisUserCombo->count(), 0);
@@ -1163,7 +1168,9 @@ TEST_F(OptionsAxisTest, ShowingWithUserDefinedCheckedListsTheChartsAgain) {
 
 TEST_F(OptionsAxisTest, LimitsOfAClosedWindowAreGone) {
   TOptionsForm& f = Form();
-  f.AxisMaxRadio->click();
+  f.AxisUserRadio->click();
+  TypeAndLeave(f.AxisUserEdit, "30");
+  ASSERT_EQ(f.UserAxisMaximum(flows, "Flow"), 30.0);
   const QWidget* closed = flows;
   delete area.subWindowList().back();  // the window closes and frees itself
   EXPECT_EQ(f.UserAxisMaximum(closed, "Flow"), std::nullopt);
