@@ -968,14 +968,22 @@ void TOptionsForm::AxisUserRadioClick() {
   const std::vector<AxisLimitWindow::Chart> list = charts->LimitCharts();
   for (const AxisLimitWindow::Chart& chart : list)
     AxisUserCombo->addItem(window->windowTitle() + QStringLiteral(": ") + chart.title, chart.variable);
+  // The user's limits hold again: the window is drawn with them.
+  window->update();
   if (list.empty()) return;
   AxisUserCombo->setCurrentIndex(0);
-  AxisUserEdit->setText(platform::FormatFixed(list.front().maximum, 6, 1));
+  AxisUserEdit->setText(platform::FormatFixed(HeldMaximum(window, list.front()), 6, 1));
 }
 
 void TOptionsForm::AxisUserComboChange(int) {
   if (std::optional<ChosenChart> chosen = FindChosenChart())
-    AxisUserEdit->setText(platform::FormatFixed(chosen->chart.maximum, 2, 4));
+    AxisUserEdit->setText(platform::FormatFixed(HeldMaximum(chosen->window, chosen->chart), 2, 4));
+}
+
+double TOptionsForm::HeldMaximum(const QWidget* window, const AxisLimitWindow::Chart& chart) const {
+  // A window drawn under another choice shows another top than the user's
+  // limit, which holds from now on.
+  return limits_->Maximum(window, chart.variable).value_or(chart.maximum);
 }
 
 void TOptionsForm::AxisUserEditExit() {

@@ -35,6 +35,7 @@
 #include "land/soilwaterseries.h"
 #include "loads/AnnualLoads1.h"
 #include "platform/ChartView.h"
+#include "platform/NumberFormat.h"
 #include "support/ExampleWorkspace.h"
 
 namespace {
@@ -197,8 +198,13 @@ TEST_F(AbsoluteMaximumsFixture, EveryReachAndDayTakesTheLargestValueHoweverTheOp
       EXPECT_EQ(wrong, 0);
 
       if (row.chosen == Chosen::AfterAUserLimit) {
-        // "User defined" chosen again: the user's limit holds again.
-        Choose(options->AxisUserRadio);
+        // "User defined" chosen again: the user's limit holds again, and the
+        // box shows it, not the top drawn under the option.
+        options->FormShow();
+        options->AxisUserRadio->click();
+        EXPECT_EQ(options->AxisUserEdit->text(), platform::FormatFixed(userLimit, 6, 1));
+        options->OKBtnClick();
+        QCoreApplication::processEvents();
         ShowAnotherReachOrDay(window);
         EXPECT_EQ(Charts(window)[0]->Description().left.maximum, userLimit);
       }
