@@ -21,11 +21,6 @@ void UserAxisLimits::SetMaximum(QWidget* window, const QString& variable, double
   limits_.push_back({window, variable, maximum});
 }
 
-void UserAxisLimits::Forget(const QWidget* window) {
-  std::erase_if(limits_,
-                [window](const Limit& limit) { return limit.window.isNull() || limit.window.data() == window; });
-}
-
 void UserAxisLimits::ForgetClosed() {
   std::erase_if(limits_, [](const Limit& limit) { return limit.window.isNull(); });
 }

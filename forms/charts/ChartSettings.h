@@ -55,8 +55,6 @@ class UserAxisLimits {
                                        const QString& variable) const;
   // Fixes the maximum, in place of one fixed before.
   void SetMaximum(QWidget* window, const QString& variable, double maximum);
-  // Drops the maxima of `window` and of every window that is gone.
-  void Forget(const QWidget* window);
   // Drops the maxima of the windows that are gone.
   void ForgetClosed();
 

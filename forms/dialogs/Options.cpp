@@ -944,10 +944,9 @@ void TOptionsForm::ClearUserAxisControls(bool enable) {
 
 void TOptionsForm::AxisAutoRadioClick() {
   ClearUserAxisControls(false);
-  if (QWidget* window = ActiveChildWindow()) {
-    limits_->Forget(window);
-    window->update();
-  }
+  // The user's limits hold only under "User defined": they are kept for that
+  // choice made again, whichever window is active now.
+  if (QWidget* window = ActiveChildWindow()) window->update();
   ApplyBtn->setEnabled(true);
 }
 

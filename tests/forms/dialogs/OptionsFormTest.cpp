@@ -1132,8 +1132,9 @@ TEST_F(OptionsAxisTest, NumbersTypedIntoTheBoxesAreReadOrRefusedNeverChanged) {
 }
 
 // "Absolute maximums" fixed the tops where they stood, one reach's or one
-// day's, cutting the others' values flat.
-TEST_F(OptionsAxisTest, AbsoluteFixesNoTopAndAutomaticForgetsTheActiveWindowsLimits) {
+// day's, cutting the others' values flat; "Automatic scaling" dropped the
+// user's limits of the window active then, and only of that one.
+TEST_F(OptionsAxisTest, AbsoluteAndAutomaticFixNoTopAndKeepTheUsersLimits) {
   TOptionsForm& f = Form();
   f.AxisUserRadio->click();
   TypeAndLeave(f.AxisUserEdit, "30");
@@ -1150,10 +1151,14 @@ TEST_F(OptionsAxisTest, AbsoluteFixesNoTopAndAutomaticForgetsTheActiveWindowsLim
 
   f.FormShow();
   f.AxisAutoRadio->click();
-  EXPECT_EQ(f.UserAxisMaximum(flows, "Flow"), std::nullopt);
+  EXPECT_EQ(f.UserAxisMaximum(flows, "Flow"), 30.0);  // kept, though its window is active
   EXPECT_EQ(f.UserAxisMaximum(flows, "Temp"), std::nullopt);
   EXPECT_TRUE(f.ApplyBtn->isEnabled());
   EXPECT_FALSE(f.changed);
+
+  f.FormShow();
+  f.AxisUserRadio->click();
+  EXPECT_EQ(f.AxisUserEdit->text(), "30.0");
 }
 
 TEST_F(OptionsAxisTest, ShowingWithUserDefinedCheckedListsTheChartsAgain) {
