@@ -5,12 +5,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStringDecoder>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "TextFile.h"
 
@@ -83,6 +88,15 @@ QByteArray BytesOf(const QString& name) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The file's bytes; none when there is no file or it cannot be read.
+std::optional<QByteArray> Contents(const QString& name) {
+  QFile file(name);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) return std::nullopt;
+  return bytes;
+}
+
 // A file edited by hand may begin with a UTF-8 byte-order mark or end with a
 // Ctrl-Z, which QSettings takes for damage.
 QByteArray WithoutEditorMarks(QByteArray text) {
@@ -91,14 +105,31 @@ QByteArray WithoutEditorMarks(QByteArray text) {
   return text;
 }
 
-// A private file holding the text, for QSettings to read.
-std::unique_ptr<QTemporaryFile> CopyOf(const QByteArray& text) {
-  auto copy = std::make_unique<QTemporaryFile>();
-  if (copy->open()) {
-    copy->write(text);
-    copy->close();
-  }
-  return copy;
+// A private copy of a text that could not be made whole (a full temporary
+// folder): what QSettings would read from it is not the text.
+struct NoCopy {
+  QString why;
+};
+
+// The settings a text holds, as QSettings reads them from a private file of
+// their own: never from a file of the user's, whose reading QSettings keeps
+// by name and may give again after the file was replaced.
+struct ParsedText {
+  std::unique_ptr<QTemporaryFile> file;
+  std::unique_ptr<QSettings> settings;  // after file: gone before it
+};
+
+ParsedText Parse(const QByteArray& text) {
+  ParsedText parsed{std::make_unique<QTemporaryFile>(), nullptr};
+  QTemporaryFile& copy = *parsed.file;
+  if (!copy.open() || copy.write(text) != text.size() || !copy.flush())
+    throw NoCopy{QStringLiteral("no copy of the settings can be made in the temporary folder (%1)")
+                     .arg(copy.errorString())};
+  copy.close();
+  if (BytesOf(copy.fileName()) != text)
+    throw NoCopy{QStringLiteral("no copy of the settings can be made whole in the temporary folder")};
+  parsed.settings = std::make_unique<QSettings>(copy.fileName(), kFormat);
+  return parsed;
 }
 
 // Whether the text holds settings QSettings reads whole. It reads bytes that
@@ -108,11 +139,27 @@ bool Readable(const QByteArray& text) {
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   const QString decoded = utf8(text);  // decodes when made a QString
   if (utf8.hasError()) return false;
-  const std::unique_ptr<QTemporaryFile> copy = CopyOf(text);
+  const ParsedText parsed = Parse(text);
   // Sections are parsed at once, their lines only when first read.
-  const QSettings settings(copy->fileName(), kFormat);
-  (void)settings.allKeys();
-  return settings.status() == QSettings::NoError;
+  (void)parsed.settings->allKeys();
+  return parsed.settings->status() == QSettings::NoError;
+}
+
+// Whether two values are the same setting: QSettings reads back as text
+// what it wrote from a number.
+bool SameValue(const QVariant& a, const QVariant& b) {
+  if (a == b) return true;
+  const bool lists = a.typeId() == QMetaType::QStringList || b.typeId() == QMetaType::QStringList;
+  return lists ? a.toStringList() == b.toStringList() : a.toString() == b.toString();
+}
+
+// Whether the text gives back every setting as `meant` holds it, and no other.
+bool HoldsAll(const QByteArray& text, const QSettings& meant) {
+  const ParsedText parsed = Parse(text);
+  const QStringList keys = meant.allKeys();
+  if (parsed.settings->allKeys() != keys) return false;
+  return std::all_of(keys.cbegin(), keys.cend(),
+                     [&](const QString& key) { return SameValue(parsed.settings->value(key), meant.value(key)); });
 }
 
 // Whether a value read from a damaged file is as the program wrote it: a
@@ -126,21 +173,22 @@ bool ReadableValue(const QVariant& value) {
   });
 }
 
-// Sets in `into` the settings the program stores that the file gives with
-// values as the program wrote them: what a damaged file still gives.
-void CarryOver(const QString& from, const QStringList& settingNames, QSettings& into) {
-  if (from.isEmpty()) return;
-  const QSettings old(from, kFormat);
-  for (const QString& key : old.allKeys())
-    if (settingNames.contains(key) && ReadableValue(old.value(key))) into.setValue(key, old.value(key));
-}
+// Why a system call failed, in the system's words.
+QString SystemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
-// Writes the text in place of the file, atomically; QSaveFile keeps the
-// file's mode. Why it could not, or empty.
-QString Rewrite(const QString& name, const QByteArray& text) {
-  QSaveFile file(name);
-  if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit()) return QString();
-  return file.errorString();
+// Writes the text over the file itself, in a folder where no file may be
+// made beside it; its earlier text is put back when that fails.
+bool WriteInPlace(const QString& name, const QByteArray& text, QString* why) {
+  const QByteArray earlier = BytesOf(name);
+  const auto write = [&name](const QByteArray& bytes) {
+    QFile file(name);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) &&
+           file.write(bytes) == bytes.size() && file.flush() && ::fsync(file.handle()) == 0;
+  };
+  if (write(text)) return true;
+  *why = QStringLiteral("its text cannot be written (%1)").arg(SystemError());
+  write(earlier);
+  return false;
 }
 
 // The first of name, name.2, name.3, ... that is no file yet.
@@ -158,7 +206,7 @@ QString DigestOf(const QByteArray& text) {
 // when it records none (a file of an earlier build) or cannot be read.
 QString RecordedText(const QString& own) {
   if (!Unreadable(own).isEmpty()) return QString();
-  return QSettings(own, kFormat).value(kLastReleaseText).toString();
+  return Parse(WithoutEditorMarks(BytesOf(own))).settings->value(kLastReleaseText).toString();
 }
 
 // How the last release's file was found newer than the program's: by its
@@ -222,35 +270,23 @@ QString NotReplaceable(const QString& name) {
   return ReadOnly(name) ? QStringLiteral("it is read-only") : QString();
 }
 
-// Copies the program's file with its mode beside it, under ".older" added
-// to its name, as `kept`. Why it could not, or empty.
-QString KeepEarlier(const QString& own, QString* kept) {
-  *kept = FreeName(own + QStringLiteral(".older"));
-  QFile file(own);
-  return file.copy(*kept) ? QString()
-                          : QStringLiteral("its settings cannot be kept as '%1' (%2)").arg(*kept, file.errorString());
-}
-
-// Puts the text of the last release's file in the program's file, whose
-// own text is first kept beside it, as `kept`. Why it was left as it is, or
-// empty.
-QString TakeOver(const QString& earlier, const QByteArray& text, const QString& own, QString* kept) {
-  if (!NotARegularFile(own).isEmpty()) {  // none yet
-    QFile from(earlier);
-    return from.copy(own) ? QString() : QStringLiteral("it cannot be made (%1)").arg(from.errorString());
-  }
-  if (QString why = NotReplaceable(own); !why.isEmpty()) return why;
-  if (QString why = KeepEarlier(own, kept); !why.isEmpty()) return why;
-  if (const QString why = Rewrite(own, text); !why.isEmpty()) {
-    QFile::remove(*kept);
-    return QStringLiteral("it cannot be replaced (%1)").arg(why);
-  }
-  return QString();
+// Settings that could not be stored: the file named and why.
+QString NotStored(const QString& name, const QString& why) {
+  return QStringLiteral("The settings could not be stored in '%1': %2.").arg(name, why);
 }
 
 }  // namespace
 
-QtSettingsStore::QtSettingsStore(const QString& versionString, const QStringList& settingNames) {
+QtSettingsStore::QtSettingsStore(const QString& versionString, const QStringList& settingNames, FileWriter writer)
+    : writer_(writer ? std::move(writer) : FileWriter(&QtSettingsStore::ReplaceFile)) {
+  try {
+    StartFrom(versionString, settingNames);
+  } catch (const NoCopy& failure) {
+    StartFromDefaults(LinkedFile(FileOfVersion(QSettings::NativeFormat, versionString)), failure.why);
+  }
+}
+
+void QtSettingsStore::StartFrom(const QString& versionString, const QStringList& settingNames) {
   const QString own = LinkedFile(FileOfVersion(QSettings::NativeFormat, versionString));
   const QString earlier = LinkedFile(FileOfVersion(QSettings::IniFormat, versionString));
   const bool ownIsFile = NotARegularFile(own).isEmpty();
@@ -352,17 +388,20 @@ void QtSettingsStore::TakeReadablePart(const QString& earlier, const QByteArray&
   // A damaged file of the program's is kept as damaged when it is opened.
   if (ownThere && left.isEmpty() && Readable(WithoutEditorMarks(BytesOf(own)))) left = KeepEarlier(own, &kept);
   Open(own, settingNames, left.isEmpty() ? QString() : Unwritable(own, left));
-  CarryOver(earlier, settingNames, *settings_);
+  CarryOver(earlier, settingNames);
   readFailure_ = AndThen(LeftUnreadable(earlier, QString(), Others(ownThere ? own : QString())), readFailure_);
   if (!left.isEmpty()) {
     fileChoice_ = ReadNotStored(newer, own, left);
     return;
   }
-  settings_->sync();
+  SayIfNotStored(Store());
   Record(DigestOf(earlierText));
   // The program's file counts as changed last from now on, even when the
   // last release's gave nothing: else its box would come at every start.
-  if (!ChangedAfter(own, earlier)) Rewrite(own, BytesOf(own));
+  if (!ChangedAfter(own, earlier)) {
+    const std::optional<QByteArray> now = Contents(own);
+    if (now) SayIfNotStored(Put(own, *now, now));
+  }
   if (!ownThere) {
     fileChoice_ = QStringLiteral(
                       "The settings read from the last release's '%1', which is not readable whole, are "
@@ -378,21 +417,59 @@ void QtSettingsStore::TakeReadablePart(const QString& earlier, const QByteArray&
                                 : QStringLiteral("; the earlier settings of '%1' are kept as '%2'.").arg(own, kept));
 }
 
-QtSettingsStore::QtSettingsStore(const File& file, const QStringList& settingNames) {
-  Open(file.name, settingNames, QString());
+QString QtSettingsStore::KeepEarlier(const QString& own, QString* kept) {
+  *kept = FreeName(own + QStringLiteral(".older"));
+  const std::optional<QByteArray> text = Contents(own);
+  if (!text) return QStringLiteral("its settings cannot be read to be kept as '%1'").arg(*kept);
+  if (const QString why = Put(*kept, *text, std::nullopt); !why.isEmpty())
+    return QStringLiteral("its settings cannot be kept as '%1' (%2)").arg(*kept, why);
+  QFile::setPermissions(*kept, QFile::permissions(own));
+  return QString();
+}
+
+QString QtSettingsStore::TakeOver(const QString& earlier, const QByteArray& text, const QString& own, QString* kept) {
+  if (!NotARegularFile(own).isEmpty()) {  // none yet
+    QFile from(earlier);
+    if (!from.copy(own)) return QStringLiteral("it cannot be made (%1)").arg(from.errorString());
+    if (Contents(own) == text) return QString();
+    QFile::remove(own);
+    const QString why = QStringLiteral("it cannot be made whole");
+    SayIfNotStored(NotStored(own, why));
+    return why;
+  }
+  if (QString why = NotReplaceable(own); !why.isEmpty()) return why;
+  if (QString why = KeepEarlier(own, kept); !why.isEmpty()) {
+    SayIfNotStored(NotStored(own, why));
+    return why;
+  }
+  if (const QString why = Put(own, text, Contents(own)); !why.isEmpty()) {
+    QFile::remove(*kept);
+    SayIfNotStored(NotStored(own, why));
+    return QStringLiteral("it cannot be replaced (%1)").arg(why);
+  }
+  return QString();
+}
+
+QtSettingsStore::QtSettingsStore(const File& file, const QStringList& settingNames, FileWriter writer)
+    : writer_(writer ? std::move(writer) : FileWriter(&QtSettingsStore::ReplaceFile)) {
+  try {
+    Open(file.name, settingNames, QString());
+  } catch (const NoCopy& failure) {
+    StartFromDefaults(LinkedFile(file.name), failure.why);
+  }
 }
 
 bool QtSettingsStore::Open(const QString& file, const QStringList& settingNames, const QString& unwritten,
                            const QString& older) {
   const QString name = LinkedFile(file);
   if (!Present(name)) {
-    settings_ = std::make_unique<QSettings>(name, kFormat);
+    Load(QByteArray(), name, std::nullopt);
     return false;
   }
   if (const QString why = Unreadable(name); !why.isEmpty()) {
     readFailure_ = CannotBeRead(name, why, Others(older));
     Detach(QByteArray(), QString());
-    CarryOver(older, settingNames, *settings_);
+    CarryOver(older, settingNames);
     return !older.isEmpty();
   }
   const bool readOnly = !unwritten.isEmpty() || ReadOnly(name);
@@ -400,12 +477,12 @@ bool QtSettingsStore::Open(const QString& file, const QStringList& settingNames,
   const QByteArray bytes = BytesOf(name);
   const QByteArray text = WithoutEditorMarks(bytes);
   if (Readable(text)) {
-    // The file is put back without the marks when it may be written.
-    if (readOnly || (text.size() != bytes.size() && !Rewrite(name, text).isEmpty())) {
+    // An editor's marks are read past: the file is written without them
+    // only when a setting is stored, never just for them.
+    if (readOnly)
       Detach(text, unwritable);
-      return false;
-    }
-    settings_ = std::make_unique<QSettings>(name, kFormat);
+    else
+      Load(text, name, bytes);
     return false;
   }
 
@@ -414,17 +491,21 @@ bool QtSettingsStore::Open(const QString& file, const QStringList& settingNames,
     readFailure_ =
         LeftUnreadable(name, ReadOnly(name) ? QStringLiteral(", and it is read-only") : QString(), Others(older));
     Detach(QByteArray(), unwritable);
-    CarryOver(older, settingNames, *settings_);
-    CarryOver(name, settingNames, *settings_);
+    CarryOver(older, settingNames);
+    CarryOver(name, settingNames);
     return !older.isEmpty();
   }
   const QString kept = FreeName(name + QStringLiteral(".damaged"));
   QFile damaged(name);
   if (!damaged.rename(kept)) {
-    readFailure_ = QStringLiteral("The settings file '%1' is not readable whole, and it cannot be kept as '%2' (%3).")
-                       .arg(name, kept, damaged.errorString());
-    settings_ = std::make_unique<QSettings>(name, kFormat);
-    return false;
+    // Written over, the damaged text would be gone: what it gives is read,
+    // and nothing is stored there.
+    const QString why = QStringLiteral("it cannot be kept as '%1' (%2)").arg(kept, damaged.errorString());
+    readFailure_ = QStringLiteral("The settings file '%1' is not readable whole, and %2.").arg(name, why);
+    Detach(QByteArray(), Unwritable(name, why));
+    CarryOver(older, settingNames);
+    CarryOver(name, settingNames);
+    return !older.isEmpty();
   }
   readFailure_ =
       QStringLiteral(
@@ -433,62 +514,186 @@ bool QtSettingsStore::Open(const QString& file, const QStringList& settingNames,
           .arg(name, kept, Others(older));
   // The fresh file takes the mode of the one it replaces.
   QFile fresh(name);
+  std::optional<QByteArray> freshText;
   if (fresh.open(QIODevice::WriteOnly)) {
     fresh.close();
     fresh.setPermissions(QFile::permissions(kept));
+    freshText = QByteArray();
   }
-  settings_ = std::make_unique<QSettings>(name, kFormat);
-  CarryOver(older, settingNames, *settings_);
-  CarryOver(kept, settingNames, *settings_);
+  Load(QByteArray(), name, freshText);
+  CarryOver(older, settingNames);
+  CarryOver(kept, settingNames);
+  // Stored at once: the fresh file is empty until then.
+  SayIfNotStored(Store());
   return !older.isEmpty();
 }
 
 QtSettingsStore::~QtSettingsStore() = default;
 
 void QtSettingsStore::Record(const QString& digest) {
-  if (copy_ || settings_->value(kLastReleaseText).toString() == digest) return;
-  settings_->setValue(kLastReleaseText, digest);
-  settings_->sync();
+  if (file_.isEmpty() || Read(kLastReleaseText).toString() == digest) return;
+  values_.insert(kLastReleaseText, digest);
+  SayIfNotStored(Store());
 }
 
 void QtSettingsStore::StartFromDefaults(const QString& name, const QString& why) {
   readFailure_ = CannotBeRead(name, why, Others(QString()));
-  Detach(QByteArray(), QString());
+  file_.clear();
+  stored_.reset();
+  values_.clear();
+  text_.clear();
+  settings_.reset();
+  copy_.reset();
+  unwritten_.clear();
+}
+
+void QtSettingsStore::Load(const QByteArray& text, const QString& file, const std::optional<QByteArray>& stored) {
+  settings_.reset();
+  copy_.reset();
+  if (!text.isEmpty()) {
+    ParsedText parsed = Parse(text);
+    copy_ = std::move(parsed.file);
+    settings_ = std::move(parsed.settings);
+  }
+  text_ = text;
+  values_.clear();
+  file_ = file;
+  stored_ = stored;
+  unwritten_.clear();
 }
 
 void QtSettingsStore::Detach(const QByteArray& text, const QString& unwritten) {
-  copy_ = CopyOf(text);
-  settings_ = std::make_unique<QSettings>(copy_->fileName(), kFormat);
+  Load(text, QString(), std::nullopt);
   unwritten_ = unwritten;
 }
 
-bool QtSettingsStore::Exists(const QString& name) const { return settings_->contains(name); }
+void QtSettingsStore::CarryOver(const QString& from, const QStringList& settingNames) {
+  if (from.isEmpty()) return;
+  const ParsedText old = Parse(BytesOf(from));
+  for (const QString& key : old.settings->allKeys())
+    if (settingNames.contains(key) && ReadableValue(old.settings->value(key)))
+      values_.insert(key, old.settings->value(key));
+}
 
-QVariant QtSettingsStore::Read(const QString& name) const { return settings_->value(name); }
+QString QtSettingsStore::Store() {
+  if (values_.isEmpty() || file_.isEmpty()) return QString();
+  try {
+    const std::optional<QByteArray> now = Contents(file_);
+    // Another program's change since the file was read is kept, as
+    // QSettings keeps it.
+    QByteArray base = text_;
+    if (now && now != stored_ && Readable(WithoutEditorMarks(*now))) base = WithoutEditorMarks(*now);
+    const ParsedText meant = Parse(base);
+    for (auto value = values_.cbegin(); value != values_.cend(); ++value)
+      meant.settings->setValue(value.key(), value.value());
+    meant.settings->sync();
+    const QByteArray text = BytesOf(meant.file->fileName());
+    if (meant.settings->status() != QSettings::NoError || !HoldsAll(text, *meant.settings))
+      return NotStored(file_, QStringLiteral("their text cannot be made whole in the temporary folder"));
+    // A text the file holds already is not written again, marks and all.
+    const std::optional<QByteArray> stored = !now || WithoutEditorMarks(*now) != text ? text : now;
+    if (stored != now)
+      if (const QString why = Put(file_, text, now); !why.isEmpty()) return NotStored(file_, why);
+    Load(text, QString(file_), stored);
+  } catch (const NoCopy& failure) {
+    return NotStored(file_, failure.why);
+  }
+  return QString();
+}
+
+QString QtSettingsStore::Put(const QString& name, const QByteArray& text, const std::optional<QByteArray>& earlier) {
+  // The earlier text goes back with its date, which decides which file is
+  // read at the next start.
+  struct stat before {};
+  const bool dated = ::stat(QFile::encodeName(name).constData(), &before) == 0;
+  QString why;
+  if (!writer_(name, text, &why)) return why.isEmpty() ? QStringLiteral("it cannot be written") : why;
+  const std::optional<QByteArray> back = Contents(name);
+  if (back == text) return QString();
+  // The writer said it wrote what the file does not hold.
+  QString fault = !back                         ? QStringLiteral("the file written cannot be read back")
+                  : back->size() < text.size() ? QStringLiteral("the file read back holds %1 of the %2 bytes written")
+                                                     .arg(back->size())
+                                                     .arg(text.size())
+                                               : QStringLiteral("the file read back is not the text written");
+  if (!earlier) {
+    QFile::remove(name);
+    return fault;
+  }
+  QString again;
+  if (writer_(name, *earlier, &again) && Contents(name) == earlier) {
+    if (dated) {
+      const timespec times[2] = {before.st_atim, before.st_mtim};
+      ::utimensat(AT_FDCWD, QFile::encodeName(name).constData(), times, 0);
+    }
+    return fault + QStringLiteral("; its earlier text is put back");
+  }
+  return fault + QStringLiteral("; its earlier text cannot be put back (%1)")
+                     .arg(again.isEmpty() ? QStringLiteral("the file read back is not that text") : again);
+}
+
+void QtSettingsStore::SayIfNotStored(const QString& why) {
+  if (!why.isEmpty()) readFailure_ = readFailure_.isEmpty() ? why : AndThen(readFailure_, why);
+}
+
+bool QtSettingsStore::ReplaceFile(const QString& name, const QByteArray& text, QString* why) {
+  const QFileInfo info(name);
+  struct stat st {};
+  const bool there = ::stat(QFile::encodeName(name).constData(), &st) == 0;
+  mode_t mode = st.st_mode & 07777;
+  if (!there) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  // The folder is made for a first file, as QSettings makes it.
+  if (!there) QDir().mkpath(info.absolutePath());
+  QTemporaryFile fresh(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+  if (!fresh.open()) {
+    // A folder the user may not write in, holding a file they may.
+    if (there && info.isWritable()) return WriteInPlace(name, text, why);
+    *why = QStringLiteral("a new file cannot be made beside it (%1)").arg(fresh.errorString());
+    return false;
+  }
+  if (::fchmod(fresh.handle(), mode) != 0 || fresh.write(text) != text.size() || !fresh.flush() ||
+      ::fsync(fresh.handle()) != 0) {
+    *why = QStringLiteral("its text cannot be written (%1)")
+               .arg(fresh.error() != QFileDevice::NoError ? fresh.errorString() : SystemError());
+    return false;
+  }
+  fresh.close();
+  if (::rename(QFile::encodeName(fresh.fileName()).constData(), QFile::encodeName(name).constData()) != 0) {
+    *why = QStringLiteral("the new file cannot be put in its place (%1)").arg(SystemError());
+    return false;
+  }
+  fresh.setAutoRemove(false);
+  return true;
+}
+
+bool QtSettingsStore::Exists(const QString& name) const {
+  return values_.contains(name) || (settings_ && settings_->contains(name));
+}
+
+QVariant QtSettingsStore::Read(const QString& name) const {
+  if (values_.contains(name)) return values_.value(name);
+  return settings_ ? settings_->value(name) : QVariant();
+}
 
 void QtSettingsStore::Write(const QString& name, const QVariant& value) {
-  settings_->setValue(name, value);
+  values_.insert(name, value);
   written_ = true;
 }
 
 bool QtSettingsStore::Sync(QString* error) {
-  if (copy_) {
+  if (file_.isEmpty()) {
     if (!written_ || unwritten_.isEmpty()) return true;
     if (error) *error = unwritten_;
     return false;
   }
-  settings_->sync();
-  switch (settings_->status()) {
-    case QSettings::NoError:
-      return true;
-    case QSettings::AccessError:
-      if (error) *error = QStringLiteral("The settings file '%1' cannot be written.").arg(settings_->fileName());
-      return false;
-    case QSettings::FormatError:
-      if (error) *error = QStringLiteral("The settings file '%1' is not readable whole.").arg(settings_->fileName());
-      return false;
-  }
-  return true;
+  const QString why = Store();
+  if (why.isEmpty()) return true;
+  if (error) *error = why;
+  return false;
 }
 
 QString QtSettingsStore::TakeReadFailure() { return std::exchange(readFailure_, QString()); }

@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QSettings;
 class QTemporaryFile;
@@ -36,6 +38,14 @@ class QtSettingsStore : public SettingsStore {
   struct File {
     QString name;
   };
+  // Puts the text in the file's place: true when it did, else false with the
+  // reason, the file being then as it was. The store reads back what a
+  // writer says it wrote: on a full disk a library may report success and
+  // leave a file cut short.
+  using FileWriter = std::function<bool(const QString& name, const QByteArray& text, QString* why)>;
+  // The writer the store uses unless given another: the text goes into a new
+  // file beside the named one, which then takes its place with its mode.
+  static bool ReplaceFile(const QString& name, const QByteArray& text, QString* why);
   // The program's own file: the one QSettings keeps in its native format for
   // the organisation "OSKO-C" and the version text, on Linux
   // "<config>/OSKO-C/<version>.conf", which every build but one wrote. That
@@ -56,20 +66,24 @@ class QtSettingsStore : public SettingsStore {
   //    nothing is stored.
   // When the program's file is read but is damaged or the user may not read
   // it, the settings it cannot give are read from the ".ini".
-  QtSettingsStore(const QString& versionString, const QStringList& settingNames);
+  // Every write of a file is read back; where the file does not hold the text
+  // meant, its earlier text is put back and the failure is said: at start in
+  // the read failure, at a sync in its error.
+  QtSettingsStore(const QString& versionString, const QStringList& settingNames, FileWriter writer = {});
   // A store in the given file; a link is followed to the file it names, which
   // is read and written in its place, keeping its mode. `settingNames` are
   // the settings the program stores.
   //  - A file that cannot be read is moved aside, to its name with ".damaged"
   //    added, before anything is written over it; the named settings that
-  //    could be read from it, with readable values, are kept and written
-  //    afresh at the next sync.
+  //    could be read from it, with readable values, are written afresh at
+  //    once.
   //  - A read-only file (no write permission at all) is never replaced: it is
   //    read, and a sync after a write says it cannot be written.
   //  - A path that is no regular file (a pipe, a folder), or a file the user
   //    may not read, is not read: the settings start from their defaults and
-  //    nothing is written there.
-  QtSettingsStore(const File& file, const QStringList& settingNames);
+  //    nothing is written there. So too when no private copy of the text
+  //    can be made for QSettings to read (a full temporary folder).
+  QtSettingsStore(const File& file, const QStringList& settingNames, FileWriter writer = {});
   ~QtSettingsStore() override;
   bool Exists(const QString& name) const override;
   QVariant Read(const QString& name) const override;
@@ -79,6 +93,8 @@ class QtSettingsStore : public SettingsStore {
   QString TakeFileChoice() override;
 
  private:
+  // Chooses and reads the file as the constructor on a version says.
+  void StartFrom(const QString& versionString, const QStringList& settingNames);
   // Reads the file as the constructor on a file says. With `unwritten`
   // given, the file is never written: a sync after a write fails with it.
   // The settings a damaged or unreadable file cannot give are read from
@@ -91,18 +107,47 @@ class QtSettingsStore : public SettingsStore {
   // taken over the program's, and kept in its file when it may be written.
   void TakeReadablePart(const QString& earlier, const QByteArray& earlierText, const QString& newer,
                         const QString& own, const QStringList& settingNames);
+  // Copies the program's file with its mode beside it, under ".older" added
+  // to its name, as `kept`. Why it could not, or empty.
+  QString KeepEarlier(const QString& own, QString* kept);
+  // Puts the last release's text in the program's file, whose own text is
+  // first kept beside it, as `kept`. Why it was left as it is, or empty; a
+  // write that failed is said in the read failure as well.
+  QString TakeOver(const QString& earlier, const QByteArray& text, const QString& own, QString* kept);
   // Records in the program's file, when it is written, the digest of the
   // last release's text read.
   void Record(const QString& digest);
   // Names the file and why it cannot be read; nothing is stored.
   void StartFromDefaults(const QString& name, const QString& why);
-  // Works from here on on a private copy holding `text`, never on the file;
-  // a sync after a write then fails with `unwritten`, or succeeds when that
+  // Reads from here on the settings `text` holds. They are stored in `file`
+  // at a sync, over `stored`, what it held when read (null: no file).
+  void Load(const QByteArray& text, const QString& file, const std::optional<QByteArray>& stored);
+  // Works from here on on the settings `text` holds, never on a file; a
+  // sync after a write then fails with `unwritten`, or succeeds when that
   // is empty (the reason was given at start-up).
   void Detach(const QByteArray& text, const QString& unwritten);
+  // Takes the settings the program stores that the file gives with values
+  // as the program wrote them (what a damaged file still gives), to be
+  // stored with the others.
+  void CarryOver(const QString& from, const QStringList& settingNames);
+  // Stores the settings read and those set since in the file. Why they
+  // could not be, the file being then as it was, or empty.
+  QString Store();
+  // Puts the text in the file, which held `earlier` (null: no file), and
+  // reads it back. Why the text is not there, or empty.
+  QString Put(const QString& name, const QByteArray& text, const std::optional<QByteArray>& earlier);
+  // A failed store is said at start with what could not be read.
+  void SayIfNotStored(const QString& why);
 
-  std::unique_ptr<QTemporaryFile> copy_;  // before settings_, which writes it last
-  std::unique_ptr<QSettings> settings_;
+  FileWriter writer_;
+  // The settings read, in a private copy of their text for QSettings, which
+  // never writes a file of the user's.
+  std::unique_ptr<QTemporaryFile> copy_;
+  std::unique_ptr<QSettings> settings_;  // after copy_: gone before its file
+  QByteArray text_;                      // the text read or stored last
+  QVariantMap values_;                   // set or carried over since
+  QString file_;                         // where the settings are stored; empty: nowhere
+  std::optional<QByteArray> stored_;     // what the file held when read or written last
   QString readFailure_;
   QString fileChoice_;
   QString unwritten_;

@@ -15,7 +15,11 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
 #include <new>
 #include <stdexcept>
 #include <fcntl.h>
@@ -396,8 +400,9 @@ class AsAnotherUser {
     ::setfsgid(0);
   }
 
+ static constexpr uid_t kNobody = 65534;
+
  private:
-  static constexpr uid_t kNobody = 65534;
   bool on_;
 };
 
@@ -420,6 +425,19 @@ void Place(const PlacedFile& placed, const QString& path, const QString& elsewhe
   const timespec changed{::time(nullptr) - 60 * placed.age, 0};
   const timespec times[2] = {changed, changed};
   ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+// A disk with `free` bytes left, behind a writer that says it wrote a whole
+// text where the disk took only what fitted, as Qt's save-file class does:
+// a file may grow by what is free, and a shorter text frees room.
+platform::QtSettingsStore::FileWriter FullDisk(qint64 free) {
+  return [left = std::make_shared<qint64>(free)](const QString& name, const QByteArray& text, QString* why) {
+    const qint64 room = *left + QFileInfo(name).size();
+    const QByteArray taken = text.left(room);
+    if (!platform::QtSettingsStore::ReplaceFile(name, taken, why)) return false;
+    *left = room - taken.size();
+    return true;
+  };
 }
 
 // The program's file records the last release's text it read, as a digest
@@ -479,6 +497,22 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
       "now on in '%conf', whose earlier settings are kept as '%conf.older.2'.";
   const char* const kIniEmpty =
       "The last release's '%ini' is empty: the settings are read from '%conf', and '%ini' is left as it is.";
+  // What a full disk gives: the file read back holds what fitted, the
+  // program's file 24 bytes, and its earlier text is put back.
+  const auto kShortWrite = [](qint64 meant, qint64 held = 24) {
+    return QString("the file read back holds %1 of the %2 bytes written; its earlier text is put back")
+        .arg(held)
+        .arg(meant);
+  };
+  const auto kShortSave = [&](qint64 meant, qint64 held = 24) {
+    return "The settings could not be stored in '%conf': " + kShortWrite(meant, held) + ".";
+  };
+  const char* const kIniNotReplaced =
+      "The settings file changed last is the last release's '%ini': its settings are read and not stored, since "
+      "'%conf' is left as it is: it cannot be replaced (%1).";
+  const char* const kConfNotReplaced = "The settings file '%conf' cannot be written: it cannot be replaced (%1).";
+  const QString kNotKept =
+      "its settings cannot be kept as '%conf.older' (the file read back holds 0 of the 24 bytes written).";
   constexpr int kYear = 365 * 24 * 60;  // minutes
   const QStringList kTakenOnce = {"conf", "conf.older", "ini"};
   const QStringList kTakenTwice = {"conf", "conf.older", "conf.older.2", "ini"};
@@ -493,14 +527,16 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
   struct LaterStart {
     const char* what;
     PlacedFile ini{};                                  // kNone: left as it was
+    bool asAnother = false;                            // the user is not the one who may read the ".ini"
     QString leftMargin{}, rightMargin{}, topMargin{};  // as read
     QString choice{};                                  // said in the log
     QByteArray confAfter{}, olderAgain{};              // after the sync; the second ".older" (null: none)
     QStringList files{};
   };
-  const struct {
+  struct Case {
     const char* what;
     PlacedFile conf{}, ini{};
+    std::optional<qint64> diskFree{};     // for the first start and its sync; none: the disk has room
     QString leftMargin{}, rightMargin{};  // as read; null: not stored
     QString failure{};                    // said at start
     QString choice{};                     // said in the log
@@ -511,8 +547,10 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
     bool saidAgain = false;               // at the next start, the files being as they were
     bool idle = false;                    // no setting is changed
     QString choiceAgain{};                // said in the log at the next start; null: as below
+    QStringList filesAgain{};             // in the folder after the next start; empty: as files
     std::vector<LaterStart> later{};
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {.what = "nothing stored yet", .confAfter = "[General]\nTopMargin=3\n", .files = {"conf"}},
       {.what = "the file every build but one wrote",
        .conf = {kFile, conf},
@@ -877,7 +915,139 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
                   .choice = kConfChosen,
                   .confAfter = ini + "TopMargin=5\n" + RecordOf(ini),
                   .files = kTakenOnce}}},
+      // The last release's file the user may no longer read is judged by
+      // its date: older than what the user stored since, it is left alone.
+      {.what = "the last release's made unreadable to the user after it was taken over",
+       .conf = {kFile, conf, 2},
+       .ini = {kFile, ini, 1},
+       .leftMargin = "14",
+       .choice = kIniTaken,
+       .confAfter = ini + "TopMargin=3\n",
+       .older = conf,
+       .recorded = ini,
+       .files = kTakenOnce,
+       .later = {{.what = "made unreadable",
+                  .ini = {kUnreadable, ini, 1, 0},
+                  .asAnother = true,
+                  .leftMargin = "14",
+                  .topMargin = "4",
+                  .choice = kConfChosen,
+                  .confAfter = ini + "TopMargin=5\n" + RecordOf(ini),
+                  .files = kTakenOnce},
+                 {.what = "the start after",
+                  .asAnother = true,
+                  .leftMargin = "14",
+                  .topMargin = "5",
+                  .choice = kConfChosen,
+                  .confAfter = ini + "TopMargin=5\n" + RecordOf(ini),
+                  .files = kTakenOnce}}},
+      // A full disk: the writer says it wrote a text the disk took only part
+      // of. The file keeps its earlier text, and the failure is said.
+      {.what = "a save on a full disk",
+       .conf = {kFile, conf},
+       .diskFree = 0,
+       .leftMargin = "12",
+       .unwritten = kShortSave(36),
+       .confAfter = conf,
+       .files = {"conf"}},
+      {.what = "a start on a full disk, the program's file marked by an editor",
+       .conf = {kFile, "\xEF\xBB\xBF" + conf},
+       .diskFree = 0,
+       .leftMargin = "12",
+       .unwritten = kShortSave(36, 27),
+       .confAfter = "\xEF\xBB\xBF" + conf,
+       .files = {"conf"}},
+      {.what = "a start recording the last release's text on a full disk",
+       .conf = {kFile, conf, 1},
+       .ini = {kFile, ini, 2},
+       .diskFree = 0,
+       .leftMargin = "12",
+       .failure = kShortSave(QByteArray(conf + RecordOf(ini)).size()),
+       .choice = kConfChosen,
+       .unwritten = kShortSave(QByteArray(conf + "TopMargin=3\n" + RecordOf(ini)).size()),
+       .confAfter = conf,
+       .files = {"conf", "ini"}},
+      {.what = "a takeover on a full disk, the earlier settings kept beside",
+       .conf = {kFile, conf, 2},
+       .ini = {kFile, iniWithRight, 1},
+       .diskFree = conf.size(),
+       .leftMargin = "14",
+       .rightMargin = "14",
+       .failure = kShortSave(iniWithRight.size()),
+       .choice = QString(kIniNotReplaced).arg(kShortWrite(iniWithRight.size())),
+       .unwritten = QString(kConfNotReplaced).arg(kShortWrite(iniWithRight.size())),
+       .confAfter = conf,
+       .files = {"conf", "ini"},
+       .choiceAgain = kIniTaken,
+       .filesAgain = kTakenOnce},
+      {.what = "a takeover on a full disk, no room to keep the earlier settings",
+       .conf = {kFile, conf, 2},
+       .ini = {kFile, iniWithRight, 1},
+       .diskFree = 0,
+       .leftMargin = "14",
+       .rightMargin = "14",
+       .failure = "The settings could not be stored in '%conf': " + kNotKept,
+       .choice = "The settings file changed last is the last release's '%ini': its settings are read and not "
+                 "stored, since '%conf' is left as it is: " +
+                 kNotKept,
+       .unwritten = "The settings file '%conf' cannot be written: " + kNotKept,
+       .confAfter = conf,
+       .files = {"conf", "ini"},
+       .choiceAgain = kIniTaken,
+       .filesAgain = kTakenOnce},
   };
+  // An editor that empties a file may leave a mark or a line end in it.
+  const struct {
+    const char *alone, *afterTakeover;
+    QByteArray text;
+  } emptiedWithMarks[] = {
+      {"the last release's empty but for a byte-order mark",
+       "the last release's emptied after it was taken over, a byte-order mark left", "\xEF\xBB\xBF"},
+      {"the last release's empty but for a line end", "the last release's emptied after it was taken over, a line "
+                                                       "end left", "\n"},
+      {"the last release's empty but for blanks", "the last release's emptied after it was taken over, blanks left",
+       " \n\t"},
+      {"the last release's empty but for a closing Ctrl-Z",
+       "the last release's emptied after it was taken over, a closing Ctrl-Z left", "\x1A"},
+  };
+  const auto row = [&cases](std::string_view what) {
+    return *std::find_if(cases.begin(), cases.end(), [&](const Case& c) { return c.what == what; });
+  };
+  for (const auto& marks : emptiedWithMarks) {
+    Case alone = row("the last release's empty and changed last");
+    alone.what = marks.alone;
+    alone.ini.bytes = marks.text;
+    Case emptied = row("the last release's emptied after it was taken over");
+    emptied.what = marks.afterTakeover;
+    emptied.later[0].ini.bytes = marks.text;
+    cases.insert(cases.end(), {alone, emptied});
+  }
+  // A text an editor marked is taken over once, like any other.
+  const struct {
+    const char *datedAhead, *copiedAgain;
+    QByteArray text;
+  } markedTexts[] = {
+      {"the last release's led by a byte-order mark, dated a year ahead",
+       "the last release's led by a byte-order mark, copied again", "\xEF\xBB\xBF" + ini},
+      {"the last release's closed by a Ctrl-Z, dated a year ahead",
+       "the last release's closed by a Ctrl-Z, copied again", ini + "\x1A"},
+  };
+  for (const auto& marked : markedTexts) {
+    for (auto [from, what] :
+         {std::pair{"the last release's dated a year ahead: taken over once, then what is stored is read",
+                    marked.datedAhead},
+          std::pair{"the last release's copied again after the program's, with the same text", marked.copiedAgain}}) {
+      Case c = row(from);
+      c.what = what;
+      c.ini.bytes = marked.text;
+      c.recorded = marked.text;
+      for (LaterStart& later : c.later) {
+        if (later.ini.kind != kNone) later.ini.bytes = marked.text;
+        later.confAfter = ini + "TopMargin=5\n" + RecordOf(marked.text);
+      }
+      cases.push_back(c);
+    }
+  }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const ScopedConfigFolder config;
@@ -898,7 +1068,8 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
     const bool asAnother = c.conf.kind == kUnreadable || c.ini.kind == kUnreadable;
     {
       const AsAnotherUser another(asAnother);
-      platform::QtSettingsStore store(version, TOptionsForm::StoredSettingNames());
+      platform::QtSettingsStore store(version, TOptionsForm::StoredSettingNames(),
+                                      c.diskFree ? FullDisk(*c.diskFree) : nullptr);
       EXPECT_EQ(store.TakeReadFailure(), withPaths(c.failure));
       EXPECT_EQ(store.TakeFileChoice(), withPaths(c.choice));
       EXPECT_EQ(store.TakeReadFailure() + store.TakeFileChoice(), QString());  // said once
@@ -951,7 +1122,7 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
       again.Sync(nullptr);
     }
     // Nothing more is set aside or kept.
-    EXPECT_EQ(files(), c.files);
+    EXPECT_EQ(files(), c.filesAgain.isEmpty() ? c.files : c.filesAgain);
     QByteArray iniText = c.ini.bytes;
     for (const LaterStart& later : c.later) {
       SCOPED_TRACE(later.what);
@@ -959,7 +1130,14 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
         Place(later.ini, iniPath, QString());
         iniText = later.ini.bytes;
       }
+      if (later.asAnother && ::geteuid() == 0) {
+        // The other user's own settings, beside a last release's file that
+        // is not theirs.
+        for (const QString& name : {folder, confFile})
+          ASSERT_EQ(::chown(QFile::encodeName(name).constData(), AsAnotherUser::kNobody, AsAnotherUser::kNobody), 0);
+      }
       {
+        const AsAnotherUser another(later.asAnother);
         platform::QtSettingsStore store(version, TOptionsForm::StoredSettingNames());
         EXPECT_EQ(store.TakeReadFailure(), QString());
         EXPECT_EQ(store.TakeFileChoice(), withPaths(later.choice));
