@@ -1,9 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "CInputSeriesContainer.h"
@@ -69,6 +79,39 @@ class InFolder {
   const std::filesystem::path started_ = std::filesystem::current_path();
 };
 
+// Says whether a reader opened the pipe while it lives, and lets any such
+// reader go at once: opened for reading, a pipe blocks until a writer comes,
+// and a test that regressed would hang rather than fail.
+class PipeWatch {
+ public:
+  explicit PipeWatch(std::string pipe) : pipe_(std::move(pipe)), watcher_([this] { Watch(); }) {}
+  ~PipeWatch() {
+    done_ = true;
+    watcher_.join();
+  }
+  PipeWatch(const PipeWatch&) = delete;
+  PipeWatch& operator=(const PipeWatch&) = delete;
+  bool opened() const { return opened_; }
+
+ private:
+  void Watch() {
+    while (!done_) {
+      // A non-blocking write end opens only while a reader holds the pipe.
+      const int fd = ::open(pipe_.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) {
+        opened_ = true;
+        ::close(fd);  // the reader reads the end of the file
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+
+  const std::string pipe_;
+  std::atomic<bool> done_{false};
+  std::atomic<bool> opened_{false};
+  std::thread watcher_;
+};
+
 // A relative path was read from the working folder: a .sts beside its data,
 // opened from elsewhere, failed, or read another file of the same name. It
 // is read from the .sts file's folder; only where that holds nothing of the
@@ -76,55 +119,109 @@ class InFolder {
 // .sts read beside another file of its name than the working folder's the
 // earlier build read loaded that other file without a word: where both
 // folders hold one and their bytes differ, the .sts is refused at the line,
-// naming both.
+// naming both whole. Files longer than a compared chunk are compared to
+// their ends; a pipe or a folder of the name is refused for what it is,
+// and a pipe is never opened.
 TEST(SpatialSeriesFileTest, ARelativeNameIsReadBesideTheSpatialFileAndRefusedWhereTheWorkingFolderHoldsAnother) {
   const CParSet set = TwoDaySet();
   // Of one length, so that only the bytes tell them apart.
   const std::string besideBytes = kOneBlock;                                 // series B
   const std::string workingBytes = "2\n1\nW\n1 2 3 4 5\n1 2 3 4 5\n";        // series W
+  // Longer than the chunks the two are compared in (the example's driving
+  // data are 99 KB), and another copy whose last line alone differs.
+  std::string longWorkingBytes = "10000\n1\nW\n";
+  for (int day = 0; day < 10000; ++day) longWorkingBytes += "1 2 3 4 5\n";
+  std::string longBesideBytes = longWorkingBytes;
+  longBesideBytes[longBesideBytes.size() - 2] = '6';
+  // Folders this deep give paths longer than a quoted text is let run.
+  const std::string deep = "osko-projects/allt-a-mharcaidh-and-its-burns/calibration-runs-of-2024/the-second-run";
   enum Beside { kNone, kSameBytes, kOtherBytes, kFolder };
+  enum Working { kNothing, kFile, kPipe, kWorkingFolder };  // what the working folder holds of the name
+  enum Files { kShort, kLong, kDeep };  // kLong: past one chunk; kDeep: both folders nested past the cut
   const struct {
     const char* named;
     Beside beside;     // what the .sts file's folder holds of the name
-    bool working;      // the working folder holds a file of the name
+    Working working;
     const char* read;  // the file read, below the .sts file's parent folder ("/": the working folder's)
     const char* refusal = "";  // the Read's refusal after "<sts>, line 3: "; "<beside>" and "<working>" the paths
+    Files files = kShort;
   } cases[] = {
-      {"a.dat", kNone, false, "sts/a.dat"},  // refused by the load, naming where it looked
-      {"a.dat", kNone, true, "/"},
-      {"a.dat", kSameBytes, false, "sts/a.dat"},
-      {"a.dat", kSameBytes, true, "sts/a.dat"},
-      {"a.dat", kOtherBytes, false, "sts/a.dat"},
-      {"a.dat", kOtherBytes, true, "",
+      {"a.dat", kNone, kNothing, "sts/a.dat"},  // refused by the load, naming where it looked
+      {"a.dat", kNone, kFile, "/"},
+      {"a.dat", kSameBytes, kNothing, "sts/a.dat"},
+      {"a.dat", kSameBytes, kFile, "sts/a.dat"},
+      {"a.dat", kOtherBytes, kNothing, "sts/a.dat"},
+      {"a.dat", kOtherBytes, kFile, "",
        "the driving-data file name \"a.dat\" names two files, <beside> beside this file and <working> in the working "
        "folder, and the two differ: write the full path of the one to be read"},
-      {"a.dat", kFolder, true, "",
+      {"a.dat", kFolder, kFile, "",
        "the driving-data file name \"a.dat\" names two files, <beside> beside this file and <working> in the working "
        "folder, and <beside> cannot be compared with the other (the path is a folder, not a file): write the full "
        "path of the one to be read"},
-      {"data/../data/a.dat", kOtherBytes, false, "sts/data/a.dat"},
-      {"../a.dat", kOtherBytes, false, "a.dat"},
+      // The working folder's is compared without being opened: a pipe would
+      // block the load until something wrote to it.
+      {"a.dat", kOtherBytes, kPipe, "",
+       "the driving-data file name \"a.dat\" names two files, <beside> beside this file and <working> in the working "
+       "folder, and <working> cannot be compared with the other (the path is a pipe, not a file): write the full "
+       "path of the one to be read"},
+      {"a.dat", kOtherBytes, kWorkingFolder, "",
+       "the driving-data file name \"a.dat\" names two files, <beside> beside this file and <working> in the working "
+       "folder, and <working> cannot be compared with the other (the path is a folder, not a file): write the full "
+       "path of the one to be read"},
+      {"a.dat", kSameBytes, kFile, "sts/a.dat", "", kLong},
+      {"a.dat", kOtherBytes, kFile, "",
+       "the driving-data file name \"a.dat\" names two files, <beside> beside this file and <working> in the working "
+       "folder, and the two differ: write the full path of the one to be read",
+       kLong},
+      // A path cut short may lose the part that tells the two apart.
+      {"a.dat", kOtherBytes, kFile, "",
+       "the driving-data file name \"a.dat\" names two files, <beside> beside this file and <working> in the working "
+       "folder, and the two differ: write the full path of the one to be read",
+       kDeep},
+      {"data/../data/a.dat", kOtherBytes, kNothing, "sts/data/a.dat"},
+      {"../a.dat", kOtherBytes, kNothing, "a.dat"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.named) + " beside: " + std::to_string(c.beside) +
-                 (c.working ? ", in the working folder" : ""));
+                 ", working: " + std::to_string(c.working) + ", files: " + std::to_string(c.files));
     test::TempDir dir;
     test::TempDir working;
-    std::filesystem::create_directories(dir.root() / "sts" / "data");
-    const std::string beside = (dir.root() / "sts" / c.named).lexically_normal().string();
-    if (c.beside == kSameBytes) dir.Write(std::filesystem::path(beside).lexically_relative(dir.root()).string(), workingBytes);
-    if (c.beside == kOtherBytes) dir.Write(std::filesystem::path(beside).lexically_relative(dir.root()).string(), besideBytes);
+    const std::string stsFolder = c.files == kDeep ? "sts/" + deep : "sts";
+    const std::string workingFolder = c.files == kDeep ? deep : "";
+    std::filesystem::create_directories(dir.root() / stsFolder / "data");
+    std::filesystem::create_directories(working.root() / workingFolder);
+    const bool isLong = c.files == kLong;
+    const std::string beside = (dir.root() / stsFolder / c.named).lexically_normal().string();
+    const std::string besideName = std::filesystem::path(beside).lexically_relative(dir.root()).string();
+    if (c.beside == kSameBytes) dir.Write(besideName, isLong ? longWorkingBytes : workingBytes);
+    if (c.beside == kOtherBytes) dir.Write(besideName, isLong ? longBesideBytes : besideBytes);
     if (c.beside == kFolder) std::filesystem::create_directory(beside);
-    const std::string fromWorking = working.Write("a.dat", workingBytes);
-    if (!c.working) std::filesystem::remove(fromWorking);
+    const std::string workingName = (std::filesystem::path(workingFolder) / "a.dat").string();
+    const std::string fromWorking = working.Path(workingName);
+    if (c.working == kFile) working.Write(workingName, isLong ? longWorkingBytes : workingBytes);
+    if (c.working == kPipe) {
+      ASSERT_EQ(::mkfifo(fromWorking.c_str(), 0600), 0);
+    }
+    if (c.working == kWorkingFolder) std::filesystem::create_directory(fromWorking);
+    if (c.files == kDeep) {
+      ASSERT_GT(std::min(beside.size(), fromWorking.size()), 80u);
+    }
     // A pair of a full path first: the line named is the relative name's.
     const std::string first = dir.Write("first.dat", "2\n1\nF\n1 2 3 4 5\n1 2 3 4 5\n");
-    const std::string sts = dir.Write("sts/x.sts", first + "\r\n101\r\n" + c.named + "\r\n102\r\n");
+    const std::string sts = dir.Write(stsFolder + "/x.sts", first + "\r\n101\r\n" + c.named + "\r\n102\r\n");
 
-    const InFolder in(working.root());
+    const InFolder in(working.root() / workingFolder);
     std::vector<spatialseries::Pair> pairs;
     std::string error;
-    const bool read = spatialseries::Read(sts, pairs, &error);
+    bool read = false;
+    {
+      std::optional<PipeWatch> pipe;
+      if (c.working == kPipe) pipe.emplace(fromWorking);
+      read = spatialseries::Read(sts, pairs, &error);
+      if (pipe) {
+        EXPECT_FALSE(pipe->opened()) << "the pipe was opened for reading";
+      }
+    }
     EXPECT_EQ(read, *c.refusal == '\0') << error;
     if (!read) {
       std::string refusal = c.refusal;
@@ -140,7 +237,7 @@ TEST(SpatialSeriesFileTest, ARelativeNameIsReadBesideTheSpatialFileAndRefusedWhe
     EXPECT_FALSE(pairs[0].fromWorkingFolder);
     CInputSeriesContainer loaded;
     const bool ok = spatialseries::Load(sts, pairs, set, loaded, &error);
-    EXPECT_EQ(ok, c.beside != kNone || c.working) << error;
+    EXPECT_EQ(ok, c.beside != kNone || c.working == kFile) << error;
     if (!ok) {
       EXPECT_EQ(error.rfind(sts + ", line 3: the driving-data file \"" + c.named + "\" cannot be read\r\n" + file, 0),
                 0u)

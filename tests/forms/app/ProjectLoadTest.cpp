@@ -453,28 +453,34 @@ class InFolder {
 // file at its line, naming both; the loaded driving data stay.
 TEST_F(ProjectLoadTest, ASpatialFilesRelativeNameIsLoggedFromTheWorkingFolderOrRefusedNamingBothFiles) {
   const std::string dat = OpenExampleInputs();
-  ASSERT_TRUE(QDir(folder.path()).mkpath("sts") && QDir(folder.path()).mkpath("work"));
-  Write("work/catchment.dat", formstest::DrivingFile("W", 730));
-  const QString beside = Path("sts/catchment.dat");
-  const QString sts = Write("sts/old.sts", "catchment.dat\r\n101,102,103,201,202\r\n");
-  CProject p;
-  p.SetFile(ProjectFileKind::Parameter, Local(ExampleFile(".par")));
-  p.SetFile(ProjectFileKind::SpatialSeries, Local(sts));
-  ASSERT_TRUE(p.SaveAs(Local(Path("p.prj")), ProjectOptions{}));
+  // Deeper than a box shows a word of: the box keeps each path's start and
+  // its end, the file name; the log keeps the whole.
+  const QString deep = "osko-projects/allt-a-mharcaidh-and-its-burns/calibration-runs-of-2024/the-second-run";
   const struct {
     const char* what;
     const char* besideSeries;  // the series of the file beside the .sts; null: none
     const char* read;          // the series loaded; null: refused
+    bool deep = false;         // the .sts and the working folder nested in `deep`
   } cases[] = {
       {"nothing of the name beside it", nullptr, "W"},
       {"the same bytes beside it", "W", "W"},
       {"other bytes beside it", "B", nullptr},
+      {"other bytes beside it, in deep folders", "B", nullptr, true},
   };
   for (const bool project : {false, true})
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.what) + (project ? ", by the project" : ", by File, Open"));
+      const QString under = c.deep ? deep + "/" : QString();
+      ASSERT_TRUE(QDir(folder.path()).mkpath(under + "sts") && QDir(folder.path()).mkpath(under + "work"));
+      Write(under + "work/catchment.dat", formstest::DrivingFile("W", 730));
+      const QString beside = Path(under + "sts/catchment.dat");
+      const QString sts = Write(under + "sts/old.sts", "catchment.dat\r\n101,102,103,201,202\r\n");
+      CProject p;
+      p.SetFile(ProjectFileKind::Parameter, Local(ExampleFile(".par")));
+      p.SetFile(ProjectFileKind::SpatialSeries, Local(sts));
+      ASSERT_TRUE(p.SaveAs(Local(Path(under + "p.prj")), ProjectOptions{}));
       QFile::remove(beside);
-      if (c.besideSeries) Write("sts/catchment.dat", formstest::DrivingFile(c.besideSeries, 730));
+      if (c.besideSeries) Write(under + "sts/catchment.dat", formstest::DrivingFile(c.besideSeries, 730));
       // Each loaded series' name and file.
       const auto loaded = [this] {
         std::map<std::string, std::string> files;
@@ -485,10 +491,13 @@ TEST_F(ProjectLoadTest, ASpatialFilesRelativeNameIsLoggedFromTheWorkingFolderOrR
       messages().shown.clear();
       QString working;
       {
-        const InFolder in(Path("work"));
+        const InFolder in(Path(under + "work"));
         working = QDir::current().filePath("catchment.dat");
         if (project) messages().Answer(MsgAnswer::Yes);  // remove the loaded files
-        Open(project ? Path("p.prj") : sts);
+        Open(project ? Path(under + "p.prj") : sts);
+      }
+      if (c.deep) {
+        ASSERT_GT(std::min(beside.size(), working.size()), platform::Messages::kMaxToken);
       }
       QStringList errors;
       for (const auto& shown : messages().shown)

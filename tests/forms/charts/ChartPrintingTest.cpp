@@ -108,17 +108,34 @@ TEST_F(PageFixture, FooterSitsAtTheBottomOnItsSideAndOnlyWithText) {
   const QRect bottomLeft(0, 765, 330, 36), bottomMiddle(335, 765, 330, 36), bottomRight(670, 765, 331, 36);
   struct Case {
     FooterJustify justify;
-    QRect inked;
+    QRect inked;  // the only third of the bottom with ink
+    float right = PageMargins().right;  // the right margin, a share of the width
   };
+  // The right-justified footer is placed by the title font and drawn smaller:
+  // its ink ends as far left of the right margin, whatever the margin.
+  int rightGap = -1;
   for (const Case& c : {Case{FooterJustify::Left, bottomLeft}, Case{FooterJustify::Centre, bottomMiddle},
-                        Case{FooterJustify::Right, bottomRight}, Case{FooterJustify::None, bottomLeft}}) {
+                        Case{FooterJustify::Right, bottomRight}, Case{FooterJustify::None, bottomLeft},
+                        // Moved in as far as the margin is, not left at the paper's edge.
+                        Case{FooterJustify::Right, bottomMiddle, 0.2f}}) {
+    SCOPED_TRACE(testing::Message() << "justify " << static_cast<int>(c.justify) << ", right margin " << c.right);
     settings.justify = c.justify;
-    const QImage image = Draw(settings);
-    EXPECT_TRUE(Ink(image, c.inked)) << static_cast<int>(c.justify);
+    settings.margins.right = c.right;
+    ChartPageLayout p;
+    const QImage image = Draw(settings, &p);
+    EXPECT_TRUE(Ink(image, c.inked));
     int sides = 0;
     for (const QRect& r : {bottomLeft, bottomMiddle, bottomRight}) sides += Ink(image, r) ? 1 : 0;
-    EXPECT_EQ(sides, 1) << static_cast<int>(c.justify);
+    EXPECT_EQ(sides, 1);
+    const int margin = p.W - p.right;
+    EXPECT_FALSE(Ink(image, QRect(margin + 1, 765, p.right, 36)));
+    if (c.justify != FooterJustify::Right) continue;
+    int end = margin;
+    while (end > 0 && !Ink(image, QRect(end, 765, 1, 36))) --end;
+    if (rightGap < 0) rightGap = margin - end;
+    EXPECT_EQ(margin - end, rightGap);
   }
+  settings.margins = PageMargins();
   // A footer longer than the page is wide stays between the left and right
   // margins, on whichever side it was put, not only on the paper.
   settings.footerText = QString("OSKO-C footer line, long enough to run past the right margin at ten points ").repeated(3);
