@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -1304,6 +1305,48 @@ TEST(SettingsStoreTest, APathThatIsNoFileIsNamedOnceAndNotWritten) {
       EXPECT_EQ(BytesOf(conf), c.why ? QByteArray() : QByteArray("[General]\nLeftMargin=12\n"));
     }
   }
+}
+
+// QSettings reads and writes a private copy of the settings in the temporary
+// folder. Where that copy cannot be made whole, what it gives is not the
+// user's settings: they are not read, and nothing is written over the file.
+TEST(SettingsStoreTest, WithoutRoomInTheTemporaryFolderTheFileIsLeftAsItIs) {
+  using Store = platform::QtSettingsStore;
+  QTemporaryDir folder;
+  const QString file = folder.filePath("settings.conf");
+  const QByteArray text = "[General]\nLeftMargin=12\n";
+  WriteBytes(file, text);
+  const QByteArray tmp = qgetenv("TMPDIR");
+  // A file where the folder should be: no account may make a file in it.
+  WriteBytes(folder.filePath("no folder"), "");
+  const auto noTemporaryFolder = [&] { qputenv("TMPDIR", QFile::encodeName(folder.filePath("no folder"))); };
+  const auto temporaryFolder = [&] { tmp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tmp); };
+  const auto restore = qScopeGuard(temporaryFolder);
+  const QString noCopy = "no copy of the settings can be made in the temporary folder (";
+  {
+    noTemporaryFolder();
+    Store store(Store::File{file}, TOptionsForm::StoredSettingNames());
+    const QString failure = store.TakeReadFailure();
+    EXPECT_TRUE(failure.startsWith("The settings file '" + file + "' cannot be read: " + noCopy))
+        << failure.toStdString();
+    EXPECT_TRUE(failure.endsWith(". The settings start from their defaults and are not stored."))
+        << failure.toStdString();
+    store.Write("TopMargin", QStringLiteral("3"));
+    EXPECT_TRUE(store.Sync(nullptr));  // said at start
+  }
+  EXPECT_EQ(BytesOf(file), text);
+  {
+    temporaryFolder();
+    Store store(Store::File{file}, TOptionsForm::StoredSettingNames());
+    EXPECT_EQ(store.Read("LeftMargin").toString(), "12");
+    store.Write("TopMargin", QStringLiteral("3"));
+    noTemporaryFolder();
+    QString error;
+    EXPECT_FALSE(store.Sync(&error));
+    EXPECT_TRUE(error.startsWith("The settings could not be stored in '" + file + "': " + noCopy))
+        << error.toStdString();
+  }
+  EXPECT_EQ(BytesOf(file), text);
 }
 
 TEST(DialogRunnerTest, ScriptsAnswerModalDialogsInOrder) {
