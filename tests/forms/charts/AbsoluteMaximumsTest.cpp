@@ -25,6 +25,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,7 @@ struct AxisWindow {
   std::function<TUpdatingForm*(Workspace&)> make;
   bool honours;  // takes the run's largest values under "Absolute maximums"
 };
+void PrintTo(const AxisWindow& w, std::ostream* out) { *out << w.name; }
 
 template <class Form>
 AxisWindow Window(const char* name, bool honours) {
