@@ -51,7 +51,11 @@ void ChartWindow::showEvent(QShowEvent* event) {
   Redraw();
 }
 
-void ChartWindow::paintEvent(QPaintEvent* event) {
+void ChartWindow::RedrawIfChanged() {
   if (InputsChanged()) Redraw();
+}
+
+void ChartWindow::paintEvent(QPaintEvent* event) {
+  RedrawIfChanged();
   TUpdatingForm::paintEvent(event);
 }

@@ -64,6 +64,9 @@ class ChartWindow : public TUpdatingForm {
  public:
   using TUpdatingForm::TUpdatingForm;
 
+  // Rebuilds now if what the charts are built from changed, as a paint does.
+  void RedrawIfChanged();
+
  protected:
   // True when the workspace or the options no longer hold what the charts
   // were last built from.

@@ -11,7 +11,7 @@ class AxisLimitWindow {
   struct Chart {
     QString variable;      // what the chart shows; the same from redraw to redraw
     QString title;         // first line of the chart's title
-    double minimum = 0.0;  // left axis as drawn now
+    double minimum = 0.0;  // left axis as drawn now, the user's zoom aside
     double maximum = 0.0;
   };
 
@@ -25,4 +25,8 @@ class AxisLimitWindow {
   // else automatic. The options window repaints the window after changing a
   // limit.
   virtual std::vector<Chart> LimitCharts() const = 0;
+  // Draws the charts at once where the chart options or the user's limits
+  // changed since they were drawn, as the next paint would, so that
+  // LimitCharts gives the tops drawn under the options in force.
+  virtual void DrawUnderOptions() = 0;
 };

@@ -124,7 +124,7 @@ std::vector<AxisLimitWindow::Chart> InStreamChartWindow::LimitCharts() const {
   for (int k = 0; k < 3; ++k) {
     const platform::ChartView* view = TabControl1->Chart(k);
     const Variable& variable = Variables()[static_cast<std::size_t>(ChartTag(k) - 1)];
-    const auto [minimum, maximum] = view->AxisRange(platform::AxisSide::Left);
+    const auto [minimum, maximum] = view->DescribedRange(platform::AxisSide::Left);
     charts.push_back({variable.name, view->Description().title.value(0), minimum, maximum});
   }
   return charts;

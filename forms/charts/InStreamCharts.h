@@ -56,6 +56,7 @@ class InStreamChartWindow : public ChartWindow, public AxisLimitWindow {
 
   // The charts' variables and current left-axis limits, for the user's axis limits.
   std::vector<Chart> LimitCharts() const override;
+  void DrawUnderOptions() override { RedrawIfChanged(); }
 
   // The tag (variable number, from 1) of chart k (0, 1, 2).
   int ChartTag(int k) const { return tags_[static_cast<std::size_t>(k)]; }

@@ -959,29 +959,36 @@ void TOptionsForm::AxisMaxRadioClick() {
   ApplyBtn->setEnabled(true);
 }
 
+namespace {
+
+// A top as the edit shows it, for whichever chart is chosen: every digit of
+// a top drawn, so that a user who leaves the box as it is reads the top in force.
+QString TopText(double top) { return platform::FormatFixedAtLeast(top, 6, 1); }
+
+}  // namespace
+
 void TOptionsForm::AxisUserRadioClick() {
   ClearUserAxisControls(true);
   QWidget* window = ActiveChildWindow();
   auto* charts = dynamic_cast<AxisLimitWindow*>(window);
   if (!charts) return;
+  // The user's limits hold again: the window is drawn with them before its
+  // tops are read, else the box would show a top of the choice before.
+  charts->DrawUnderOptions();
   const std::vector<AxisLimitWindow::Chart> list = charts->LimitCharts();
   for (const AxisLimitWindow::Chart& chart : list)
     AxisUserCombo->addItem(window->windowTitle() + QStringLiteral(": ") + chart.title, chart.variable);
-  // The user's limits hold again: the window is drawn with them.
-  window->update();
   if (list.empty()) return;
   AxisUserCombo->setCurrentIndex(0);
-  AxisUserEdit->setText(platform::FormatFixed(HeldMaximum(window, list.front()), 6, 1));
+  AxisUserEdit->setText(TopText(HeldMaximum(window, list.front())));
 }
 
 void TOptionsForm::AxisUserComboChange(int) {
   if (std::optional<ChosenChart> chosen = FindChosenChart())
-    AxisUserEdit->setText(platform::FormatFixed(HeldMaximum(chosen->window, chosen->chart), 2, 4));
+    AxisUserEdit->setText(TopText(HeldMaximum(chosen->window, chosen->chart)));
 }
 
 double TOptionsForm::HeldMaximum(const QWidget* window, const AxisLimitWindow::Chart& chart) const {
-  // A window drawn under another choice shows another top than the user's
-  // limit, which holds from now on.
   return limits_->Maximum(window, chart.variable).value_or(chart.maximum);
 }
 

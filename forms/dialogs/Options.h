@@ -277,7 +277,7 @@ class TOptionsForm : public platform::PreparedDialog {
   // The chart picked in AxisUserCombo, looked up by what it shows.
   std::optional<ChosenChart> FindChosenChart() const;
   // The top that holds for the chart under "User defined": the user's limit,
-  // else the top drawn now.
+  // else the top drawn, the window drawn under that choice.
   double HeldMaximum(const QWidget* window, const AxisLimitWindow::Chart& chart) const;
   // The chart settings from the controls, written whenever one of them
   // changes and whenever the margins in force change.

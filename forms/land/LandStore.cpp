@@ -405,7 +405,7 @@ std::vector<AxisLimitWindow::Chart> TLandStoreForm::LimitCharts() const {
   std::vector<Chart> charts;
   for (int k = 0; k < 3; ++k) {
     const platform::ChartView* view = TabControl1->Chart(k);
-    const auto [minimum, maximum] = view->AxisRange(platform::AxisSide::Left);
+    const auto [minimum, maximum] = view->DescribedRange(platform::AxisSide::Left);
     charts.push_back({table_.chartTitles.value(ChartTag(k)), view->Description().title.value(0), minimum, maximum});
   }
   return charts;

@@ -93,6 +93,7 @@ class TLandStoreForm : public ChartWindow, public AxisLimitWindow {
   int ChartTag(int k) const { return tags_[static_cast<std::size_t>(k)]; }
 
   std::vector<Chart> LimitCharts() const override;
+  void DrawUnderOptions() override { RedrawIfChanged(); }
 
   // The legend's check boxes, by landscape unit.
   const std::vector<QCheckBox*>& LegendBoxes() const { return boxes_; }

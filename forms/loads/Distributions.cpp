@@ -180,14 +180,18 @@ std::vector<AxisLimitWindow::Chart> TDistForm::LimitCharts() const {
   const platform::ChartView* views[3] = {Chart1, Chart2, Chart3};
   const std::vector<QString> names = ChartVariableNames();
   for (int c = 0; c < 3; ++c) {
-    const auto [minimum, maximum] = views[c]->AxisRange(platform::AxisSide::Left);
+    const auto [minimum, maximum] = views[c]->DescribedRange(platform::AxisSide::Left);
     charts.push_back({names[std::size_t(c)], views[c]->Description().title.value(0), minimum, maximum});
   }
   return charts;
 }
 
-void TDistForm::paintEvent(QPaintEvent* event) {
+void TDistForm::DrawUnderOptions() {
   if (ChartInputs::UserMaxima(workspace, this, ChartVariableNames()) != shownMaxima_) DrawDistributions();
+}
+
+void TDistForm::paintEvent(QPaintEvent* event) {
+  DrawUnderOptions();
   TUpdatingForm::paintEvent(event);
 }
 

@@ -41,6 +41,8 @@ class TDistForm : public TUpdatingForm, public AxisLimitWindow {
 
   // The three charts, known to the options window by their variables.
   std::vector<Chart> LimitCharts() const override;
+  // Rebuilds when the options window changed a chart's y-axis limit.
+  void DrawUnderOptions() override;
 
   QLabel* DistTitle1;
   QLabel* DistTitle2;
@@ -53,7 +55,6 @@ class TDistForm : public TUpdatingForm, public AxisLimitWindow {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  // Rebuilds when the options window changed a chart's y-axis limit.
   void paintEvent(QPaintEvent* event) override;
 
  private:

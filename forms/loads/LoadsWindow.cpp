@@ -130,7 +130,7 @@ std::vector<AxisLimitWindow::Chart> LoadsWindow::LimitCharts() const {
   std::vector<Chart> charts;
   for (const platform::ChartView* view : AllCharts()) {
     const QString title = view->Description().title.value(0);
-    const auto [minimum, maximum] = view->AxisRange(platform::AxisSide::Left);
+    const auto [minimum, maximum] = view->DescribedRange(platform::AxisSide::Left);
     charts.push_back({title, title, minimum, maximum});
   }
   return charts;

@@ -71,6 +71,7 @@ class LoadsWindow : public ChartWindow, public AxisLimitWindow {
 
   // Every chart, known to the options window by its title.
   std::vector<Chart> LimitCharts() const override;
+  void DrawUnderOptions() override { RedrawIfChanged(); }
 
   QLabel* Title1;  // the stream's name
   QLabel* Title2;  // "Results for Reach " and the reach id

@@ -991,6 +991,8 @@ double ChartView::ValueToPixel(AxisSide side, double value) const {
 
 std::pair<double, double> ChartView::AxisRange(AxisSide side) const { return shown_[Index(side)]; }
 
+std::pair<double, double> ChartView::DescribedRange(AxisSide side) const { return ranges_[Index(side)]; }
+
 void ChartView::ShowRange(AxisSide side) {
   const int i = Index(side);
   const auto [lo, hi] = shown_[i];

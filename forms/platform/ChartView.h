@@ -47,6 +47,8 @@ class ChartView : public QChartView {
   std::optional<QPointF> ValueAt(QPoint pixel) const;
   // The range an axis shows now, zoom included.
   std::pair<double, double> AxisRange(AxisSide side) const;
+  // The range the description gives an axis, the user's zoom aside.
+  std::pair<double, double> DescribedRange(AxisSide side) const;
 
   // Zooms every axis to the widget-pixel rectangle; UndoZoom returns to the
   // ranges of the description.

@@ -125,6 +125,15 @@ QString FormatFixed(double value, int p, int d) {
   return out;
 }
 
+QString FormatFixedAtLeast(double value, int p, int d) {
+  if (std::isfinite(value) && value != 0.0) {
+    p = std::max(2, std::min(p, 18));
+    const Decimal r = RoundToDigits(std::fabs(value), p);
+    d = std::max(d, static_cast<int>(StripTrailingZeros(r.digits).size()) - r.before);
+  }
+  return FormatFixed(value, p, d);
+}
+
 namespace {
 
 // Sign, digits, "." and exponent, as from_chars reads them; none when the

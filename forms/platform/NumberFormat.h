@@ -19,6 +19,11 @@ QString FormatGeneral(double value, int p);
 // p = 5, d = 4: 12.34567 -> "12.3460", 123456.7 -> "1.2346E5".
 QString FormatFixed(double value, int p, int d);
 
+// The same with as many decimals as the p digits need, at least d, so that
+// the text reads back as the rounded value:
+// p = 6, d = 1: 75 -> "75.0", 0.25 -> "0.25", 1234567 -> "1.23457E6".
+QString FormatFixedAtLeast(double value, int p, int d);
+
 // How a text the user typed reads.
 struct NumberReading {
   enum class Kind {

@@ -1,15 +1,21 @@
-// "Absolute maximums" in the windows that honour it (the time series, the
-// profiles and the three land-store windows), chosen in the options window
-// as a user chooses it: with the window open at another reach or day, after a
-// limit of the user's, before the window opened, with another window active.
-// The top of every chart is then the largest value of the run at every reach
-// and day, and "Automatic scaling" chosen afterwards gives automatic tops.
+// The y-axis choices as a user makes them in the options window, in every
+// window whose charts take the user's limits. "Absolute maximums": in the
+// windows that honour it (the time series, the profiles and the three
+// land-store windows) every chart's top is the largest value of the run at
+// every reach and day, however the option was chosen (with the window open at
+// another reach or day, after a limit of the user's, before the window
+// opened, with another window active); the loads and distributions windows
+// scale themselves. "Automatic scaling" then gives automatic tops. "User
+// defined", chosen after either, shows in its box the top each chart draws
+// under it (the user's limit, else the automatic one), and a limit typed while
+// it is the choice is drawn at the next paint.
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
@@ -19,6 +25,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,39 +41,59 @@
 #include "land/directseries.h"
 #include "land/soilwaterseries.h"
 #include "loads/AnnualLoads1.h"
+#include "loads/AnnualLoads2.h"
+#include "loads/DailyLoads.h"
+#include "loads/Distributions.h"
 #include "platform/ChartView.h"
 #include "platform/NumberFormat.h"
 #include "support/ExampleWorkspace.h"
+#include "support/FormsTest.h"
 
 namespace {
 
 using platform::ChartView;
 
-struct HonouringWindow {
+struct AxisWindow {
   const char* name;
-  std::function<ChartWindow*(Workspace&)> make;
+  std::function<TUpdatingForm*(Workspace&)> make;
+  bool honours;  // takes the run's largest values under "Absolute maximums"
 };
+void PrintTo(const AxisWindow& w, std::ostream* out) { *out << w.name; }
 
 template <class Form>
-HonouringWindow Honouring(const char* name) {
-  return {name, [](Workspace& workspace) -> ChartWindow* { return new Form(workspace); }};
+AxisWindow Window(const char* name, bool honours) {
+  return {name, [](Workspace& workspace) -> TUpdatingForm* { return new Form(workspace); }, honours};
 }
 
-const HonouringWindow kWindows[] = {
-    Honouring<TTimeSeriesForm>("time series"),     Honouring<TProfilesForm>("profiles"),
-    Honouring<TDirectSeriesForm>("direct runoff"), Honouring<TSoilWaterSeriesForm>("organic layer"),
-    Honouring<TGroundSeriesForm>("mineral layer"),
+const AxisWindow kWindows[] = {
+    Window<TTimeSeriesForm>("time series", true),
+    Window<TProfilesForm>("profiles", true),
+    Window<TDirectSeriesForm>("direct runoff", true),
+    Window<TSoilWaterSeriesForm>("organic layer", true),
+    Window<TGroundSeriesForm>("mineral layer", true),
+    Window<TAnnualLoads1Form>("loads by process", false),
+    Window<TAnnualLoads2Form>("loads by landscape", false),
+    Window<TDailyLoadsForm>("daily loads", false),
+    Window<TDistForm>("distributions", false),
 };
 
 // When and how the option is chosen.
 enum class Chosen { WithTheWindowOpen, AfterAUserLimit, BeforeTheWindowOpened, WithAnotherWindowActive };
 
 struct AbsoluteMaximumsFixture : formstest::ExampleWindowTest<> {
+  // The charts the options window lists for the window, in its order.
   static std::vector<ChartView*> Charts(QWidget* window) {
-    if (auto* w = dynamic_cast<InStreamChartWindow*>(window)) return {w->Chart1, w->Chart2, w->Chart3};
-    auto* w = dynamic_cast<TLandStoreForm*>(window);
-    return {w->Chart1, w->Chart2, w->Chart3};
+    std::vector<ChartView*> charts;
+    const QList<ChartView*> views = window->findChildren<ChartView*>();
+    for (const AxisLimitWindow::Chart& chart : dynamic_cast<AxisLimitWindow*>(window)->LimitCharts()) {
+      ChartView* titled = nullptr;
+      for (ChartView* view : views)
+        if (view->Description().title.value(0) == chart.title) titled = view;
+      charts.push_back(titled);
+    }
+    return charts;
   }
+  static double TopDrawn(ChartView* chart) { return chart->AxisRange(platform::AxisSide::Left).second; }
 
   // The largest value of chart k's variable over every reach (every unit)
   // and day of the run, in single precision; 0 when nothing is above it.
@@ -125,106 +152,216 @@ struct AbsoluteMaximumsFixture : formstest::ExampleWindowTest<> {
     options->OKBtnClick();
     QCoreApplication::processEvents();
   }
+
+  void ChooseChart(int index) {
+    options->AxisUserCombo->setCurrentIndex(index);
+    emit options->AxisUserCombo->activated(index);
+  }
+
+  // "User defined" chosen with the window active: for every chart chosen in
+  // the list the box shows, in the user's number format, the top the chart
+  // then draws. The options window stays open.
+  void ExpectTheBoxShowsTheTopsDrawn(QWidget* window) {
+    options->FormShow();
+    options->AxisUserRadio->click();
+    std::vector<QString> boxes{options->AxisUserEdit->text()};
+    for (int i = 1; i < options->AxisUserCombo->count(); ++i) {
+      ChooseChart(i);
+      boxes.push_back(options->AxisUserEdit->text());
+    }
+    QCoreApplication::processEvents();  // the window's paint
+    const std::vector<ChartView*> charts = Charts(window);
+    ASSERT_EQ(boxes.size(), charts.size());
+    for (std::size_t i = 0; i < charts.size(); ++i) {
+      ASSERT_NE(charts[i], nullptr);
+      const double top = TopDrawn(charts[i]);
+      EXPECT_TRUE(Reads(boxes[i], top) && boxes[i].contains(QLocale().decimalPoint()))
+          << options->AxisUserCombo->itemText(static_cast<int>(i)).toStdString() << ": the box shows \""
+          << boxes[i].toStdString() << "\", the chart draws up to " << top;
+    }
+    ChooseChart(0);
+  }
+
+  // Whether a box's text reads as `top`, to the last digit a top drawn has.
+  static bool Reads(const QString& box, double top) {
+    const std::optional<double> shown = platform::ParseNumber(box);
+    return shown && std::fabs(*shown - top) <= 1e-9 * std::max(1.0, std::fabs(top));
+  }
+
+  // A limit typed for the first chart listed while "User defined" is the
+  // choice, as a user types it and leaves the box.
+  void TypeLimit(double limit) {
+    ChooseChart(0);
+    options->AxisUserEdit->selectAll();
+    QLocale user;
+    user.setNumberOptions(QLocale::OmitGroupSeparator);
+    options->AxisUserEdit->insert(user.toString(limit, 'g', 12));
+    emit options->AxisUserEdit->editingFinished();
+  }
 };
 
-TEST_F(AbsoluteMaximumsFixture, EveryReachAndDayTakesTheLargestValueHoweverTheOptionWasChosen) {
+// One window a test, so that the windows' rows run side by side.
+class EveryAxisLimitWindow : public AbsoluteMaximumsFixture, public testing::WithParamInterface<AxisWindow> {};
+
+TEST_P(EveryAxisLimitWindow, FollowsTheAxisChoiceHoweverItWasMade) {
+  const AxisWindow& w = GetParam();
   const struct {
     Chosen chosen;
     const char* name;
-  } rows[] = {{Chosen::WithTheWindowOpen, "with the window open at another reach or day"},
-              {Chosen::AfterAUserLimit, "after a limit of the user's"},
-              {Chosen::BeforeTheWindowOpened, "before the window opened"},
-              {Chosen::WithAnotherWindowActive, "with another window active"}};
-  for (const HonouringWindow& w : kWindows)
-    for (const auto& row : rows) {
-      SCOPED_TRACE(std::string(w.name) + ", chosen " + row.name);
-      options->AxisAutoRadio->setChecked(true);
-      QMdiArea area;
-      area.resize(900, 700);
-      area.show();
-      options->SetMdiArea(&area);
-      auto add = [&area](QWidget* window) {
-        QMdiSubWindow* sub = area.addSubWindow(window);
-        sub->show();
-        area.setActiveSubWindow(sub);
-        QCoreApplication::processEvents();
-        return sub;
-      };
-      // A loads window, which does not honour the option: it scales itself.
-      auto* loads = new TAnnualLoads1Form(workspace);
-      QMdiSubWindow* loadsSub = add(loads);
+    bool german;  // "," for the decimal separator
+  } rows[] = {{Chosen::WithTheWindowOpen, "with the window open at another reach or day", false},
+              {Chosen::AfterAUserLimit, "after a limit of the user's", false},
+              {Chosen::AfterAUserLimit, "after a limit of the user's, under de_DE", true},
+              {Chosen::BeforeTheWindowOpened, "before the window opened, under de_DE", true},
+              {Chosen::WithAnotherWindowActive, "with another window active", false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(w.name) + ", chosen " + row.name);
+    std::optional<formstest::ScopedLocale> german;
+    if (row.german) german.emplace(QLocale(QLocale::German, QLocale::Germany));
+    formstest::Fakes().messages.shown.clear();
+    options->AxisAutoRadio->setChecked(true);
+    QMdiArea area;
+    area.resize(900, 700);
+    area.show();
+    options->SetMdiArea(&area);
+    auto add = [&area](QWidget* window) {
+      QMdiSubWindow* sub = area.addSubWindow(window);
+      sub->show();
+      area.setActiveSubWindow(sub);
+      QCoreApplication::processEvents();
+      return sub;
+    };
+    // A loads window, which does not honour the option: it scales itself.
+    auto* loads = new TAnnualLoads1Form(workspace);
+    QMdiSubWindow* loadsSub = add(loads);
 
-      ChartWindow* window = nullptr;
-      QMdiSubWindow* sub = nullptr;
-      if (row.chosen != Chosen::BeforeTheWindowOpened) {
-        window = w.make(workspace);
-        sub = add(window);
-        ShowAnotherReachOrDay(window);
-      }
-      // A limit of the user's far above the largest value, so that it is never taken for it.
-      double userLimit = 0.0;
-      if (row.chosen == Chosen::AfterAUserLimit) {
-        userLimit = std::ceil(3 * Largest(window, 0)) + 1;
-        options->FormShow();
-        const QString item = window->windowTitle() + ": " + Charts(window)[0]->Description().title.value(0);
-        ASSERT_TRUE(SetUserLimit(item, QString::number(userLimit))) << item.toStdString();
-        ASSERT_EQ(Charts(window)[0]->Description().left.maximum, userLimit);
-      }
-      if (row.chosen == Chosen::WithAnotherWindowActive) area.setActiveSubWindow(loadsSub);
-      Choose(options->AxisMaxRadio);
-      if (row.chosen == Chosen::BeforeTheWindowOpened) {
-        window = w.make(workspace);
-        sub = add(window);
-        ShowAnotherReachOrDay(window);
-      }
-      if (row.chosen == Chosen::WithAnotherWindowActive) {
-        // Its tops were fixed where they stood, cutting other reaches' values flat.
-        for (const AxisLimitWindow::Chart& chart : loads->LimitCharts())
-          EXPECT_FALSE(workspace.axisLimits.Maximum(loads, chart.variable).has_value()) << chart.title.toStdString();
-      }
-
-      std::vector<float> largest;
-      for (int k = 0; k < 3; ++k) largest.push_back(Largest(window, k));
-      ASSERT_GT(largest[0], 0.0f);
-      int wrong = 0;
-      AtEveryReachAndDay(window, [&](const std::string& at) {
-        for (int k = 0; k < 3; ++k) {
-          const std::optional<double> top = Charts(window)[static_cast<std::size_t>(k)]->Description().left.maximum;
-          if (top != std::optional<double>(largest[static_cast<std::size_t>(k)]) && ++wrong <= 3)
-            ADD_FAILURE() << at << ", chart " << k << ": top " << top.value_or(-1) << ", largest "
-                          << largest[static_cast<std::size_t>(k)];
-        }
-      });
-      EXPECT_EQ(wrong, 0);
-
-      if (row.chosen == Chosen::AfterAUserLimit) {
-        // "User defined" chosen again: the user's limit holds again, and the
-        // box shows it, not the top drawn under the option.
-        options->FormShow();
-        options->AxisUserRadio->click();
-        EXPECT_EQ(options->AxisUserEdit->text(), platform::FormatFixed(userLimit, 6, 1));
-        options->OKBtnClick();
-        QCoreApplication::processEvents();
-        ShowAnotherReachOrDay(window);
-        EXPECT_EQ(Charts(window)[0]->Description().left.maximum, userLimit);
-      }
-
-      // "Automatic scaling" afterwards: with the window active, or with the
-      // loads window active where the window was active when the option was
-      // chosen or holds a limit of the user's, so that neither a top the
-      // option left behind nor the user's limit holds.
-      const bool otherActive = row.chosen == Chosen::WithTheWindowOpen || row.chosen == Chosen::AfterAUserLimit;
-      area.setActiveSubWindow(otherActive ? loadsSub : sub);
-      Choose(options->AxisAutoRadio);
-      wrong = 0;
-      AtEveryReachAndDay(window, [&](const std::string& at) {
-        for (int k = 0; k < 3; ++k) {
-          const std::optional<double> top = Charts(window)[static_cast<std::size_t>(k)]->Description().left.maximum;
-          if (top && ++wrong <= 3) ADD_FAILURE() << at << ", chart " << k << ": automatic top fixed at " << *top;
-        }
-      });
-      EXPECT_EQ(wrong, 0);
+    TUpdatingForm* window = nullptr;
+    QMdiSubWindow* sub = nullptr;
+    if (row.chosen != Chosen::BeforeTheWindowOpened) {
+      window = w.make(workspace);
+      sub = add(window);
+      ShowAnotherReachOrDay(window);
     }
+    // A limit of the user's far above the largest value (above the top
+    // drawn, where the window does not honour the option), so that it is
+    // never taken for either.
+    double userLimit = 0.0;
+    if (row.chosen == Chosen::AfterAUserLimit) {
+      userLimit = w.honours ? std::ceil(3 * Largest(window, 0)) + 1 : std::ceil(3 * TopDrawn(Charts(window)[0])) + 2;
+      options->FormShow();
+      const QString item = window->windowTitle() + ": " + Charts(window)[0]->Description().title.value(0);
+      ASSERT_TRUE(SetUserLimit(item, QString::number(userLimit))) << item.toStdString();
+      ASSERT_EQ(Charts(window)[0]->Description().left.maximum, userLimit);
+    }
+    if (row.chosen == Chosen::WithAnotherWindowActive) area.setActiveSubWindow(loadsSub);
+    Choose(options->AxisMaxRadio);
+    if (row.chosen == Chosen::BeforeTheWindowOpened) {
+      window = w.make(workspace);
+      sub = add(window);
+      ShowAnotherReachOrDay(window);
+    }
+    if (row.chosen == Chosen::WithAnotherWindowActive) {
+      // Its tops were fixed where they stood, cutting other reaches' values flat.
+      for (const AxisLimitWindow::Chart& chart : loads->LimitCharts())
+        EXPECT_FALSE(workspace.axisLimits.Maximum(loads, chart.variable).has_value()) << chart.title.toStdString();
+    }
+
+    // The largest values where the window honours the option, else tops
+    // of its own (no user's limit among them).
+    std::vector<std::optional<double>> expected;
+    for (std::size_t k = 0; k < Charts(window).size(); ++k)
+      expected.push_back(w.honours && k < 3 ? std::optional<double>(Largest(window, static_cast<int>(k)))
+                                            : std::nullopt);
+    if (w.honours) ASSERT_GT(*expected[0], 0.0);
+    int wrong = 0;
+    AtEveryReachAndDay(window, [&](const std::string& at) {
+      const std::vector<ChartView*> charts = Charts(window);
+      for (std::size_t k = 0; k < charts.size(); ++k) {
+        const std::optional<double> top = charts[k]->Description().left.maximum;
+        if (top != expected[k] && ++wrong <= 3)
+          ADD_FAILURE() << at << ", chart " << k << ": top " << top.value_or(-1) << ", expected "
+                        << expected[k].value_or(-1);
+      }
+    });
+    EXPECT_EQ(wrong, 0);
+
+    // "User defined" chosen next: the user's limit holds again, the box
+    // shows it, or the automatic top where no limit is held, never the
+    // top drawn under "Absolute maximums".
+    area.setActiveSubWindow(sub);
+    {
+      SCOPED_TRACE("\"User defined\" after \"Absolute maximums\"");
+      ExpectTheBoxShowsTheTopsDrawn(window);
+      options->OKBtnClick();
+      QCoreApplication::processEvents();
+    }
+    ShowAnotherReachOrDay(window);
+    EXPECT_EQ(Charts(window)[0]->Description().left.maximum,
+              userLimit > 0 ? std::optional<double>(userLimit) : std::nullopt);
+
+    // "Automatic scaling" afterwards: with the window active, or with the
+    // loads window active where the window was active when the option was
+    // chosen or holds a limit of the user's, so that neither a top the
+    // option left behind nor the user's limit holds.
+    const bool otherActive = row.chosen == Chosen::WithTheWindowOpen || row.chosen == Chosen::AfterAUserLimit;
+    area.setActiveSubWindow(otherActive ? loadsSub : sub);
+    Choose(options->AxisAutoRadio);
+    wrong = 0;
+    AtEveryReachAndDay(window, [&](const std::string& at) {
+      const std::vector<ChartView*> charts = Charts(window);
+      for (std::size_t k = 0; k < charts.size(); ++k) {
+        const std::optional<double> top = charts[k]->Description().left.maximum;
+        if (top && ++wrong <= 3) ADD_FAILURE() << at << ", chart " << k << ": automatic top fixed at " << *top;
+      }
+    });
+    EXPECT_EQ(wrong, 0);
+
+    // "User defined" after "Automatic scaling", then a second limit typed
+    // while it is the choice (a first one where none is held): each is
+    // drawn at the next paint, without OK, and holds when the options
+    // window is closed by its close box.
+    area.setActiveSubWindow(sub);
+    {
+      SCOPED_TRACE("\"User defined\" after \"Automatic scaling\"");
+      ExpectTheBoxShowsTheTopsDrawn(window);
+    }
+    if (userLimit == 0.0) {
+      userLimit = std::ceil(3 * TopDrawn(Charts(window)[0])) + 2;
+      TypeLimit(userLimit);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(TopDrawn(Charts(window)[0]), userLimit);
+    }
+    const double second = userLimit / 2;
+    TypeLimit(second);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(TopDrawn(Charts(window)[0]), second) << "a second limit typed, then the window's paint";
+    options->show();
+    options->close();
+    QCoreApplication::processEvents();
+    ShowAnotherReachOrDay(window);
+    EXPECT_EQ(TopDrawn(Charts(window)[0]), second) << "the options window closed by its close box";
+
+    // A zoom is a look, not a top in force: a chart zoomed into while "User
+    // defined" stays the choice has the automatic top in the box.
+    ChartView* zoomed = Charts(window)[1];
+    const double automatic = TopDrawn(zoomed);
+    const QRect plot = zoomed->PlotRect();
+    zoomed->ZoomTo(QRect(plot.left(), plot.center().y(), plot.width(), plot.height() / 2));
+    ASSERT_LT(TopDrawn(zoomed), automatic);
+    options->FormShow();
+    ChooseChart(1);
+    EXPECT_EQ(platform::ParseNumber(options->AxisUserEdit->text()), automatic) << "a zoomed chart";
+    ASSERT_LT(TopDrawn(zoomed), automatic);
+    options->reject();
+    EXPECT_TRUE(formstest::Fakes().messages.shown.empty());
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(AxisChoices, EveryAxisLimitWindow, testing::ValuesIn(kWindows),
+                         [](const testing::TestParamInfo<AxisWindow>& info) {
+                           std::string name = info.param.name;
+                           std::replace(name.begin(), name.end(), ' ', '_');
+                           return name;
+                         });
 
 }  // namespace

@@ -969,6 +969,7 @@ class FakeChartWindow : public QWidget, public AxisLimitWindow {
     setWindowTitle(caption);
   }
   std::vector<Chart> LimitCharts() const override { return charts; }
+  void DrawUnderOptions() override {}
   std::vector<Chart> charts;
 };
 
@@ -1016,11 +1017,33 @@ TEST_F(OptionsAxisTest, UserDefinedListsTheActiveWindowsCharts) {
   EXPECT_EQ(f.AxisUserCombo->itemText(0), "Time series: Flow");
   EXPECT_EQ(f.AxisUserCombo->itemText(2), "Time series: Water temperature");
   EXPECT_EQ(f.AxisUserCombo->currentIndex(), 0);
-  EXPECT_EQ(f.AxisUserEdit->text(), platform::FormatFixed(12.5, 6, 1));
   EXPECT_TRUE(f.AxisUserEdit->isEnabled());
   EXPECT_TRUE(f.Label1->isEnabled());
-  Choose(1);
-  EXPECT_EQ(f.AxisUserEdit->text(), platform::FormatFixed(3.25, 2, 4));
+}
+
+// The box showed the top of a chart chosen in the list to two digits
+// ("3.2000" for 3.25), and that of the first chart to one decimal: each is
+// written whole, by one rule, in the user's number format.
+TEST_F(OptionsAxisTest, TheBoxShowsEveryChartsTopWhole) {
+  TOptionsForm& f = Form();
+  flows->charts[2].maximum = 0.055;
+  struct Case {
+    QLocale locale;
+    int chart;  // -1: the first, shown as "User defined" is chosen
+    const char* text;
+  };
+  const QLocale german(QLocale::German, QLocale::Germany);
+  const Case cases[] = {{QLocale(), -1, "12.5"}, {QLocale(), 1, "3.25"}, {QLocale(), 2, "0.055"},
+                        {QLocale(), 0, "12.5"},  {german, -1, "12,5"},   {german, 1, "3,25"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale.name().toStdString() + ", chart " + std::to_string(c.chart));
+    formstest::ScopedLocale locale(c.locale);
+    if (c.chart < 0)
+      f.AxisUserRadio->click();
+    else
+      Choose(c.chart);
+    EXPECT_EQ(f.AxisUserEdit->text(), c.text);
+  }
 }
 
 TEST_F(OptionsAxisTest, TypedLimitGoesToTheChosenChartWhereverItNowStands) {

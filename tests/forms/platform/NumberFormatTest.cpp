@@ -73,6 +73,24 @@ void ExpectFixedTable(QChar point) {
 
 TEST(NumberFormatTest, FixedFormat) { ExpectFixedTable(QLatin1Char('.')); }
 
+// Fixed with the decimals the digits need: the text reads back as the value
+// rounded to p digits, where fixed decimals would round it again.
+const FixedCase kFixedAtLeastCases[] = {
+    {75, 6, 1, "75.0"},           {0.25, 6, 1, "0.25"},      {0.055, 6, 1, "0.055"},
+    {0.1f, 6, 1, "0.1"},          {1.0 / 3.0, 6, 1, "0.333333"}, {-2.5, 6, 1, "-2.5"},
+    {0, 6, 1, "0.0"},             {1234567, 6, 1, "1.23457E6"},  {0.00001, 6, 1, "0.00001"},
+    {99.99996, 6, 1, "100.0"},    {12.5, 6, 3, "12.500"},
+};
+
+void ExpectFixedAtLeastTable(QChar point) {
+  for (const FixedCase& c : kFixedAtLeastCases)
+    EXPECT_EQ(platform::FormatFixedAtLeast(c.value, c.p, c.d),
+              QString::fromLatin1(c.text).replace(QLatin1Char('.'), point))
+        << c.value << " p=" << c.p << " d=" << c.d;
+}
+
+TEST(NumberFormatTest, FixedFormatWithTheDecimalsTheDigitsNeed) { ExpectFixedAtLeastTable(QLatin1Char('.')); }
+
 // The fault: the digits came from printf, which follows the C library's
 // locale, and the application sets that from the environment: under de_DE
 // 4000 showed as "4,00" and 57.08 as "5,,708". Only QLocale may choose the
@@ -82,10 +100,12 @@ TEST(NumberFormatTest, CLibraryInACommaLocaleLeavesTheDigitsAlone) {
   if (!comma.active()) GTEST_SKIP() << test::CommaLocale::kMissing;
   ExpectGeneralTable(QLatin1Char('.'));
   ExpectFixedTable(QLatin1Char('.'));
+  ExpectFixedAtLeastTable(QLatin1Char('.'));
 
   formstest::ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
   ExpectGeneralTable(QLatin1Char(','));
   ExpectFixedTable(QLatin1Char(','));
+  ExpectFixedAtLeastTable(QLatin1Char(','));
   EXPECT_EQ(platform::FormatGeneral(4000, 5), QStringLiteral("4000"));
   EXPECT_EQ(platform::FormatGeneral(57.08, 5), QStringLiteral("57,08"));
   EXPECT_EQ(platform::FormatGeneral(34.9, 3), QStringLiteral("34,9"));
