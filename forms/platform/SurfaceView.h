@@ -74,6 +74,9 @@ class SurfaceView : public QWidget {
   // The title, the axis titles and the surface drawn to an image (empty
   // without OpenGL).
   QImage RenderImage(const QSize& size);
+  // Where RenderImage draws the graph in a picture of `size`: below the
+  // title, right of the height's title, above the x and z titles.
+  QRect GraphArea(const QSize& size) const;
 
   // The graph draws its own axis titles a few pixels high, so they stand
   // beside it as ordinary text: the height title turned upright at the left,
@@ -97,9 +100,9 @@ class SurfaceView : public QWidget {
   void FitView(const QSize& viewport);
 
   SurfaceDescription description_;
-  // The widest label of the days' axis, and of the height's and the reaches'.
+  // The widest label of each axis.
   struct {
-    QString days, beside;
+    QString days, heights, reaches;
   } widestLabels_;
   Q3DSurface* graph_ = nullptr;
   QSurface3DSeries* series_ = nullptr;
