@@ -240,8 +240,7 @@ std::vector<Reach> PictureReaches(const ViewAxes& axes, double turn, double tilt
   for (double side : facing(std::cos(turn)))
     card({-bx, -by - gap, side * (bz + gap)}, {bx, -by - gap, side * (bz + gap)}, {0, c, -side * s}, labels.days);
   for (double side : facing(-std::sin(turn)))
-    card({side * (bx + gap), -by - gap, -bz}, {side * (bx + gap), -by - gap, bz}, {-side * s, c, 0},
-         labels.reaches);
+    card({side * (bx + gap), -by - gap, -bz}, {side * (bx + gap), -by - gap, bz}, {-side * s, c, 0}, labels.reaches);
   // The upright edges furthest left and right.
   double least = std::numeric_limits<double>::infinity(), most = -least;
   for (double x : {-bx, bx})
@@ -290,7 +289,8 @@ Bounds BoundsAt(const std::vector<Reach>& reaches, double pixelsPerUnit) {
 std::optional<QVector3D> TargetFor(const ViewAxes& axes, const QPointF& shift) {
   // The box's middle stands where the target does not: the target stands
   // at -shift on the screen.
-  const Vec3 base{-shift.x() * axes.right.x - shift.y() * axes.up.x, -shift.x() * axes.right.y - shift.y() * axes.up.y,
+  const Vec3 base{-shift.x() * axes.right.x - shift.y() * axes.up.x,
+                  -shift.x() * axes.right.y - shift.y() * axes.up.y,
                   -shift.x() * axes.right.z - shift.y() * axes.up.z};
   const double at[3] = {base.x, base.y, base.z};
   const double along[3] = {axes.sight.x, axes.sight.y, axes.sight.z};

@@ -21,11 +21,12 @@ class AngledLabel;
 // The 3D view as a chart window's scroll bars set it: rotation and elevation
 // in degrees (360 looks straight at the front at eye level, 270 from the side
 // or from above), zoom in percent of the chart's natural size at
-// kNaturalZoom, offsets in pixels (-500..500) that shift the picture.
+// kNaturalZoom, offsets (-500..500) that shift the picture right and down,
+// 250 and beyond by half the box's size on the screen.
 struct SurfaceCamera {
   static constexpr int kNaturalZoom = 63;
   // Up to this zoom (the window's "Defaults") the graph and its labels fit
-  // their viewport whole at every size.
+  // their viewport whole at every size, in every view and at every offset.
   static constexpr int kWholeZoom = 66;
   int rotation = 324;
   int elevation = 336;

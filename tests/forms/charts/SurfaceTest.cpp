@@ -497,7 +497,8 @@ EdgeLabels LabelsOnTheEdge(const QImage& shown, const QImage& bare, const QRect&
 }
 
 // The view as "Defaults" gives it but turned and tilted.
-platform::SurfaceCamera Turned(int rotation, int elevation, int horizontalOffset = TSurfaceForm::kDefaultView.horizontalOffset) {
+platform::SurfaceCamera Turned(int rotation, int elevation,
+                               int horizontalOffset = TSurfaceForm::kDefaultView.horizontalOffset) {
   platform::SurfaceCamera view = TSurfaceForm::kDefaultView;
   view.rotation = rotation;
   view.elevation = elevation;
@@ -507,7 +508,8 @@ platform::SurfaceCamera Turned(int rotation, int elevation, int horizontalOffset
 
 // Expects every label whole in each view: no label pixel on the edge of the
 // graph's area in the picture `render` draws (the picture and that area).
-void ExpectLabelsWhole(platform::SurfaceView& view, Q3DSurface& graph, const std::vector<platform::SurfaceCamera>& views,
+void ExpectLabelsWhole(platform::SurfaceView& view, Q3DSurface& graph,
+                       const std::vector<platform::SurfaceCamera>& views,
                        const std::function<std::pair<QImage, QRect>()>& render, const std::string& where) {
   std::vector<std::pair<QImage, QRect>> shown;
   for (const platform::SurfaceCamera& camera : views) {
@@ -663,15 +665,14 @@ TEST_F(SurfaceFixture, DayTicksStandOnWholeDaysLabelledWithTheirDay) {
   ASSERT_NE(graph, nullptr);
   platform::SurfaceView& view = *form->Chart1;
   QValue3DAxis& days = *graph->axisX();
-  const double start = platform::ChartDay(workspace.parSet->startDate);
   for (const int period : {7, 20, 60, Days()})
     for (const bool dates : {true, false}) {
       SetPeriod(period);
       options->DateCheck->setChecked(dates);
       form->DayScrollBar->setValue(period < Days() ? 4 : 1);
       form->DrawSurface();
-      for (const auto& [what, camera] : {std::pair{"as opened", platform::SurfaceCamera{}},
-                                         std::pair{"face on", Turned(360, 360)}}) {
+      for (const auto& [what, camera] :
+           {std::pair{"as opened", platform::SurfaceCamera{}}, std::pair{"face on", Turned(360, 360)}}) {
         SCOPED_TRACE(testing::Message() << "period " << period << (dates ? ", dates, " : ", day numbers, ") << what);
         view.SetCamera(camera);
         QApplication::processEvents();
@@ -688,8 +689,7 @@ TEST_F(SurfaceFixture, DayTicksStandOnWholeDaysLabelledWithTheirDay) {
           EXPECT_NEAR(at, day, 1e-3) << labels[i].toStdString() << " between days";
           EXPECT_GE(day, first);
           EXPECT_LE(day, last);
-          const QString expected = dates ? platform::DayDate(day).toString("dd/MM/yyyy")
-                                         : QString::number(day - (dates ? start : 0));
+          const QString expected = dates ? platform::DayDate(day).toString("dd/MM/yyyy") : QString::number(day);
           EXPECT_EQ(labels[i], expected) << "the tick on day " << day;
           ticks.push_back(day);
         }
