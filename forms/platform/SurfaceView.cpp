@@ -30,24 +30,57 @@ namespace platform {
 
 namespace {
 
-// Labels an axis whose values are day numbers with their dates.
-class DateAxisFormatter : public QValue3DAxisFormatter {
+// A day's label: its date, or its number as the number axes write them.
+QString DayLabel(bool dates, const QString& format, double day) {
+  return dates ? DayDate(std::round(day)).toString(format) : AxisLocale().toString(qint64(std::round(day)));
+}
+
+// Labels the days' axis on whole days only, every step-th day, each with
+// its date or its number: dates from the first day shown, numbers on the
+// multiples of the step. The graph's own rule split the range into even
+// segments, whose ticks fell between days and were labelled with the day
+// before.
+class DayAxisFormatter : public QValue3DAxisFormatter {
  public:
-  explicit DateAxisFormatter(QString format) : format_(std::move(format)) {}
+  DayAxisFormatter(bool dates, QString format) : dates_(dates), format_(std::move(format)) {}
+
+  // Every new step draws the labels anew: only a change.
+  void SetStep(int step) {
+    if (step == step_) return;
+    step_ = step;
+    markDirty(true);
+  }
 
  protected:
-  QValue3DAxisFormatter* createNewInstance() const override { return new DateAxisFormatter(format_); }
+  QValue3DAxisFormatter* createNewInstance() const override { return new DayAxisFormatter(dates_, format_); }
   void populateCopy(QValue3DAxisFormatter& copy) const override {
     QValue3DAxisFormatter::populateCopy(copy);
-    static_cast<DateAxisFormatter&>(copy).format_ = format_;
+    auto& days = static_cast<DayAxisFormatter&>(copy);
+    days.dates_ = dates_;
+    days.format_ = format_;
+    days.step_ = step_;
   }
-  QString stringForValue(qreal value, const QString&) const override {
-    // A hair up, so that a label value a rounding short of a whole day keeps its day.
-    return DayDate(value + 1e-6).toString(format_);
+  void recalculate() override {
+    gridPositions().clear();
+    subGridPositions().clear();
+    labelPositions().clear();
+    labelStrings().clear();
+    const double lo = axis()->min(), hi = axis()->max();
+    if (!(hi > lo)) return;
+    const double first = dates_ ? std::ceil(lo - 1e-6) : std::ceil(lo / step_ - 1e-9) * step_;
+    for (double day = first; day <= hi + 1e-6; day += step_) {
+      const auto at = float((day - lo) / (hi - lo));
+      gridPositions().append(at);
+      labelPositions().append(at);
+      labelStrings().append(stringForValue(day, QString()));
+    }
   }
+  QString stringForValue(qreal value, const QString&) const override { return DayLabel(dates_, format_, value); }
 
  private:
+  bool dates_;
   QString format_;
+  int step_ = 1;
 };
 
 // Labels a number axis as every chart does: round steps, one form.
@@ -127,63 +160,248 @@ double LabelPointSize(const QFont& label, const QFont& text, const QSizeF& viewp
   return std::max(kSmallest, 500 * (wanted / digitShare / pixelsPerUnit - 0.05));
 }
 
-// The pixels the labels take outside the box: the days' labels hang slanted
-// below its front edge, at most their length and a line deep; the
-// height's and the reaches' stand beside it; the top height label reaches
-// half a line above it.
-struct LabelRoom {
-  double above = 0, below = 0, side = 0;
-};
-
-// The box as the graph draws it at the aspect ratios set below, in units of
-// PixelsPerUnit at zoom 100 (measured): half its length along the days, its
-// height and its depth along the reaches.
-constexpr double kHalfLength = 1.33, kHalfHeight = 0.665, kHalfDepth = 0.83;
+// The picture as the graph draws it, measured, in units of PixelsPerUnit
+// at zoom 100: the box with its frame spans kBoxHalf either side of its
+// middle along the days, the heights and the reaches; a target of 1 on an
+// axis stands kTargetReach from the middle (the axis's end); the labels
+// start kLabelGap out from the box.
+constexpr double kBoxHalf[3] = {1.305, 0.684, 0.840};
+constexpr double kTargetReach[3] = {1.251, 0.620, 0.786};
+constexpr double kLabelGap = 0.05;
 constexpr double kEdgeMargin = 4;  // pixels kept clear along the viewport's edges
 
+struct Vec3 {
+  double x = 0, y = 0, z = 0;
+};
+double Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+// The screen's right and up in the scene, and the line of sight, for the
+// graph's camera turned by `turn` and tilted down by `tilt` (radians).
+struct ViewAxes {
+  Vec3 right, up, sight;
+  QPointF Project(const Vec3& p) const { return {Dot(p, right), Dot(p, up)}; }
+};
+ViewAxes AxesOf(double turn, double tilt) {
+  ViewAxes axes;
+  axes.right = {std::cos(turn), 0, std::sin(turn)};
+  axes.up = {std::sin(turn) * std::sin(tilt), std::cos(tilt), -std::cos(turn) * std::sin(tilt)};
+  const Vec3& r = axes.right;
+  const Vec3& u = axes.up;
+  axes.sight = {r.y * u.z - r.z * u.y, r.z * u.x - r.x * u.z, r.x * u.y - r.y * u.x};
+  return axes;
+}
+
+// The labels as drawn, in pixels: the length of the widest of each axis and
+// how wide a label is across its text.
+struct LabelSizes {
+  double days = 0, heights = 0, reaches = 0, across = 0;
+};
+
+// A point the picture must hold: a point of the scene (in units, so moving
+// with the picture's scale) plus a reach in pixels (a label's length), with
+// `pad` pixels around it. Screen coordinates run right and up.
+struct Reach {
+  QPointF units, pixels;
+  double pad = 0;
+};
+
+// What the picture holds: the box's corners and, as the graph lays them out,
+// its labels. The days' labels hang from the box's lower edge on the side
+// facing the viewer, the reaches' from the lower edge on the days' last
+// side, each label a flat card across its edge that tilts with the view;
+// the height labels stand level beside the box's leftmost and rightmost
+// upright edges. Where two sides face the viewer alike (turned exactly side
+// on or front on) the graph may take either, so both are held.
+std::vector<Reach> PictureReaches(const ViewAxes& axes, double turn, double tilt, const LabelSizes& labels) {
+  std::vector<Reach> reaches;
+  const double bx = kBoxHalf[0], by = kBoxHalf[1], bz = kBoxHalf[2], gap = kLabelGap;
+  for (double x : {-bx, bx})
+    for (double y : {-by, by})
+      for (double z : {-bz, bz}) reaches.push_back({axes.Project({x, y, z}), {}, 1});
+  const double pad = labels.across / 2 + 1;
+  // A label's text starts a little way into its card.
+  const double lead = labels.across / 4;
+  const auto card = [&](const Vec3& from, const Vec3& to, const Vec3& along, double length) {
+    const QPointF hang = -axes.Project(along) * (lead + length);
+    for (const Vec3& end : {from, to}) {
+      reaches.push_back({axes.Project(end), {}, pad});
+      reaches.push_back({axes.Project(end), hang, pad});
+    }
+  };
+  // The side of an axis that faces the viewer, seen from above: the one
+  // towards the camera (both where it looks along the side).
+  const auto facing = [](double towards) {
+    std::vector<double> sides;
+    if (towards >= -1e-9) sides.push_back(1);
+    if (towards <= 1e-9) sides.push_back(-1);
+    return sides;
+  };
+  const double c = std::cos(tilt), s = std::sin(tilt);
+  for (double side : facing(std::cos(turn)))
+    card({-bx, -by - gap, side * (bz + gap)}, {bx, -by - gap, side * (bz + gap)}, {0, c, -side * s}, labels.days);
+  for (double side : facing(-std::sin(turn)))
+    card({side * (bx + gap), -by - gap, -bz}, {side * (bx + gap), -by - gap, bz}, {-side * s, c, 0}, labels.reaches);
+  // The upright edges furthest left and right.
+  double least = std::numeric_limits<double>::infinity(), most = -least;
+  for (double x : {-bx, bx})
+    for (double z : {-bz, bz}) {
+      least = std::min(least, axes.Project({x, 0, z}).x());
+      most = std::max(most, axes.Project({x, 0, z}).x());
+    }
+  for (double x : {-1.0, 1.0})
+    for (double z : {-1.0, 1.0}) {
+      const double across = axes.Project({x * bx, 0, z * bz}).x();
+      for (const auto& [edge, direction] : {std::pair{least, -1.0}, std::pair{most, 1.0}}) {
+        if (std::abs(across - edge) > 1e-9) continue;
+        for (double y : {-by, by}) {
+          const QPointF at = axes.Project({x * (bx + gap), y, z * (bz + gap)});
+          reaches.push_back({at, {}, pad});
+          reaches.push_back({at, {direction * (lead + labels.heights), 0}, pad});
+        }
+      }
+    }
+  return reaches;
+}
+
+// The rectangle the picture takes at `pixelsPerUnit` pixels a unit, around
+// the box's middle, y up.
+struct Bounds {
+  double left, right, bottom, top;
+};
+Bounds BoundsAt(const std::vector<Reach>& reaches, double pixelsPerUnit) {
+  Bounds b{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+           std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+  for (const Reach& r : reaches) {
+    const QPointF at = r.units * pixelsPerUnit + r.pixels;
+    b.left = std::min(b.left, at.x() - r.pad);
+    b.right = std::max(b.right, at.x() + r.pad);
+    b.bottom = std::min(b.bottom, at.y() - r.pad);
+    b.top = std::max(b.top, at.y() + r.pad);
+  }
+  return b;
+}
+
+// The target (-1..1 of each axis's range, as the graph takes it) that puts
+// the box's middle `shift` units from the viewport's middle, or none: the
+// graph keeps its target within the axes' ranges, so only a shift within
+// the box's outline on the screen can be had. Of the points on the line of
+// sight, the one in the middle of those within the ranges.
+std::optional<QVector3D> TargetFor(const ViewAxes& axes, const QPointF& shift) {
+  // The box's middle stands where the target does not: the target stands
+  // at -shift on the screen.
+  const Vec3 base{-shift.x() * axes.right.x - shift.y() * axes.up.x,
+                  -shift.x() * axes.right.y - shift.y() * axes.up.y,
+                  -shift.x() * axes.right.z - shift.y() * axes.up.z};
+  const double at[3] = {base.x, base.y, base.z};
+  const double along[3] = {axes.sight.x, axes.sight.y, axes.sight.z};
+  double lo = -std::numeric_limits<double>::infinity(), hi = -lo;
+  for (int i = 0; i < 3; ++i) {
+    const double reach = kTargetReach[i];
+    if (std::abs(along[i]) < 1e-9) {
+      if (std::abs(at[i]) > reach) return std::nullopt;
+      continue;
+    }
+    const double a = (-reach - at[i]) / along[i], b = (reach - at[i]) / along[i];
+    lo = std::max(lo, std::min(a, b));
+    hi = std::min(hi, std::max(a, b));
+  }
+  if (lo > hi) return std::nullopt;
+  const double k = std::isfinite(lo) && std::isfinite(hi) ? (lo + hi) / 2 : 0;
+  // The reaches' axis runs from the back of the scene to its front.
+  return QVector3D(float((at[0] + k * along[0]) / kTargetReach[0]), float((at[1] + k * along[1]) / kTargetReach[1]),
+                   float(-(at[2] + k * along[2]) / kTargetReach[2]));
+}
+
+// Where the picture stands at a scale: the bounds it takes there and the
+// target that puts it there.
+struct Standing {
+  Bounds bounds;
+  QVector3D target;
+};
+
+// The picture at `pixelsPerUnit`: with its labels in the middle of the
+// viewport, moved by the user's offsets (`offset`, in parts of the box's
+// half size on the screen), or as near to that as the target can be put.
+Standing StandAt(const ViewAxes& axes, const std::vector<Reach>& reaches, double pixelsPerUnit,
+                 const QPointF& offset) {
+  const Bounds b = BoundsAt(reaches, pixelsPerUnit);
+  double halfWidth = 0, halfHeight = 0;
+  for (int i = 0; i < 8; ++i) {
+    halfWidth = std::max(halfWidth, std::abs(reaches[std::size_t(i)].units.x()));
+    halfHeight = std::max(halfHeight, std::abs(reaches[std::size_t(i)].units.y()));
+  }
+  const QPointF wanted = QPointF(-(b.left + b.right) / 2, -(b.bottom + b.top) / 2) / pixelsPerUnit +
+                         QPointF(offset.x() * halfWidth, offset.y() * halfHeight);
+  // Nearer the middle, step by step, where the target cannot go so far.
+  double share = 1;
+  std::optional<QVector3D> target = TargetFor(axes, wanted);
+  for (int i = 0; i < 20 && !target; ++i) {
+    share *= 0.8;
+    target = TargetFor(axes, wanted * share);
+  }
+  if (!target) {
+    share = 0;
+    target = QVector3D();
+  }
+  const QPointF moved = wanted * share * pixelsPerUnit;
+  return {{b.left + moved.x(), b.right + moved.x(), b.bottom + moved.y(), b.top + moved.y()}, *target};
+}
+
+bool Fits(const Bounds& b, const QSizeF& viewport) {
+  const double w = viewport.width() / 2 - kEdgeMargin, h = viewport.height() / 2 - kEdgeMargin;
+  return b.left >= -w && b.right <= w && b.bottom >= -h && b.top <= h;
+}
+
 // The camera as Data Visualization takes it, for a viewport of `viewport`
-// pixels. The graph looks at the front at 0 degrees and from above at 90;
-// its natural size is zoom 100; its target shifts the picture by a fraction
-// of the graph (-1..1). The labels keep their size in pixels while the box
-// scales with the viewport, so a short viewport cut the days' labels at its
-// bottom edge: there the box is drawn smaller, by the share that lets it
-// and its labels fit whole up to SurfaceCamera::kWholeZoom, and it stands
-// with its labels in the middle of the viewport.
-void PlaceCamera(Q3DCamera& camera, const SurfaceCamera& view, const QSizeF& viewport, const LabelRoom& room) {
+// pixels; returns the pixels a unit spans. The graph looks at the front at
+// 0 degrees and from above at 90; its natural size is zoom 100; its target
+// shifts the picture. The labels keep their size in pixels while the box
+// scales with the viewport, so a short viewport cut them at its edges, and
+// a view from above put them where no target could centre them: the box is
+// drawn as large as lets it and its labels fit whole up to
+// SurfaceCamera::kWholeZoom (smaller where that is what holds them), and it
+// stands with its labels in the middle of the viewport, moved by the offsets.
+double PlaceCamera(Q3DCamera& camera, const SurfaceCamera& view, const QSizeF& viewport, const LabelSizes& labels) {
   const double horizontal = view.rotation - 360;
   const double vertical = std::clamp(360 - view.elevation, 0, 90);
   constexpr double kFillingZoom = 80;  // the graph and its labels fill a large frame
   constexpr double kPixelsPerOffset = 250;
   const double perZoom = kFillingZoom / SurfaceCamera::kNaturalZoom;
-  const double across = std::clamp(-view.horizontalOffset / kPixelsPerOffset, -1.0, 1.0);
-
-  // The box's half width and height on the screen, in units.
   const double turn = qDegreesToRadians(horizontal), tilt = qDegreesToRadians(vertical);
-  const double halfWidth = kHalfLength * std::abs(std::cos(turn)) + kHalfDepth * std::abs(std::sin(turn));
-  const double halfHeight =
-      kHalfHeight * std::cos(tilt) +
-      (kHalfLength * std::abs(std::sin(turn)) + kHalfDepth * std::abs(std::cos(turn))) * std::sin(tilt);
-  // The target moved along the days moves the box across the screen and,
-  // turned and tilted, up or down as well.
-  const double shift = std::abs(across) * kHalfLength * std::abs(std::cos(turn));
-  const double lift = std::abs(across) * kHalfLength * std::abs(std::sin(turn)) * std::sin(tilt);
+  const ViewAxes axes = AxesOf(turn, tilt);
+  const std::vector<Reach> reaches = PictureReaches(axes, turn, tilt, labels);
+  // Right and up, in parts of the box's half size.
+  const QPointF offset(std::clamp(view.horizontalOffset / kPixelsPerOffset, -1.0, 1.0),
+                       -std::clamp(view.verticalOffset / kPixelsPerOffset, -1.0, 1.0));
+
   const double unit = PixelsPerUnit(viewport) / 100;
+  const double whole = unit * SurfaceCamera::kWholeZoom * perZoom;
   double share = 1;
-  if (unit > 0) {
-    const double fitsHigh =
-        (viewport.height() - room.above - room.below - 2 * kEdgeMargin) / (2 * (halfHeight + lift));
-    const double fitsWide = (viewport.width() / 2 - room.side - kEdgeMargin) / (halfWidth + shift);
-    share = std::clamp(std::min(fitsHigh, fitsWide) / unit / (SurfaceCamera::kWholeZoom * perZoom), 0.05, 1.0);
+  if (unit > 0 && !Fits(StandAt(axes, reaches, whole, offset).bounds, viewport)) {
+    double fits = 0.05, fails = 1;
+    for (int i = 0; i < 24; ++i) {
+      const double mid = (fits + fails) / 2;
+      (Fits(StandAt(axes, reaches, whole * mid, offset).bounds, viewport) ? fits : fails) = mid;
+    }
+    share = fits;
   }
   const double zoom = view.zoom * perZoom * share;
+  const double pixelsPerUnit = unit * zoom;
   camera.setCameraPosition(float(horizontal), float(vertical), float(zoom));
+  camera.setTarget(pixelsPerUnit > 0 ? StandAt(axes, reaches, pixelsPerUnit, offset).target : QVector3D());
+  return pixelsPerUnit;
+}
 
-  // Looked at below its middle by as much as the labels below outweigh
-  // those above, the box and its labels stand in the middle.
-  const double rise = kHalfHeight * std::cos(tilt) * unit * zoom;
-  const double centred = rise > 0 ? (room.above - room.below) / 2 / rise : 0;
-  camera.setTarget(QVector3D(float(across),
-                             float(std::clamp(view.verticalOffset / kPixelsPerOffset + centred, -1.0, 1.0)), 0.0f));
+// The day step whose labels stand clear of each other at `pixelsPerDay`
+// along the axis: 1, 2, 5, 10, 20, 50... days. The labels lie across the
+// axis on one card plane, so in any view they stand clear where they do
+// face on.
+int DayStep(double pixelsPerDay, double across) {
+  constexpr int kLongest = 100000;
+  for (int power = 1; power < kLongest; power *= 10)
+    for (int m : {1, 2, 5})
+      if (m * power * pixelsPerDay >= across) return m * power;
+  return kLongest;
 }
 
 // Writes no label: the height axis of a grid without a value.
@@ -353,24 +571,20 @@ void SurfaceView::SetDescription(const SurfaceDescription& description) {
     a->setTitleVisible(false);
   const QFontMetricsF metrics(font());
   widestLabels_ = {};
-  if (description_.xDates) {
+  graph_->axisX()->setFormatter(new DayAxisFormatter(description_.xDates, description_.xDateFormat));
+  graph_->axisX()->setSubSegmentCount(1);
+  if (const auto span = Span(description_.columns))
+    graph_->axisX()->setRange(float(span->first), float(span->second));
+  else
     graph_->axisX()->setAutoAdjustRange(true);
-    graph_->axisX()->setSegmentCount(5);
-    graph_->axisX()->setFormatter(new DateAxisFormatter(description_.xDateFormat));
-    if (const auto span = Span(description_.columns); span && !drawn)
-      graph_->axisX()->setRange(float(span->first), float(span->second));
-    for (double column : description_.columns)
-      KeepWidest(widestLabels_.days, DayDate(column).toString(description_.xDateFormat), metrics);
-  } else if (!description_.columns.empty()) {
-    const auto [first, last] = std::minmax_element(description_.columns.begin(), description_.columns.end());
-    widestLabels_.days = ScaleNumberAxis(*graph_->axisX(), *first, *last, metrics);
-  }
+  for (double column : description_.columns)
+    KeepWidest(widestLabels_.days, DayLabel(description_.xDates, description_.xDateFormat, column), metrics);
   double lo = std::numeric_limits<double>::infinity(), hi = -lo;
   for (const std::vector<double>& row : description_.values)
     for (double v : row)
       if (std::isfinite(v)) lo = std::min(lo, v), hi = std::max(hi, v);
   if (drawn) {
-    widestLabels_.beside = ScaleNumberAxis(*graph_->axisY(), lo, hi, metrics);
+    widestLabels_.heights = ScaleNumberAxis(*graph_->axisY(), lo, hi, metrics);
   } else {
     graph_->axisY()->setRange(0.0f, 1.0f);
     graph_->axisY()->setSegmentCount(1);
@@ -383,7 +597,7 @@ void SurfaceView::SetDescription(const SurfaceDescription& description) {
   graph_->axisZ()->setSegmentCount(
       description_.rowLines ? std::max<int>(1, static_cast<int>(description_.rows.size()) - 1) : 5);
   for (double row : description_.rows)
-    KeepWidest(widestLabels_.beside, QString::number(row, 'f', description_.rowLines ? 0 : 2), metrics);
+    KeepWidest(widestLabels_.reaches, QString::number(row, 'f', description_.rowLines ? 0 : 2), metrics);
   FitView(graph_->size());
 }
 
@@ -395,26 +609,32 @@ void SurfaceView::SetCamera(const SurfaceCamera& camera) {
 
 void SurfaceView::FitView(const QSize& viewport) {
   if (!graph_ || viewport.isEmpty()) return;
-  // The labels' room as drawn: the window's text, enlarged as LabelPointSize draws it.
+  // The labels as drawn: the window's text, enlarged as LabelPointSize draws it.
   const QFontMetricsF text(font());
   const double scale = LabelScale(font());
-  const double line = text.height() * scale;
-  const double days = text.horizontalAdvance(widestLabels_.days) * scale;
-  LabelRoom room;
-  room.above = line / 2;
-  room.below = days + line;
-  // The first day's label reaches out beside the box too.
-  room.side = std::max(text.horizontalAdvance(widestLabels_.beside) * scale, days / 2) + line;
-  PlaceCamera(*graph_->scene()->activeCamera(), description_.camera, QSizeF(viewport), room);
+  LabelSizes labels;
+  labels.days = text.horizontalAdvance(widestLabels_.days) * scale;
+  labels.heights = text.horizontalAdvance(widestLabels_.heights) * scale;
+  labels.reaches = text.horizontalAdvance(widestLabels_.reaches) * scale;
+  labels.across = text.height() * scale;
+  const double pixelsPerUnit =
+      PlaceCamera(*graph_->scene()->activeCamera(), description_.camera, QSizeF(viewport), labels);
+  // A day's label on every day its neighbours leave a line for.
+  if (auto* days = dynamic_cast<DayAxisFormatter*>(graph_->axisX()->formatter())) {
+    const double span = graph_->axisX()->max() - graph_->axisX()->min();
+    const double perDay = span > 0 ? 2 * kTargetReach[0] * pixelsPerUnit / span : 0;
+    days->SetStep(DayStep(perDay, labels.across));
+  }
 
   Q3DTheme& theme = *graph_->activeTheme();
-  QFont labels = font();
-  labels.setPointSizeF(
-      LabelPointSize(labels, font(), QSizeF(viewport), graph_->scene()->activeCamera()->zoomLevel()));
+  QFont labelFont = font();
+  labelFont.setPointSizeF(
+      LabelPointSize(labelFont, font(), QSizeF(viewport), graph_->scene()->activeCamera()->zoomLevel()));
   // Every new font draws every label anew: only a change that shows.
-  if (labels.family() == theme.font().family() && std::abs(labels.pointSizeF() - theme.font().pointSizeF()) < 0.05)
+  if (labelFont.family() == theme.font().family() &&
+      std::abs(labelFont.pointSizeF() - theme.font().pointSizeF()) < 0.05)
     return;
-  theme.setFont(labels);
+  theme.setFont(labelFont);
 }
 
 void SurfaceView::changeEvent(QEvent* event) {
@@ -422,8 +642,7 @@ void SurfaceView::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange && graph_) FitView(graph_->size());
 }
 
-QImage SurfaceView::RenderImage(const QSize& size) {
-  if (!graph_ || size.isEmpty()) return QImage();
+QRect SurfaceView::GraphArea(const QSize& size) const {
   // Laid out as the widget lays out its title, axis titles and graph.
   const QFontMetrics metrics(title_->font());
   const QFontMetrics axisMetrics(xTitle_->font());
@@ -431,7 +650,12 @@ QImage SurfaceView::RenderImage(const QSize& size) {
   const int left = description_.yTitle.isEmpty() ? 0 : axisMetrics.height() + 4;
   const bool below = !description_.xTitle.isEmpty() || !description_.zTitle.isEmpty();
   const int foot = below ? axisMetrics.height() + 4 : 0;
-  const QRect graph(left, band, std::max(1, size.width() - left), std::max(1, size.height() - band - foot));
+  return QRect(left, band, std::max(1, size.width() - left), std::max(1, size.height() - band - foot));
+}
+
+QImage SurfaceView::RenderImage(const QSize& size) {
+  if (!graph_ || size.isEmpty()) return QImage();
+  const QRect graph = GraphArea(size);
   // The view fitted to the image, then to the window again. The graph
   // scales its viewport by the screen's device pixel ratio, also for an
   // image of its own pixels: at a ratio of 2 it drew a quarter of the picture.
@@ -448,18 +672,19 @@ QImage SurfaceView::RenderImage(const QSize& size) {
   painter.setRenderHint(QPainter::TextAntialiasing, true);
   painter.drawImage(graph.topLeft(), surface);
   painter.setPen(graph_->activeTheme()->labelTextColor());
-  if (band > 0) {
+  if (graph.top() > 0) {
     painter.setFont(title_->font());
-    painter.drawText(QRect(0, 0, size.width(), band), Qt::AlignCenter, description_.title);
+    painter.drawText(QRect(0, 0, size.width(), graph.top()), Qt::AlignCenter, description_.title);
   }
   painter.setFont(xTitle_->font());
   const int footTop = graph.bottom() + 1;
+  const int foot = size.height() - footTop;
   for (const auto& [text, centre] :
        {std::pair{description_.xTitle, kXTitleCentre}, std::pair{description_.zTitle, kZTitleCentre}}) {
     const int x = graph.left() + int(std::lround(centre * graph.width()));
     painter.drawText(QRect(x - graph.width() / 4, footTop, graph.width() / 2, foot), Qt::AlignCenter, text);
   }
-  if (left > 0) {
+  if (const int left = graph.left(); left > 0) {
     painter.save();
     painter.translate(left / 2.0, graph.center().y());
     painter.rotate(-90);

@@ -21,11 +21,12 @@ class AngledLabel;
 // The 3D view as a chart window's scroll bars set it: rotation and elevation
 // in degrees (360 looks straight at the front at eye level, 270 from the side
 // or from above), zoom in percent of the chart's natural size at
-// kNaturalZoom, offsets in pixels (-500..500) that shift the picture.
+// kNaturalZoom, offsets (-500..500) that shift the picture right and down,
+// 250 and beyond by half the box's size on the screen.
 struct SurfaceCamera {
   static constexpr int kNaturalZoom = 63;
   // Up to this zoom (the window's "Defaults") the graph and its labels fit
-  // their viewport whole at every size.
+  // their viewport whole at every size, in every view and at every offset.
   static constexpr int kWholeZoom = 66;
   int rotation = 324;
   int elevation = 336;
@@ -74,6 +75,9 @@ class SurfaceView : public QWidget {
   // The title, the axis titles and the surface drawn to an image (empty
   // without OpenGL).
   QImage RenderImage(const QSize& size);
+  // Where RenderImage draws the graph in a picture of `size`: below the
+  // title, right of the height's title, above the x and z titles.
+  QRect GraphArea(const QSize& size) const;
 
   // The graph draws its own axis titles a few pixels high, so they stand
   // beside it as ordinary text: the height title turned upright at the left,
@@ -97,9 +101,9 @@ class SurfaceView : public QWidget {
   void FitView(const QSize& viewport);
 
   SurfaceDescription description_;
-  // The widest label of the days' axis, and of the height's and the reaches'.
+  // The widest label of each axis.
   struct {
-    QString days, beside;
+    QString days, heights, reaches;
   } widestLabels_;
   Q3DSurface* graph_ = nullptr;
   QSurface3DSeries* series_ = nullptr;

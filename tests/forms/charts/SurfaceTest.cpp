@@ -18,6 +18,7 @@
 #include <QWindow>
 #include <QtDataVisualization/Q3DScene>
 #include <QtDataVisualization/Q3DSurface>
+#include <QtDataVisualization/Q3DTheme>
 #include <QtDataVisualization/QSurface3DSeries>
 #include <QtDataVisualization/QValue3DAxis>
 #include <QtDataVisualization/QValue3DAxisFormatter>
@@ -41,6 +42,7 @@
 #include "platform/SurfaceView.h"
 #include "support/ExampleWorkspace.h"
 #include "support/FormsTest.h"
+#include "support/PrintedPage.h"
 
 namespace {
 
@@ -471,68 +473,236 @@ TEST_F(SurfaceFixture, LabelsKeepTheirSizeInAnyWindowAndZoom) {
   }
 }
 
-// At its least size the graph cut its last dates at its bottom edge, where
-// "16/10/2003" read "6/10/2003" and "20/10/2003" "/10/2003". From the least
-// size up, short and wide, narrow and tall, with dates and with day numbers,
-// as the view opens and after "Defaults", no label of any axis reaches the
-// edge of the graph's picture; nor at the least size, or the least width,
-// with the picture shifted to either side as far as the horizontal offset
-// goes.
+// The label pixels on the edge of `area` in a picture `shown`, whose same
+// picture without labels is `bare`: none where every label is whole.
+struct EdgeLabels {
+  int left = 0, right = 0, top = 0, bottom = 0;
+  int Total() const { return left + right + top + bottom; }
+};
+EdgeLabels LabelsOnTheEdge(const QImage& shown, const QImage& bare, const QRect& area) {
+  const auto label = [&](int x, int y) {
+    const QColor a = shown.pixelColor(x, y), b = bare.pixelColor(x, y);
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 60;
+  };
+  EdgeLabels edge;
+  for (int x = area.left(); x <= area.right(); ++x) {
+    edge.top += label(x, area.top());
+    edge.bottom += label(x, area.bottom());
+  }
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    edge.left += label(area.left(), y);
+    edge.right += label(area.right(), y);
+  }
+  return edge;
+}
+
+// The view as "Defaults" gives it but turned and tilted.
+platform::SurfaceCamera Turned(int rotation, int elevation,
+                               int horizontalOffset = TSurfaceForm::kDefaultView.horizontalOffset) {
+  platform::SurfaceCamera view = TSurfaceForm::kDefaultView;
+  view.rotation = rotation;
+  view.elevation = elevation;
+  view.horizontalOffset = horizontalOffset;
+  return view;
+}
+
+// Expects every label whole in each view: no label pixel on the edge of the
+// graph's area in the picture `render` draws (the picture and that area).
+void ExpectLabelsWhole(platform::SurfaceView& view, Q3DSurface& graph,
+                       const std::vector<platform::SurfaceCamera>& views,
+                       const std::function<std::pair<QImage, QRect>()>& render, const std::string& where) {
+  std::vector<std::pair<QImage, QRect>> shown;
+  for (const platform::SurfaceCamera& camera : views) {
+    view.SetCamera(camera);
+    shown.push_back(render());
+  }
+  for (QValue3DAxis* axis : {graph.axisX(), graph.axisY(), graph.axisZ()}) axis->setFormatter(new NoLabels);
+  for (std::size_t i = 0; i < views.size(); ++i) {
+    view.SetCamera(views[i]);
+    const EdgeLabels edge = LabelsOnTheEdge(shown[i].first, render().first, shown[i].second);
+    const platform::SurfaceCamera& c = views[i];
+    EXPECT_EQ(edge.Total(), 0) << where << ", rotation " << c.rotation << ", elevation " << c.elevation
+                               << ", horizontal offset " << c.horizontalOffset << ": label pixels on the edge of "
+                               << shown[i].second.width() << " x " << shown[i].second.height() << " (left "
+                               << edge.left << ", right " << edge.right << ", top " << edge.top << ", bottom "
+                               << edge.bottom << ")";
+  }
+  RestoreLabels(view, graph);
+}
+
+// The label fit moved the camera's target up or down, which moves the
+// picture the less the more the view looks down, and only so far: at the
+// least size, rotation 360, elevation 300, the dates read "1/10/2003",
+// "2/10/2003" (for 12/10)...; at the opening size, rotation 344, elevation
+// 270, the last read ")0/10/2003"; printed the same. In every view the bars
+// give, at the zoom of "Defaults", from the least size up, short and wide,
+// narrow and tall, with dates and with day numbers, no label of any axis
+// reaches the edge of the graph's picture, on the screen or on the printed
+// page; nor at the least width with the picture shifted as far as the
+// horizontal offset goes.
 TEST_F(SurfaceFixture, NoAxisLabelIsCutAtAnySizeFromTheLeast) {
   SKIP_WITHOUT_OPENGL();
   Q3DSurface* graph = OpenDrawn();
   ASSERT_NE(graph, nullptr);
   platform::SurfaceView& view = *form->Chart1;
-  const auto expectNoLabelAtTheEdge = [&] {
-    QApplication::processEvents();
-    const QImage shown = graph->renderToImage(4);
-    for (QValue3DAxis* axis : {graph->axisX(), graph->axisY(), graph->axisZ()}) axis->setFormatter(new NoLabels);
-    const QImage bare = graph->renderToImage(4);
-    RestoreLabels(view, *graph);
-    const std::vector<char> labels = Differing(shown, bare);
-    const int w = shown.width(), h = shown.height();
-    int atEdge = 0, left = 0, right = 0, top = 0, bottom = 0;
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        if ((x == 0 || y == 0 || x == w - 1 || y == h - 1) && labels[static_cast<std::size_t>(y) * w + x]) {
-          ++atEdge;
-          left += x == 0;
-          right += x == w - 1;
-          top += y == 0;
-          bottom += y == h - 1;
-        }
-    EXPECT_EQ(atEdge, 0) << "label pixels on the edge of a picture of " << w << " x " << h << " (left " << left
-                         << ", right " << right << ", top " << top << ", bottom " << bottom << ")";
+  std::vector<platform::SurfaceCamera> turned;
+  for (const int rotation : {270, 300, 324, 345, 360})
+    for (const int elevation : {270, 300, 336, 360}) turned.push_back(Turned(rotation, elevation));
+  std::vector<platform::SurfaceCamera> shifted;
+  for (const int rotation : {270, 324, 360})
+    for (const int elevation : {270, 336})
+      for (const int offset : {form->HOffScroll->minimum(), form->HOffScroll->maximum()})
+        shifted.push_back(Turned(rotation, elevation, offset));
+  const auto onScreen = [&] { return std::pair{graph->renderToImage(4), QRect(QPoint(), graph->size())}; };
+  const auto onPaper = [&] {
+    const formstest::DrawnPage page = formstest::RecordPrinted([&] { EXPECT_TRUE(form->PrintChart()); });
+    EXPECT_EQ(page.images.size(), 1u) << "the surface printed as one picture";
+    if (page.images.empty()) return std::pair{QImage(), QRect()};
+    const QImage& printed = page.images.front().image;
+    return std::pair{printed, view.GraphArea(printed.size())};
   };
-  const QSize sizes[] = {form->minimumSize(), {900, 630}, {1500, 523}, {750, 1000}, {1600, 1100}};
-  for (const bool defaults : {false, true}) {
-    if (defaults) form->DefaultBtn->click();
-    for (const bool dates : {true, false}) {
-      options->DateCheck->setChecked(dates);
-      form->DrawSurface();
-      for (const QSize& size : sizes) {
-        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height() << (dates ? ", dates" : ", days")
-                                        << (defaults ? ", after Defaults" : ", as opened"));
-        form->resize(size);
-        expectNoLabelAtTheEdge();
-      }
+  const QSize least = form->minimumSize();
+  const QSize sizes[] = {least, {900, 630}, {least.width(), 1100}, {1500, least.height()}};
+  for (const bool dates : {true, false}) {
+    options->DateCheck->setChecked(dates);
+    form->DrawSurface();
+    const std::string kind = dates ? "dates" : "day numbers";
+    for (const QSize& size : sizes) {
+      form->resize(size);
+      QApplication::processEvents();
+      const std::string where = std::to_string(size.width()) + " x " + std::to_string(size.height()) + ", " + kind;
+      ExpectLabelsWhole(view, *graph, turned, onScreen, where);
+      if (size.width() == least.width()) ExpectLabelsWhole(view, *graph, shifted, onScreen, where);
     }
+    ExpectLabelsWhole(view, *graph, turned, onPaper, "printed, " + kind);
   }
+  // A page across with wide margins above and below leaves the picture less
+  // height than any window does.
+  formstest::Fakes().printer.SetOrientation(QPageLayout::Landscape);
+  options->FormShow();
+  options->PageControl1->setCurrentWidget(options->PrintingSheet);
+  for (QLineEdit* margin : {options->PageTopEdit, options->PageBottomEdit}) {
+    margin->selectAll();
+    margin->insert("30");
+  }
+  options->ApplyBtn->click();
+  for (const bool dates : {true, false}) {
+    options->DateCheck->setChecked(dates);
+    form->DrawSurface();
+    ExpectLabelsWhole(view, *graph, turned, onPaper,
+                      std::string("printed across, wide margins, ") + (dates ? "dates" : "day numbers"));
+  }
+  formstest::Fakes().printer.SetOrientation(QPageLayout::Portrait);
+}
 
-  const QSize narrow[] = {form->minimumSize(), {form->minimumWidth(), 1100}};
-  for (const QSize& size : narrow) {
-    form->resize(size);
+// The positions of an axis's labels (0 to 1 along it) as its formatter put them.
+struct LabelPositions : QValue3DAxisFormatter {
+  static QList<float> Of(QValue3DAxis& axis) {
+    axis.labels();  // brings the formatter's labels up to date
+    return (axis.formatter()->*(&LabelPositions::labelPositions))();
+  }
+};
+
+// The day labels standing apart in the graph as drawn face on: the runs of
+// columns that hold day label text below the box.
+qsizetype DayLabelsApart(platform::SurfaceView& view, Q3DSurface& graph) {
+  graph.axisY()->setFormatter(new NoLabels);
+  graph.axisZ()->setFormatter(new NoLabels);
+  const QImage shown = graph.renderToImage(4);
+  graph.axisX()->setFormatter(new NoLabels);
+  const QImage bare = graph.renderToImage(4);
+  RestoreLabels(view, graph);
+  const QColor background = graph.activeTheme()->windowColor();
+  int below = 0;  // the first row below the box
+  for (int y = 0; y < bare.height(); ++y)
+    for (int x = 0; x < bare.width(); ++x)
+      if (bare.pixelColor(x, y) != background) below = y + 1;
+  // The columns each piece of label text spans (not the specks a label's
+  // card leaves at its edge), merged where they meet.
+  std::vector<char> labels = Differing(shown, bare);
+  const int w = shown.width(), h = shown.height();
+  std::vector<std::pair<int, int>> spans;
+  for (int start = below * w; start < w * h; ++start) {
+    if (!labels[std::size_t(start)]) continue;
+    std::vector<int> open{start};
+    labels[std::size_t(start)] = 0;
+    int size = 0, left = w, right = -1;
+    while (!open.empty()) {
+      const int at = open.back();
+      open.pop_back();
+      ++size;
+      left = std::min(left, at % w);
+      right = std::max(right, at % w);
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int x = at % w + dx, y = at / w + dy;
+          if (x < 0 || y < below || x >= w || y >= h || !labels[std::size_t(y) * w + x]) continue;
+          labels[std::size_t(y) * w + x] = 0;
+          open.push_back(y * w + x);
+        }
+    }
+    if (size >= 4) spans.emplace_back(left, right);
+  }
+  std::sort(spans.begin(), spans.end());
+  qsizetype runs = 0;
+  int end = -2;
+  for (const auto& [left, right] : spans) {
+    if (left > end + 1) ++runs;
+    end = std::max(end, right);
+  }
+  return runs;
+}
+
+// With dates the day axis had five segments over the period, so its ticks
+// stood every 3.8 days (a period of 20 days), 11.8 (60) and 1.2 (7), and
+// the tick labelled "04/10/2003" stood 0.8 of a day past that day's column.
+// Every tick stands on a whole day of the period, labelled with that day:
+// one a day where the labels leave room, else every k-th day, the labels
+// clear of each other seen face on.
+TEST_F(SurfaceFixture, DayTicksStandOnWholeDaysLabelledWithTheirDay) {
+  SKIP_WITHOUT_OPENGL();
+  Q3DSurface* graph = OpenDrawn();
+  ASSERT_NE(graph, nullptr);
+  platform::SurfaceView& view = *form->Chart1;
+  QValue3DAxis& days = *graph->axisX();
+  for (const int period : {7, 20, 60, Days()})
     for (const bool dates : {true, false}) {
+      SetPeriod(period);
       options->DateCheck->setChecked(dates);
+      form->DayScrollBar->setValue(period < Days() ? 4 : 1);
       form->DrawSurface();
-      for (const int offset : {form->HOffScroll->minimum(), form->HOffScroll->maximum()}) {
-        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height() << ", horizontal offset " << offset
-                                        << (dates ? ", dates" : ", days"));
-        form->HOffScroll->setValue(offset);
-        expectNoLabelAtTheEdge();
+      for (const auto& [what, camera] :
+           {std::pair{"as opened", platform::SurfaceCamera{}}, std::pair{"face on", Turned(360, 360)}}) {
+        SCOPED_TRACE(testing::Message() << "period " << period << (dates ? ", dates, " : ", day numbers, ") << what);
+        view.SetCamera(camera);
+        QApplication::processEvents();
+        const QStringList labels = days.labels();
+        const QList<float> positions = LabelPositions::Of(days);
+        ASSERT_EQ(labels.size(), positions.size());
+        ASSERT_FALSE(labels.isEmpty());
+        const double first = Grid().columns.front(), last = Grid().columns.back();
+        EXPECT_EQ(days.min(), first);
+        EXPECT_EQ(days.max(), last);
+        std::vector<double> ticks;
+        for (qsizetype i = 0; i < labels.size(); ++i) {
+          const double at = first + positions[i] * (last - first), day = std::round(at);
+          EXPECT_NEAR(at, day, 1e-3) << labels[i].toStdString() << " between days";
+          EXPECT_GE(day, first);
+          EXPECT_LE(day, last);
+          const QString expected = dates ? platform::DayDate(day).toString("dd/MM/yyyy") : QString::number(day);
+          EXPECT_EQ(labels[i], expected) << "the tick on day " << day;
+          ticks.push_back(day);
+        }
+        const double step = ticks.size() > 1 ? ticks[1] - ticks[0] : 1;
+        for (std::size_t i = 1; i < ticks.size(); ++i) EXPECT_EQ(ticks[i] - ticks[i - 1], step);
+        if (period == 7) {
+          EXPECT_EQ(labels.size(), 7) << "a label every day of a week";
+        }
+        if (camera == Turned(360, 360)) {
+          EXPECT_EQ(DayLabelsApart(view, *graph), labels.size()) << "labels every " << step << " days";
+        }
       }
     }
-  }
 }
 
 // A run that did not complete: no surface, where the view had put 0 for

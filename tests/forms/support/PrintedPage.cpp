@@ -123,7 +123,9 @@ class RecordingEngine : public QPaintEngine {
     page_.frames.push_back(line.boundingRect());
   }
   void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-  void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+  void drawImage(const QRectF& box, const QImage& image, const QRectF&, Qt::ImageConversionFlags) override {
+    page_.images.push_back({image, painter()->combinedTransform().mapRect(box)});
+  }
 
  private:
   DrawnPage& page_;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QFont>
+#include <QImage>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -30,12 +31,19 @@ struct DrawnText {
   double scale = 1.0;
 };
 
-// What a page drew: its texts, the rectangles it outlined or filled, and
-// the frames it stroked as closed lines of five points.
+// A picture a page drew (a chart drawn as an image) and where, in page pixels.
+struct DrawnImage {
+  QImage image;
+  QRectF box;
+};
+
+// What a page drew: its texts, the rectangles it outlined or filled, the
+// frames it stroked as closed lines of five points, and its pictures.
 struct DrawnPage {
   std::vector<DrawnText> texts;
   std::vector<QRectF> rects;
   std::vector<QRectF> frames;
+  std::vector<DrawnImage> images;
 };
 
 // Records what `print` hands the fake printer, drawn on one page of the

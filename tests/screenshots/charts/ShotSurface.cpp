@@ -1,7 +1,9 @@
 // The surface window on the example catchment's calibration: discharge of the
 // main river over the first 60 days, and water temperature over the run's
-// last 60 days; and after a calibration that was stopped, no surface. The 3D graph draws into its own OpenGL window, which a grab
+// last 60 days; looked at steeply, at the least size and from above; and
+// after a calibration that was stopped, no surface. The 3D graph draws into its own OpenGL window, which a grab
 // of the form leaves blank, so the shot lays the graph's own rendering over it.
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -69,6 +71,26 @@ REGISTER_SHOT("TSurfaceForm-temperature-last-days", [](shots::Context& c) {
   shot->form->TabControl1->setCurrentIndex(1);
   shot->form->RadioButton3->click();
   shot->form->DayScrollBar->setValue(shot->form->DayScrollBar->maximum());
+  return std::unique_ptr<QWidget>(std::move(shot));
+});
+
+// Looking down at the window's least size (rotation 360, elevation 300) and
+// from above at the size it opens with (rotation 344, elevation 270), with
+// dates: every date whole.
+REGISTER_SHOT("TSurfaceForm-steep-least-size", [](shots::Context& c) {
+  auto shot = std::make_unique<SurfaceShot>(c);
+  shot->options->DateCheck->setChecked(true);
+  shot->form->RotationScroll->setValue(360);
+  shot->form->ElevationScroll->setValue(300);
+  shot->resize(shot->form->minimumSize());
+  return std::unique_ptr<QWidget>(std::move(shot));
+});
+
+REGISTER_SHOT("TSurfaceForm-from-above", [](shots::Context& c) {
+  auto shot = std::make_unique<SurfaceShot>(c);
+  shot->options->DateCheck->setChecked(true);
+  shot->form->RotationScroll->setValue(344);
+  shot->form->ElevationScroll->setValue(270);
   return std::unique_ptr<QWidget>(std::move(shot));
 });
 
