@@ -105,6 +105,43 @@ QByteArray WithoutEditorMarks(QByteArray text) {
   return text;
 }
 
+// Why a system call failed, in the system's words.
+QString SystemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+// Writes every byte to the open file; why it could not, in the system's
+// words, or empty. A write the disk takes in part is followed by another,
+// which tells why the rest could not go.
+QString WriteAll(int handle, const QByteArray& bytes) {
+  const char* next = bytes.constData();
+  qsizetype left = bytes.size();
+  while (left > 0) {
+    const ssize_t written = ::write(handle, next, static_cast<size_t>(left));
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return SystemError();
+    if (written == 0) return QStringLiteral("the system wrote nothing more");
+    next += written;
+    left -= written;
+  }
+  return QString();
+}
+
+// The file's times, to be put back with an earlier text.
+struct Times {
+  timespec accessed{}, changed{};
+};
+
+std::optional<Times> TimesOf(const QString& name) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(name).constData(), &st) != 0) return std::nullopt;
+  return Times{st.st_atim, st.st_mtim};
+}
+
+void SetTimes(const QString& name, const std::optional<Times>& times) {
+  if (!times) return;
+  const timespec both[2] = {times->accessed, times->changed};
+  ::utimensat(AT_FDCWD, QFile::encodeName(name).constData(), both, 0);
+}
+
 // A private copy of a text that could not be made whole (a full temporary
 // folder): what QSettings would read from it is not the text.
 struct NoCopy {
@@ -122,9 +159,11 @@ struct ParsedText {
 ParsedText Parse(const QByteArray& text) {
   ParsedText parsed{std::make_unique<QTemporaryFile>(), nullptr};
   QTemporaryFile& copy = *parsed.file;
-  if (!copy.open() || copy.write(text) != text.size() || !copy.flush())
+  if (!copy.open())
     throw NoCopy{QStringLiteral("no copy of the settings can be made in the temporary folder (%1)")
                      .arg(copy.errorString())};
+  if (const QString why = WriteAll(copy.handle(), text); !why.isEmpty())
+    throw NoCopy{QStringLiteral("no copy of the settings can be made in the temporary folder (%1)").arg(why)};
   copy.close();
   if (BytesOf(copy.fileName()) != text)
     throw NoCopy{QStringLiteral("no copy of the settings can be made whole in the temporary folder")};
@@ -173,21 +212,21 @@ bool ReadableValue(const QVariant& value) {
   });
 }
 
-// Why a system call failed, in the system's words.
-QString SystemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
-
 // Writes the text over the file itself, in a folder where no file may be
-// made beside it; its earlier text is put back when that fails.
+// made beside it; its earlier text is put back with its date when that fails.
 bool WriteInPlace(const QString& name, const QByteArray& text, QString* why) {
   const QByteArray earlier = BytesOf(name);
+  const std::optional<Times> times = TimesOf(name);
   const auto write = [&name](const QByteArray& bytes) {
     QFile file(name);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) &&
-           file.write(bytes) == bytes.size() && file.flush() && ::fsync(file.handle()) == 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) return file.errorString();
+    if (QString why = WriteAll(file.handle(), bytes); !why.isEmpty()) return why;
+    return ::fsync(file.handle()) == 0 ? QString() : SystemError();
   };
-  if (write(text)) return true;
-  *why = QStringLiteral("its text cannot be written (%1)").arg(SystemError());
-  write(earlier);
+  const QString failed = write(text);
+  if (failed.isEmpty()) return true;
+  *why = QStringLiteral("its text cannot be written (%1)").arg(failed);
+  if (write(earlier).isEmpty()) SetTimes(name, times);
   return false;
 }
 
@@ -282,7 +321,7 @@ QtSettingsStore::QtSettingsStore(const QString& versionString, const QStringList
   try {
     StartFrom(versionString, settingNames);
   } catch (const NoCopy& failure) {
-    StartFromDefaults(LinkedFile(FileOfVersion(QSettings::NativeFormat, versionString)), failure.why);
+    NothingCopied(LinkedFile(FileOfVersion(QSettings::NativeFormat, versionString)), failure.why);
   }
 }
 
@@ -307,15 +346,23 @@ void QtSettingsStore::StartFrom(const QString& versionString, const QStringList&
   const bool byText = !recorded.isEmpty();
   const bool datedAfter = ChangedAfter(earlier, own);
   const bool earlierNewer = byText ? recorded != DigestOf(earlierText) : datedAfter;
-  // An empty file gives no settings: taken over, it would undo every one.
-  const bool earlierEmpty = ownReadable && earlierReadable && WithoutEditorMarks(earlierText).trimmed().isEmpty();
+  // A file that gives no settings (empty, or a section or a note alone),
+  // taken over, would undo every one.
+  const QByteArray earlierSettings = WithoutEditorMarks(earlierText);
+  const bool earlierBlank = earlierSettings.trimmed().isEmpty();
+  const bool earlierEmpty =
+      ownReadable && earlierReadable &&
+      (earlierBlank || (Readable(earlierSettings) && Parse(earlierSettings).settings->allKeys().isEmpty()));
   if (!earlierNewer || earlierEmpty) {
     // What the program's file cannot give, the older file still may.
     const bool fellBack = Open(own, settingNames, QString(), earlierReadable && !earlierEmpty ? earlier : QString());
     if (earlierNewer)
-      fileChoice_ = QStringLiteral(
-                        "The last release's '%1' is empty: the settings are read from '%2', and '%1' is "
-                        "left as it is.")
+      fileChoice_ = (earlierBlank ? QStringLiteral(
+                                        "The last release's '%1' is empty: the settings are read from '%2', and "
+                                        "'%1' is left as it is.")
+                                  : QStringLiteral(
+                                        "The last release's '%1' holds no settings: the settings are read from "
+                                        "'%2', and '%1' is left as it is."))
                         .arg(earlier, own);
     else if (datedAfter)
       fileChoice_ =
@@ -339,8 +386,10 @@ void QtSettingsStore::StartFrom(const QString& versionString, const QStringList&
                          "is.")
                          .arg(own, earlier);
     // An empty file read is not recorded: the text read before it, put
-    // back, is no change the user made there.
-    if (earlierReadable && !earlierEmpty) Record(DigestOf(earlierText));
+    // back, is no change the user made there. The text read is recorded
+    // with the settings stored next: the file is not written at start for
+    // it alone.
+    if (earlierReadable && !earlierEmpty) Record(DigestOf(earlierText), false);
     return;
   }
 
@@ -377,7 +426,7 @@ void QtSettingsStore::StartFrom(const QString& versionString, const QStringList&
           : QStringLiteral("%1: its settings are kept from now on in '%2', whose earlier settings are kept as '%3'.")
                 .arg(newer, own, kept);
   Open(own, settingNames, QString());
-  Record(DigestOf(earlierText));
+  Record(DigestOf(earlierText), true);
 }
 
 void QtSettingsStore::TakeReadablePart(const QString& earlier, const QByteArray& earlierText, const QString& newer,
@@ -395,7 +444,7 @@ void QtSettingsStore::TakeReadablePart(const QString& earlier, const QByteArray&
     return;
   }
   SayIfNotStored(Store());
-  Record(DigestOf(earlierText));
+  Record(DigestOf(earlierText), true);
   // The program's file counts as changed last from now on, even when the
   // last release's gave nothing: else its box would come at every start.
   if (!ChangedAfter(own, earlier)) {
@@ -429,13 +478,12 @@ QString QtSettingsStore::KeepEarlier(const QString& own, QString* kept) {
 
 QString QtSettingsStore::TakeOver(const QString& earlier, const QByteArray& text, const QString& own, QString* kept) {
   if (!NotARegularFile(own).isEmpty()) {  // none yet
-    QFile from(earlier);
-    if (!from.copy(own)) return QStringLiteral("it cannot be made (%1)").arg(from.errorString());
-    if (Contents(own) == text) return QString();
-    QFile::remove(own);
-    const QString why = QStringLiteral("it cannot be made whole");
-    SayIfNotStored(NotStored(own, why));
-    return why;
+    if (const QString why = Put(own, text, std::nullopt); !why.isEmpty()) {
+      SayIfNotStored(NotStored(own, why));
+      return QStringLiteral("it cannot be made (%1)").arg(why);
+    }
+    QFile::setPermissions(own, QFile::permissions(earlier));
+    return QString();
   }
   if (QString why = NotReplaceable(own); !why.isEmpty()) return why;
   if (QString why = KeepEarlier(own, kept); !why.isEmpty()) {
@@ -455,7 +503,7 @@ QtSettingsStore::QtSettingsStore(const File& file, const QStringList& settingNam
   try {
     Open(file.name, settingNames, QString());
   } catch (const NoCopy& failure) {
-    StartFromDefaults(LinkedFile(file.name), failure.why);
+    NothingCopied(LinkedFile(file.name), failure.why);
   }
 }
 
@@ -507,33 +555,40 @@ bool QtSettingsStore::Open(const QString& file, const QStringList& settingNames,
     CarryOver(name, settingNames);
     return !older.isEmpty();
   }
+  // What could be read is written afresh in its place at once, with its
+  // mode; where it cannot be, the damaged file is put back as it was.
+  Load(QByteArray(), name, std::nullopt);
+  CarryOver(older, settingNames);
+  CarryOver(kept, settingNames);
+  if (const QString why = Store(true); !why.isEmpty()) {
+    QFile::rename(kept, name);
+    readFailure_ = AndThen(LeftUnreadable(name, QString(), Others(older)), why);
+    const QVariantMap carried = values_;
+    Detach(QByteArray(), Unwritable(name, QStringLiteral("its settings could not be stored")));
+    values_ = carried;
+    return !older.isEmpty();
+  }
+  QFile::setPermissions(name, QFile::permissions(kept));
   readFailure_ =
       QStringLiteral(
           "The settings file '%1' is not readable whole. It is kept as '%2'; the settings that could not be "
           "read from it %3.")
           .arg(name, kept, Others(older));
-  // The fresh file takes the mode of the one it replaces.
-  QFile fresh(name);
-  std::optional<QByteArray> freshText;
-  if (fresh.open(QIODevice::WriteOnly)) {
-    fresh.close();
-    fresh.setPermissions(QFile::permissions(kept));
-    freshText = QByteArray();
-  }
-  Load(QByteArray(), name, freshText);
-  CarryOver(older, settingNames);
-  CarryOver(kept, settingNames);
-  // Stored at once: the fresh file is empty until then.
-  SayIfNotStored(Store());
   return !older.isEmpty();
 }
 
 QtSettingsStore::~QtSettingsStore() = default;
 
-void QtSettingsStore::Record(const QString& digest) {
+void QtSettingsStore::Record(const QString& digest, bool now) {
   if (file_.isEmpty() || Read(kLastReleaseText).toString() == digest) return;
   values_.insert(kLastReleaseText, digest);
-  SayIfNotStored(Store());
+  if (now) SayIfNotStored(Store());
+}
+
+void QtSettingsStore::NothingCopied(const QString& name, const QString& why) {
+  StartFromDefaults(name, why);
+  // What the user sets in this session is lost: said again when stored.
+  unwritten_ = NotStored(name, why);
 }
 
 void QtSettingsStore::StartFromDefaults(const QString& name, const QString& why) {
@@ -575,8 +630,8 @@ void QtSettingsStore::CarryOver(const QString& from, const QStringList& settingN
       values_.insert(key, old.settings->value(key));
 }
 
-QString QtSettingsStore::Store() {
-  if (values_.isEmpty() || file_.isEmpty()) return QString();
+QString QtSettingsStore::Store(bool always) {
+  if ((values_.isEmpty() && !always) || file_.isEmpty()) return QString();
   try {
     const std::optional<QByteArray> now = Contents(file_);
     // Another program's change since the file was read is kept, as
@@ -604,8 +659,7 @@ QString QtSettingsStore::Store() {
 QString QtSettingsStore::Put(const QString& name, const QByteArray& text, const std::optional<QByteArray>& earlier) {
   // The earlier text goes back with its date, which decides which file is
   // read at the next start.
-  struct stat before {};
-  const bool dated = ::stat(QFile::encodeName(name).constData(), &before) == 0;
+  const std::optional<Times> times = TimesOf(name);
   QString why;
   if (!writer_(name, text, &why)) return why.isEmpty() ? QStringLiteral("it cannot be written") : why;
   const std::optional<QByteArray> back = Contents(name);
@@ -622,10 +676,7 @@ QString QtSettingsStore::Put(const QString& name, const QByteArray& text, const 
   }
   QString again;
   if (writer_(name, *earlier, &again) && Contents(name) == earlier) {
-    if (dated) {
-      const timespec times[2] = {before.st_atim, before.st_mtim};
-      ::utimensat(AT_FDCWD, QFile::encodeName(name).constData(), times, 0);
-    }
+    SetTimes(name, times);
     return fault + QStringLiteral("; its earlier text is put back");
   }
   return fault + QStringLiteral("; its earlier text cannot be put back (%1)")
@@ -655,10 +706,10 @@ bool QtSettingsStore::ReplaceFile(const QString& name, const QByteArray& text, Q
     *why = QStringLiteral("a new file cannot be made beside it (%1)").arg(fresh.errorString());
     return false;
   }
-  if (::fchmod(fresh.handle(), mode) != 0 || fresh.write(text) != text.size() || !fresh.flush() ||
-      ::fsync(fresh.handle()) != 0) {
-    *why = QStringLiteral("its text cannot be written (%1)")
-               .arg(fresh.error() != QFileDevice::NoError ? fresh.errorString() : SystemError());
+  QString failed = ::fchmod(fresh.handle(), mode) == 0 ? WriteAll(fresh.handle(), text) : SystemError();
+  if (failed.isEmpty() && ::fsync(fresh.handle()) != 0) failed = SystemError();
+  if (!failed.isEmpty()) {
+    *why = QStringLiteral("its text cannot be written (%1)").arg(failed);
     return false;
   }
   fresh.close();
@@ -676,7 +727,11 @@ bool QtSettingsStore::Exists(const QString& name) const {
 
 QVariant QtSettingsStore::Read(const QString& name) const {
   if (values_.contains(name)) return values_.value(name);
-  return settings_ ? settings_->value(name) : QVariant();
+  const QVariant value = settings_ ? settings_->value(name) : QVariant();
+  // A text typed by hand with a comma in it, unquoted, is read as a list:
+  // it stands for the text.
+  if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(QStringLiteral(", "));
+  return value;
 }
 
 void QtSettingsStore::Write(const QString& name, const QVariant& value) {

@@ -115,10 +115,13 @@ class QtSettingsStore : public SettingsStore {
   // write that failed is said in the read failure as well.
   QString TakeOver(const QString& earlier, const QByteArray& text, const QString& own, QString* kept);
   // Records in the program's file, when it is written, the digest of the
-  // last release's text read.
-  void Record(const QString& digest);
+  // last release's text read: stored `now`, or with the settings stored next.
+  void Record(const QString& digest, bool now);
   // Names the file and why it cannot be read; nothing is stored.
   void StartFromDefaults(const QString& name, const QString& why);
+  // No private copy of the settings could be made: they start from their
+  // defaults, and a sync after a write says that nothing is stored.
+  void NothingCopied(const QString& name, const QString& why);
   // Reads from here on the settings `text` holds. They are stored in `file`
   // at a sync, over `stored`, what it held when read (null: no file).
   void Load(const QByteArray& text, const QString& file, const std::optional<QByteArray>& stored);
@@ -130,9 +133,10 @@ class QtSettingsStore : public SettingsStore {
   // as the program wrote them (what a damaged file still gives), to be
   // stored with the others.
   void CarryOver(const QString& from, const QStringList& settingNames);
-  // Stores the settings read and those set since in the file. Why they
-  // could not be, the file being then as it was, or empty.
-  QString Store();
+  // Stores the settings read and those set since in the file, when any were
+  // set, or `always`. Why they could not be, the file being then as it
+  // was, or empty.
+  QString Store(bool always = false);
   // Puts the text in the file, which held `earlier` (null: no file), and
   // reads it back. Why the text is not there, or empty.
   QString Put(const QString& name, const QByteArray& text, const std::optional<QByteArray>& earlier);

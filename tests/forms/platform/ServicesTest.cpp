@@ -25,9 +25,11 @@
 #include <stdexcept>
 #include <fcntl.h>
 #include <sys/fsuid.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <ctime>
 
 #include "EqnException.h"
@@ -308,12 +310,14 @@ TEST(SettingsStoreTest, AGoodFileIsLeftAloneAndADamagedOneKeptBesideEarlierCopie
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
   };
 
-  const QByteArray good = "[General]\nLeftMargin=12\nLogFilename=/home/user/osko.log\n";
+  // A text typed by hand with a comma, unquoted, reads as the text typed.
+  const QByteArray good = "[General]\nFooterText=Allt Mor, 2026\nLeftMargin=12\nLogFilename=/home/user/osko.log\n";
   write(file, good);
   {
     Store store(Store::File{file}, TOptionsForm::StoredSettingNames());
     EXPECT_EQ(store.TakeReadFailure(), QString());
     EXPECT_EQ(store.Read("LogFilename").toString(), "/home/user/osko.log");
+    EXPECT_EQ(store.Read("FooterText").toString(), "Allt Mor, 2026");
   }
   EXPECT_EQ(bytesOf(file), good);
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"settings.conf"});
@@ -498,6 +502,9 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
       "now on in '%conf', whose earlier settings are kept as '%conf.older.2'.";
   const char* const kIniEmpty =
       "The last release's '%ini' is empty: the settings are read from '%conf', and '%ini' is left as it is.";
+  const char* const kIniNoSettings =
+      "The last release's '%ini' holds no settings: the settings are read from '%conf', and '%ini' is left as it "
+      "is.";
   // What a full disk gives: the file read back holds what fitted, the
   // program's file 24 bytes, and its earlier text is put back.
   const auto kShortWrite = [](qint64 meant, qint64 held = 24) {
@@ -548,6 +555,7 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
     bool saidAgain = false;               // at the next start, the files being as they were
     bool idle = false;                    // no setting is changed
     QString choiceAgain{};                // said in the log at the next start; null: as below
+    QString failureAgain{};               // said at the next start; null: as saidAgain says
     QStringList filesAgain{};             // in the folder after the next start; empty: as files
     std::vector<LaterStart> later{};
   };
@@ -958,12 +966,13 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
        .unwritten = kShortSave(36, 27),
        .confAfter = "\xEF\xBB\xBF" + conf,
        .files = {"conf"}},
-      {.what = "a start recording the last release's text on a full disk",
+      // The last release's text read is recorded with the settings stored
+      // next: no start writes the file for it alone.
+      {.what = "a start on a full disk beside the last release's older file",
        .conf = {kFile, conf, 1},
        .ini = {kFile, ini, 2},
        .diskFree = 0,
        .leftMargin = "12",
-       .failure = kShortSave(QByteArray(conf + RecordOf(ini)).size()),
        .choice = kConfChosen,
        .unwritten = kShortSave(QByteArray(conf + "TopMargin=3\n" + RecordOf(ini)).size()),
        .confAfter = conf,
@@ -996,6 +1005,49 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
        .files = {"conf", "ini"},
        .choiceAgain = kIniTaken,
        .filesAgain = kTakenOnce},
+      {.what = "the last release's taken over on a full disk, the program's none yet",
+       .ini = {kFile, ini},
+       .diskFree = 0,
+       .leftMargin = "14",
+       .failure = "The settings could not be stored in '%conf': the file read back holds 0 of the 24 bytes written.",
+       .choice = "The settings file changed last is the last release's '%ini': its settings are read and not "
+                 "stored, since '%conf' is left as it is: it cannot be made (the file read back holds 0 of the 24 "
+                 "bytes written).",
+       .unwritten = "The settings file '%conf' cannot be written: it cannot be made (the file read back holds 0 of "
+                    "the 24 bytes written).",
+       .files = {"ini"},
+       .choiceAgain = "The settings are taken from the last release's '%ini' and kept from now on in '%conf'.",
+       .filesAgain = {"conf", "ini"}},
+      // A damaged file is put back as it was where what it gives cannot be
+      // stored in its place: else the next start found an empty file.
+      {.what = "the program's damaged on a full disk",
+       .conf = {kFile, damagedConf},
+       .diskFree = 0,
+       .leftMargin = "12",
+       .failure = "The settings file '%conf' is not readable whole: it is left as it is. The settings that could "
+                  "not be read from it start from their defaults.\n\nThe settings could not be stored in '%conf': "
+                  "the file read back holds 0 of the 24 bytes written.",
+       .unwritten = "The settings file '%conf' cannot be written: its settings could not be stored.",
+       .confAfter = damagedConf,
+       .files = {"conf"},
+       .failureAgain = "The settings file '%conf' is not readable whole. It is kept as '%conf.damaged'; the "
+                       "settings that could not be read from it start from their defaults.",
+       .filesAgain = {"conf", "conf.damaged"}},
+      // A file that gives no settings would undo every one.
+      {.what = "the last release's holding a section alone, changed last",
+       .conf = {kFile, conf, 2},
+       .ini = {kFile, "[General]\r\n", 1},
+       .leftMargin = "12",
+       .choice = kIniNoSettings,
+       .confAfter = conf + "TopMargin=3\n",
+       .files = {"conf", "ini"}},
+      {.what = "the last release's holding a note alone, changed last",
+       .conf = {kFile, conf, 2},
+       .ini = {kFile, "; kept for the next release\n", 1},
+       .leftMargin = "12",
+       .choice = kIniNoSettings,
+       .confAfter = conf + "TopMargin=3\n",
+       .files = {"conf", "ini"}},
   };
   // An editor that empties a file may leave a mark or a line end in it.
   const struct {
@@ -1111,7 +1163,9 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
     {
       const AsAnotherUser another(asAnother);
       platform::QtSettingsStore again(version, TOptionsForm::StoredSettingNames());
-      EXPECT_EQ(again.TakeReadFailure(), c.saidAgain ? withPaths(c.failure) : QString());
+      EXPECT_EQ(again.TakeReadFailure(), !c.failureAgain.isNull() ? withPaths(c.failureAgain)
+                                         : c.saidAgain              ? withPaths(c.failure)
+                                                                    : QString());
       EXPECT_EQ(again.TakeFileChoice(), !c.choiceAgain.isNull() ? withPaths(c.choiceAgain)
                                         : c.saidAgain           ? withPaths(c.choice)
                                         : c.ini.kind == kFile   ? withPaths(kConfChosen)
@@ -1307,6 +1361,71 @@ TEST(SettingsStoreTest, APathThatIsNoFileIsNamedOnceAndNotWritten) {
   }
 }
 
+// While it lives, the system refuses to write a file past `bytes`, as a
+// full disk refuses, with the reason "File too large".
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : signal_(std::signal(SIGXFSZ, SIG_IGN)) {
+    ::getrlimit(RLIMIT_FSIZE, &before_);
+    rlimit limit = before_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &before_);
+    std::signal(SIGXFSZ, signal_);
+  }
+
+ private:
+  void (*signal_)(int);
+  rlimit before_{};
+};
+
+// A write the system refused part of left the file cut short, or put its
+// earlier text back dated now, which decides which settings file the next
+// start reads. The new text is written beside the file, or over it where the
+// user may not make a file in its folder.
+TEST(SettingsStoreTest, AWriteTheSystemRefusesLeavesTheFileAndItsDateAsTheyWere) {
+  using Store = platform::QtSettingsStore;
+  const QByteArray text = "[General]\nLeftMargin=12\n";
+  // Room for the earlier text, not for the new one.
+  const Store::FileWriter refusing = [&](const QString& name, const QByteArray& bytes, QString* why) {
+    const FileSizeLimit limit(text.size() + 4);
+    return Store::ReplaceFile(name, bytes, why);
+  };
+  const struct {
+    const char* what;
+    bool folderShut;  // the user may write the file, not make one beside it
+  } cases[] = {{"written beside the file", false}, {"written over the file", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.folderShut && ::geteuid() != 0) continue;  // needs another user's folder
+    QTemporaryDir folder;
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    const QString file = folder.filePath("settings.conf");
+    Place({PlacedFile::kFile, text, 60}, file, QString());
+    if (c.folderShut) {
+      ASSERT_EQ(::chown(QFile::encodeName(file).constData(), AsAnotherUser::kNobody, AsAnotherUser::kNobody), 0);
+    }
+    const QDateTime dated = QFileInfo(file).lastModified();
+    QString error;
+    bool synced = true;
+    {
+      const AsAnotherUser another(c.folderShut);
+      Store store(Store::File{file}, TOptionsForm::StoredSettingNames(), refusing);
+      EXPECT_EQ(store.TakeReadFailure(), QString());
+      store.Write("TopMargin", QStringLiteral("3"));
+      synced = store.Sync(&error);
+    }
+    EXPECT_FALSE(synced);
+    EXPECT_EQ(error, "The settings could not be stored in '" + file + "': its text cannot be written (File too large).");
+    EXPECT_EQ(BytesOf(file), text);
+    EXPECT_EQ(QFileInfo(file).lastModified(), dated);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"settings.conf"});
+  }
+}
+
 // QSettings reads and writes a private copy of the settings in the temporary
 // folder. Where that copy cannot be made whole, what it gives is not the
 // user's settings: they are not read, and nothing is written over the file.
@@ -1331,8 +1450,12 @@ TEST(SettingsStoreTest, WithoutRoomInTheTemporaryFolderTheFileIsLeftAsItIs) {
         << failure.toStdString();
     EXPECT_TRUE(failure.endsWith(". The settings start from their defaults and are not stored."))
         << failure.toStdString();
+    // What the user sets in the session is not stored: said again then.
     store.Write("TopMargin", QStringLiteral("3"));
-    EXPECT_TRUE(store.Sync(nullptr));  // said at start
+    QString error;
+    EXPECT_FALSE(store.Sync(&error));
+    EXPECT_TRUE(error.startsWith("The settings could not be stored in '" + file + "': " + noCopy))
+        << error.toStdString();
   }
   EXPECT_EQ(BytesOf(file), text);
   {
