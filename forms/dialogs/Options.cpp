@@ -724,6 +724,9 @@ void TOptionsForm::FormClose() {
 void TOptionsForm::done(int result) {
   RestoreRefusedTexts();
   FormClose();
+  // The chart settings took effect as they were changed; closed without OK,
+  // the windows not active still showed what the earlier settings drew.
+  if (result != QDialog::Accepted) RepaintChildWindows();
   QDialog::done(result);
 }
 
@@ -935,6 +938,12 @@ QWidget* TOptionsForm::ActiveChildWindow() const {
 
 bool TOptionsForm::AnyChildWindowOpen() const { return mdiArea_ && !mdiArea_->subWindowList().isEmpty(); }
 
+void TOptionsForm::UpdateChildWindows() {
+  if (!mdiArea_) return;
+  for (QMdiSubWindow* child : mdiArea_->subWindowList())
+    if (QWidget* window = child->widget()) window->update();
+}
+
 void TOptionsForm::ClearUserAxisControls(bool enable) {
   AxisUserCombo->clear();
   AxisUserEdit->clear();
@@ -946,7 +955,7 @@ void TOptionsForm::AxisAutoRadioClick() {
   ClearUserAxisControls(false);
   // The user's limits hold only under "User defined": they are kept for that
   // choice made again, whichever window is active now.
-  if (QWidget* window = ActiveChildWindow()) window->update();
+  UpdateChildWindows();
   ApplyBtn->setEnabled(true);
 }
 
@@ -955,7 +964,7 @@ void TOptionsForm::AxisMaxRadioClick() {
   // No top is fixed where it stands: it is one reach's or one day's, and
   // would cut the others' values flat. A window that honours the option
   // takes the largest value of the run itself; any other scales itself.
-  if (QWidget* window = ActiveChildWindow()) window->update();
+  UpdateChildWindows();
   ApplyBtn->setEnabled(true);
 }
 
@@ -969,6 +978,7 @@ QString TopText(double top) { return platform::FormatFixedAtLeast(top, 6, 1); }
 
 void TOptionsForm::AxisUserRadioClick() {
   ClearUserAxisControls(true);
+  UpdateChildWindows();
   QWidget* window = ActiveChildWindow();
   auto* charts = dynamic_cast<AxisLimitWindow*>(window);
   if (!charts) return;
@@ -1009,9 +1019,11 @@ void TOptionsForm::AxisUserEditExit() {
     return;
   }
   const float limit = static_cast<float>(*typed);
-  // The maximum is fixed either way; a limit not above the minimum keeps it.
+  // The maximum is fixed either way; a limit not above the minimum keeps it,
+  // and the box shows the top that holds rather than the text refused.
   const double maximum = limit > chosen->chart.minimum ? limit : chosen->chart.maximum;
   limits_->SetMaximum(chosen->window, chosen->chart.variable, maximum);
+  if (maximum != limit) AxisUserEdit->setText(TopText(maximum));
   chosen->window->update();
 }
 

@@ -268,6 +268,9 @@ class TOptionsForm : public platform::PreparedDialog {
   void RestoreRefusedTexts();
 
   void RepaintChildWindows();
+  // Asks every child window to paint, which redraws one whose charts the
+  // settings changed, whichever window is active.
+  void UpdateChildWindows();
   QWidget* ActiveChildWindow() const;
   bool AnyChildWindowOpen() const;
   struct ChosenChart {

@@ -1074,7 +1074,10 @@ TEST_F(OptionsAxisTest, LimitNotAboveTheMinimumFixesTheCurrentMaximum) {
   Choose(2);  // minimum -4, maximum 18
   TypeAndLeave(f.AxisUserEdit, "-4");
   EXPECT_EQ(f.UserAxisMaximum(flows, "Temp"), 18.0);
+  // The box shows the top that holds, not the text that did not take.
+  EXPECT_EQ(f.AxisUserEdit->text(), "18.0");
   TypeAndLeave(f.AxisUserEdit, "0.1");  // kept in single precision
+  EXPECT_EQ(f.AxisUserEdit->text(), "0.1");
   EXPECT_EQ(f.UserAxisMaximum(flows, "Temp"), static_cast<double>(0.1f));
 }
 
