@@ -912,13 +912,21 @@ void ChartView::PlaceMarks() {
                                  : toChart(s.horizontalAxis, s.verticalAxis, {p.x() - half, 0});
     const QPointF b = horizontal ? toChart(s.horizontalAxis, s.verticalAxis, {p.x(), p.y() + half})
                                  : toChart(s.horizontalAxis, s.verticalAxis, {p.x() + half, p.y()});
-    const QRectF front = QRectF(a, b).normalized();
+    const QRectF whole = QRectF(a, b).normalized();
+    // A bar beyond an axis' end (a limit of the user's) is cut at the plot's
+    // edge, as its front is: the face at its end is gone, and the face along
+    // it ends at the edge too.
+    const QRectF front = whole.intersected(plot);
+    const bool cut = horizontal ? whole.right() > plot.right() + 0.5 : whole.top() < plot.top() - 0.5;
     const QPointF d(description_.depth, -description_.depth);
-    faces_[k]->setPolygon(QPolygonF({front.topRight(), front.topRight() + d, front.bottomRight() + d, front.bottomRight()}));
-    faces_[k + 1]->setPolygon(QPolygonF({front.topLeft(), front.topLeft() + d, front.topRight() + d, front.topRight()}));
-    const bool inside = plot.adjusted(-1, -1, 1, 1).contains(front.center());
-    faces_[k]->setVisible(inside);
-    faces_[k + 1]->setVisible(inside);
+    QPolygonF side({front.topRight(), front.topRight() + d, front.bottomRight() + d, front.bottomRight()});
+    QPolygonF top({front.topLeft(), front.topLeft() + d, front.topRight() + d, front.topRight()});
+    if (cut) (horizontal ? top : side) = (horizontal ? top : side).intersected(QPolygonF(plot));
+    faces_[k]->setPolygon(side);
+    faces_[k + 1]->setPolygon(top);
+    const bool inside = !front.isEmpty() && plot.adjusted(-1, -1, 1, 1).contains(front.center());
+    faces_[k]->setVisible(inside && !(cut && horizontal));
+    faces_[k + 1]->setVisible(inside && !(cut && !horizontal));
   }
   for (std::size_t k = 0; k < marks_.size(); ++k) {
     const auto& [series, p] = markPoints_[k];

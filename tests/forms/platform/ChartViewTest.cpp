@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QGraphicsPolygonItem>
+
 #include <QFile>
 #include <QGraphicsLayout>
 #include <QGraphicsTextItem>
@@ -280,6 +282,47 @@ TEST(ChartViewTest, TickLabelsUseOneNotationAndOneDecimalCountAtRoundSteps) {
         << step;
     for (std::size_t k = 1; k < values.size(); ++k) EXPECT_NEAR(values[k] - values[k - 1], step, step * 1e-6);
     EXPECT_NEAR(values[0] / step, std::round(values[0] / step), 1e-6);
+  }
+}
+
+// A 3D bar beyond a limit of the user's had its front cut at the plot's
+// edge, but its side and top faces drawn whole above the plot, over the
+// title. Its faces now end at the edge, and a bar within the plot keeps both.
+TEST(ChartViewTest, A3DBarBeyondTheAxisEndIsCutAtThePlotsEdgeFacesAndAll) {
+  for (const SeriesKind kind : {SeriesKind::Bar, SeriesKind::HorizontalBar}) {
+    const bool horizontal = kind == SeriesKind::HorizontalBar;
+    SCOPED_TRACE(horizontal ? "horizontal" : "vertical");
+    ChartDescription description = BarChart();
+    description.threeD = true;
+    SeriesDescription& bars = description.series[0];
+    bars.kind = kind;
+    if (horizontal) {
+      for (QPointF& p : bars.points) p = QPointF(p.y(), p.x());
+      std::swap(description.bottom.categories, description.left.categories);
+      description.bottom.maximum = 7;  // cuts B (10)
+    } else {
+      description.left.maximum = 7;
+    }
+    ShownChart shown(description);
+    const QRectF plot = shown.view.chart()->plotArea();
+    // Faces stand out of the plot by the depth, up and to the right, but
+    // never beyond the end of the axis the limit cuts.
+    const double depth = description.depth;
+    const QRectF room = plot.adjusted(-0.5, -depth - 0.5, depth + 0.5, 0.5);
+    int faces = 0;
+    for (QGraphicsItem* item : shown.view.chart()->childItems()) {
+      auto* face = dynamic_cast<QGraphicsPolygonItem*>(item);
+      if (!face || !face->isVisible()) continue;
+      ++faces;
+      const QRectF drawn = face->polygon().boundingRect();
+      EXPECT_TRUE(room.contains(drawn));
+      if (horizontal) {
+        EXPECT_LE(drawn.right(), plot.right() + 0.5);
+      } else {
+        EXPECT_GE(drawn.top(), plot.top() - 0.5);
+      }
+    }
+    EXPECT_EQ(faces, 5);  // A and C two each, B the one along it
   }
 }
 
