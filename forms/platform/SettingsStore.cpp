@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStorageInfo>
 #include <QStringDecoder>
 #include <QTemporaryFile>
 #include <algorithm>
@@ -184,12 +185,30 @@ bool Readable(const QByteArray& text) {
   return parsed.settings->status() == QSettings::NoError;
 }
 
+// A text typed by hand with a comma in it, unquoted, is read as a list: it
+// stands for the text.
+QVariant AsTyped(const QVariant& value) {
+  if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(QStringLiteral(", "));
+  return value;
+}
+
 // Whether two values are the same setting: QSettings reads back as text
-// what it wrote from a number.
+// what it wrote from a number, and a list for a text with a comma.
 bool SameValue(const QVariant& a, const QVariant& b) {
-  if (a == b) return true;
-  const bool lists = a.typeId() == QMetaType::QStringList || b.typeId() == QMetaType::QStringList;
-  return lists ? a.toStringList() == b.toStringList() : a.toString() == b.toString();
+  const QVariant x = AsTyped(a);
+  const QVariant y = AsTyped(b);
+  return x == y || x.toString() == y.toString();
+}
+
+// Whether the two hold the same settings, `but` aside.
+bool SameSettings(const QSettings& held, const QSettings& meant, const QString& but) {
+  QStringList keys = held.allKeys();
+  QStringList meantKeys = meant.allKeys();
+  keys.removeAll(but);
+  meantKeys.removeAll(but);
+  if (keys != meantKeys) return false;
+  return std::all_of(keys.cbegin(), keys.cend(),
+                     [&](const QString& key) { return SameValue(held.value(key), meant.value(key)); });
 }
 
 // Whether the text gives back every setting as `meant` holds it, and no other.
@@ -321,7 +340,11 @@ QtSettingsStore::QtSettingsStore(const QString& versionString, const QStringList
   try {
     StartFrom(versionString, settingNames);
   } catch (const NoCopy& failure) {
-    NothingCopied(LinkedFile(FileOfVersion(QSettings::NativeFormat, versionString)), failure.why);
+    // Named by the file that was read: the program's, or the last release's
+    // where there is none.
+    const QString own = LinkedFile(FileOfVersion(QSettings::NativeFormat, versionString));
+    NothingCopied(Present(own) ? own : LinkedFile(FileOfVersion(QSettings::IniFormat, versionString)), own,
+                  failure.why);
   }
 }
 
@@ -346,13 +369,16 @@ void QtSettingsStore::StartFrom(const QString& versionString, const QStringList&
   const bool byText = !recorded.isEmpty();
   const bool datedAfter = ChangedAfter(earlier, own);
   const bool earlierNewer = byText ? recorded != DigestOf(earlierText) : datedAfter;
-  // A file that gives no settings (empty, or a section or a note alone),
-  // taken over, would undo every one.
+  // A file that gives none of the program's settings (empty, a section or
+  // a note alone, others' settings), taken over, would undo every one.
   const QByteArray earlierSettings = WithoutEditorMarks(earlierText);
   const bool earlierBlank = earlierSettings.trimmed().isEmpty();
-  const bool earlierEmpty =
-      ownReadable && earlierReadable &&
-      (earlierBlank || (Readable(earlierSettings) && Parse(earlierSettings).settings->allKeys().isEmpty()));
+  const auto givesNone = [&settingNames](const QByteArray& text) {
+    const QStringList keys = Parse(text).settings->allKeys();
+    return std::none_of(keys.cbegin(), keys.cend(), [&](const QString& key) { return settingNames.contains(key); });
+  };
+  const bool earlierEmpty = ownReadable && earlierReadable &&
+                            (earlierBlank || (Readable(earlierSettings) && givesNone(earlierSettings)));
   if (!earlierNewer || earlierEmpty) {
     // What the program's file cannot give, the older file still may.
     const bool fellBack = Open(own, settingNames, QString(), earlierReadable && !earlierEmpty ? earlier : QString());
@@ -435,21 +461,32 @@ void QtSettingsStore::TakeReadablePart(const QString& earlier, const QByteArray&
   QString left = ownThere ? NotReplaceable(own) : QString();
   QString kept;
   // A damaged file of the program's is kept as damaged when it is opened.
-  if (ownThere && left.isEmpty() && Readable(WithoutEditorMarks(BytesOf(own)))) left = KeepEarlier(own, &kept);
+  QString notKept;
+  if (ownThere && left.isEmpty() && Readable(WithoutEditorMarks(BytesOf(own)))) notKept = left = KeepEarlier(own, &kept);
   Open(own, settingNames, left.isEmpty() ? QString() : Unwritable(own, left));
   CarryOver(earlier, settingNames);
   readFailure_ = AndThen(LeftUnreadable(earlier, QString(), Others(ownThere ? own : QString())), readFailure_);
+  if (!notKept.isEmpty()) SayIfNotStored(NotStored(own, notKept));
   if (!left.isEmpty()) {
     fileChoice_ = ReadNotStored(newer, own, left);
     return;
   }
-  SayIfNotStored(Store());
-  Record(DigestOf(earlierText), true);
+  // Stored at once, with the text read recorded; where that cannot be, the
+  // settings are read and nothing is kept.
+  values_.insert(kLastReleaseText, DigestOf(earlierText));
+  if (const QString why = Store(true); !why.isEmpty()) {
+    if (!kept.isEmpty()) QFile::remove(kept);
+    SayIfNotStored(NotStored(own, why));
+    fileChoice_ = ReadNotStored(newer, own, why);
+    KeepUnstored(Unwritable(own, why));
+    return;
+  }
   // The program's file counts as changed last from now on, even when the
   // last release's gave nothing: else its box would come at every start.
   if (!ChangedAfter(own, earlier)) {
     const std::optional<QByteArray> now = Contents(own);
-    if (now) SayIfNotStored(Put(own, *now, now));
+    if (now)
+      if (const QString why = Put(own, *now, now); !why.isEmpty()) SayIfNotStored(NotStored(own, why));
   }
   if (!ownThere) {
     fileChoice_ = QStringLiteral(
@@ -473,6 +510,7 @@ QString QtSettingsStore::KeepEarlier(const QString& own, QString* kept) {
   if (const QString why = Put(*kept, *text, std::nullopt); !why.isEmpty())
     return QStringLiteral("its settings cannot be kept as '%1' (%2)").arg(*kept, why);
   QFile::setPermissions(*kept, QFile::permissions(own));
+  SetTimes(*kept, TimesOf(own));
   return QString();
 }
 
@@ -503,7 +541,7 @@ QtSettingsStore::QtSettingsStore(const File& file, const QStringList& settingNam
   try {
     Open(file.name, settingNames, QString());
   } catch (const NoCopy& failure) {
-    NothingCopied(LinkedFile(file.name), failure.why);
+    NothingCopied(LinkedFile(file.name), LinkedFile(file.name), failure.why);
   }
 }
 
@@ -562,10 +600,8 @@ bool QtSettingsStore::Open(const QString& file, const QStringList& settingNames,
   CarryOver(kept, settingNames);
   if (const QString why = Store(true); !why.isEmpty()) {
     QFile::rename(kept, name);
-    readFailure_ = AndThen(LeftUnreadable(name, QString(), Others(older)), why);
-    const QVariantMap carried = values_;
-    Detach(QByteArray(), Unwritable(name, QStringLiteral("its settings could not be stored")));
-    values_ = carried;
+    readFailure_ = AndThen(LeftUnreadable(name, QString(), Others(older)), NotStored(name, why));
+    KeepUnstored(Unwritable(name, QStringLiteral("its settings could not be stored")));
     return !older.isEmpty();
   }
   QFile::setPermissions(name, QFile::permissions(kept));
@@ -582,13 +618,13 @@ QtSettingsStore::~QtSettingsStore() = default;
 void QtSettingsStore::Record(const QString& digest, bool now) {
   if (file_.isEmpty() || Read(kLastReleaseText).toString() == digest) return;
   values_.insert(kLastReleaseText, digest);
-  if (now) SayIfNotStored(Store());
+  if (now) StoreOrSay(true);
 }
 
-void QtSettingsStore::NothingCopied(const QString& name, const QString& why) {
-  StartFromDefaults(name, why);
+void QtSettingsStore::NothingCopied(const QString& read, const QString& own, const QString& why) {
+  StartFromDefaults(read, why);
   // What the user sets in this session is lost: said again when stored.
-  unwritten_ = NotStored(name, why);
+  unwritten_ = NotStored(own, why);
 }
 
 void QtSettingsStore::StartFromDefaults(const QString& name, const QString& why) {
@@ -625,35 +661,61 @@ void QtSettingsStore::Detach(const QByteArray& text, const QString& unwritten) {
 void QtSettingsStore::CarryOver(const QString& from, const QStringList& settingNames) {
   if (from.isEmpty()) return;
   const ParsedText old = Parse(BytesOf(from));
-  for (const QString& key : old.settings->allKeys())
-    if (settingNames.contains(key) && ReadableValue(old.settings->value(key)))
-      values_.insert(key, old.settings->value(key));
+  for (const QString& key : old.settings->allKeys()) {
+    const QVariant value = AsTyped(old.settings->value(key));
+    if (settingNames.contains(key) && ReadableValue(value)) values_.insert(key, value);
+  }
 }
 
 QString QtSettingsStore::Store(bool always) {
   if ((values_.isEmpty() && !always) || file_.isEmpty()) return QString();
   try {
     const std::optional<QByteArray> now = Contents(file_);
+    const QByteArray nowText = now ? WithoutEditorMarks(*now) : QByteArray();
+    const bool nowReadable = now && Readable(nowText);
     // Another program's change since the file was read is kept, as
     // QSettings keeps it.
-    QByteArray base = text_;
-    if (now && now != stored_ && Readable(WithoutEditorMarks(*now))) base = WithoutEditorMarks(*now);
+    const QByteArray base = nowReadable && now != stored_ ? nowText : text_;
     const ParsedText meant = Parse(base);
     for (auto value = values_.cbegin(); value != values_.cend(); ++value)
       meant.settings->setValue(value.key(), value.value());
     meant.settings->sync();
     const QByteArray text = BytesOf(meant.file->fileName());
     if (meant.settings->status() != QSettings::NoError || !HoldsAll(text, *meant.settings))
-      return NotStored(file_, QStringLiteral("their text cannot be made whole in the temporary folder"));
-    // A text the file holds already is not written again, marks and all.
-    const std::optional<QByteArray> stored = !now || WithoutEditorMarks(*now) != text ? text : now;
+      return QStringLiteral("their text cannot be made whole in the temporary folder (%1 bytes free there)")
+          .arg(QStorageInfo(QDir::tempPath()).bytesAvailable());
+    // Settings the file holds already are not written again: its marks,
+    // line ends, order and notes stay. The last release's text read is
+    // recorded with a setting that changed, never for itself alone.
+    if (!always && nowReadable) {
+      const ParsedText held = Parse(nowText);
+      if (SameSettings(*held.settings, *meant.settings, kLastReleaseText)) {
+        QVariantMap pending;
+        if (!SameValue(held.settings->value(kLastReleaseText), meant.settings->value(kLastReleaseText)))
+          pending.insert(kLastReleaseText, meant.settings->value(kLastReleaseText));
+        Load(nowText, QString(file_), now);
+        values_ = pending;
+        return QString();
+      }
+    }
+    const std::optional<QByteArray> stored = !now || nowText != text ? text : now;
     if (stored != now)
-      if (const QString why = Put(file_, text, now); !why.isEmpty()) return NotStored(file_, why);
+      if (QString why = Put(file_, text, now); !why.isEmpty()) return why;
     Load(text, QString(file_), stored);
   } catch (const NoCopy& failure) {
-    return NotStored(file_, failure.why);
+    return failure.why;
   }
   return QString();
+}
+
+void QtSettingsStore::StoreOrSay(bool always) {
+  if (const QString why = Store(always); !why.isEmpty()) SayIfNotStored(NotStored(file_, why));
+}
+
+void QtSettingsStore::KeepUnstored(const QString& unwritten) {
+  const QVariantMap carried = values_;
+  Detach(QByteArray(text_), unwritten);
+  values_ = carried;
 }
 
 QString QtSettingsStore::Put(const QString& name, const QByteArray& text, const std::optional<QByteArray>& earlier) {
@@ -727,11 +789,7 @@ bool QtSettingsStore::Exists(const QString& name) const {
 
 QVariant QtSettingsStore::Read(const QString& name) const {
   if (values_.contains(name)) return values_.value(name);
-  const QVariant value = settings_ ? settings_->value(name) : QVariant();
-  // A text typed by hand with a comma in it, unquoted, is read as a list:
-  // it stands for the text.
-  if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(QStringLiteral(", "));
-  return value;
+  return AsTyped(settings_ ? settings_->value(name) : QVariant());
 }
 
 void QtSettingsStore::Write(const QString& name, const QVariant& value) {
@@ -747,7 +805,7 @@ bool QtSettingsStore::Sync(QString* error) {
   }
   const QString why = Store();
   if (why.isEmpty()) return true;
-  if (error) *error = why;
+  if (error) *error = NotStored(file_, why);
   return false;
 }
 

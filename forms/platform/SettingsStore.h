@@ -119,9 +119,10 @@ class QtSettingsStore : public SettingsStore {
   void Record(const QString& digest, bool now);
   // Names the file and why it cannot be read; nothing is stored.
   void StartFromDefaults(const QString& name, const QString& why);
-  // No private copy of the settings could be made: they start from their
-  // defaults, and a sync after a write says that nothing is stored.
-  void NothingCopied(const QString& name, const QString& why);
+  // No private copy of the settings read from `read` could be made: they
+  // start from their defaults, and a sync after a write says that nothing
+  // is stored in `own`.
+  void NothingCopied(const QString& read, const QString& own, const QString& why);
   // Reads from here on the settings `text` holds. They are stored in `file`
   // at a sync, over `stored`, what it held when read (null: no file).
   void Load(const QByteArray& text, const QString& file, const std::optional<QByteArray>& stored);
@@ -133,10 +134,15 @@ class QtSettingsStore : public SettingsStore {
   // as the program wrote them (what a damaged file still gives), to be
   // stored with the others.
   void CarryOver(const QString& from, const QStringList& settingNames);
-  // Stores the settings read and those set since in the file, when any were
-  // set, or `always`. Why they could not be, the file being then as it
-  // was, or empty.
+  // Stores the settings read and those set since in the file where they
+  // differ from what it holds, or `always`. Why they could not be, the file
+  // being then as it was, or empty.
   QString Store(bool always = false);
+  // Stores them `always` or where they differ; a failure is said at start.
+  void StoreOrSay(bool always);
+  // Goes on reading the settings read and those carried over, storing
+  // nothing: a sync after a write fails with `unwritten`.
+  void KeepUnstored(const QString& unwritten);
   // Puts the text in the file, which held `earlier` (null: no file), and
   // reads it back. Why the text is not there, or empty.
   QString Put(const QString& name, const QByteArray& text, const std::optional<QByteArray>& earlier);

@@ -521,6 +521,12 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
   const char* const kConfNotReplaced = "The settings file '%conf' cannot be written: it cannot be replaced (%1).";
   const QString kNotKept =
       "its settings cannot be kept as '%conf.older' (the file read back holds 0 of the 24 bytes written).";
+  // The readable part of the damaged last release's file with the program's
+  // settings, and the text read recorded.
+  const qint64 kPartMeant = QByteArray("[General]\nLeftMargin=12\nRightMargin=14\n" + RecordOf(damagedIni)).size();
+  const char* const kIniPartNotStored =
+      "The settings file changed last is the last release's '%ini': its settings are read and not stored, since "
+      "'%conf' is left as it is: %1.";
   constexpr int kYear = 365 * 24 * 60;  // minutes
   const QStringList kTakenOnce = {"conf", "conf.older", "ini"};
   const QStringList kTakenTwice = {"conf", "conf.older", "conf.older.2", "ini"};
@@ -1048,6 +1054,44 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
        .choice = kIniNoSettings,
        .confAfter = conf + "TopMargin=3\n",
        .files = {"conf", "ini"}},
+      {.what = "the last release's holding settings of no one's, changed last",
+       .conf = {kFile, conf, 2},
+       .ini = {kFile, "[General]\nUnknownSetting=1\n\n[LastReleaseFile]\nTextDigest=abc\n", 1},
+       .leftMargin = "12",
+       .choice = kIniNoSettings,
+       .confAfter = conf + "TopMargin=3\n",
+       .files = {"conf", "ini"}},
+      // The readable part of a damaged last release's file, changed last:
+      // where it cannot be stored, the program's file is left as it was and
+      // no copy of it stays beside it.
+      {.what = "the last release's damaged and changed last, on a full disk",
+       .conf = {kFile, conf, 2},
+       .ini = {kFile, damagedIni, 1},
+       .diskFree = conf.size(),
+       .leftMargin = "12",
+       .rightMargin = "14",
+       .failure = QString(kIniDamaged) + "\n\n" + kShortSave(kPartMeant),
+       .choice = QString(kIniPartNotStored).arg(kShortWrite(kPartMeant)),
+       .unwritten = "The settings file '%conf' cannot be written: " + kShortWrite(kPartMeant) + ".",
+       .confAfter = conf,
+       .files = {"conf", "ini"},
+       .choiceAgain = kIniPartTaken,
+       .failureAgain = kIniDamaged,
+       .filesAgain = kTakenOnce},
+      {.what = "the last release's damaged and changed last, on a full disk with no room to keep the earlier",
+       .conf = {kFile, conf, 2},
+       .ini = {kFile, damagedIni, 1},
+       .diskFree = 0,
+       .leftMargin = "12",
+       .rightMargin = "14",
+       .failure = QString(kIniDamaged) + "\n\nThe settings could not be stored in '%conf': " + kNotKept,
+       .choice = QString(kIniPartNotStored).arg(kNotKept.chopped(1)),
+       .unwritten = "The settings file '%conf' cannot be written: " + kNotKept,
+       .confAfter = conf,
+       .files = {"conf", "ini"},
+       .choiceAgain = kIniPartTaken,
+       .failureAgain = kIniDamaged,
+       .filesAgain = kTakenOnce},
   };
   // An editor that empties a file may leave a mark or a line end in it.
   const struct {
@@ -1114,6 +1158,7 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
     const QString confFile = c.conf.kind == kLink ? config.FilePath("elsewhere/settings.conf") : confPath;
     Place(c.conf, confPath, confFile);
     Place(c.ini, iniPath, QString());
+    const QDateTime confDated = QFileInfo(confFile).lastModified();
     const auto withPaths = [&](QString text) { return text.replace("%conf", confFile).replace("%ini", iniPath); };
 
     bool synced = false;
@@ -1144,7 +1189,9 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
     EXPECT_EQ(QFileInfo(confPath).isSymLink(), c.conf.kind == kLink);
     EXPECT_EQ(BytesOf(confFile + ".older"), c.older);
     if (!c.older.isNull()) {
+      // Kept as it was, its date too.
       EXPECT_EQ(ModeOf(confFile + ".older"), c.conf.mode);
+      EXPECT_EQ(QFileInfo(confFile + ".older").lastModified(), confDated);
     }
     // Only the program's own damaged text is set aside as damaged.
     EXPECT_EQ(BytesOf(confFile + ".damaged"), c.files.contains("conf.damaged") ? c.conf.bytes : QByteArray());
@@ -1228,6 +1275,7 @@ TEST(SettingsStoreTest, ADamagedFileGivesOnlyTheStoredSettingsWithReadableValues
       {"names the program does not store", "[General\nLeftMargin=12\nWindowColour=red\n", {"LeftMargin"}},
       {"a value with a control character", "[General\nLeftMargin=12\nFooterText=Gl\x01n\n", {"LeftMargin"}},
       {"a value in 8-bit text", "[General\nLeftMargin=12\nFooterText=J\xFCrgen\n", {"LeftMargin"}},
+      {"a text with a comma", "[General\nFooterText=Allt Mor, 2026\nLeftMargin=12\n", {"FooterText", "LeftMargin"}},
       {"a readable log file name",
        "[General\nLeftMargin=12\nLogFilename=/home/user/osko.log\n",
        {"LeftMargin", "LogFilename"}},
@@ -1245,6 +1293,10 @@ TEST(SettingsStoreTest, ADamagedFileGivesOnlyTheStoredSettingsWithReadableValues
     }
     EXPECT_EQ(BytesOf(file + ".damaged"), c.bytes);
     EXPECT_EQ(QSettings(file, QSettings::IniFormat).allKeys(), c.carried);
+    if (c.carried.contains("FooterText")) {
+      EXPECT_EQ(Store(Store::File{file}, TOptionsForm::StoredSettingNames()).Read("FooterText").toString(),
+                "Allt Mor, 2026");
+    }
   }
   // Each setting the options window writes is one the store carries over.
   TOptionsForm options;
@@ -1424,6 +1476,41 @@ TEST(SettingsStoreTest, AWriteTheSystemRefusesLeavesTheFileAndItsDateAsTheyWere)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"settings.conf"});
   }
+}
+
+// Closing the options window, and the exit, store the settings every time:
+// a file written by hand lost its notes, line ends and order though no
+// setting changed, and on a full disk every exit said the settings could not
+// be stored. Settings the file holds already are not written again; the
+// last release's text read is recorded with the first setting that changes.
+TEST(SettingsStoreTest, SettingsTheFileHoldsAlreadyAreNotWrittenAgain) {
+  const ScopedConfigFolder config;
+  ASSERT_TRUE(QDir().mkpath(config.FilePath("OSKO-C")));
+  const QString conf = config.FilePath("OSKO-C/2.0.0 BETA 14.conf");
+  const QByteArray ini = "[General]\nLeftMargin=14\n";
+  const QByteArray byHand =
+      "\xEF\xBB\xBF; margins for the A4 report\r\n[General]\r\nTopMargin=25\r\nLeftMargin=9\r\nFooterText=Allt Mor, "
+      "2026\r\n";
+  Place({PlacedFile::kFile, byHand, 1}, conf, QString());
+  Place({PlacedFile::kFile, ini, 2}, config.FilePath("OSKO-C/2.0.0 BETA 14.ini"), QString());
+  const QString version = QString::fromStdString(Workspace::versionString);
+  for (const bool fullDisk : {true, false}) {
+    SCOPED_TRACE(fullDisk ? "on a full disk" : "with room");
+    platform::QtSettingsStore store(version, TOptionsForm::StoredSettingNames(),
+                                    fullDisk ? FullDisk(0) : platform::QtSettingsStore::FileWriter{});
+    EXPECT_EQ(store.TakeReadFailure(), QString());
+    // As the options window writes them when it closes: each as it reads.
+    for (const char* name : {"TopMargin", "LeftMargin", "FooterText"}) store.Write(name, store.Read(name));
+    QString error;
+    EXPECT_TRUE(store.Sync(&error)) << error.toStdString();
+    EXPECT_EQ(BytesOf(conf), byHand);
+  }
+  platform::QtSettingsStore store(version, TOptionsForm::StoredSettingNames());
+  store.Write("TopMargin", QStringLiteral("30"));
+  QString error;
+  EXPECT_TRUE(store.Sync(&error)) << error.toStdString();
+  EXPECT_EQ(BytesOf(conf),
+            "[General]\nFooterText=Allt Mor, 2026\nLeftMargin=9\nTopMargin=30\n" + RecordOf(ini));
 }
 
 // QSettings reads and writes a private copy of the settings in the temporary
