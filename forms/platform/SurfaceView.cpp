@@ -22,6 +22,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 #include "platform/AngledLabel.h"
@@ -823,9 +824,10 @@ void SurfaceView::ThinLabels(const QFont& labelFont, double pixelsPerUnit) {
     double reach;  // how far the axis's ends stand from the box's middle
     QString widest;
     std::vector<std::pair<std::function<Vec3(double)>, QPointF>> places;
-    int rank;  // where labels of two axes cover each other, the lower rank's goes
+    int rank;  // which goes where labels of two axes with as many cover each other
     double step = 1;
     bool alone = false;  // one label: the axis is too short on the screen for two
+    std::size_t count = 0;  // labels at the step
     double Along(double value) const { return reach * (2 * (value - axis->min()) / (axis->max() - axis->min()) - 1); }
   };
   std::vector<AxisLabels> all;
@@ -836,37 +838,42 @@ void SurfaceView::ThinLabels(const QFont& labelFont, double pixelsPerUnit) {
     return &all.back();
   };
   all.reserve(3);
-  // Reaches' labels stay before the days' (many, and the period is in the
-  // window's title), the days' before the heights' (a round value's
-  // neighbours tell it).
+  // Of two sides that face the viewer alike the graph hangs the reaches'
+  // labels on the days' last, the days' on the reaches' first (seen).
+  const auto oneSide = [](std::vector<double> sides, double tie) {
+    return sides.size() > 1 ? std::vector<double>{tie} : sides;
+  };
+  // Among axes with as many labels, reaches' labels stay before the days'
+  // (the period is in the window's title), the days' before the heights' (a
+  // round value's neighbours tell it).
   if (AxisLabels* reaches = add(*graph_->axisZ(), kTargetReach[2], widestLabels_.reaches, 0)) {
-    for (double side : FacingSides(-std::sin(turn)))
+    for (double side : oneSide(FacingSides(-std::sin(turn)), 1))
       reaches->places.push_back({[=](double z) { return Vec3{side * (bx + gap), -by - gap, -z}; },
                                  -unit(axes.Project(ReachHang(tilt, side)))});
   }
   if (AxisLabels* days = add(*graph_->axisX(), kTargetReach[0], widestLabels_.days, 1)) {
-    for (double side : FacingSides(std::cos(turn)))
+    for (double side : oneSide(FacingSides(std::cos(turn)), -1))
       days->places.push_back({[=](double x) { return Vec3{x, -by - gap, side * (bz + gap)}; },
                               -unit(axes.Project(DayHang(tilt, side)))});
   }
   if (auto* values = dynamic_cast<HeightAxisFormatter*>(graph_->axisY()->formatter())) {
     if (AxisLabels* heights = add(*graph_->axisY(), kTargetReach[1], widestLabels_.heights, 2)) {
       heights->base = values->Scale().step;
-      // Level, out from the upright edges furthest left and right.
-      double least = std::numeric_limits<double>::infinity(), most = -least;
-      for (double x : {-bx, bx})
-        for (double z : {-bz, bz}) {
-          least = std::min(least, axes.Project({x, 0, z}).x());
-          most = std::max(most, axes.Project({x, 0, z}).x());
-        }
-      for (double x : {-1.0, 1.0})
-        for (double z : {-1.0, 1.0}) {
+      // Level, out from the upright edges furthest left and right: two
+      // corners across the box from each other, the left one where two
+      // stand alike the one further along the days or the reaches' front.
+      double leftX = 0, leftZ = 0, least = std::numeric_limits<double>::infinity();
+      for (double x : {1.0, -1.0})
+        for (double z : {1.0, -1.0}) {
           const double across = axes.Project({x * bx, 0, z * bz}).x();
-          for (const auto& [edge, direction] : {std::pair{least, -1.0}, std::pair{most, 1.0}})
-            if (std::abs(across - edge) <= 1e-9)
-              heights->places.push_back(
-                  {[=](double y) { return Vec3{x * (bx + gap), y, z * (bz + gap)}; }, QPointF(direction, 0)});
+          if (across < least - 1e-9 || (across < least + 1e-9 && x + z > leftX + leftZ))
+            least = across, leftX = x, leftZ = z;
         }
+      for (const double direction : {-1.0, 1.0}) {
+        const double x = -direction * leftX, z = -direction * leftZ;
+        heights->places.push_back(
+            {[=](double y) { return Vec3{x * (bx + gap), y, z * (bz + gap)}; }, QPointF(direction, 0)});
+      }
     }
   }
 
@@ -885,11 +892,15 @@ void SurfaceView::ThinLabels(const QFont& labelFont, double pixelsPerUnit) {
   }
 
   // Where labels of two axes cover each other, the one of the axis seen end
-  // on goes (it tells no place), else the one of the lower rank.
+  // on goes (it tells no place), else the one of the axis with more labels
+  // (its others tell it), else the one of the lower rank.
   std::vector<AxisLabels*> order;
-  for (AxisLabels& labels : all) order.push_back(&labels);
-  std::stable_sort(order.begin(), order.end(), [](const AxisLabels* a, const AxisLabels* b) {
-    return std::pair(a->alone, a->rank) < std::pair(b->alone, b->rank);
+  for (AxisLabels& labels : all) {
+    labels.count = labels.formatter->LabelledAt(labels.step).size();
+    order.push_back(&labels);
+  }
+  std::sort(order.begin(), order.end(), [](const AxisLabels* a, const AxisLabels* b) {
+    return std::tuple(a->alone, a->count, a->rank) < std::tuple(b->alone, b->count, b->rank);
   });
   std::vector<PlacedLabel> kept;
   for (AxisLabels* labels : order) {
