@@ -17,9 +17,12 @@
 #include <QtDataVisualization/QValue3DAxis>
 #include <QtDataVisualization/QValue3DAxisFormatter>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 #include "platform/AngledLabel.h"
@@ -35,30 +38,32 @@ QString DayLabel(bool dates, const QString& format, double day) {
   return dates ? DayDate(std::round(day)).toString(format) : AxisLocale().toString(qint64(std::round(day)));
 }
 
-// Labels the days' axis on whole days only, every step-th day, each with
-// its date or its number: dates from the first day shown, numbers on the
-// multiples of the step. The graph's own rule split the range into even
-// segments, whose ticks fell between days and were labelled with the day
-// before.
-class DayAxisFormatter : public QValue3DAxisFormatter {
+// An axis's labels as the view thins them: on the values a step gives,
+// fewer where they would stand on each other. The graph's own rule split
+// the range into even segments, whatever their labels' room.
+class ThinnedAxisFormatter : public QValue3DAxisFormatter {
  public:
-  DayAxisFormatter(bool dates, QString format) : dates_(dates), format_(std::move(format)) {}
-
-  // Every new step draws the labels anew: only a change.
-  void SetStep(int step) {
-    if (step == step_) return;
+  // Labels every step-th value, less those `leftOut`. Every change draws
+  // the labels anew: only a change.
+  void Show(double step, std::vector<double> leftOut) {
+    if (step == step_ && leftOut == leftOut_) return;
     step_ = step;
+    leftOut_ = std::move(leftOut);
     markDirty(true);
   }
+  // The values a step labels on the axis.
+  std::vector<double> LabelledAt(double step) const { return Labelled(axis()->min(), axis()->max(), step); }
 
  protected:
-  QValue3DAxisFormatter* createNewInstance() const override { return new DayAxisFormatter(dates_, format_); }
+  // The values labelled over lo..hi at `step`, ascending.
+  virtual std::vector<double> Labelled(double lo, double hi, double step) const = 0;
+  // Where the grid lines stand: on the labels.
+  virtual std::vector<double> Lines(double lo, double hi, double step) const { return Labelled(lo, hi, step); }
+  virtual QString Text(double value) const = 0;
+
   void populateCopy(QValue3DAxisFormatter& copy) const override {
     QValue3DAxisFormatter::populateCopy(copy);
-    auto& days = static_cast<DayAxisFormatter&>(copy);
-    days.dates_ = dates_;
-    days.format_ = format_;
-    days.step_ = step_;
+    static_cast<ThinnedAxisFormatter&>(copy).step_ = step_;
   }
   void recalculate() override {
     gridPositions().clear();
@@ -67,37 +72,79 @@ class DayAxisFormatter : public QValue3DAxisFormatter {
     labelStrings().clear();
     const double lo = axis()->min(), hi = axis()->max();
     if (!(hi > lo)) return;
-    const double first = dates_ ? std::ceil(lo - 1e-6) : std::ceil(lo / step_ - 1e-9) * step_;
-    for (double day = first; day <= hi + 1e-6; day += step_) {
-      const auto at = float((day - lo) / (hi - lo));
-      gridPositions().append(at);
-      labelPositions().append(at);
-      labelStrings().append(stringForValue(day, QString()));
+    const auto at = [&](double value) { return float((value - lo) / (hi - lo)); };
+    for (double value : Lines(lo, hi, step_)) gridPositions().append(at(value));
+    for (double value : Labelled(lo, hi, step_)) {
+      if (std::find(leftOut_.begin(), leftOut_.end(), value) != leftOut_.end()) continue;
+      labelPositions().append(at(value));
+      labelStrings().append(Text(value));
     }
   }
-  QString stringForValue(qreal value, const QString&) const override { return DayLabel(dates_, format_, value); }
+  QString stringForValue(qreal value, const QString&) const override { return Text(value); }
+
+  double step_ = 1;
+  std::vector<double> leftOut_;
+};
+
+// Labels the days' axis on whole days only, every step-th day, each with
+// its date or its number: dates from the first day shown, numbers on the
+// multiples of the step; the first day alone where no multiple falls in
+// the period. The graph's own segments put ticks between days, labelled
+// with the day before.
+class DayAxisFormatter : public ThinnedAxisFormatter {
+ public:
+  DayAxisFormatter(bool dates, QString format) : dates_(dates), format_(std::move(format)) {}
+
+ protected:
+  QValue3DAxisFormatter* createNewInstance() const override { return new DayAxisFormatter(dates_, format_); }
+  std::vector<double> Labelled(double lo, double hi, double step) const override {
+    std::vector<double> days;
+    const double first = dates_ ? std::ceil(lo - 1e-6) : std::ceil(lo / step - 1e-9) * step;
+    for (double day = first; day <= hi + 1e-6; day += step) days.push_back(day);
+    if (days.empty()) days.push_back(std::ceil(lo - 1e-6));
+    return days;
+  }
+  QString Text(double value) const override { return DayLabel(dates_, format_, value); }
 
  private:
   bool dates_;
   QString format_;
-  int step_ = 1;
 };
 
-// Labels a number axis as every chart does: round steps, one form.
-class ScaleAxisFormatter : public QValue3DAxisFormatter {
+// Labels the height as every number axis: round values in one form, every
+// step-th of the scale's labels (a step of 1, 2, 2.5 or 5 x 10^n that the
+// scale's own step divides); the top alone where no two of them fit.
+class HeightAxisFormatter : public ThinnedAxisFormatter {
  public:
-  explicit ScaleAxisFormatter(const AxisScale& scale) : scale_(scale) {}
+  explicit HeightAxisFormatter(const AxisScale& scale) : scale_(scale) { step_ = scale.step; }
+  const AxisScale& Scale() const { return scale_; }
 
  protected:
-  QValue3DAxisFormatter* createNewInstance() const override { return new ScaleAxisFormatter(scale_); }
-  void populateCopy(QValue3DAxisFormatter& copy) const override {
-    QValue3DAxisFormatter::populateCopy(copy);
-    static_cast<ScaleAxisFormatter&>(copy).scale_ = scale_;
+  QValue3DAxisFormatter* createNewInstance() const override { return new HeightAxisFormatter(scale_); }
+  std::vector<double> Labelled(double lo, double hi, double step) const override {
+    std::vector<double> values;
+    for (double k = std::ceil(lo / step - 1e-9); k * step <= hi + step * 1e-9; k += 1) values.push_back(k * step);
+    if (values.size() < 2) values = {hi};
+    return values;
   }
-  QString stringForValue(qreal value, const QString&) const override { return scale_.Label(value, AxisLocale()); }
+  QString Text(double value) const override { return scale_.Label(value, AxisLocale()); }
 
  private:
   AxisScale scale_;
+};
+
+// Labels the reaches' rows (1, 2, 3...) every step-th from the first, with a
+// grid line on every row.
+class RowAxisFormatter : public ThinnedAxisFormatter {
+ protected:
+  QValue3DAxisFormatter* createNewInstance() const override { return new RowAxisFormatter; }
+  std::vector<double> Labelled(double lo, double hi, double step) const override {
+    std::vector<double> rows;
+    for (double row = std::ceil(lo - 1e-6); row <= hi + 1e-6; row += step) rows.push_back(row);
+    return rows;
+  }
+  std::vector<double> Lines(double lo, double hi, double) const override { return Labelled(lo, hi, 1); }
+  QString Text(double value) const override { return QString::number(qint64(std::round(value))); }
 };
 
 // Keeps in `widest` the wider of it and `label`.
@@ -118,7 +165,7 @@ QString ScaleNumberAxis(QValue3DAxis& axis, double lo, double hi, const QFontMet
   axis.setRange(float(scale.minimum), float(scale.maximum));
   axis.setSegmentCount(std::max(1, int(std::lround((scale.maximum - scale.minimum) / scale.step))));
   axis.setSubSegmentCount(1);
-  axis.setFormatter(new ScaleAxisFormatter(scale));
+  axis.setFormatter(new HeightAxisFormatter(scale));
   QString widest;
   for (int k = 0; k <= axis.segmentCount(); ++k)
     KeepWidest(widest, scale.Label(scale.minimum + k * scale.step, AxisLocale()), metrics);
@@ -138,6 +185,15 @@ double LabelScale(const QFont& text) {
 // Pixels a unit of the scene spans in a w by h viewport at zoom 100.
 double PixelsPerUnit(const QSizeF& viewport) { return std::min(viewport.height() / 2.5, viewport.width() / 4); }
 
+// The graph draws a label's text at 50 points into a texture with 20
+// texels of margin, and that texture's height in the label's height.
+constexpr double kTexturePoints = 50, kTextureMargin = 20;
+QFontMetricsF TextureMetrics(const QFont& label) {
+  QFont texture = label;
+  texture.setPointSizeF(kTexturePoints);
+  return QFontMetricsF(texture);
+}
+
 // The graph sizes a label from its font's point size alone, in scene units:
 // (0.05 + points / 500) high, a unit spanning PixelsPerUnit at zoom 100, and
 // the label's texture (its text at 50 points with 20 pixels of margin) drawn
@@ -146,18 +202,32 @@ double PixelsPerUnit(const QSizeF& viewport) { return std::min(viewport.height()
 // large one); this one gives them the size of `text`'s digits in any
 // viewport and at any zoom.
 double LabelPointSize(const QFont& label, const QFont& text, const QSizeF& viewport, double zoom) {
-  constexpr double kTexturePoints = 50, kTextureMargin = 20;
   constexpr double kSmallest = 1;  // past a large zoom the labels cannot shrink further
   const QString digits = QStringLiteral("0123456789");
-  QFont texture = label;
-  texture.setPointSizeF(kTexturePoints);
-  const QFontMetricsF textureMetrics(texture);
-  const double digitShare =
-      textureMetrics.tightBoundingRect(digits).height() / (textureMetrics.height() + kTextureMargin);
+  const QFontMetricsF texture = TextureMetrics(label);
+  const double digitShare = texture.tightBoundingRect(digits).height() / (texture.height() + kTextureMargin);
   const double wanted = QFontMetricsF(text).tightBoundingRect(digits).height() + kSlantMargin;
   const double pixelsPerUnit = PixelsPerUnit(viewport) * zoom / 100;
   if (digitShare <= 0 || pixelsPerUnit <= 0) return kSmallest;
   return std::max(kSmallest, 500 * (wanted / digitShare / pixelsPerUnit - 0.05));
+}
+
+// A label as drawn, in pixels: its card across and along its text, the
+// ink of its text across and the card's margin around the text. The card
+// is the text's line with the texture's margin on each side (measured; the
+// label's height holds the margin only once).
+struct LabelCard {
+  double across = 0, ink = 0, length = 0, margin = 0;
+};
+LabelCard CardOf(const QFont& label, const QString& text, double pixelsPerUnit) {
+  const QFontMetricsF texture = TextureMetrics(label);
+  const double texel = (0.05 + label.pointSizeF() / 500) * pixelsPerUnit / (texture.height() + kTextureMargin);
+  LabelCard card;
+  card.across = texel * (texture.height() + 2 * kTextureMargin);
+  card.ink = texel * texture.tightBoundingRect(text).height();
+  card.length = texel * (texture.horizontalAdvance(text) + 2 * kTextureMargin);
+  card.margin = texel * kTextureMargin;
+  return card;
 }
 
 // The picture as the graph draws it, measured, in units of PixelsPerUnit
@@ -205,6 +275,21 @@ struct Reach {
   double pad = 0;
 };
 
+// The side of an axis that faces the viewer, seen from above: the one
+// towards the camera (both where it looks along the side).
+std::vector<double> FacingSides(double towards) {
+  std::vector<double> sides;
+  if (towards >= -1e-9) sides.push_back(1);
+  if (towards <= 1e-9) sides.push_back(-1);
+  return sides;
+}
+
+// The way a day's or a reach's label card hangs from its edge on `side`
+// when the view is tilted down by `tilt`: down at eye level, out from the
+// box seen from above.
+Vec3 DayHang(double tilt, double side) { return {0, std::cos(tilt), -side * std::sin(tilt)}; }
+Vec3 ReachHang(double tilt, double side) { return {-side * std::sin(tilt), std::cos(tilt), 0}; }
+
 // What the picture holds: the box's corners and, as the graph lays them out,
 // its labels. The days' labels hang from the box's lower edge on the side
 // facing the viewer, the reaches' from the lower edge on the days' last
@@ -228,19 +313,11 @@ std::vector<Reach> PictureReaches(const ViewAxes& axes, double turn, double tilt
       reaches.push_back({axes.Project(end), hang, pad});
     }
   };
-  // The side of an axis that faces the viewer, seen from above: the one
-  // towards the camera (both where it looks along the side).
-  const auto facing = [](double towards) {
-    std::vector<double> sides;
-    if (towards >= -1e-9) sides.push_back(1);
-    if (towards <= 1e-9) sides.push_back(-1);
-    return sides;
-  };
-  const double c = std::cos(tilt), s = std::sin(tilt);
-  for (double side : facing(std::cos(turn)))
-    card({-bx, -by - gap, side * (bz + gap)}, {bx, -by - gap, side * (bz + gap)}, {0, c, -side * s}, labels.days);
-  for (double side : facing(-std::sin(turn)))
-    card({side * (bx + gap), -by - gap, -bz}, {side * (bx + gap), -by - gap, bz}, {-side * s, c, 0}, labels.reaches);
+  for (double side : FacingSides(std::cos(turn)))
+    card({-bx, -by - gap, side * (bz + gap)}, {bx, -by - gap, side * (bz + gap)}, DayHang(tilt, side), labels.days);
+  for (double side : FacingSides(-std::sin(turn)))
+    card({side * (bx + gap), -by - gap, -bz}, {side * (bx + gap), -by - gap, bz}, ReachHang(tilt, side),
+         labels.reaches);
   // The upright edges furthest left and right.
   double least = std::numeric_limits<double>::infinity(), most = -least;
   for (double x : {-bx, bx})
@@ -392,17 +469,104 @@ double PlaceCamera(Q3DCamera& camera, const SurfaceCamera& view, const QSizeF& v
   return pixelsPerUnit;
 }
 
-// The day step whose labels stand clear of each other at `pixelsPerDay`
-// along the axis: 1, 2, 5, 10, 20, 50... days. The labels lie across the
-// axis on one card plane, so in any view they stand clear where they do
-// face on.
-int DayStep(double pixelsPerDay, double across) {
-  constexpr int kLongest = 100000;
-  for (int power = 1; power < kLongest; power *= 10)
-    for (int m : {1, 2, 5})
-      if (m * power * pixelsPerDay >= across) return m * power;
-  return kLongest;
+// How an axis's labels lie on the screen (pixels, right and up): from a
+// label to the one a unit further along the axis, the ways their text runs
+// (unit vectors; both where the graph may hang them on either side), their
+// cards' height, the ink of their text across it and a card's length.
+struct LabelsOnScreen {
+  QPointF perUnit;
+  std::vector<QPointF> text;
+  LabelCard card;
+};
+
+// Pixels a label's ink blurs into its surroundings.
+constexpr double kInkFringe = 1.5;
+// Pixels the graph may draw the first label of an axis nearer the next
+// than its value stands (measured: up to 4 at the least size, none in a
+// large window).
+constexpr double kFirstNudge = 4;
+
+// Whether labels `units` apart along their axis keep clear of each other's
+// text: far enough across their text that a card's margin does not reach
+// its neighbour's ink, or along it past a whole card.
+bool StandClear(const LabelsOnScreen& labels, double units) {
+  const QPointF apart = labels.perUnit * units;
+  for (const QPointF& way : labels.text) {
+    const double across = std::abs(apart.x() * way.y() - apart.y() * way.x());
+    const double along = std::abs(apart.x() * way.x() + apart.y() * way.y());
+    if (across < (labels.card.across + labels.card.ink) / 2 + kInkFringe + kFirstNudge && along < labels.card.length)
+      return false;
+  }
+  return true;
 }
+
+// The least label step, in whole numbers of `base` and 1, 2, 2.5 or 5 x
+// 10^n, at which the labels stand clear of each other; one longer than
+// `span` (one label alone) where none does, as where the axis points at the
+// viewer. Measured on the screen: the cards turn towards the viewer, so
+// that a step that held face on let the dates cover each other turned or
+// tilted, and an axis seen end on drew all its labels on one spot.
+double ClearStep(const LabelsOnScreen& labels, double base, double span) {
+  if (!(base > 0) || !(span > 0)) return 1;
+  for (double power = std::pow(10.0, std::floor(std::log10(base)));; power *= 10)
+    for (double m : {1.0, 2.0, 2.5, 5.0}) {
+      const double step = m * power, times = step / base;
+      if (times < 1 - 1e-9 || std::abs(times - std::round(times)) > 1e-6) continue;
+      if (step > span * (1 + 1e-9) || StandClear(labels, step)) return step;
+    }
+}
+
+// The part of the screen a label takes (pixels, right and up): from the
+// edge it hangs from, `length` along `way`, `half` either side.
+struct Strip {
+  QPointF from, way;
+  double length = 0, half = 0;
+  std::array<QPointF, 4> Corners() const {
+    const QPointF side(-way.y() * half, way.x() * half), to = from + way * length;
+    return {from - side, from + side, to + side, to - side};
+  }
+};
+
+// Whether two strips overlap: no edge of either keeps them apart.
+bool Overlap(const Strip& a, const Strip& b) {
+  const std::array<QPointF, 4> corners[2] = {a.Corners(), b.Corners()};
+  for (const Strip* strip : {&a, &b})
+    for (const QPointF& normal : {strip->way, QPointF(-strip->way.y(), strip->way.x())}) {
+      double lo[2], hi[2];
+      for (int i = 0; i < 2; ++i) {
+        lo[i] = std::numeric_limits<double>::infinity();
+        hi[i] = -lo[i];
+        for (const QPointF& p : corners[i]) {
+          const double at = p.x() * normal.x() + p.y() * normal.y();
+          lo[i] = std::min(lo[i], at);
+          hi[i] = std::max(hi[i], at);
+        }
+      }
+      if (hi[0] <= lo[1] || hi[1] <= lo[0]) return false;
+    }
+  return true;
+}
+
+// A label where it stands: its card and the ink of its text on it.
+struct PlacedLabel {
+  Strip card, ink;
+};
+PlacedLabel Place(const QPointF& from, const QPointF& way, const LabelCard& card) {
+  return {{from, way, card.length, card.across / 2},
+          {from + way * card.margin, way, std::max(0.0, card.length - 2 * card.margin), card.ink / 2}};
+}
+
+// `strip` with `room` pixels more all round.
+Strip Widened(const Strip& strip, double room) {
+  return {strip.from - strip.way * room, strip.way, strip.length + 2 * room, strip.half + room};
+}
+
+// Pixels kept between the label of an axis seen end on and the others: the
+// place of the labels is measured to a few pixels.
+constexpr double kAloneRoom = 6;
+
+// Whether one of two labels covers the other's text.
+bool Covers(const PlacedLabel& a, const PlacedLabel& b) { return Overlap(a.card, b.ink) || Overlap(a.ink, b.card); }
 
 // Writes no label: the height axis of a grid without a value.
 class BlankAxisFormatter : public QValue3DAxisFormatter {
@@ -593,9 +757,15 @@ void SurfaceView::SetDescription(const SurfaceDescription& description) {
   graph_->axisZ()->setAutoAdjustRange(true);
   if (const auto span = Span(description_.rows); span && !drawn)
     graph_->axisZ()->setRange(float(span->first), float(span->second));
-  graph_->axisZ()->setLabelFormat(description_.rowLines ? QStringLiteral("%.0f") : QStringLiteral("%.2f"));
-  graph_->axisZ()->setSegmentCount(
-      description_.rowLines ? std::max<int>(1, static_cast<int>(description_.rows.size()) - 1) : 5);
+  if (description_.rowLines) {
+    graph_->axisZ()->setFormatter(new RowAxisFormatter);
+    graph_->axisZ()->setSegmentCount(std::max<int>(1, static_cast<int>(description_.rows.size()) - 1));
+    graph_->axisZ()->setSubSegmentCount(1);
+  } else {
+    graph_->axisZ()->setFormatter(new QValue3DAxisFormatter);
+    graph_->axisZ()->setLabelFormat(QStringLiteral("%.2f"));
+    graph_->axisZ()->setSegmentCount(5);
+  }
   for (double row : description_.rows)
     KeepWidest(widestLabels_.reaches, QString::number(row, 'f', description_.rowLines ? 0 : 2), metrics);
   FitView(graph_->size());
@@ -619,22 +789,143 @@ void SurfaceView::FitView(const QSize& viewport) {
   labels.across = text.height() * scale;
   const double pixelsPerUnit =
       PlaceCamera(*graph_->scene()->activeCamera(), description_.camera, QSizeF(viewport), labels);
-  // A day's label on every day its neighbours leave a line for.
-  if (auto* days = dynamic_cast<DayAxisFormatter*>(graph_->axisX()->formatter())) {
-    const double span = graph_->axisX()->max() - graph_->axisX()->min();
-    const double perDay = span > 0 ? 2 * kTargetReach[0] * pixelsPerUnit / span : 0;
-    days->SetStep(DayStep(perDay, labels.across));
-  }
-
-  Q3DTheme& theme = *graph_->activeTheme();
   QFont labelFont = font();
   labelFont.setPointSizeF(
       LabelPointSize(labelFont, font(), QSizeF(viewport), graph_->scene()->activeCamera()->zoomLevel()));
+  ThinLabels(labelFont, pixelsPerUnit);
+
+  Q3DTheme& theme = *graph_->activeTheme();
   // Every new font draws every label anew: only a change that shows.
   if (labelFont.family() == theme.font().family() &&
       std::abs(labelFont.pointSizeF() - theme.font().pointSizeF()) < 0.05)
     return;
   theme.setFont(labelFont);
+}
+
+void SurfaceView::ThinLabels(const QFont& labelFont, double pixelsPerUnit) {
+  const SurfaceCamera& view = description_.camera;
+  const double turn = qDegreesToRadians(view.rotation - 360.0);
+  const double tilt = qDegreesToRadians(std::clamp(360.0 - view.elevation, 0.0, 90.0));
+  const ViewAxes axes = AxesOf(turn, tilt);
+  const double bx = kBoxHalf[0], by = kBoxHalf[1], bz = kBoxHalf[2], gap = kLabelGap;
+  const auto screen = [&](const Vec3& p) { return axes.Project(p) * pixelsPerUnit; };
+  const auto unit = [](const QPointF& way) {
+    const double length = std::hypot(way.x(), way.y());
+    return length > 1e-9 ? way / length : QPointF(0, -1);
+  };
+
+  // An axis's labels: where one hangs from the box for a place along the
+  // axis (-reach..reach; one place for each side or edge the graph may hang
+  // it on) and the way its text runs from there on the screen.
+  struct AxisLabels {
+    QValue3DAxis* axis;
+    ThinnedAxisFormatter* formatter;
+    double base;   // the least step
+    double reach;  // how far the axis's ends stand from the box's middle
+    QString widest;
+    std::vector<std::pair<std::function<Vec3(double)>, QPointF>> places;
+    int rank;  // which goes where labels of two axes with as many cover each other
+    double step = 1;
+    bool alone = false;  // one label: the axis is too short on the screen for two
+    std::size_t count = 0;  // labels at the step
+    double Along(double value) const { return reach * (2 * (value - axis->min()) / (axis->max() - axis->min()) - 1); }
+  };
+  std::vector<AxisLabels> all;
+  const auto add = [&](QValue3DAxis& axis, double reach, const QString& widest, int rank) -> AxisLabels* {
+    auto* formatter = dynamic_cast<ThinnedAxisFormatter*>(axis.formatter());
+    if (!formatter || !(axis.max() > axis.min())) return nullptr;
+    all.push_back({&axis, formatter, 1, reach, widest, {}, rank});
+    return &all.back();
+  };
+  all.reserve(3);
+  // Of two sides that face the viewer alike the graph hangs the reaches'
+  // labels on the days' last, the days' on the reaches' first (seen).
+  const auto oneSide = [](std::vector<double> sides, double tie) {
+    return sides.size() > 1 ? std::vector<double>{tie} : sides;
+  };
+  // Among axes with as many labels, reaches' labels stay before the days'
+  // (the period is in the window's title), the days' before the heights' (a
+  // round value's neighbours tell it).
+  if (AxisLabels* reaches = add(*graph_->axisZ(), kTargetReach[2], widestLabels_.reaches, 0)) {
+    for (double side : oneSide(FacingSides(-std::sin(turn)), 1))
+      reaches->places.push_back({[=](double z) { return Vec3{side * (bx + gap), -by - gap, -z}; },
+                                 -unit(axes.Project(ReachHang(tilt, side)))});
+  }
+  if (AxisLabels* days = add(*graph_->axisX(), kTargetReach[0], widestLabels_.days, 1)) {
+    for (double side : oneSide(FacingSides(std::cos(turn)), -1))
+      days->places.push_back({[=](double x) { return Vec3{x, -by - gap, side * (bz + gap)}; },
+                              -unit(axes.Project(DayHang(tilt, side)))});
+  }
+  if (auto* values = dynamic_cast<HeightAxisFormatter*>(graph_->axisY()->formatter())) {
+    if (AxisLabels* heights = add(*graph_->axisY(), kTargetReach[1], widestLabels_.heights, 2)) {
+      heights->base = values->Scale().step;
+      // Level, out from the upright edges furthest left and right: two
+      // corners across the box from each other, the left one where two
+      // stand alike the one further along the days or the reaches' front.
+      double leftX = 0, leftZ = 0, least = std::numeric_limits<double>::infinity();
+      for (double x : {1.0, -1.0})
+        for (double z : {1.0, -1.0}) {
+          const double across = axes.Project({x * bx, 0, z * bz}).x();
+          if (across < least - 1e-9 || (across < least + 1e-9 && x + z > leftX + leftZ))
+            least = across, leftX = x, leftZ = z;
+        }
+      for (const double direction : {-1.0, 1.0}) {
+        const double x = -direction * leftX, z = -direction * leftZ;
+        heights->places.push_back(
+            {[=](double y) { return Vec3{x * (bx + gap), y, z * (bz + gap)}; }, QPointF(direction, 0)});
+      }
+    }
+  }
+
+  // Each axis every so many steps that its labels stand clear of each other.
+  for (AxisLabels& labels : all) {
+    if (labels.places.empty()) continue;
+    LabelsOnScreen onScreen;
+    const auto& hang = labels.places.front().first;
+    const double lo = labels.axis->min();
+    onScreen.perUnit = screen(hang(labels.Along(lo + 1))) - screen(hang(labels.Along(lo)));
+    for (const auto& place : labels.places) onScreen.text.push_back(place.second);
+    onScreen.card = CardOf(labelFont, labels.widest, pixelsPerUnit);
+    const double span = labels.axis->max() - lo;
+    labels.step = ClearStep(onScreen, labels.base, span);
+    labels.alone = labels.step > span * (1 + 1e-9);
+  }
+
+  // Where labels of two axes cover each other, the one of the axis seen end
+  // on goes (it tells no place), else the one of the axis with more labels
+  // (its others tell it), else the one of the lower rank.
+  std::vector<AxisLabels*> order;
+  for (AxisLabels& labels : all) {
+    labels.count = labels.formatter->LabelledAt(labels.step).size();
+    order.push_back(&labels);
+  }
+  std::sort(order.begin(), order.end(), [](const AxisLabels* a, const AxisLabels* b) {
+    return std::tuple(a->alone, a->count, a->rank) < std::tuple(b->alone, b->count, b->rank);
+  });
+  std::vector<PlacedLabel> kept;
+  for (AxisLabels* labels : order) {
+    const LabelCard card = CardOf(labelFont, labels->widest, pixelsPerUnit);
+    std::vector<double> leftOut;
+    std::vector<PlacedLabel> placed;
+    for (double value : labels->formatter->LabelledAt(labels->step)) {
+      std::vector<PlacedLabel> copies;
+      for (const auto& [hang, way] : labels->places) {
+        PlacedLabel label = Place(screen(hang(labels->Along(value))), way, card);
+        // A label that tells no place keeps well clear of the others.
+        if (labels->alone) label.card = Widened(label.card, kAloneRoom);
+        copies.push_back(label);
+      }
+      const bool covered = std::any_of(copies.begin(), copies.end(), [&](const PlacedLabel& label) {
+        return std::any_of(kept.begin(), kept.end(), [&](const PlacedLabel& other) { return Covers(label, other); });
+      });
+      if (covered)
+        leftOut.push_back(value);
+      else
+        placed.insert(placed.end(), copies.begin(), copies.end());
+    }
+    kept.insert(kept.end(), placed.begin(), placed.end());
+    labels->formatter->Show(labels->step, leftOut);
+  }
 }
 
 void SurfaceView::changeEvent(QEvent* event) {

@@ -99,6 +99,10 @@ class SurfaceView : public QWidget {
   // Places the camera for a viewport of `viewport` pixels and sizes the axis
   // labels so that their digits are the window's text size.
   void FitView(const QSize& viewport);
+  // Labels each axis every so many steps, so that no two of its labels
+  // stand on each other in the view: the labels drawn in `labelFont`, a
+  // unit of the scene `pixelsPerUnit` long.
+  void ThinLabels(const QFont& labelFont, double pixelsPerUnit);
 
   SurfaceDescription description_;
   // The widest label of each axis.

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -277,6 +278,59 @@ class NoLabels : public QValue3DAxisFormatter {
   QString stringForValue(qreal, const QString&) const override { return QString(); }
 };
 
+// The labels of an axis as its formatter last put them for a picture: grid
+// lines, label positions (0 to 1 along the axis) and texts. Read as they
+// stand, not worked out anew: a printed picture fits the labels to the
+// page, then to the window again.
+struct AxisLabels {
+  QList<float> grid, positions;
+  QStringList texts;
+};
+struct FormatterLists : QValue3DAxisFormatter {
+  static AxisLabels LastDrawn(const QValue3DAxis& axis) {
+    const QValue3DAxisFormatter* f = axis.formatter();
+    return {(f->*(&FormatterLists::gridPositions))(), (f->*(&FormatterLists::labelPositions))(),
+            (f->*(&FormatterLists::labelStrings))()};
+  }
+};
+
+// Writes some of an axis's labels where they were, its grid lines kept:
+// none, or every other one (those of even or odd index), so that what the
+// others drew can be told.
+enum class Which { None, Even, Odd };
+constexpr float kFarOff = 50;  // along an axis, in its lengths
+class SomeLabels : public QValue3DAxisFormatter {
+ public:
+  SomeLabels(AxisLabels labels, Which which) : labels_(std::move(labels)), which_(which) {}
+
+ protected:
+  QValue3DAxisFormatter* createNewInstance() const override { return new SomeLabels(labels_, which_); }
+  void recalculate() override {
+    gridPositions() = labels_.grid;
+    labelPositions().clear();
+    labelStrings().clear();
+    for (qsizetype i = 0; i < labels_.texts.size(); ++i) {
+      const bool shown = which_ != Which::None && (i % 2 == 0) == (which_ == Which::Even);
+      if (which_ == Which::None) {
+        labelPositions().append(labels_.positions[i]);
+        labelStrings().append(QString());
+        continue;
+      }
+      // The graph draws every label of an axis on a card as long as its
+      // widest: the others keep their text, far off the picture.
+      labelPositions().append(shown ? labels_.positions[i] : kFarOff);
+      labelStrings().append(labels_.texts[i]);
+    }
+  }
+
+ private:
+  AxisLabels labels_;
+  Which which_;
+};
+
+// The axis's labels as last drawn, without their text.
+void Blank(QValue3DAxis& axis) { axis.setFormatter(new SomeLabels(FormatterLists::LastDrawn(axis), Which::None)); }
+
 // Digits as drawn: the pixels of `shown` that differ from `bare`, the same
 // picture without the labels, in 8-connected pieces; a digit is a piece at
 // least half as tall as the tallest (a point between digits is not).
@@ -354,9 +408,9 @@ void RestoreLabels(platform::SurfaceView& view, Q3DSurface& graph) {
 std::vector<Digits> LabelDigits(platform::SurfaceView& view, Q3DSurface& graph,
                                 const std::function<QImage()>& render) {
   const QImage shown = render();
-  graph.axisY()->setFormatter(new NoLabels);
+  Blank(*graph.axisY());
   const QImage noHeights = render();
-  graph.axisZ()->setFormatter(new NoLabels);
+  Blank(*graph.axisZ());
   const QImage bare = render();
   RestoreLabels(view, graph);
   return {DigitsBetween(shown, noHeights), DigitsBetween(noHeights, bare)};
@@ -506,15 +560,62 @@ platform::SurfaceCamera Turned(int rotation, int elevation,
   return view;
 }
 
+// The text pixels of some labels drawn alone (`alone`, dark and differing
+// from `bare`, the picture without labels) that the picture of every label
+// (`all`) draws otherwise: covered by another label.
+int CoveredText(const QImage& all, const QImage& alone, const QImage& bare) {
+  const std::vector<char> drawn = Differing(alone, bare), changed = Differing(all, alone);
+  int covered = 0;
+  for (int y = 0; y < alone.height(); ++y)
+    for (int x = 0; x < alone.width(); ++x) {
+      const std::size_t at = static_cast<std::size_t>(y) * alone.width() + x;
+      covered += drawn[at] && changed[at] && qGray(alone.pixel(x, y)) < 128;
+    }
+  return covered;
+}
+
+// Expects no label to cover another in the view the surface shows: each
+// axis's labels of even and of odd index drawn alone keep every pixel of
+// their text in the picture of all labels.
+void ExpectLabelsApart(platform::SurfaceView& view, Q3DSurface& graph, const QImage& all,
+                       const std::function<QImage()>& render, const std::string& where) {
+  QValue3DAxis* axes[] = {graph.axisX(), graph.axisY(), graph.axisZ()};
+  const char* names[] = {"days'", "heights'", "reaches'"};
+  std::vector<AxisLabels> labels;
+  for (QValue3DAxis* axis : axes) labels.push_back(FormatterLists::LastDrawn(*axis));
+  for (std::size_t a = 0; a < 3; ++a) axes[a]->setFormatter(new SomeLabels(labels[a], Which::None));
+  const QImage bare = render();
+  for (std::size_t a = 0; a < 3; ++a) {
+    for (const Which which : {Which::Even, Which::Odd}) {
+      axes[a]->setFormatter(new SomeLabels(labels[a], which));
+      const QImage alone = render();
+      const int covered = CoveredText(all, alone, bare);
+      QStringList texts;
+      for (qsizetype i = which == Which::Even ? 0 : 1; i < labels[a].texts.size(); i += 2) texts << labels[a].texts[i];
+      EXPECT_EQ(covered, 0) << where << ": text of the " << names[a] << " labels " << texts.join(", ").toStdString()
+                            << " covered by other labels (" << covered << " px)";
+    }
+    axes[a]->setFormatter(new SomeLabels(labels[a], Which::None));
+  }
+  RestoreLabels(view, graph);
+}
+
 // Expects every label whole in each view: no label pixel on the edge of the
-// graph's area in the picture `render` draws (the picture and that area).
+// graph's area in the picture `render` draws (the picture and that area),
+// and, with `apart`, no label covering another.
 void ExpectLabelsWhole(platform::SurfaceView& view, Q3DSurface& graph,
                        const std::vector<platform::SurfaceCamera>& views,
-                       const std::function<std::pair<QImage, QRect>()>& render, const std::string& where) {
+                       const std::function<std::pair<QImage, QRect>()>& render, const std::string& where,
+                       bool apart = false) {
   std::vector<std::pair<QImage, QRect>> shown;
   for (const platform::SurfaceCamera& camera : views) {
     view.SetCamera(camera);
     shown.push_back(render());
+    if (apart) {
+      std::ostringstream at;
+      at << where << ", rotation " << camera.rotation << ", elevation " << camera.elevation;
+      ExpectLabelsApart(view, graph, shown.back().first, [&] { return render().first; }, at.str());
+    }
   }
   for (QValue3DAxis* axis : {graph.axisX(), graph.axisY(), graph.axisZ()}) axis->setFormatter(new NoLabels);
   for (std::size_t i = 0; i < views.size(); ++i) {
@@ -539,7 +640,13 @@ void ExpectLabelsWhole(platform::SurfaceView& view, Q3DSurface& graph,
 // narrow and tall, with dates and with day numbers, no label of any axis
 // reaches the edge of the graph's picture, on the screen or on the printed
 // page; nor at the least width with the picture shifted as far as the
-// horizontal offset goes.
+// horizontal offset goes. Nor does any label cover another: the height
+// labels stacked on each other in steep views ("0.0" to "2.0" on one spot
+// from above), the dates did turned or tilted and at the least size, every
+// axis's labels did where it pointed at the viewer, and labels of two axes
+// at the box's corners (the last date over reach "1" face on, the height
+// labels over reach "3" from above). The wide and low window draws the
+// least size's picture wider, so its labels lie as there.
 TEST_F(SurfaceFixture, NoAxisLabelIsCutAtAnySizeFromTheLeast) {
   SKIP_WITHOUT_OPENGL();
   Q3DSurface* graph = OpenDrawn();
@@ -571,10 +678,10 @@ TEST_F(SurfaceFixture, NoAxisLabelIsCutAtAnySizeFromTheLeast) {
       form->resize(size);
       QApplication::processEvents();
       const std::string where = std::to_string(size.width()) + " x " + std::to_string(size.height()) + ", " + kind;
-      ExpectLabelsWhole(view, *graph, turned, onScreen, where);
+      ExpectLabelsWhole(view, *graph, turned, onScreen, where, size.height() != least.height() || size == least);
       if (size.width() == least.width()) ExpectLabelsWhole(view, *graph, shifted, onScreen, where);
     }
-    ExpectLabelsWhole(view, *graph, turned, onPaper, "printed, " + kind);
+    ExpectLabelsWhole(view, *graph, turned, onPaper, "printed, " + kind, true);
   }
   // A page across with wide margins above and below leaves the picture less
   // height than any window does.
