@@ -826,7 +826,7 @@ void SurfaceView::ThinLabels(const QFont& labelFont, double pixelsPerUnit) {
     std::vector<std::pair<std::function<Vec3(double)>, QPointF>> places;
     int rank;  // which goes where labels of two axes with as many cover each other
     double step = 1;
-    bool alone = false;  // one label: the axis is too short on the screen for two
+    bool alone = false;     // one label: the axis is too short on the screen for two
     std::size_t count = 0;  // labels at the step
     double Along(double value) const { return reach * (2 * (value - axis->min()) / (axis->max() - axis->min()) - 1); }
   };
@@ -843,17 +843,20 @@ void SurfaceView::ThinLabels(const QFont& labelFont, double pixelsPerUnit) {
   const auto oneSide = [](std::vector<double> sides, double tie) {
     return sides.size() > 1 ? std::vector<double>{tie} : sides;
   };
-  // Among axes with as many labels, reaches' labels stay before the days'
-  // (the period is in the window's title), the days' before the heights' (a
-  // round value's neighbours tell it).
+  // Between the reaches and the heights with as many labels, the reaches'
+  // labels stay (a round value's neighbours tell it).
   if (AxisLabels* reaches = add(*graph_->axisZ(), kTargetReach[2], widestLabels_.reaches, 0)) {
     for (double side : oneSide(FacingSides(-std::sin(turn)), 1))
-      reaches->places.push_back({[=](double z) { return Vec3{side * (bx + gap), -by - gap, -z}; },
+      reaches->places.push_back({[=](double z) {
+                                   return Vec3{side * (bx + gap), -by - gap, -z};
+                                 },
                                  -unit(axes.Project(ReachHang(tilt, side)))});
   }
   if (AxisLabels* days = add(*graph_->axisX(), kTargetReach[0], widestLabels_.days, 1)) {
     for (double side : oneSide(FacingSides(std::cos(turn)), -1))
-      days->places.push_back({[=](double x) { return Vec3{x, -by - gap, side * (bz + gap)}; },
+      days->places.push_back({[=](double x) {
+                                return Vec3{x, -by - gap, side * (bz + gap)};
+                              },
                               -unit(axes.Project(DayHang(tilt, side)))});
   }
   if (auto* values = dynamic_cast<HeightAxisFormatter*>(graph_->axisY()->formatter())) {
@@ -871,8 +874,10 @@ void SurfaceView::ThinLabels(const QFont& labelFont, double pixelsPerUnit) {
         }
       for (const double direction : {-1.0, 1.0}) {
         const double x = -direction * leftX, z = -direction * leftZ;
-        heights->places.push_back(
-            {[=](double y) { return Vec3{x * (bx + gap), y, z * (bz + gap)}; }, QPointF(direction, 0)});
+        heights->places.push_back({[=](double y) {
+                                     return Vec3{x * (bx + gap), y, z * (bz + gap)};
+                                   },
+                                   QPointF(direction, 0)});
       }
     }
   }
@@ -892,15 +897,20 @@ void SurfaceView::ThinLabels(const QFont& labelFont, double pixelsPerUnit) {
   }
 
   // Where labels of two axes cover each other, the one of the axis seen end
-  // on goes (it tells no place), else the one of the axis with more labels
-  // (its others tell it), else the one of the lower rank.
+  // on goes (it tells no place), else the other axis's: every tick of the
+  // days keeps its day (a week's last day or a period's first date went
+  // for reach "1" at the box's corner); between the others, the one of the
+  // axis with more labels (its others tell it), else the one of the lower
+  // rank.
   std::vector<AxisLabels*> order;
   for (AxisLabels& labels : all) {
     labels.count = labels.formatter->LabelledAt(labels.step).size();
     order.push_back(&labels);
   }
-  std::sort(order.begin(), order.end(), [](const AxisLabels* a, const AxisLabels* b) {
-    return std::tuple(a->alone, a->count, a->rank) < std::tuple(b->alone, b->count, b->rank);
+  const QValue3DAxis* dayAxis = graph_->axisX();
+  std::sort(order.begin(), order.end(), [dayAxis](const AxisLabels* a, const AxisLabels* b) {
+    return std::tuple(a->alone, a->axis != dayAxis, a->count, a->rank) <
+           std::tuple(b->alone, b->axis != dayAxis, b->count, b->rank);
   });
   std::vector<PlacedLabel> kept;
   for (AxisLabels* labels : order) {

@@ -591,7 +591,8 @@ void ExpectLabelsApart(platform::SurfaceView& view, Q3DSurface& graph, const QIm
       const QImage alone = render();
       const int covered = CoveredText(all, alone, bare);
       QStringList texts;
-      for (qsizetype i = which == Which::Even ? 0 : 1; i < labels[a].texts.size(); i += 2) texts << labels[a].texts[i];
+      for (qsizetype i = which == Which::Even ? 0 : 1; i < labels[a].texts.size(); i += 2)
+        texts << labels[a].texts[i];
       EXPECT_EQ(covered, 0) << where << ": text of the " << names[a] << " labels " << texts.join(", ").toStdString()
                             << " covered by other labels (" << covered << " px)";
     }
@@ -614,7 +615,8 @@ void ExpectLabelsWhole(platform::SurfaceView& view, Q3DSurface& graph,
     if (apart) {
       std::ostringstream at;
       at << where << ", rotation " << camera.rotation << ", elevation " << camera.elevation;
-      ExpectLabelsApart(view, graph, shown.back().first, [&] { return render().first; }, at.str());
+      ExpectLabelsApart(
+          view, graph, shown.back().first, [&] { return render().first; }, at.str());
     }
   }
   for (QValue3DAxis* axis : {graph.axisX(), graph.axisY(), graph.axisZ()}) axis->setFormatter(new NoLabels);
@@ -765,51 +767,60 @@ qsizetype DayLabelsApart(platform::SurfaceView& view, Q3DSurface& graph) {
 // the tick labelled "04/10/2003" stood 0.8 of a day past that day's column.
 // Every tick stands on a whole day of the period, labelled with that day:
 // one a day where the labels leave room, else every k-th day, the labels
-// clear of each other seen face on.
+// clear of each other seen face on. At the least size a week's last day and
+// a period's first date went unlabelled where they met reach "1" at the
+// box's corner.
 TEST_F(SurfaceFixture, DayTicksStandOnWholeDaysLabelledWithTheirDay) {
   SKIP_WITHOUT_OPENGL();
   Q3DSurface* graph = OpenDrawn();
   ASSERT_NE(graph, nullptr);
   platform::SurfaceView& view = *form->Chart1;
   QValue3DAxis& days = *graph->axisX();
-  for (const int period : {7, 20, 60, Days()})
-    for (const bool dates : {true, false}) {
-      SetPeriod(period);
-      options->DateCheck->setChecked(dates);
-      form->DayScrollBar->setValue(period < Days() ? 4 : 1);
-      form->DrawSurface();
-      for (const auto& [what, camera] :
-           {std::pair{"as opened", platform::SurfaceCamera{}}, std::pair{"face on", Turned(360, 360)}}) {
-        SCOPED_TRACE(testing::Message() << "period " << period << (dates ? ", dates, " : ", day numbers, ") << what);
-        view.SetCamera(camera);
-        QApplication::processEvents();
-        const QStringList labels = days.labels();
-        const QList<float> positions = LabelPositions::Of(days);
-        ASSERT_EQ(labels.size(), positions.size());
-        ASSERT_FALSE(labels.isEmpty());
-        const double first = Grid().columns.front(), last = Grid().columns.back();
-        EXPECT_EQ(days.min(), first);
-        EXPECT_EQ(days.max(), last);
-        std::vector<double> ticks;
-        for (qsizetype i = 0; i < labels.size(); ++i) {
-          const double at = first + positions[i] * (last - first), day = std::round(at);
-          EXPECT_NEAR(at, day, 1e-3) << labels[i].toStdString() << " between days";
-          EXPECT_GE(day, first);
-          EXPECT_LE(day, last);
-          const QString expected = dates ? platform::DayDate(day).toString("dd/MM/yyyy") : QString::number(day);
-          EXPECT_EQ(labels[i], expected) << "the tick on day " << day;
-          ticks.push_back(day);
-        }
-        const double step = ticks.size() > 1 ? ticks[1] - ticks[0] : 1;
-        for (std::size_t i = 1; i < ticks.size(); ++i) EXPECT_EQ(ticks[i] - ticks[i - 1], step);
-        if (period == 7) {
-          EXPECT_EQ(labels.size(), 7) << "a label every day of a week";
-        }
-        if (camera == Turned(360, 360)) {
-          EXPECT_EQ(DayLabelsApart(view, *graph), labels.size()) << "labels every " << step << " days";
+  const QSize opening = form->size();
+  for (const QSize& size : {opening, form->minimumSize()})
+    for (const int period : {7, 20, 60, Days()})
+      for (const bool dates : {true, false}) {
+        form->resize(size);
+        SetPeriod(period);
+        options->DateCheck->setChecked(dates);
+        form->DayScrollBar->setValue(period < Days() ? 4 : 1);
+        form->DrawSurface();
+        for (const auto& [what, camera] :
+             {std::pair{"as opened", platform::SurfaceCamera{}}, std::pair{"face on", Turned(360, 360)}}) {
+          SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height() << ", period " << period
+                                          << (dates ? ", dates, " : ", day numbers, ") << what);
+          view.SetCamera(camera);
+          QApplication::processEvents();
+          const QStringList labels = days.labels();
+          const QList<float> positions = LabelPositions::Of(days);
+          ASSERT_EQ(labels.size(), positions.size());
+          ASSERT_FALSE(labels.isEmpty());
+          const double first = Grid().columns.front(), last = Grid().columns.back();
+          EXPECT_EQ(days.min(), first);
+          EXPECT_EQ(days.max(), last);
+          std::vector<double> ticks;
+          for (qsizetype i = 0; i < labels.size(); ++i) {
+            const double at = first + positions[i] * (last - first), day = std::round(at);
+            EXPECT_NEAR(at, day, 1e-3) << labels[i].toStdString() << " between days";
+            EXPECT_GE(day, first);
+            EXPECT_LE(day, last);
+            const QString expected = dates ? platform::DayDate(day).toString("dd/MM/yyyy") : QString::number(day);
+            EXPECT_EQ(labels[i], expected) << "the tick on day " << day;
+            ticks.push_back(day);
+          }
+          const double step = ticks.size() > 1 ? ticks[1] - ticks[0] : 1;
+          for (std::size_t i = 1; i < ticks.size(); ++i) EXPECT_EQ(ticks[i] - ticks[i - 1], step);
+          // No tick at either end goes unlabelled.
+          EXPECT_EQ(ticks.front(), dates ? first : std::ceil(first / step) * step) << "the first label";
+          EXPECT_GT(ticks.back() + step, last) << "the last label";
+          if (period == 7) {
+            EXPECT_EQ(labels.size(), 7) << "a label every day of a week";
+          }
+          if (camera == Turned(360, 360)) {
+            EXPECT_EQ(DayLabelsApart(view, *graph), labels.size()) << "labels every " << step << " days";
+          }
         }
       }
-    }
 }
 
 // A run that did not complete: no surface, where the view had put 0 for
