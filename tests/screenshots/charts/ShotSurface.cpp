@@ -77,22 +77,17 @@ REGISTER_SHOT("TSurfaceForm-temperature-last-days", [](shots::Context& c) {
 // Looking down at the window's least size (rotation 360, elevation 300) and
 // from above at the size it opens with (rotation 344, elevation 270), with
 // dates: every date whole.
-REGISTER_SHOT("TSurfaceForm-steep-least-size", [](shots::Context& c) {
+std::unique_ptr<QWidget> TurnedWithDates(shots::Context& c, int rotation, int elevation, bool leastSize) {
   auto shot = std::make_unique<SurfaceShot>(c);
   shot->options->DateCheck->setChecked(true);
-  shot->form->RotationScroll->setValue(360);
-  shot->form->ElevationScroll->setValue(300);
-  shot->resize(shot->form->minimumSize());
-  return std::unique_ptr<QWidget>(std::move(shot));
-});
+  shot->form->RotationScroll->setValue(rotation);
+  shot->form->ElevationScroll->setValue(elevation);
+  if (leastSize) shot->resize(shot->form->minimumSize());
+  return shot;
+}
 
-REGISTER_SHOT("TSurfaceForm-from-above", [](shots::Context& c) {
-  auto shot = std::make_unique<SurfaceShot>(c);
-  shot->options->DateCheck->setChecked(true);
-  shot->form->RotationScroll->setValue(344);
-  shot->form->ElevationScroll->setValue(270);
-  return std::unique_ptr<QWidget>(std::move(shot));
-});
+REGISTER_SHOT("TSurfaceForm-steep-least-size", [](shots::Context& c) { return TurnedWithDates(c, 360, 300, true); });
+REGISTER_SHOT("TSurfaceForm-from-above", [](shots::Context& c) { return TurnedWithDates(c, 344, 270, false); });
 
 // The group a calibration stopped in its first reach leaves: the run's
 // days, no results.
