@@ -154,9 +154,7 @@ bool TLogForm::PrintLog() {
   document.setPlainText(LogMemo->toPlainText());
   const TOptionsForm* options = workspace_.forms.OptionsForm;
   if (options) printer.SetTitle(options->LogFileEdit->text());
-  // The document opens the device itself and says nothing when it cannot.
-  const bool printed = printer.Ready() && (document.print(&printer.Device()), true) &&
-                       printer.Device().printerState() != QPrinter::Error;
+  const bool printed = printer.PrintDocument(document);
   printer.SetOrientation(chosen);
   return printed;
 }

@@ -1,5 +1,6 @@
 // The printer: one QPrinter with a painter over its pages, and the print
 // and page-setup dialogs behind an interface so that tests answer them.
+// A printout to a file replaces that file only when it is whole.
 #pragma once
 
 #include <QPageLayout>
@@ -8,6 +9,11 @@
 #include <QRect>
 #include <QString>
 #include <memory>
+
+#include "platform/WholeFile.h"
+
+class QTemporaryDir;
+class QTextDocument;
 
 namespace platform {
 
@@ -24,24 +30,27 @@ class Printer {
   // Draws every later job on `page` instead, one page of its size and
   // resolution (a test's recording page); null ends that.
   void PrintOn(QPaintDevice* page) { page_ = page; }
+  // How a printout's bytes reach its file: WriteAll unless a test puts a
+  // full disk there.
+  void WriteFilesWith(ByteWriter write) { write_ = std::move(write); }
 
   void SetOrientation(QPageLayout::Orientation orientation);
   QPageLayout::Orientation Orientation() const;
   void SetTitle(const QString& title);
   QString Title() const;
 
-  // Starts a job; false when the device cannot be opened.
+  // Starts a job; false when the device cannot be opened, or the file
+  // printed to can be no printout's.
   bool BeginDoc();
   // The painter of the current page; valid between BeginDoc and EndDoc.
   QPainter& Canvas();
   bool NewPage();
-  // Ends the job; false when the device reported a failure.
+  // Ends the job; false when it did not reach the printer or its file whole.
   bool EndDoc();
+  // Prints the document as one job, through the same checks.
+  bool PrintDocument(QTextDocument& document);
   bool Printing() const { return painter_ != nullptr; }
-  // Whether the device can take a job: the PDF file can be written, or the
-  // printer is valid. For printing code that opens the device itself.
-  bool Ready() const;
-  // Why a job failed, in words for the user.
+  // Why the last job failed, in words for the user.
   QString Failure() const;
 
   // The printable area of a page in device pixels, origin at its top left.
@@ -49,12 +58,27 @@ class Printer {
   // Device pixels per inch.
   int Resolution() const;
 
-  QPrinter& Device() { return printer_; }
+  // The device the dialogs set up. A job that failed may leave another in
+  // its place: take it anew for each use.
+  QPrinter& Device() { return *printer_; }
 
  private:
-  QPrinter printer_;
+  // A job to a file draws into a private file of its own until its pages
+  // are whole (job_), then replaces the user's file (target_) with them.
+  bool StartJob(bool onPage);
+  bool FinishJob(bool drawn);
+  void Renew();
+  // The box's words for a printout its file did not take.
+  QString Unstored(const QString& why) const;
+
+  std::unique_ptr<QPrinter> printer_;
   QPaintDevice* page_ = nullptr;
   std::unique_ptr<QPainter> painter_;
+  ByteWriter write_ = WriteAll;
+  std::unique_ptr<QTemporaryDir> job_;
+  QString target_;
+  bool onPage_ = false;  // the job draws on page_
+  QString failure_;
 };
 
 class PrintDialogs {

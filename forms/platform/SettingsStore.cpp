@@ -10,15 +10,10 @@
 #include <QStringDecoder>
 #include <QTemporaryFile>
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <utility>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "TextFile.h"
+#include "platform/WholeFile.h"
 
 namespace platform {
 
@@ -28,7 +23,6 @@ namespace {
 // ".conf" file; only its place is taken from the native format.
 constexpr auto kFormat = QSettings::IniFormat;
 const QString kOrganisation = QStringLiteral("OSKO-C");
-constexpr int kMostLinks = 40;  // as the system follows them
 // Where the program's file records the text of the last release's file it
 // last read: a section no setting is kept in, which earlier builds keep as
 // they find it.
@@ -50,14 +44,6 @@ bool Present(const QString& name) {
 
 QString NotARegularFile(const QString& name) {
   return QString::fromStdString(textio::NotARegularFile(QFile::encodeName(name).toStdString()));
-}
-
-// The file at the end of the links the name is; the name itself when it is
-// no link, or a loop.
-QString LinkedFile(const QString& name) {
-  QFileInfo info(name);
-  for (int hops = 0; hops < kMostLinks && info.isSymLink(); ++hops) info.setFile(info.symLinkTarget());
-  return info.isSymLink() ? name : info.filePath();
 }
 
 // A file the user may not write, or one with no write permission at all,
@@ -89,58 +75,12 @@ QByteArray BytesOf(const QString& name) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The file's bytes; none when there is no file or it cannot be read.
-std::optional<QByteArray> Contents(const QString& name) {
-  QFile file(name);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) return std::nullopt;
-  return bytes;
-}
-
 // A file edited by hand may begin with a UTF-8 byte-order mark or end with a
 // Ctrl-Z, which QSettings takes for damage.
 QByteArray WithoutEditorMarks(QByteArray text) {
   if (text.startsWith("\xEF\xBB\xBF")) text.remove(0, 3);
   if (text.endsWith('\x1A')) text.chop(1);
   return text;
-}
-
-// Why a system call failed, in the system's words.
-QString SystemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
-
-// Writes every byte to the open file; why it could not, in the system's
-// words, or empty. A write the disk takes in part is followed by another,
-// which tells why the rest could not go.
-QString WriteAll(int handle, const QByteArray& bytes) {
-  const char* next = bytes.constData();
-  qsizetype left = bytes.size();
-  while (left > 0) {
-    const ssize_t written = ::write(handle, next, static_cast<size_t>(left));
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0) return SystemError();
-    if (written == 0) return QStringLiteral("the system wrote nothing more");
-    next += written;
-    left -= written;
-  }
-  return QString();
-}
-
-// The file's times, to be put back with an earlier text.
-struct Times {
-  timespec accessed{}, changed{};
-};
-
-std::optional<Times> TimesOf(const QString& name) {
-  struct stat st {};
-  if (::stat(QFile::encodeName(name).constData(), &st) != 0) return std::nullopt;
-  return Times{st.st_atim, st.st_mtim};
-}
-
-void SetTimes(const QString& name, const std::optional<Times>& times) {
-  if (!times) return;
-  const timespec both[2] = {times->accessed, times->changed};
-  ::utimensat(AT_FDCWD, QFile::encodeName(name).constData(), both, 0);
 }
 
 // A private copy of a text that could not be made whole (a full temporary
@@ -229,24 +169,6 @@ bool ReadableValue(const QVariant& value) {
   return std::none_of(text.cbegin(), text.cend(), [](QChar c) {
     return c == QChar::ReplacementCharacter || c.category() == QChar::Other_Control;
   });
-}
-
-// Writes the text over the file itself, in a folder where no file may be
-// made beside it; its earlier text is put back with its date when that fails.
-bool WriteInPlace(const QString& name, const QByteArray& text, QString* why) {
-  const QByteArray earlier = BytesOf(name);
-  const std::optional<Times> times = TimesOf(name);
-  const auto write = [&name](const QByteArray& bytes) {
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) return file.errorString();
-    if (QString why = WriteAll(file.handle(), bytes); !why.isEmpty()) return why;
-    return ::fsync(file.handle()) == 0 ? QString() : SystemError();
-  };
-  const QString failed = write(text);
-  if (failed.isEmpty()) return true;
-  *why = QStringLiteral("its text cannot be written (%1)").arg(failed);
-  if (write(earlier).isEmpty()) SetTimes(name, times);
-  return false;
 }
 
 // The first of name, name.2, name.3, ... that is no file yet.
@@ -721,7 +643,7 @@ void QtSettingsStore::KeepUnstored(const QString& unwritten) {
 QString QtSettingsStore::Put(const QString& name, const QByteArray& text, const std::optional<QByteArray>& earlier) {
   // The earlier text goes back with its date, which decides which file is
   // read at the next start.
-  const std::optional<Times> times = TimesOf(name);
+  const std::optional<FileTimes> times = TimesOf(name);
   QString why;
   if (!writer_(name, text, &why)) return why.isEmpty() ? QStringLiteral("it cannot be written") : why;
   const std::optional<QByteArray> back = Contents(name);
@@ -750,37 +672,9 @@ void QtSettingsStore::SayIfNotStored(const QString& why) {
 }
 
 bool QtSettingsStore::ReplaceFile(const QString& name, const QByteArray& text, QString* why) {
-  const QFileInfo info(name);
-  struct stat st {};
-  const bool there = ::stat(QFile::encodeName(name).constData(), &st) == 0;
-  mode_t mode = st.st_mode & 07777;
-  if (!there) {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
   // The folder is made for a first file, as QSettings makes it.
-  if (!there) QDir().mkpath(info.absolutePath());
-  QTemporaryFile fresh(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-  if (!fresh.open()) {
-    // A folder the user may not write in, holding a file they may.
-    if (there && info.isWritable()) return WriteInPlace(name, text, why);
-    *why = QStringLiteral("a new file cannot be made beside it (%1)").arg(fresh.errorString());
-    return false;
-  }
-  QString failed = ::fchmod(fresh.handle(), mode) == 0 ? WriteAll(fresh.handle(), text) : SystemError();
-  if (failed.isEmpty() && ::fsync(fresh.handle()) != 0) failed = SystemError();
-  if (!failed.isEmpty()) {
-    *why = QStringLiteral("its text cannot be written (%1)").arg(failed);
-    return false;
-  }
-  fresh.close();
-  if (::rename(QFile::encodeName(fresh.fileName()).constData(), QFile::encodeName(name).constData()) != 0) {
-    *why = QStringLiteral("the new file cannot be put in its place (%1)").arg(SystemError());
-    return false;
-  }
-  fresh.setAutoRemove(false);
-  return true;
+  if (!Present(name)) QDir().mkpath(QFileInfo(name).absolutePath());
+  return ReplaceWhole(name, text, QStringLiteral("its text"), why);
 }
 
 bool QtSettingsStore::Exists(const QString& name) const {

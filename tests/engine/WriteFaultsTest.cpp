@@ -27,6 +27,7 @@
 #include "ResultFileFormat.h"
 #include "SpatialSeriesFile.h"
 #include "TextFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/PermissionsHold.h"
 #include "support/TempDir.h"
 
@@ -101,28 +102,6 @@ int WriteWithSizeLimit(const Writer& w, Example& e, const std::string& path, rli
   waitpid(child, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
 }
-
-// Files may grow to `bytes` for one scope: a write past that fails (EFBIG)
-// instead of ending the process. Only the soft limit moves.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    handler_ = signal(SIGXFSZ, SIG_IGN);
-    const rlimit limited{std::min(bytes, saved_.rlim_max), saved_.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, handler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  sighandler_t handler_{};
-};
 
 enum class Fault { kFillsPartWay, kNothingFits, kFolderInTheWay, kNoFolder };
 
@@ -248,7 +227,7 @@ TEST(WriteFaults, AMemberNameTooLongForTheFolderLeavesNoNewFile) {
       error.clear();
       bool written = false;
       {
-        FileSizeLimit limit(room);
+        test::FileSizeLimit limit(room);
         written = e.results->SaveResults(dir.Path(base + ".dsd"), e.parameters, options, &error);
       }
       EXPECT_FALSE(written);

@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <tuple>
+
+#include "platform/WholeFile.h"
 
 #include "app/Log.h"
 #include "app/Network.h"
@@ -25,8 +29,10 @@
 #include "loads/DailyLoads.h"
 #include "loads/Distributions.h"
 #include "loads/stats.h"
+#include "support/FileSizeLimit.h"
 #include "support/FormsTest.h"
 #include "support/MainWindowFixture.h"
+#include "support/OpenFixture.h"
 
 using formstest::Fakes;
 using PrintRoutine = Tosko98form::PrintRoutine;
@@ -262,6 +268,68 @@ TEST(MainWindowPrint, ShownWindowTurnsThePrinterToLandscape) {
   main->show();
   EXPECT_EQ(Fakes().printer.Orientation(), QPageLayout::Landscape);
   EXPECT_TRUE(main->PrintBtn->isEnabled());
+}
+
+// The printer's choices a user makes in the print and page-setup dialogs.
+auto Choices(const QPrinter& p) {
+  return std::tuple(p.outputFileName(), p.printerName(), p.pageLayout().orientation(), p.pageLayout().pageSize().id(),
+                    p.pageLayout().margins(QPageLayout::Millimeter), p.copyCount(), p.collateCopies(), p.colorMode(),
+                    p.duplex(), p.pageOrder(), p.fullPage(), p.resolution(), p.creator());
+}
+
+bool WholePdf(const QString& file) {
+  const QByteArray bytes = platform::Contents(file).value_or(QByteArray());
+  return bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF");
+}
+
+class MainWindowPrintAfterAFailure : public formstest::CalibratedMainWindowTest {};
+
+// Qt's PDF engine stays failed after a write the system refused, and wrote
+// an empty file at every later print of the session, each looking printed.
+TEST_F(MainWindowPrintAfterAFailure, TheNextPrintIsWholeWithTheUsersChoices) {
+  main->ChartsTimeClick();
+  main->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(main->timeSeriesForm->parentWidget()));
+  QTemporaryDir folder;
+  const QString first = folder.filePath("ts4.pdf"), next = folder.filePath("ts5.pdf");
+  {
+    QPrinter& device = Fakes().printer.Device();
+    device.setPageOrientation(QPageLayout::Portrait);
+    device.setPageSize(QPageSize(QPageSize::A5));
+    device.setPageMargins(QMarginsF(12, 14, 16, 18), QPageLayout::Millimeter);
+    device.setCopyCount(2);
+    device.setCollateCopies(false);
+    device.setColorMode(QPrinter::GrayScale);
+    device.setDuplex(QPrinter::DuplexLongSide);
+    device.setPageOrder(QPrinter::LastPageFirst);
+    device.setCreator("OSKO-C tests");
+  }
+  Fakes().printer.PrintToPdf(first);
+  main->FilePrintClick();
+  ASSERT_TRUE(WholePdf(first));
+  const QByteArray earlier = *platform::Contents(first);
+  const auto chosen = Choices(Fakes().printer.Device());
+
+  messages().shown.clear();
+  {
+    const test::FileSizeLimit full(64);
+    main->FilePrintClick();
+  }
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_EQ(messages().shown[0].icon, platform::MsgIcon::Error);
+  EXPECT_TRUE(messages().shown[0].text.startsWith("Could not print 'Zudidered OSKO-C Time Series'.\r\n"
+                                                   "The printout could not be stored in '" +
+                                                   first + "': "))
+      << messages().shown[0].text.toStdString();
+  EXPECT_TRUE(messages().shown[0].text.contains("(File too large)")) << messages().shown[0].text.toStdString();
+  EXPECT_EQ(platform::Contents(first), earlier);
+
+  messages().shown.clear();
+  Fakes().printer.PrintToPdf(next);
+  main->FilePrintClick();
+  EXPECT_TRUE(messages().shown.empty());
+  EXPECT_TRUE(WholePdf(next));
+  Fakes().printer.PrintToPdf(first);
+  EXPECT_EQ(Choices(Fakes().printer.Device()), chosen);
 }
 
 }  // namespace

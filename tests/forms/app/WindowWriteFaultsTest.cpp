@@ -1,4 +1,4 @@
-// Every file the windows write, under the faults a user meets: a disk that
+// Every file the windows write, printouts to a file among them, under the faults a user meets: a disk that
 // fills part way or at once, a read-only folder or file and a folder in the
 // way.
 // Each must end in one error box naming the file with the reason, the old
@@ -12,6 +12,9 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <filesystem>
 #include <functional>
@@ -23,8 +26,11 @@
 #include "CResultsGroup.h"
 #include "CResultsSet.h"
 #include "CStructure.h"
+#include "app/Log.h"
+#include "charts/TimeSeries.h"
 #include "dialogs/Options.h"
 #include "support/OpenFixture.h"
+#include "support/FileSizeLimit.h"
 #include "support/PermissionsHold.h"
 #include "support/TempDir.h"
 
@@ -33,26 +39,6 @@ namespace {
 namespace fs = std::filesystem;
 using formstest::Fakes;
 using platform::MsgAnswer;
-
-// Files may grow to `bytes` for one scope: a write past that fails as on a
-// full disk (EFBIG instead of ENOSPC). Only the soft limit moves.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    handler_ = signal(SIGXFSZ, SIG_IGN);  // the write fails instead of killing the process
-    const rlimit limited{bytes, saved_.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, handler_);
-  }
-
- private:
-  rlimit saved_{};
-  sighandler_t handler_{};
-};
 
 class WindowWriteFaults : public formstest::CalibratedMainWindowTest {};
 
@@ -82,6 +68,14 @@ TEST_F(WindowWriteFaults, OldFileStaysWholeNoTemporaryIsLeftAndTheErrorSaysWhy) 
     }
     ws().forms.LogForm->SaveLog();
   };
+  // A print to a PDF file through the main window's Print command, the
+  // window active; the earlier PDF is the old file.
+  auto print = [this](QWidget* window, const QString& file) {
+    main->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
+    Fakes().printer.PrintToPdf(file);
+    main->FilePrintClick();
+  };
+  main->ChartsTimeClick();
   const Writer writers[] = {
       {"log, new file", "session.log", [&](const QString& f) { saveLog(f, false); },
        [this] { ws().forms.LogForm->Add("one more line"); }},
@@ -127,6 +121,10 @@ TEST_F(WindowWriteFaults, OldFileStaysWholeNoTemporaryIsLeftAndTheErrorSaysWhy) 
          main->FormClose();
        },
        [this] { ws().systemStructure->systemName += " (changed)"; }},
+      {"print, time series", "charts.pdf", [&](const QString& f) { print(main->timeSeriesForm.data(), f); },
+       [&options] { options.FooterEdit->setText(options.FooterEdit->text() + " (changed)"); }},
+      {"print, log", "log.pdf", [&](const QString& f) { print(ws().forms.LogForm, f); },
+       [this] { ws().forms.LogForm->Add("one more line"); }},
   };
   const struct {
     const char* name;
@@ -157,7 +155,7 @@ TEST_F(WindowWriteFaults, OldFileStaysWholeNoTemporaryIsLeftAndTheErrorSaysWhy) 
         if (f.fault == Fault::kReadOnlyFolder) fs::permissions(dir.root(), fs::perms::owner_write, fs::perm_options::remove);
         if (f.fault == Fault::kReadOnlyFile) fs::permissions(target.toStdString(), kAnyWrite, fs::perm_options::remove);
         test::PermissionsHold hold;
-        FileSizeLimit limit(f.fault == Fault::kFillsPartWay ? 64 : f.fault == Fault::kNothingFits ? 0 : RLIM_INFINITY);
+        test::FileSizeLimit limit(f.fault == Fault::kFillsPartWay ? 64 : f.fault == Fault::kNothingFits ? 0 : RLIM_INFINITY);
         w.write(target);
       }
       fs::permissions(dir.root(), fs::perms::owner_write, fs::perm_options::add);
