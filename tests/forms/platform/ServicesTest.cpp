@@ -564,6 +564,10 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
     QString failureAgain{};               // said at the next start; null: as saidAgain says
     QStringList filesAgain{};             // in the folder after the next start; empty: as files
     std::vector<LaterStart> later{};
+    // While this copy runs, before its save: another copy stores a setting
+    // ("name=value"), or the user puts a text in the program's file.
+    QString storedMeanwhile{};
+    QByteArray placedMeanwhile{};  // null: none
   };
   std::vector<Case> cases = {
       {.what = "nothing stored yet", .confAfter = "[General]\nTopMargin=3\n", .files = {"conf"}},
@@ -572,6 +576,20 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
        .leftMargin = "12",
        .confAfter = conf + "TopMargin=3\n",
        .files = {"conf"}},
+      // What another copy of the program, or the user in an editor, stored
+      // since this copy read the file is kept at its save.
+      {.what = "another copy stores a setting while this one runs",
+       .conf = {kFile, conf},
+       .leftMargin = "12",
+       .confAfter = "[General]\nBottomMargin=30\nLeftMargin=12\nTopMargin=3\n",
+       .files = {"conf"},
+       .storedMeanwhile = "BottomMargin=30"},
+      {.what = "the user puts a setting in the file in an editor while the program runs",
+       .conf = {kFile, conf},
+       .leftMargin = "12",
+       .confAfter = "[General]\nBottomMargin=30\nLeftMargin=12\nTopMargin=3\n",
+       .files = {"conf"},
+       .placedMeanwhile = "\xEF\xBB\xBF; set by hand\r\n[General]\r\nLeftMargin=12\r\nBottomMargin=30\r\n"},
       {.what = "only the file of the last release",
        .ini = {kFile, ini},
        .leftMargin = "14",
@@ -1145,6 +1163,19 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
       cases.push_back(c);
     }
   }
+  // A takeover is recorded at once, also in a session that changes no
+  // setting: else the next start finds no record and judges by the dates.
+  for (auto [from, what] :
+       {std::pair{"the last release's dated a year ahead: taken over once, then what is stored is read",
+                  "the last release's dated a year ahead, no setting changed in the session of the takeover"},
+        std::pair{"the last release's copied again after the program's, with the same text",
+                  "the last release's copied again, no setting changed in the session of the takeover"}}) {
+    Case c = row(from);
+    c.what = what;
+    c.idle = true;
+    c.confAfter = ini;
+    cases.push_back(c);
+  }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const ScopedConfigFolder config;
@@ -1173,6 +1204,13 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
       EXPECT_EQ(store.TakeReadFailure() + store.TakeFileChoice(), QString());  // said once
       EXPECT_EQ(store.Read("LeftMargin").toString(), c.leftMargin);
       EXPECT_EQ(store.Read("RightMargin").toString(), c.rightMargin);
+      if (const QStringList setting = c.storedMeanwhile.split('='); setting.size() == 2) {
+        platform::QtSettingsStore another(version, TOptionsForm::StoredSettingNames());
+        another.Write(setting[0], setting[1]);
+        QString anotherError;
+        EXPECT_TRUE(another.Sync(&anotherError)) << anotherError.toStdString();
+      }
+      if (!c.placedMeanwhile.isNull()) WriteBytes(confFile, c.placedMeanwhile);
       if (!c.idle) store.Write("TopMargin", QStringLiteral("3"));
       synced = store.Sync(&error);
     }
