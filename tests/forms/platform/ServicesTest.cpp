@@ -43,6 +43,7 @@
 #include "platform/Printer.h"
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
+#include "support/FileSizeLimit.h"
 #include "support/FormsTest.h"
 
 using platform::MsgAnswer;
@@ -1451,26 +1452,6 @@ TEST(SettingsStoreTest, APathThatIsNoFileIsNamedOnceAndNotWritten) {
   }
 }
 
-// While it lives, the system refuses to write a file past `bytes`, as a
-// full disk refuses, with the reason "File too large".
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) : signal_(std::signal(SIGXFSZ, SIG_IGN)) {
-    ::getrlimit(RLIMIT_FSIZE, &before_);
-    rlimit limit = before_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &before_);
-    std::signal(SIGXFSZ, signal_);
-  }
-
- private:
-  void (*signal_)(int);
-  rlimit before_{};
-};
-
 // A write the system refused part of left the file cut short, or put its
 // earlier text back dated now, which decides which settings file the next
 // start reads. The new text is written beside the file, or over it where the
@@ -1480,7 +1461,7 @@ TEST(SettingsStoreTest, AWriteTheSystemRefusesLeavesTheFileAndItsDateAsTheyWere)
   const QByteArray text = "[General]\nLeftMargin=12\n";
   // Room for the earlier text, not for the new one.
   const Store::FileWriter refusing = [&](const QString& name, const QByteArray& bytes, QString* why) {
-    const FileSizeLimit limit(text.size() + 4);
+    const test::FileSizeLimit limit(text.size() + 4);
     return Store::ReplaceFile(name, bytes, why);
   };
   const struct {
