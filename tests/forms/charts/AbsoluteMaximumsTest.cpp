@@ -332,7 +332,7 @@ TEST_P(EveryAxisLimitWindow, FollowsTheAxisChoiceHoweverItWasMade) {
       ASSERT_GE(LowestDrawn(chart), userLimit) << high->Name();
       EXPECT_EQ(TopDrawn(chart), userLimit) << high->Name();
       EXPECT_LT(BottomDrawn(chart), userLimit) << high->Name();
-      if (userLimit > 0) EXPECT_EQ(BottomDrawn(chart), 0.0) << high->Name();
+      EXPECT_EQ(BottomDrawn(chart), 0.0) << high->Name();  // a limit above 0
       {
         SCOPED_TRACE("\"User defined\" at " + high->Name());
         ExpectTheBoxShowsTheTopsDrawn(window);
