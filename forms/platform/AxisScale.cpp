@@ -52,10 +52,23 @@ double RoundStep(double range, int steps) {
   return 10 * power;
 }
 
+double BottomUnderTop(double top, int steps) {
+  if (top > 0) return 0.0;
+  // A flat range at 0 gets one unit of room; below 0, the step of labels
+  // from the top to 0.
+  return top - (top < 0 ? RoundStep(-top, steps) : 1.0);
+}
+
 AxisScale ScaleAxis(const ScaleRequest& r) {
   AxisScale s;
   double lo = r.fixedLo.value_or(r.lo), hi = r.fixedHi.value_or(r.hi);
-  if (!(lo < hi)) {
+  if (!(lo < hi) && r.fixedHi && !r.fixedLo) {
+    // Every value at or above a fixed top: the axis still ends there.
+    lo = BottomUnderTop(hi, r.steps);
+    s.minimum = lo;
+    s.maximum = hi;
+    s.step = RoundStep(hi - lo, r.steps);
+  } else if (!(lo < hi)) {
     // A flat range still needs some room around it; above a base the data
     // grow from, all of it.
     const double pad = lo == 0 ? 1.0 : std::fabs(lo) * 0.1;

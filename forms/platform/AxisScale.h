@@ -30,7 +30,9 @@ struct AxisScale {
 // the room, else at the room. A free end that would cross zero from data
 // that do not stops at zero, or at the room if the data lie on it;
 // `anchoredLo`/`anchoredHi`: that end is a base the data grow from (bars),
-// kept without room.
+// kept without room. A fixed top at or below every value (a user's limit
+// set where the values were lower) stays the top: the bottom goes below it
+// (BottomUnderTop) and the values run off above it.
 struct ScaleRequest {
   double lo = 0.0, hi = 1.0;
   std::optional<double> fixedLo, fixedHi;
@@ -39,6 +41,10 @@ struct ScaleRequest {
   bool anchoredLo = false, anchoredHi = false;
 };
 AxisScale ScaleAxis(const ScaleRequest& request);
+
+// The bottom of an axis whose fixed top lies at or below every value drawn:
+// 0 under a top above 0, else one label step below the top.
+double BottomUnderTop(double top, int steps);
 
 // Share of the range kept free at each free end at the least.
 inline constexpr double kAxisRoom = 0.03;

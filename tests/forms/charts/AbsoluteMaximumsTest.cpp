@@ -8,7 +8,8 @@
 // scale themselves. "Automatic scaling" then gives automatic tops. "User
 // defined", chosen after either, shows in its box the top each chart draws
 // under it (the user's limit, else the automatic one), and a limit typed while
-// it is the choice is drawn at the next paint.
+// it is the choice is drawn at the next paint. A user's limit is the top
+// drawn also where every value shown lies above it.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -78,7 +80,13 @@ const AxisWindow kWindows[] = {
 };
 
 // When and how the option is chosen.
-enum class Chosen { WithTheWindowOpen, AfterAUserLimit, BeforeTheWindowOpened, WithAnotherWindowActive };
+enum class Chosen {
+  WithTheWindowOpen,
+  AfterAUserLimit,
+  AfterALimitUnderEveryValue,  // set where values lie below it, shown where none does
+  BeforeTheWindowOpened,
+  WithAnotherWindowActive
+};
 
 struct AbsoluteMaximumsFixture : formstest::ExampleWindowTest<> {
   // The charts the options window lists for the window, in its order.
@@ -94,6 +102,20 @@ struct AbsoluteMaximumsFixture : formstest::ExampleWindowTest<> {
     return charts;
   }
   static double TopDrawn(ChartView* chart) { return chart->AxisRange(platform::AxisSide::Left).second; }
+  static double BottomDrawn(ChartView* chart) { return chart->AxisRange(platform::AxisSide::Left).first; }
+
+  // The lowest value the chart draws against its left axis; bars and areas
+  // from their base at 0.
+  static double LowestDrawn(ChartView* chart) {
+    double lowest = std::numeric_limits<double>::infinity();
+    for (const platform::SeriesDescription& s : chart->Description().series) {
+      if (!s.visible || s.kind == platform::SeriesKind::Pie || s.verticalAxis != platform::AxisSide::Left) continue;
+      const bool fromBase = s.kind == platform::SeriesKind::Bar || s.kind == platform::SeriesKind::Area;
+      for (const QPointF& p : s.points)
+        if (std::isfinite(p.y())) lowest = std::min(lowest, fromBase ? std::min(0.0, p.y()) : p.y());
+    }
+    return lowest;
+  }
 
   // The largest value of chart k's variable over every reach (every unit)
   // and day of the run, in single precision; 0 when nothing is above it.
@@ -115,24 +137,39 @@ struct AbsoluteMaximumsFixture : formstest::ExampleWindowTest<> {
     return m;
   }
 
-  // Shows the window at every reach (the profiles: every stream, on days
-  // throughout the run) and
-  // calls `check` with where it stands.
-  void AtEveryReachAndDay(QWidget* window, const std::function<void(const std::string&)>& check) const {
-    auto* updating = dynamic_cast<TUpdatingForm*>(window);
+  // Where the window stands: a reach, and for the profiles a day of its stream.
+  struct Place {
+    std::string reach;
+    int day = 0;
+    std::string Name() const { return day ? "stream of " + reach + ", day " + std::to_string(day) : "reach " + reach; }
+  };
+  static void Show(QWidget* window, const Place& at) {
+    dynamic_cast<TUpdatingForm*>(window)->UpdateReach(CReach(at.reach, ""));
+    if (at.day) dynamic_cast<TProfilesForm*>(window)->ReachEdit->setValue(at.day);
+  }
+
+  // Every reach (the profiles: every stream, on days throughout the run).
+  std::vector<Place> Places(QWidget* window) const {
+    std::vector<Place> places;
     for (const auto& [id, set] : workspace.calibrationResults->sets) {
-      updating->UpdateReach(CReach(id, ""));
       if (auto* profiles = dynamic_cast<TProfilesForm*>(window)) {
         if (id.back() != '1') continue;  // one reach of each stream
         // Every tenth day and the last: a top left from one day shows on most others.
         const int days = profiles->ReachEdit->maximum();
-        for (int day = 1; day <= days; day = day == days ? days + 1 : std::min(day + 10, days)) {
-          profiles->ReachEdit->setValue(day);
-          check("stream of " + id + ", day " + std::to_string(day));
-        }
+        for (int day = 1; day <= days; day = day == days ? days + 1 : std::min(day + 10, days))
+          places.push_back({id, day});
       } else {
-        check("reach " + id);
+        places.push_back({id});
       }
+    }
+    return places;
+  }
+
+  // Shows the window at every place and calls `check` with where it stands.
+  void AtEveryReachAndDay(QWidget* window, const std::function<void(const std::string&)>& check) const {
+    for (const Place& at : Places(window)) {
+      Show(window, at);
+      check(at.Name());
     }
   }
 
@@ -212,6 +249,9 @@ TEST_P(EveryAxisLimitWindow, FollowsTheAxisChoiceHoweverItWasMade) {
   } rows[] = {{Chosen::WithTheWindowOpen, "with the window open at another reach or day", false},
               {Chosen::AfterAUserLimit, "after a limit of the user's", false},
               {Chosen::AfterAUserLimit, "after a limit of the user's, under de_DE", true},
+              {Chosen::AfterALimitUnderEveryValue, "after a limit every value shown then lies above", false},
+              {Chosen::AfterALimitUnderEveryValue, "after a limit every value shown then lies above, under de_DE",
+               true},
               {Chosen::BeforeTheWindowOpened, "before the window opened, under de_DE", true},
               {Chosen::WithAnotherWindowActive, "with another window active", false}};
   for (const auto& row : rows) {
@@ -252,6 +292,53 @@ TEST_P(EveryAxisLimitWindow, FollowsTheAxisChoiceHoweverItWasMade) {
       const QString item = window->windowTitle() + ": " + Charts(window)[0]->Description().title.value(0);
       ASSERT_TRUE(SetUserLimit(item, QString::number(userLimit))) << item.toStdString();
       ASSERT_EQ(Charts(window)[0]->Description().left.maximum, userLimit);
+    }
+    if (row.chosen == Chosen::AfterALimitUnderEveryValue) {
+      // The first chart's limit set where values lie below it, then the
+      // place where every value lies at or above it: the axis still ends
+      // at the limit, its bottom below it, and the box shows that top.
+      std::optional<Place> low, high;
+      double lowLowest = 0.0, highLowest = 0.0;
+      for (const Place& at : Places(window)) {
+        Show(window, at);
+        const double lowest = LowestDrawn(Charts(window)[0]);
+        if (!low || lowest < lowLowest) low = at, lowLowest = lowest;
+        if (!high || lowest > highLowest) high = at, highLowest = lowest;
+      }
+      const double above = std::max(lowLowest, 0.0);
+      if (!(highLowest > above + 1e-6)) {
+        // Bars grow from 0 wherever they stand; stores all but empty
+        // somewhere on every reach leave no limit worth typing.
+        EXPECT_EQ(dynamic_cast<InStreamChartWindow*>(window), nullptr) << "no place above another";
+        continue;
+      }
+      // Above 0, a little below the higher place's values, and a number
+      // single precision holds exactly, so that the box can show every digit.
+      const double grain = std::exp2(std::floor(std::log2((highLowest - above) / 4)));
+      userLimit = std::floor(highLowest / grain) * grain;
+      ASSERT_TRUE(userLimit > above && userLimit == static_cast<float>(userLimit)) << userLimit;
+      QLocale user;
+      user.setNumberOptions(QLocale::OmitGroupSeparator);
+      const QString typed = user.toString(userLimit, 'g', 17);
+      Show(window, *low);
+      QCoreApplication::processEvents();
+      options->FormShow();
+      const QString item = window->windowTitle() + ": " + Charts(window)[0]->Description().title.value(0);
+      ASSERT_TRUE(SetUserLimit(item, typed)) << item.toStdString();
+      ASSERT_EQ(Charts(window)[0]->Description().left.maximum, userLimit) << "typed at " << low->Name();
+      Show(window, *high);
+      QCoreApplication::processEvents();
+      ChartView* chart = Charts(window)[0];
+      ASSERT_GE(LowestDrawn(chart), userLimit) << high->Name();
+      EXPECT_EQ(TopDrawn(chart), userLimit) << high->Name();
+      EXPECT_LT(BottomDrawn(chart), userLimit) << high->Name();
+      EXPECT_EQ(BottomDrawn(chart), 0.0) << high->Name();  // a limit above 0
+      {
+        SCOPED_TRACE("\"User defined\" at " + high->Name());
+        ExpectTheBoxShowsTheTopsDrawn(window);
+        options->OKBtnClick();
+        QCoreApplication::processEvents();
+      }
     }
     if (row.chosen == Chosen::WithAnotherWindowActive) area.setActiveSubWindow(loadsSub);
     Choose(options->AxisMaxRadio);
@@ -331,7 +418,8 @@ TEST_P(EveryAxisLimitWindow, FollowsTheAxisChoiceHoweverItWasMade) {
       QCoreApplication::processEvents();
       EXPECT_EQ(TopDrawn(Charts(window)[0]), userLimit);
     }
-    const double second = userLimit / 2;
+    // Above the bottom drawn in any case.
+    const double second = row.chosen == Chosen::AfterALimitUnderEveryValue ? 2 * userLimit : userLimit / 2;
     TypeLimit(second);
     QCoreApplication::processEvents();
     EXPECT_EQ(TopDrawn(Charts(window)[0]), second) << "a second limit typed, then the window's paint";

@@ -9,6 +9,8 @@
 #include <QGraphicsTextItem>
 #include <QLegend>
 #include <cmath>
+#include <optional>
+#include <string>
 #include <QGraphicsSimpleTextItem>
 #include <QXYSeries>
 #include <QRegularExpression>
@@ -126,12 +128,16 @@ TEST(ChartViewTest, FixedAndAutomaticRanges) {
 
 // Automatic ends leave room beyond the data, at least 3 % of the range: the
 // top on the first label beyond that, the bottom on a round label or at the
-// room; fixed ends stay; bars keep their base at 0.
+// room; fixed ends stay; bars keep their base at 0. A fixed top (a user's
+// limit) at or below every value is still the top: the bottom goes to 0
+// under it, or a label step below it where it is not above 0, and the
+// values run off above it.
 TEST(ChartViewTest, AutomaticEndsLeaveRoomBeyondTheData) {
   struct Case {
     double lo, hi;
     bool bars;
     double expectLo, expectHi;
+    std::optional<double> top = std::nullopt;
   };
   const Case cases[] = {
       {0.5, 97, false, 0.5 - 2.895, 100},  // above the label 100; 0 too close below
@@ -141,6 +147,12 @@ TEST(ChartViewTest, AutomaticEndsLeaveRoomBeyondTheData) {
       {0, 8, true, 0, 10},               // bars from 0: base kept, a label more on top
       {0, 0, true, 0, 2},                // bars all of height 0 stand on the base too
       {1e6, 2e6, false, 9.7e5, 2.25e6},  // SOC: 3 % below, a label more on top
+      {19.5, 23.1, false, 0, 3, 3.0},    // a day's DOC above a limit set on a low day
+      {1.77, 35, false, 0, 1, 1.0},      // a reach's DOC above a limit set on another
+      {3, 3, false, 0, 3, 3.0},          // every value on the limit
+      {-3, 10, false, -6, -5, -5.0},     // a limit below 0: a label step below it
+      {0, 0, false, -1, 0, 0.0},         // a flat 0 under a top of 0: a unit below it
+      {2, 35, false, 2 - 0.03, 3, 3.0},  // values below the limit too: the bottom as ever
   };
   for (const Case& c : cases) {
     ChartDescription description;
@@ -149,10 +161,13 @@ TEST(ChartViewTest, AutomaticEndsLeaveRoomBeyondTheData) {
     s.points = {{1, c.lo}, {2, c.hi}};
     if (c.bars) s.points = {{1, c.hi}, {2, c.hi / 2}};
     description.series.push_back(s);
+    description.left.maximum = c.top;
     ShownChart shown(description);
     const auto [lo, hi] = shown.view.AxisRange(AxisSide::Left);
-    EXPECT_NEAR(lo, c.expectLo, 1e-9 * std::max(1.0, c.hi)) << c.lo << ".." << c.hi;
-    EXPECT_NEAR(hi, c.expectHi, 1e-9 * std::max(1.0, c.hi)) << c.lo << ".." << c.hi;
+    const std::string at = std::to_string(c.lo) + ".." + std::to_string(c.hi) +
+                           (c.top ? ", top " + std::to_string(*c.top) : std::string());
+    EXPECT_NEAR(lo, c.expectLo, 1e-9 * std::max(1.0, std::fabs(c.hi))) << at;
+    EXPECT_NEAR(hi, c.expectHi, 1e-9 * std::max(1.0, std::fabs(c.hi))) << at;
   }
 }
 
