@@ -232,7 +232,9 @@ void Tosko98form::FilePrintClick() {
   }
   if (!printed) {
     const platform::Printer& printer = *platform::services().printer;
-    platform::ShowError("Could not print '" + printer.Title() + "'.\r\n" + printer.Failure());
+    // The log's document is named by the log file's name, which may be empty.
+    const QString title = printer.Title().isEmpty() ? window->windowTitle() : printer.Title();
+    platform::ShowError("Could not print '" + title + "'.\r\n" + printer.Failure());
   }
 }
 

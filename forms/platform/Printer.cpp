@@ -11,8 +11,12 @@
 #include <QTextDocument>
 #include <cerrno>
 #include <cstring>
+#include <tuple>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "TextFile.h"
 #include "platform/Messages.h"
@@ -27,8 +31,12 @@ bool WholePdf(const QByteArray& bytes) {
   return bytes.startsWith("%PDF-") && bytes.right(32).trimmed().endsWith("%%EOF");
 }
 
-// The words a failure of a printout's file is given in.
-const QString kPages = QStringLiteral("its pages");
+// The folder temporary files are made in, as the user set it: Qt names a
+// folder that is not there with an empty text.
+QString TemporaryFolder() {
+  const QString folder = QDir::tempPath();
+  return QDir::toNativeSeparators(folder.isEmpty() ? qEnvironmentVariable("TMPDIR") : folder);
+}
 
 // Why the PDF engine's file came out `size` bytes long, where the system's
 // reason can be told: the engine keeps it to itself. A file-size limit it
@@ -77,8 +85,20 @@ QString Printer::Failure() const {
   return Unstored(QStringLiteral("its pages cannot be drawn"));
 }
 
+std::optional<Printer::Stamp> Printer::StampOf(const QString& file) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(file).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return Stamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+}
+
 QString Printer::Unstored(const QString& why) const {
   return QStringLiteral("The printout could not be stored in '%1': %2.").arg(PdfPath(), why);
+}
+
+bool Printer::Refuse(const QString& why) {
+  const bool kept = earlier_ && StampOf(LinkedFile(target_)) == earlier_;
+  failure_ = Unstored(kept ? why + QStringLiteral("; the file there is as it was") : why);
+  return false;
 }
 
 bool Printer::StartJob(bool onPage) {
@@ -88,18 +108,34 @@ bool Printer::StartJob(bool onPage) {
   // Nothing is opened at the user's file before its pages are whole:
   // opening it for writing would empty it.
   target_ = printer_->outputFileName();
-  // Refused as every save of the program refuses a file it cannot replace.
-  std::string refusal;
-  if (!textio::FileReplacement::Check(QFile::encodeName(target_).toStdString(), &refusal)) {
-    failure_ = MessageText(refusal);
+  earlier_.reset();
+  if (target_.isEmpty()) {
+    failure_ = QStringLiteral("No file is chosen for the printout: File, Print... chooses one.");
     return false;
   }
+  const QString file = LinkedFile(target_);
+  earlier_ = StampOf(file);
+  // Refused as every save of the program refuses a file it cannot replace,
+  // but for a file the user may write in a folder that takes no new file:
+  // that is written over in place.
+  const std::string local = QFile::encodeName(file).toStdString();
+  std::string refusal;
+  const bool inPlace = earlier_ && !textio::FolderRefusal(local).empty() &&
+                       ::faccessat(AT_FDCWD, local.c_str(), W_OK, AT_EACCESS) == 0;
+  if (!inPlace && !textio::FileReplacement::Check(local, &refusal)) {
+    // The reason alone: the box names the file once.
+    const std::string named = local + ": ";
+    if (refusal.compare(0, named.size(), named) == 0) refusal.erase(0, named.size());
+    return Refuse(MessageText(refusal));
+  }
+  if (QDir::tempPath().isEmpty())
+    return Refuse(QStringLiteral("the temporary folder '%1' for its pages does not exist").arg(TemporaryFolder()));
   job_ = std::make_unique<QTemporaryDir>();
   if (!job_->isValid()) {
-    failure_ = Unstored(QStringLiteral("no file for its pages can be made in the temporary folder '%1' (%2)")
-                            .arg(QDir::toNativeSeparators(QDir::tempPath()), job_->errorString()));
+    const QString why = job_->errorString();
     job_.reset();
-    return false;
+    return Refuse(QStringLiteral("no file for its pages can be made in the temporary folder '%1' (%2)")
+                      .arg(TemporaryFolder(), why));
   }
   printer_->setOutputFileName(job_->filePath(QStringLiteral("printout.pdf")));
   return true;
@@ -116,8 +152,7 @@ bool Printer::FinishJob(bool drawn) {
   if (drawn && pages && !WholePdf(*pages)) {
     const QString reason = ShortWriteReason(drawnFile, pages->size());
     shortWrite = QStringLiteral("its pages cannot be written whole in the temporary folder '%1'%2")
-                     .arg(QDir::toNativeSeparators(QDir::tempPath()),
-                          reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason));
+                     .arg(TemporaryFolder(), reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason));
   }
   printer_->setOutputFileName(target_);
   job_.reset();
@@ -125,18 +160,11 @@ bool Printer::FinishJob(bool drawn) {
     // The PDF engine stays failed after a write it could not make: every
     // later job of this printer would write nothing.
     Renew();
-    failure_ = Unstored(shortWrite.isEmpty() ? QStringLiteral("its pages cannot be drawn") : shortWrite);
-    return false;
+    return Refuse(shortWrite.isEmpty() ? QStringLiteral("its pages cannot be drawn") : shortWrite);
   }
-  const QString file = LinkedFile(target_);
-  const bool earlier = QFileInfo::exists(file);
   QString why;
-  if (ReplaceWhole(file, *pages, kPages, &why, write_)) return true;
-  // Where the earlier file could not be put back, `why` says so.
-  if (earlier && !why.contains(QStringLiteral("cannot be put back")))
-    why += QStringLiteral("; the file there is as it was");
-  failure_ = Unstored(why);
-  return false;
+  if (ReplaceWhole(LinkedFile(target_), *pages, QStringLiteral("the file"), &why, write_)) return true;
+  return Refuse(why);
 }
 
 // A fresh printer with the user's choices: the device, the page and how

@@ -9,6 +9,10 @@
 #include <QRect>
 #include <QString>
 #include <memory>
+#include <optional>
+#include <tuple>
+
+#include <sys/types.h>
 
 #include "platform/WholeFile.h"
 
@@ -70,6 +74,9 @@ class Printer {
   void Renew();
   // The box's words for a printout its file did not take.
   QString Unstored(const QString& why) const;
+  // Says why the job failed, and that the earlier file is as it was where it
+  // is; false.
+  bool Refuse(const QString& why);
 
   std::unique_ptr<QPrinter> printer_;
   QPaintDevice* page_ = nullptr;
@@ -77,7 +84,12 @@ class Printer {
   ByteWriter write_ = WriteAll;
   std::unique_ptr<QTemporaryDir> job_;
   QString target_;
-  bool onPage_ = false;  // the job draws on page_
+  // What identifies a file's bytes: a file left as it was keeps its place,
+  // length and date. None for no regular file.
+  using Stamp = std::tuple<dev_t, ino_t, off_t, time_t, long>;
+  static std::optional<Stamp> StampOf(const QString& file);
+  std::optional<Stamp> earlier_;  // the file there before the job
+  bool onPage_ = false;           // the job draws on page_
   QString failure_;
 };
 

@@ -108,7 +108,9 @@ bool ReplaceWhole(const QString& name, const QByteArray& bytes, const QString& w
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  QTemporaryFile fresh(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+  // A short name of its own: one built on the file's name would pass the
+  // longest name a folder takes where the file's name is near it.
+  QTemporaryFile fresh(info.absolutePath() + QStringLiteral("/.osko-XXXXXX.tmp"));
   if (!fresh.open()) {
     // A folder the user may not write in, holding a file they may.
     if (there && info.isWritable()) return WriteInPlace(name, bytes, what, why, write);
@@ -116,6 +118,12 @@ bool ReplaceWhole(const QString& name, const QByteArray& bytes, const QString& w
     return false;
   }
   QString failed = ::fchmod(fresh.handle(), mode) == 0 ? write(fresh.handle(), bytes) : SystemError();
+  if (there) {
+    // The file's group, and its owner where the user may give it: each as
+    // far as the system lets.
+    (void)::fchown(fresh.handle(), static_cast<uid_t>(-1), st.st_gid);
+    (void)::fchown(fresh.handle(), st.st_uid, static_cast<gid_t>(-1));
+  }
   if (failed.isEmpty() && ::fsync(fresh.handle()) != 0) failed = SystemError();
   if (!failed.isEmpty()) {
     *why = QStringLiteral("%1 cannot be written (%2)").arg(what, failed);

@@ -245,6 +245,8 @@ TEST(MainWindowPrint, FailedPrintIsShownInTheErrorBox) {
     ASSERT_EQ(Fakes().messages.shown.size(), 1u);
     EXPECT_EQ(Fakes().messages.shown[0].icon, platform::MsgIcon::Error);
     EXPECT_TRUE(Fakes().messages.shown[0].text.contains(unwritable)) << Fakes().messages.shown[0].text.toStdString();
+    // The log's document is named by the log file's name, empty here.
+    EXPECT_FALSE(Fakes().messages.shown[0].text.startsWith("Could not print ''")) << name;
   }
 }
 

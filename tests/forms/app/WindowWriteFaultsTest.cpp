@@ -50,6 +50,9 @@ struct Writer {
   const char* file;
   std::function<void(const QString&)> write;
   std::function<void()> change;
+  // Writes over a file the user may write in a folder that takes no new
+  // file, as a printout does: such a folder is no fault to it.
+  bool inPlace = false;
 };
 
 constexpr fs::perms kAnyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
@@ -122,9 +125,9 @@ TEST_F(WindowWriteFaults, OldFileStaysWholeNoTemporaryIsLeftAndTheErrorSaysWhy) 
        },
        [this] { ws().systemStructure->systemName += " (changed)"; }},
       {"print, time series", "charts.pdf", [&](const QString& f) { print(main->timeSeriesForm.data(), f); },
-       [&options] { options.FooterEdit->setText(options.FooterEdit->text() + " (changed)"); }},
+       [&options] { options.FooterEdit->setText(options.FooterEdit->text() + " (changed)"); }, true},
       {"print, log", "log.pdf", [&](const QString& f) { print(ws().forms.LogForm, f); },
-       [this] { ws().forms.LogForm->Add("one more line"); }},
+       [this] { ws().forms.LogForm->Add("one more line"); }, true},
   };
   const struct {
     const char* name;
@@ -139,6 +142,7 @@ TEST_F(WindowWriteFaults, OldFileStaysWholeNoTemporaryIsLeftAndTheErrorSaysWhy) 
 
   for (const Writer& w : writers) {
     for (const auto& f : faults) {
+      if (w.inPlace && f.fault == Fault::kReadOnlyFolder) continue;
       SCOPED_TRACE(std::string(w.name) + ", " + f.name);
       test::TempDir dir;
       const QString target = QString::fromStdString(dir.Path(w.file));
@@ -168,7 +172,8 @@ TEST_F(WindowWriteFaults, OldFileStaysWholeNoTemporaryIsLeftAndTheErrorSaysWhy) 
       EXPECT_TRUE(text.contains(w.file)) << text.toStdString();
       EXPECT_TRUE(text.contains(f.reason)) << text.toStdString();
       if (f.fault == Fault::kReadOnlyFile) {
-        EXPECT_TRUE(text.contains(target + f.reason)) << text.toStdString();
+        // The reason with the file's name, which a printout's box quotes.
+        EXPECT_TRUE(text.contains(target + f.reason) || text.contains(target + "'" + f.reason)) << text.toStdString();
       }
     }
   }

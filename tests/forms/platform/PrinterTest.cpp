@@ -8,10 +8,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/Printer.h"
 #include "platform/WholeFile.h"
+#include "support/PermissionsHold.h"
 
 namespace {
 
@@ -73,7 +78,7 @@ TEST(PrinterTest, APrintoutReplacesItsFileOnlyWhenTheFileHoldsItWhole) {
     if (c.said) {
       const QString failure = printer.Failure();
       EXPECT_TRUE(failure.startsWith("The printout could not be stored in '" + target +
-                                     "': its pages cannot be written whole (" + c.said))
+                                     "': the file cannot be written whole (" + c.said))
           << failure.toStdString();
       EXPECT_EQ(failure.endsWith("; the file there is as it was."), c.earlierFile) << failure.toStdString();
       EXPECT_EQ(platform::Contents(target), c.earlierFile ? std::optional(earlier) : std::nullopt);
@@ -89,6 +94,86 @@ TEST(PrinterTest, APrintoutReplacesItsFileOnlyWhenTheFileHoldsItWhole) {
     EXPECT_TRUE(PrintPage(printer)) << printer.Failure().toStdString();
     EXPECT_TRUE(WholePdf(folder.filePath("ts5.pdf")));
   }
+}
+
+// A printout replaced its file the way the user had it: a name near the
+// longest a folder takes failed with a temporary name built on it, a file
+// the user may write in a folder that takes no new file was refused, the
+// file's group went, and a link was replaced by a file.
+TEST(PrinterTest, APrintoutTakesItsFilesPlaceAsTheUserHasIt) {
+  const QByteArray earlier = "%PDF-1.4\n% the user's earlier printout\n%%EOF\n";
+  const struct {
+    const char* name;
+    // Makes the target in the folder and returns it; runs `check` on it after
+    // the print.
+    std::function<QString(const QString& folder)> place;
+    std::function<void(const QString& folder, const QString& target)> check;
+    bool folderShut = false;  // the folder takes no new file
+  } cases[] = {
+      {"a name as long as the folder takes",
+       [](const QString& folder) { return folder + "/" + QString(251, 'c') + ".pdf"; }, nullptr},
+      {"a file the user may write in a folder that takes no new file",
+       [&](const QString& folder) {
+         const QString target = folder + "/ts4.pdf";
+         QFile file(target);
+         EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
+         return target;
+       },
+       nullptr, true},
+      {"a file of another group",
+       [&](const QString& folder) {
+         const QString target = folder + "/ts4.pdf";
+         QFile file(target);
+         EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
+         file.close();
+         EXPECT_EQ(::chown(QFile::encodeName(target).constData(), static_cast<uid_t>(-1), 1), 0);
+         return target;
+       },
+       [](const QString&, const QString& target) { EXPECT_EQ(QFileInfo(target).groupId(), 1u); }},
+      {"a link to a file elsewhere",
+       [&](const QString& folder) {
+         EXPECT_TRUE(QDir(folder).mkdir("elsewhere"));
+         QFile file(folder + "/elsewhere/real.pdf");
+         EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
+         EXPECT_TRUE(QFile::link("elsewhere/real.pdf", folder + "/ts4.pdf"));
+         return folder + "/ts4.pdf";
+       },
+       [](const QString& folder, const QString& target) {
+         EXPECT_EQ(QFileInfo(target).symLinkTarget(), folder + "/elsewhere/real.pdf");
+         EXPECT_TRUE(WholePdf(folder + "/elsewhere/real.pdf"));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.check && std::string(c.name) == "a file of another group" && ::geteuid() != 0) continue;
+    QTemporaryDir folder;
+    const QString target = c.place(folder.path());
+    QStringList before = Listing(folder.path());
+    if (before.isEmpty()) before << QFileInfo(target).fileName();
+    platform::Printer printer;
+    printer.PrintToPdf(target);
+    bool printed = false;
+    {
+      if (c.folderShut) ::chmod(QFile::encodeName(folder.path()).constData(), 0555);
+      const test::PermissionsHold hold;
+      printed = PrintPage(printer);
+    }
+    ::chmod(QFile::encodeName(folder.path()).constData(), 0755);
+    EXPECT_TRUE(printed) << printer.Failure().toStdString();
+    EXPECT_TRUE(WholePdf(target));
+    EXPECT_EQ(Listing(folder.path()), before);
+    if (c.check) c.check(folder.path(), target);
+  }
+}
+
+// With no file chosen, the box says so: it said the new file could not be
+// put in the place of a file with no name.
+TEST(PrinterTest, WithNoFileChosenThePrintSaysSo) {
+  platform::Printer printer;
+  printer.PrintToPdf(QString());
+  printer.Device().setOutputFormat(QPrinter::PdfFormat);
+  EXPECT_FALSE(PrintPage(printer));
+  EXPECT_EQ(printer.Failure(), "No file is chosen for the printout: File, Print... chooses one.");
 }
 
 }  // namespace
