@@ -626,11 +626,14 @@ Strip Widened(const Strip& strip, double room) {
 // place of the labels is measured to a few pixels.
 constexpr double kAloneRoom = 6;
 
+// Pixels kept clear round the text of a label against another axis's: two
+// texts a pixel or two apart read as one.
+constexpr double kTextRoom = 2.5;
+
 // Whether one of two labels runs into the other's text. The graph draws
-// the labels' cards clear (SurfaceView), so only their texts count, kept a
-// few pixels apart.
+// the labels' cards clear (SurfaceView), so only their texts count.
 bool Covers(const PlacedLabel& a, const PlacedLabel& b) {
-  return Overlap(Widened(a.ink, kInkFringe), Widened(b.ink, kInkFringe));
+  return Overlap(Widened(a.ink, kTextRoom), Widened(b.ink, kTextRoom));
 }
 
 // Writes no label: the height axis of a grid without a value.
