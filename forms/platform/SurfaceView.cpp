@@ -21,6 +21,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -38,43 +39,60 @@ QString DayLabel(bool dates, const QString& format, double day) {
   return dates ? DayDate(std::round(day)).toString(format) : AxisLocale().toString(qint64(std::round(day)));
 }
 
-// An axis's labels as the view thins them: on the values a step gives,
+// How far apart an axis's labels stand: every `step` along it, from where
+// `from` says: on the values the axis labels at that step (round numbers,
+// dates from the first day), from its low end on, or from its high end
+// down.
+struct Spacing {
+  enum From { kRound, kLow, kHigh };
+  double step = 1;
+  From from = kRound;
+  bool operator==(const Spacing&) const = default;
+};
+
+// An axis's labels as the view thins them: on the values a spacing gives,
 // fewer where they would stand on each other. The graph's own rule split
 // the range into even segments, whatever their labels' room.
 class ThinnedAxisFormatter : public QValue3DAxisFormatter {
  public:
-  // Labels every step-th value, less those `leftOut`. Every change draws
-  // the labels anew: only a change.
-  void Show(double step, std::vector<double> leftOut) {
-    if (step == step_ && leftOut == leftOut_) return;
-    step_ = step;
+  // Labels at `spacing`, less those `leftOut`. Every change draws the
+  // labels anew: only a change.
+  void Show(Spacing spacing, std::vector<double> leftOut) {
+    if (spacing == spacing_ && leftOut == leftOut_) return;
+    spacing_ = spacing;
     leftOut_ = std::move(leftOut);
     markDirty(true);
   }
-  // The values a step labels on the axis.
-  std::vector<double> LabelledAt(double step) const { return Labelled(axis()->min(), axis()->max(), step); }
+  // The values a spacing labels on the axis.
+  std::vector<double> LabelledAt(Spacing spacing) const {
+    const auto [lo, hi] = Range();
+    return Labelled(lo, hi, spacing);
+  }
+  // The axis's ends. The graph keeps them in single precision, where a
+  // label on an end came out a hair beyond it.
+  virtual std::pair<double, double> Range() const { return {axis()->min(), axis()->max()}; }
 
  protected:
-  // The values labelled over lo..hi at `step`, ascending.
-  virtual std::vector<double> Labelled(double lo, double hi, double step) const = 0;
+  // The values labelled over lo..hi at `spacing`, ascending.
+  virtual std::vector<double> Labelled(double lo, double hi, Spacing spacing) const = 0;
   // Where the grid lines stand: on the labels.
-  virtual std::vector<double> Lines(double lo, double hi, double step) const { return Labelled(lo, hi, step); }
+  virtual std::vector<double> Lines(double lo, double hi, Spacing spacing) const { return Labelled(lo, hi, spacing); }
   virtual QString Text(double value) const = 0;
 
   void populateCopy(QValue3DAxisFormatter& copy) const override {
     QValue3DAxisFormatter::populateCopy(copy);
-    static_cast<ThinnedAxisFormatter&>(copy).step_ = step_;
+    static_cast<ThinnedAxisFormatter&>(copy).spacing_ = spacing_;
   }
   void recalculate() override {
     gridPositions().clear();
     subGridPositions().clear();
     labelPositions().clear();
     labelStrings().clear();
-    const double lo = axis()->min(), hi = axis()->max();
+    const auto [lo, hi] = Range();
     if (!(hi > lo)) return;
-    const auto at = [&](double value) { return float((value - lo) / (hi - lo)); };
-    for (double value : Lines(lo, hi, step_)) gridPositions().append(at(value));
-    for (double value : Labelled(lo, hi, step_)) {
+    const auto at = [&](double value) { return float(std::clamp((value - lo) / (hi - lo), 0.0, 1.0)); };
+    for (double value : Lines(lo, hi, spacing_)) gridPositions().append(at(value));
+    for (double value : Labelled(lo, hi, spacing_)) {
       if (std::find(leftOut_.begin(), leftOut_.end(), value) != leftOut_.end()) continue;
       labelPositions().append(at(value));
       labelStrings().append(Text(value));
@@ -82,24 +100,26 @@ class ThinnedAxisFormatter : public QValue3DAxisFormatter {
   }
   QString stringForValue(qreal value, const QString&) const override { return Text(value); }
 
-  double step_ = 1;
+  Spacing spacing_;
   std::vector<double> leftOut_;
 };
 
 // Labels the days' axis on whole days only, every step-th day, each with
 // its date or its number: dates from the first day shown, numbers on the
-// multiples of the step; the first day alone where no multiple falls in
-// the period. The graph's own segments put ticks between days, labelled
-// with the day before.
+// multiples of the step (or from the first day); the first day alone where
+// no multiple falls in the period. The graph's own segments put ticks
+// between days, labelled with the day before.
 class DayAxisFormatter : public ThinnedAxisFormatter {
  public:
   DayAxisFormatter(bool dates, QString format) : dates_(dates), format_(std::move(format)) {}
 
  protected:
   QValue3DAxisFormatter* createNewInstance() const override { return new DayAxisFormatter(dates_, format_); }
-  std::vector<double> Labelled(double lo, double hi, double step) const override {
+  std::vector<double> Labelled(double lo, double hi, Spacing spacing) const override {
+    const double step = spacing.step;
     std::vector<double> days;
-    const double first = dates_ ? std::ceil(lo - 1e-6) : std::ceil(lo / step - 1e-9) * step;
+    const double first =
+        dates_ || spacing.from != Spacing::kRound ? std::ceil(lo - 1e-6) : std::ceil(lo / step - 1e-9) * step;
     for (double day = first; day <= hi + 1e-6; day += step) days.push_back(day);
     if (days.empty()) days.push_back(std::ceil(lo - 1e-6));
     return days;
@@ -113,17 +133,28 @@ class DayAxisFormatter : public ThinnedAxisFormatter {
 
 // Labels the height as every number axis: round values in one form, every
 // step-th of the scale's labels (a step of 1, 2, 2.5 or 5 x 10^n that the
-// scale's own step divides); the top alone where no two of them fit.
+// scale's own step divides), or every so many of them from the bottom or
+// the top; the top alone where no two of them fit. Its ends are the
+// scale's own.
 class HeightAxisFormatter : public ThinnedAxisFormatter {
  public:
-  explicit HeightAxisFormatter(const AxisScale& scale) : scale_(scale) { step_ = scale.step; }
+  explicit HeightAxisFormatter(const AxisScale& scale) : scale_(scale) { spacing_.step = scale.step; }
   const AxisScale& Scale() const { return scale_; }
+  std::pair<double, double> Range() const override { return {scale_.minimum, scale_.maximum}; }
 
  protected:
   QValue3DAxisFormatter* createNewInstance() const override { return new HeightAxisFormatter(scale_); }
-  std::vector<double> Labelled(double lo, double hi, double step) const override {
+  std::vector<double> Labelled(double lo, double hi, Spacing spacing) const override {
+    // In whole numbers of the scale's step, so that the ends come out as
+    // the scale has them.
+    const double base = scale_.step;
+    const double times = std::max(1.0, std::round(spacing.step / base));
+    const double bottom = std::round(lo / base), top = std::round(hi / base);
+    double first = std::ceil(bottom / times - 1e-9) * times;
+    if (spacing.from == Spacing::kLow) first = bottom;
+    if (spacing.from == Spacing::kHigh) first = top - std::floor((top - bottom) / times + 1e-9) * times;
     std::vector<double> values;
-    for (double k = std::ceil(lo / step - 1e-9); k * step <= hi + step * 1e-9; k += 1) values.push_back(k * step);
+    for (double k = first; k <= top + 1e-9; k += times) values.push_back(k * base);
     if (values.size() < 2) values = {hi};
     return values;
   }
@@ -138,12 +169,14 @@ class HeightAxisFormatter : public ThinnedAxisFormatter {
 class RowAxisFormatter : public ThinnedAxisFormatter {
  protected:
   QValue3DAxisFormatter* createNewInstance() const override { return new RowAxisFormatter; }
-  std::vector<double> Labelled(double lo, double hi, double step) const override {
+  std::vector<double> Labelled(double lo, double hi, Spacing spacing) const override {
     std::vector<double> rows;
-    for (double row = std::ceil(lo - 1e-6); row <= hi + 1e-6; row += step) rows.push_back(row);
+    for (double row = std::ceil(lo - 1e-6); row <= hi + 1e-6; row += spacing.step) rows.push_back(row);
     return rows;
   }
-  std::vector<double> Lines(double lo, double hi, double) const override { return Labelled(lo, hi, 1); }
+  std::vector<double> Lines(double lo, double hi, Spacing) const override {
+    return Labelled(lo, hi, {1, Spacing::kLow});
+  }
   QString Text(double value) const override { return QString::number(qint64(std::round(value))); }
 };
 
@@ -500,20 +533,49 @@ bool StandClear(const LabelsOnScreen& labels, double units) {
   return true;
 }
 
-// The least label step, in whole numbers of `base` and 1, 2, 2.5 or 5 x
-// 10^n, at which the labels stand clear of each other; one longer than
-// `span` (one label alone) where none does, as where the axis points at the
-// viewer. Measured on the screen: the cards turn towards the viewer, so
-// that a step that held face on let the dates cover each other turned or
-// tilted, and an axis seen end on drew all its labels on one spot.
-double ClearStep(const LabelsOnScreen& labels, double base, double span) {
-  if (!(base > 0) || !(span > 0)) return 1;
-  for (double power = std::pow(10.0, std::floor(std::log10(base)));; power *= 10)
+// The spacings at which an axis's labels over lo..hi stand clear of each
+// other and two of them at least are drawn (`labelled` at a spacing), so
+// that a value can be read, from the one to take first: steps in whole
+// numbers of `base` and 1, 2, 2.5 or 5 x 10^n; every so many of the base's
+// labels from the low end, so many that the high end is labelled too (down
+// to the two ends alone). For the height (`height`), where its ends tell
+// the floor and the top of the box, those that label both ends first, and
+// last every so many from the top down. None where even the two ends cover
+// each other, as where the axis points at the viewer: one label alone.
+// Measured on the screen: the cards turn towards the viewer, so that a step
+// that held face on let the dates cover each other turned or tilted, and an
+// axis seen end on drew all its labels on one spot. A height of 0 to 0.8
+// read "0.8" alone seen from above, where 0.4 apart stood clear but no
+// round step that 0.2 divides did.
+std::vector<Spacing> ClearSpacings(const LabelsOnScreen& labels, double base, double lo, double hi,
+                                   const std::function<std::vector<double>(Spacing)>& labelled, bool height) {
+  std::vector<Spacing> ends, others;
+  const double span = hi - lo;
+  if (!(base > 0) || !(span > 0)) return ends;
+  bool within = true;
+  for (double power = std::pow(10.0, std::floor(std::log10(base))); within; power *= 10)
     for (double m : {1.0, 2.0, 2.5, 5.0}) {
       const double step = m * power, times = step / base;
       if (times < 1 - 1e-9 || std::abs(times - std::round(times)) > 1e-6) continue;
-      if (step > span * (1 + 1e-9) || StandClear(labels, step)) return step;
+      if (step > span * (1 + 1e-9)) {
+        within = false;
+        break;
+      }
+      const std::vector<double> values = labelled({step, Spacing::kRound});
+      if (values.size() < 2 || !StandClear(labels, step)) continue;
+      const bool both = std::abs(values.front() - lo) < base * 1e-6 && std::abs(values.back() - hi) < base * 1e-6;
+      (both || !height ? ends : others).push_back({step, Spacing::kRound});
     }
+  const long long steps = std::llround(span / base);
+  for (long long times = 2; times <= steps; ++times)
+    if (steps % times == 0 && StandClear(labels, double(times) * base))
+      ends.push_back({double(times) * base, Spacing::kLow});
+  if (height)
+    for (long long times = 2; times < steps; ++times)
+      if (steps % times != 0 && StandClear(labels, double(times) * base))
+        others.push_back({double(times) * base, Spacing::kHigh});
+  ends.insert(ends.end(), others.begin(), others.end());
+  return ends;
 }
 
 // The part of the screen a label takes (pixels, right and up): from the
@@ -547,13 +609,12 @@ bool Overlap(const Strip& a, const Strip& b) {
   return true;
 }
 
-// A label where it stands: its card and the ink of its text on it.
+// A label where it stands: the ink of its text on its card.
 struct PlacedLabel {
-  Strip card, ink;
+  Strip ink;
 };
 PlacedLabel Place(const QPointF& from, const QPointF& way, const LabelCard& card) {
-  return {{from, way, card.length, card.across / 2},
-          {from + way * card.margin, way, std::max(0.0, card.length - 2 * card.margin), card.ink / 2}};
+  return {{from + way * card.margin, way, std::max(0.0, card.length - 2 * card.margin), card.ink / 2}};
 }
 
 // `strip` with `room` pixels more all round.
@@ -565,8 +626,15 @@ Strip Widened(const Strip& strip, double room) {
 // place of the labels is measured to a few pixels.
 constexpr double kAloneRoom = 6;
 
-// Whether one of two labels covers the other's text.
-bool Covers(const PlacedLabel& a, const PlacedLabel& b) { return Overlap(a.card, b.ink) || Overlap(a.ink, b.card); }
+// Pixels kept clear round the text of a label against another axis's: two
+// texts a pixel or two apart read as one.
+constexpr double kTextRoom = 2.5;
+
+// Whether one of two labels runs into the other's text. The graph draws
+// the labels' cards clear (SurfaceView), so only their texts count.
+bool Covers(const PlacedLabel& a, const PlacedLabel& b) {
+  return Overlap(Widened(a.ink, kTextRoom), Widened(b.ink, kTextRoom));
+}
 
 // Writes no label: the height axis of a grid without a value.
 class BlankAxisFormatter : public QValue3DAxisFormatter {
@@ -671,6 +739,11 @@ SurfaceView::SurfaceView(QWidget* parent, bool openGL) : QWidget(parent) {
     for (QValue3DAxis* axis : {graph_->axisX(), graph_->axisY(), graph_->axisZ()}) axis->setLabelAutoRotation(90);
     graph_->activeTheme()->setType(Q3DTheme::ThemeQt);
     graph_->activeTheme()->setLabelBorderEnabled(false);
+    // Clear label cards: a card, larger than its text, hid the text of
+    // another label it lay over where the texts stood apart (the height's
+    // bottom under the first date at the box's corner). Disabled, the
+    // background takes the card's margin with it and the text grows.
+    graph_->activeTheme()->setLabelBackgroundColor(Qt::transparent);
     // Labels as readable as the flat charts': dark, and of one size from the
     // near end to the far one (a perspective view shrank them to a few
     // pixels there); their size follows the window's (FitView).
@@ -824,17 +897,21 @@ void SurfaceView::ThinLabels(const QFont& labelFont, double pixelsPerUnit) {
     double reach;  // how far the axis's ends stand from the box's middle
     QString widest;
     std::vector<std::pair<std::function<Vec3(double)>, QPointF>> places;
-    int rank;  // which goes where labels of two axes with as many cover each other
-    double step = 1;
+    int rank;                       // which goes where labels of two axes with as many cover each other
+    std::vector<Spacing> spacings;  // at which its labels stand clear of each other, the first first
+    Spacing spacing;
     bool alone = false;     // one label: the axis is too short on the screen for two
-    std::size_t count = 0;  // labels at the step
-    double Along(double value) const { return reach * (2 * (value - axis->min()) / (axis->max() - axis->min()) - 1); }
+    std::size_t count = 0;  // labels at the spacing
+    double Along(double value) const {
+      const auto [lo, hi] = formatter->Range();
+      return reach * (2 * (value - lo) / (hi - lo) - 1);
+    }
   };
   std::vector<AxisLabels> all;
   const auto add = [&](QValue3DAxis& axis, double reach, const QString& widest, int rank) -> AxisLabels* {
     auto* formatter = dynamic_cast<ThinnedAxisFormatter*>(axis.formatter());
     if (!formatter || !(axis.max() > axis.min())) return nullptr;
-    all.push_back({&axis, formatter, 1, reach, widest, {}, rank});
+    all.push_back({&axis, formatter, 1, reach, widest, {}, rank, {}, {}});
     return &all.back();
   };
   all.reserve(3);
@@ -882,60 +959,125 @@ void SurfaceView::ThinLabels(const QFont& labelFont, double pixelsPerUnit) {
     }
   }
 
-  // Each axis every so many steps that its labels stand clear of each other.
+  // Each axis at a spacing that keeps its labels clear of each other.
+  const QValue3DAxis* dayAxis = graph_->axisX();
+  const QValue3DAxis* heightAxis = graph_->axisY();
   for (AxisLabels& labels : all) {
     if (labels.places.empty()) continue;
     LabelsOnScreen onScreen;
     const auto& hang = labels.places.front().first;
-    const double lo = labels.axis->min();
+    const auto [lo, hi] = labels.formatter->Range();
     onScreen.perUnit = screen(hang(labels.Along(lo + 1))) - screen(hang(labels.Along(lo)));
     for (const auto& place : labels.places) onScreen.text.push_back(place.second);
     onScreen.card = CardOf(labelFont, labels.widest, pixelsPerUnit);
-    const double span = labels.axis->max() - lo;
-    labels.step = ClearStep(onScreen, labels.base, span);
-    labels.alone = labels.step > span * (1 + 1e-9);
+    labels.spacings = ClearSpacings(
+        onScreen, labels.base, lo, hi, [&](Spacing at) { return labels.formatter->LabelledAt(at); },
+        labels.axis == heightAxis);
+    labels.alone = labels.spacings.empty();
+    labels.spacing = labels.alone ? Spacing{2 * (hi - lo) + labels.base} : labels.spacings.front();
   }
 
-  // Where labels of two axes cover each other, the one of the axis seen end
-  // on goes (it tells no place), else the other axis's: every tick of the
-  // days keeps its day (a week's last day or a period's first date went
-  // for reach "1" at the box's corner); between the others, the one of the
-  // axis with more labels (its others tell it), else the one of the lower
-  // rank.
-  std::vector<AxisLabels*> order;
-  for (AxisLabels& labels : all) {
-    labels.count = labels.formatter->LabelledAt(labels.step).size();
-    order.push_back(&labels);
-  }
-  const QValue3DAxis* dayAxis = graph_->axisX();
-  std::sort(order.begin(), order.end(), [dayAxis](const AxisLabels* a, const AxisLabels* b) {
-    return std::tuple(a->alone, a->axis != dayAxis, a->count, a->rank) <
-           std::tuple(b->alone, b->axis != dayAxis, b->count, b->rank);
-  });
-  std::vector<PlacedLabel> kept;
-  for (AxisLabels* labels : order) {
-    const LabelCard card = CardOf(labelFont, labels->widest, pixelsPerUnit);
-    std::vector<double> leftOut;
-    std::vector<PlacedLabel> placed;
-    for (double value : labels->formatter->LabelledAt(labels->step)) {
-      std::vector<PlacedLabel> copies;
-      for (const auto& [hang, way] : labels->places) {
-        PlacedLabel label = Place(screen(hang(labels->Along(value))), way, card);
-        // A label that tells no place keeps well clear of the others.
-        if (labels->alone) label.card = Widened(label.card, kAloneRoom);
-        copies.push_back(label);
-      }
-      const bool covered = std::any_of(copies.begin(), copies.end(), [&](const PlacedLabel& label) {
-        return std::any_of(kept.begin(), kept.end(), [&](const PlacedLabel& other) { return Covers(label, other); });
-      });
-      if (covered)
-        leftOut.push_back(value);
-      else
-        placed.insert(placed.end(), copies.begin(), copies.end());
+  // Labels of two axes that would cover each other: the one placed first
+  // stays, the other goes.
+  std::vector<std::pair<const AxisLabels*, PlacedLabel>> kept;
+  std::map<const AxisLabels*, std::vector<double>> leftOut;
+  const auto copiesAt = [&](const AxisLabels& labels, double value) {
+    const LabelCard card = CardOf(labelFont, labels.widest, pixelsPerUnit);
+    std::vector<PlacedLabel> copies;
+    for (const auto& [hang, way] : labels.places) {
+      PlacedLabel label = Place(screen(hang(labels.Along(value))), way, card);
+      // A label that tells no place keeps well clear of the others.
+      if (labels.alone) label.ink = Widened(label.ink, kAloneRoom);
+      copies.push_back(label);
     }
-    kept.insert(kept.end(), placed.begin(), placed.end());
-    labels->formatter->Show(labels->step, leftOut);
+    return copies;
+  };
+  // An axis's own labels stand clear of each other by its spacing.
+  const auto clear = [&](const AxisLabels& labels, double value) {
+    const std::vector<PlacedLabel> copies = copiesAt(labels, value);
+    return std::none_of(copies.begin(), copies.end(), [&](const PlacedLabel& label) {
+      return std::any_of(kept.begin(), kept.end(),
+                         [&](const auto& other) { return other.first != &labels && Covers(label, other.second); });
+    });
+  };
+  const auto place = [&](const AxisLabels& labels, double value) {
+    if (!clear(labels, value)) {
+      leftOut[&labels].push_back(value);
+      return;
+    }
+    for (const PlacedLabel& label : copiesAt(labels, value)) kept.emplace_back(&labels, label);
+  };
+  const auto find = [&](const QValue3DAxis* axis) -> AxisLabels* {
+    for (AxisLabels& labels : all)
+      if (labels.axis == axis && !labels.places.empty() && !labels.alone) return &labels;
+    return nullptr;
+  };
+
+  // First the days' labels: every tick of the days keeps its day (a week's
+  // last day or a period's first date went for reach "1" at the box's
+  // corner). Where the axis is seen end on its label goes for any other
+  // (it tells no place).
+  std::vector<std::pair<AxisLabels*, double>> placed;
+  if (AxisLabels* days = find(dayAxis))
+    for (double value : days->formatter->LabelledAt(days->spacing)) {
+      place(*days, value);
+      placed.emplace_back(days, value);
+    }
+  // Then the height's lowest and highest labels, so that its scale can be
+  // read: at the first spacing whose ends stand clear of the days' (seen
+  // from above the bottom met the first date at the box's corner), else at
+  // the first that keeps two of its labels; its top alone where none does.
+  if (AxisLabels* heights = find(heightAxis)) {
+    const auto at = [&](Spacing spacing) { return heights->formatter->LabelledAt(spacing); };
+    const auto spacings = heights->spacings;
+    const auto endsClear = std::find_if(spacings.begin(), spacings.end(), [&](Spacing spacing) {
+      const std::vector<double> values = at(spacing);
+      return clear(*heights, values.front()) && clear(*heights, values.back());
+    });
+    const auto twoClear = std::find_if(spacings.begin(), spacings.end(), [&](Spacing spacing) {
+      const std::vector<double> values = at(spacing);
+      return std::count_if(values.begin(), values.end(), [&](double v) { return clear(*heights, v); }) >= 2;
+    });
+    if (endsClear != spacings.end()) {
+      heights->spacing = *endsClear;
+    } else if (twoClear != spacings.end()) {
+      heights->spacing = *twoClear;
+    } else {
+      const auto [lo, hi] = heights->formatter->Range();
+      heights->alone = true;
+      heights->spacing = {2 * (hi - lo) + heights->base};
+    }
+    if (!heights->alone) {
+      const std::vector<double> values = at(heights->spacing);
+      for (double value : {values.front(), values.back()}) {
+        place(*heights, value);
+        placed.emplace_back(heights, value);
+      }
+    }
   }
+  // Then the ends of the others, then the rest: between two axes, the one
+  // with more labels gives way (its others tell it), else the one of the
+  // lower rank; last the labels of an axis seen end on.
+  struct Wanted {
+    AxisLabels* labels;
+    double value;
+    bool end;
+  };
+  std::vector<Wanted> wanted;
+  for (AxisLabels& labels : all) {
+    if (labels.places.empty()) continue;
+    const std::vector<double> values = labels.formatter->LabelledAt(labels.spacing);
+    labels.count = values.size();
+    for (std::size_t i = 0; i < values.size(); ++i)
+      if (std::find(placed.begin(), placed.end(), std::pair(&labels, values[i])) == placed.end())
+        wanted.push_back({&labels, values[i], i == 0 || i + 1 == values.size()});
+  }
+  std::stable_sort(wanted.begin(), wanted.end(), [](const Wanted& a, const Wanted& b) {
+    return std::tuple(a.labels->alone, !a.end, a.labels->count, a.labels->rank) <
+           std::tuple(b.labels->alone, !b.end, b.labels->count, b.labels->rank);
+  });
+  for (const Wanted& label : wanted) place(*label.labels, label.value);
+  for (AxisLabels& labels : all) labels.formatter->Show(labels.spacing, leftOut[&labels]);
 }
 
 void SurfaceView::changeEvent(QEvent* event) {

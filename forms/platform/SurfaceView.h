@@ -100,8 +100,10 @@ class SurfaceView : public QWidget {
   // labels so that their digits are the window's text size.
   void FitView(const QSize& viewport);
   // Labels each axis every so many steps, so that no two of its labels
-  // stand on each other in the view: the labels drawn in `labelFont`, a
-  // unit of the scene `pixelsPerUnit` long.
+  // stand on each other in the view and two of them at least are drawn
+  // where the axis is not seen end on (the height's lowest and highest
+  // among them): the labels drawn in `labelFont`, a unit of the scene
+  // `pixelsPerUnit` long.
   void ThinLabels(const QFont& labelFont, double pixelsPerUnit);
 
   SurfaceDescription description_;

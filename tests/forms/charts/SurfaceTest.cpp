@@ -296,15 +296,20 @@ struct FormatterLists : QValue3DAxisFormatter {
 
 // Writes some of an axis's labels where they were, its grid lines kept:
 // none, or every other one (those of even or odd index), so that what the
-// others drew can be told.
+// others drew can be told. The others stand `farOff` along the axis (in
+// its lengths): the graph draws the reaches' last label at the axis's end
+// however far beyond it it stands, and the height's first at its bottom
+// however far below it, so the reaches' stand far before their axis, the
+// others' far beyond theirs.
 enum class Which { None, Even, Odd };
-constexpr float kFarOff = 50;  // along an axis, in its lengths
+constexpr float kFarOff = 50;
 class SomeLabels : public QValue3DAxisFormatter {
  public:
-  SomeLabels(AxisLabels labels, Which which) : labels_(std::move(labels)), which_(which) {}
+  SomeLabels(AxisLabels labels, Which which, float farOff = kFarOff)
+      : labels_(std::move(labels)), which_(which), farOff_(farOff) {}
 
  protected:
-  QValue3DAxisFormatter* createNewInstance() const override { return new SomeLabels(labels_, which_); }
+  QValue3DAxisFormatter* createNewInstance() const override { return new SomeLabels(labels_, which_, farOff_); }
   void recalculate() override {
     gridPositions() = labels_.grid;
     labelPositions().clear();
@@ -318,7 +323,7 @@ class SomeLabels : public QValue3DAxisFormatter {
       }
       // The graph draws every label of an axis on a card as long as its
       // widest: the others keep their text, far off the picture.
-      labelPositions().append(shown ? labels_.positions[i] : kFarOff);
+      labelPositions().append(shown ? labels_.positions[i] : farOff_);
       labelStrings().append(labels_.texts[i]);
     }
   }
@@ -326,6 +331,7 @@ class SomeLabels : public QValue3DAxisFormatter {
  private:
   AxisLabels labels_;
   Which which_;
+  float farOff_;
 };
 
 // The axis's labels as last drawn, without their text.
@@ -587,7 +593,7 @@ void ExpectLabelsApart(platform::SurfaceView& view, Q3DSurface& graph, const QIm
   const QImage bare = render();
   for (std::size_t a = 0; a < 3; ++a) {
     for (const Which which : {Which::Even, Which::Odd}) {
-      axes[a]->setFormatter(new SomeLabels(labels[a], which));
+      axes[a]->setFormatter(new SomeLabels(labels[a], which, axes[a] == graph.axisZ() ? -kFarOff : kFarOff));
       const QImage alone = render();
       const int covered = CoveredText(all, alone, bare);
       QStringList texts;
@@ -601,17 +607,45 @@ void ExpectLabelsApart(platform::SurfaceView& view, Q3DSurface& graph, const QIm
   RestoreLabels(view, graph);
 }
 
+// Expects the height's scale readable from the labels last drawn, unless
+// the view looks straight down at it: two labels at least, the lowest at
+// the bottom or less than their step above it, the highest likewise at the
+// top (so both ends are labelled where the step falls on them), each
+// reading the value where it stands. The view from above at 300 read "0.8"
+// alone at every size, and so did the least size as opened.
+void ExpectHeightScaleReadable(const Q3DSurface& graph, const platform::SurfaceCamera& camera,
+                               const std::string& where) {
+  if (camera.elevation == 270) return;
+  const AxisLabels labels = FormatterLists::LastDrawn(*graph.axisY());
+  std::ostringstream at;
+  at << where << ", rotation " << camera.rotation << ", elevation " << camera.elevation << ", horizontal offset "
+     << camera.horizontalOffset << ": height labels " << labels.texts.join(" ").toStdString();
+  ASSERT_GE(labels.positions.size(), 2) << at.str();
+  QList<float> positions = labels.positions;
+  std::sort(positions.begin(), positions.end());
+  float step = 1;
+  for (qsizetype i = 1; i < positions.size(); ++i) step = std::min(step, positions[i] - positions[i - 1]);
+  EXPECT_LT(positions.front(), step - 1e-3) << at.str() << ": the lowest a step or more above the bottom";
+  EXPECT_GT(positions.back(), 1 - step + 1e-3) << at.str() << ": the highest a step or more below the top";
+  const double lo = graph.axisY()->min(), hi = graph.axisY()->max();
+  for (qsizetype i = 0; i < labels.texts.size(); ++i)
+    EXPECT_NEAR(QLocale().toDouble(labels.texts[i]), lo + labels.positions[i] * (hi - lo), 1e-4 * (hi - lo))
+        << at.str() << ": " << labels.texts[i].toStdString() << " where it stands";
+}
+
 // Expects every label whole in each view: no label pixel on the edge of the
 // graph's area in the picture `render` draws (the picture and that area),
-// and, with `apart`, no label covering another.
+// with `readable` the height's scale readable, and with `apart` no label
+// covering another.
 void ExpectLabelsWhole(platform::SurfaceView& view, Q3DSurface& graph,
                        const std::vector<platform::SurfaceCamera>& views,
                        const std::function<std::pair<QImage, QRect>()>& render, const std::string& where,
-                       bool apart = false) {
+                       bool apart = false, bool readable = true) {
   std::vector<std::pair<QImage, QRect>> shown;
   for (const platform::SurfaceCamera& camera : views) {
     view.SetCamera(camera);
     shown.push_back(render());
+    if (readable) ExpectHeightScaleReadable(graph, camera, where);
     if (apart) {
       std::ostringstream at;
       at << where << ", rotation " << camera.rotation << ", elevation " << camera.elevation;
@@ -647,8 +681,11 @@ void ExpectLabelsWhole(platform::SurfaceView& view, Q3DSurface& graph,
 // from above), the dates did turned or tilted and at the least size, every
 // axis's labels did where it pointed at the viewer, and labels of two axes
 // at the box's corners (the last date over reach "1" face on, the height
-// labels over reach "3" from above). The wide and low window draws the
-// least size's picture wider, so its labels lie as there.
+// labels over reach "3" from above). Nor is the height's scale left
+// unreadable where the axis is not seen end on: "0.8" stood alone from
+// above at 300 in every size, and at the least size as opened. The wide and
+// low window draws the least size's picture wider, so its labels lie as
+// there.
 TEST_F(SurfaceFixture, NoAxisLabelIsCutAtAnySizeFromTheLeast) {
   SKIP_WITHOUT_OPENGL();
   Q3DSurface* graph = OpenDrawn();
@@ -695,11 +732,14 @@ TEST_F(SurfaceFixture, NoAxisLabelIsCutAtAnySizeFromTheLeast) {
     margin->insert("30");
   }
   options->ApplyBtn->click();
+  // Its dates take most of its height: seen from above the box stands a
+  // few pixels high, too short for two height labels.
   for (const bool dates : {true, false}) {
     options->DateCheck->setChecked(dates);
     form->DrawSurface();
     ExpectLabelsWhole(view, *graph, turned, onPaper,
-                      std::string("printed across, wide margins, ") + (dates ? "dates" : "day numbers"));
+                      std::string("printed across, wide margins, ") + (dates ? "dates" : "day numbers"), false,
+                      !dates);
   }
   formstest::Fakes().printer.SetOrientation(QPageLayout::Portrait);
 }
@@ -821,6 +861,66 @@ TEST_F(SurfaceFixture, DayTicksStandOnWholeDaysLabelledWithTheirDay) {
           }
         }
       }
+}
+
+// The height's labels ran from round values k x step that fell within the
+// graph's axis, whose ends it keeps in single precision: where an end came
+// out a hair inside the value, its label and grid line went (a discharge of
+// 0.0059 to 0.067 drew a box of 0 to 0.08 labelled 0.00 to 0.06, a quarter
+// of all ranges lost the bottom label or the top one); and seen from above
+// no round step left two labels, so the top stood alone (water temperature
+// of 8 to 16 labelled "16" alone at rotation 324, elevation 300). In each
+// view the label and a grid line stand at both ends of the scale, each
+// label reading the scale's end; at the least size as opened the bottom
+// label went for the first date, whose card lay over it.
+TEST_F(SurfaceFixture, HeightLabelsStandOnBothEndsOfTheScale) {
+  SKIP_WITHOUT_OPENGL();
+  Q3DSurface* graph = OpenDrawn();
+  ASSERT_NE(graph, nullptr);
+  platform::SurfaceView& view = *form->Chart1;
+  const platform::SurfaceDescription example = Grid();
+  double lowest = example.values.front().front(), highest = lowest;
+  for (const auto& row : example.values)
+    for (double v : row) lowest = std::min(lowest, v), highest = std::max(highest, v);
+  ASSERT_LT(lowest, highest);
+  struct Case {
+    double lo, hi;             // the values drawn
+    const char *bottom, *top;  // the scale's ends
+  };
+  const Case cases[] = {
+      {0.0059, 0.067, "0.00", "0.08"}, {8, 16, "8", "16"},       {0.31, 0.69, "0.3", "0.7"},
+      {-0.67, -0.31, "-0.7", "-0.3"},  {2.2, 2.9, "2.2", "3.0"}, {0.013, 0.0271, "0.010", "0.030"},
+  };
+  // As opened and face on, from the least size, and from above at the
+  // size the window opens with (smaller, the first date takes the bottom's
+  // place at the box's corner).
+  const QSize opening = form->size(), least = form->minimumSize();
+  const std::pair<QSize, platform::SurfaceCamera> views[] = {
+      {opening, TSurfaceForm::kDefaultView}, {opening, Turned(324, 300)}, {opening, Turned(360, 360)},
+      {least, TSurfaceForm::kDefaultView},   {least, Turned(360, 360)},
+  };
+  for (const Case& c : cases) {
+    platform::SurfaceDescription grid = example;
+    for (auto& row : grid.values)
+      for (double& v : row) v = c.lo + (v - lowest) / (highest - lowest) * (c.hi - c.lo);
+    view.SetDescription(grid);
+    for (const auto& [size, camera] : views) {
+      form->resize(size);
+      QApplication::processEvents();
+      view.SetCamera(camera);
+      graph->axisY()->labels();  // brings the formatter's labels up to date
+      const AxisLabels labels = FormatterLists::LastDrawn(*graph->axisY());
+      SCOPED_TRACE(testing::Message() << c.lo << " to " << c.hi << ", " << size.width() << " x " << size.height()
+                                      << ", rotation " << camera.rotation << ", elevation " << camera.elevation
+                                      << ": " << labels.texts.join(" ").toStdString());
+      ASSERT_GE(labels.texts.size(), 2);
+      EXPECT_EQ(labels.texts.front(), c.bottom);
+      EXPECT_EQ(labels.positions.front(), 0.0f);
+      EXPECT_EQ(labels.texts.back(), c.top);
+      EXPECT_EQ(labels.positions.back(), 1.0f);
+      EXPECT_TRUE(labels.grid.contains(0.0f) && labels.grid.contains(1.0f)) << "grid lines at both ends";
+    }
+  }
 }
 
 // A run that did not complete: no surface, where the view had put 0 for

@@ -1,8 +1,9 @@
 // The surface window on the example catchment's calibration: discharge of the
 // main river over the first 60 days, and water temperature over the run's
-// last 60 days; looked at steeply, at the least size and from above; and
-// after a calibration that was stopped, no surface. The 3D graph draws into its own OpenGL window, which a grab
-// of the form leaves blank, so the shot lays the graph's own rendering over it.
+// last 60 days, as opened and looking down; looked at steeply, at the least
+// size and from above; and after a calibration that was stopped, no surface.
+// The 3D graph draws into its own OpenGL window, which a grab of the form
+// leaves blank, so the shot lays the graph's own rendering over it.
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,6 +72,17 @@ REGISTER_SHOT("TSurfaceForm-temperature-last-days", [](shots::Context& c) {
   shot->form->TabControl1->setCurrentIndex(1);
   shot->form->RadioButton3->click();
   shot->form->DayScrollBar->setValue(shot->form->DayScrollBar->maximum());
+  return std::unique_ptr<QWidget>(std::move(shot));
+});
+
+// Water temperature over the run's last 60 days seen from above at 300:
+// the height labelled at both ends, 8 and 16, not "16" alone.
+REGISTER_SHOT("TSurfaceForm-temperature-steep", [](shots::Context& c) {
+  auto shot = std::make_unique<SurfaceShot>(c);
+  shot->form->TabControl1->setCurrentIndex(1);
+  shot->form->RadioButton3->click();
+  shot->form->DayScrollBar->setValue(shot->form->DayScrollBar->maximum());
+  shot->form->ElevationScroll->setValue(300);
   return std::unique_ptr<QWidget>(std::move(shot));
 });
 
