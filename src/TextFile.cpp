@@ -622,10 +622,12 @@ std::string FolderRefusal(const std::string& path) {
   std::string folder = FolderOf(path);
   if (folder.size() > 1) folder.pop_back();
   const char* at = folder.empty() ? "." : folder.c_str();
-  if (::faccessat(AT_FDCWD, at, W_OK | X_OK, AT_EACCESS) == 0) return std::string();
-  const int code = errno;
   std::error_code ignored;
   const std::string named = folder.empty() ? std::filesystem::current_path(ignored).string() : folder;
+  struct stat st {};
+  if (::stat(at, &st) == 0 && !S_ISDIR(st.st_mode)) return FileError(path, 0, named + " is a file, not a folder").what();
+  if (::faccessat(AT_FDCWD, at, W_OK | X_OK, AT_EACCESS) == 0) return std::string();
+  const int code = errno;
   if (code == ENOENT || code == ENOTDIR) return FileError(path, 0, "the folder " + named + " does not exist").what();
   errno = code;
   return Reason(path, "no file can be saved in the folder " + named);

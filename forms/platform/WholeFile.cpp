@@ -13,7 +13,12 @@
 
 namespace platform {
 
-QString SystemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+QString SystemError() {
+  const int code = errno;
+  QString said = QString::fromLocal8Bit(std::strerror(code));
+  errno = code;  // for a caller that tells one failure from another
+  return said;
+}
 
 QString WriteAll(int handle, const QByteArray& bytes) {
   const char* next = bytes.constData();
@@ -102,6 +107,11 @@ bool ReplaceWhole(const QString& name, const QByteArray& bytes, const QString& w
   const QFileInfo info(name);
   struct stat st {};
   const bool there = ::stat(QFile::encodeName(name).constData(), &st) == 0;
+  // A file the user may write is written over in place where a new file
+  // could not take its place as it stands: its other names would keep the
+  // earlier bytes.
+  const bool writable = there && S_ISREG(st.st_mode) && info.isWritable();
+  if (writable && st.st_nlink > 1) return WriteInPlace(name, bytes, what, why, write);
   mode_t mode = st.st_mode & 07777;
   if (!there) {
     const mode_t mask = ::umask(0);
@@ -113,19 +123,29 @@ bool ReplaceWhole(const QString& name, const QByteArray& bytes, const QString& w
   QTemporaryFile fresh(info.absolutePath() + QStringLiteral("/.osko-XXXXXX.tmp"));
   if (!fresh.open()) {
     // A folder the user may not write in, holding a file they may.
-    if (there && info.isWritable()) return WriteInPlace(name, bytes, what, why, write);
+    if (writable) return WriteInPlace(name, bytes, what, why, write);
     *why = QStringLiteral("a new file cannot be made beside it (%1)").arg(fresh.errorString());
     return false;
   }
-  QString failed = ::fchmod(fresh.handle(), mode) == 0 ? write(fresh.handle(), bytes) : SystemError();
   if (there) {
-    // The file's group, and its owner where the user may give it: each as
-    // far as the system lets.
+    // The file's group, and its owner where the user may give it: a file
+    // of another's, or of a group the user is not in, is written over in
+    // place instead of being made the user's.
     (void)::fchown(fresh.handle(), static_cast<uid_t>(-1), st.st_gid);
     (void)::fchown(fresh.handle(), st.st_uid, static_cast<gid_t>(-1));
+    struct stat made {};
+    if (writable && (::fstat(fresh.handle(), &made) != 0 || made.st_uid != st.st_uid || made.st_gid != st.st_gid))
+      return WriteInPlace(name, bytes, what, why, write);
   }
+  QString failed = ::fchmod(fresh.handle(), mode) == 0 ? write(fresh.handle(), bytes) : SystemError();
   if (failed.isEmpty() && ::fsync(fresh.handle()) != 0) failed = SystemError();
   if (!failed.isEmpty()) {
+    // A disk with room for one copy and not two: the file takes the bytes
+    // in place, or keeps its own.
+    if (writable && (errno == ENOSPC || errno == EDQUOT)) {
+      fresh.remove();
+      return WriteInPlace(name, bytes, what, why, write);
+    }
     *why = QStringLiteral("%1 cannot be written (%2)").arg(what, failed);
     return false;
   }

@@ -13,7 +13,7 @@
 
 namespace platform {
 
-// Why the last system call failed, in the system's words.
+// Why the last system call failed, in the system's words; errno stays.
 QString SystemError();
 
 // Writes every byte to the open file; why it could not, in the system's
@@ -36,10 +36,13 @@ std::optional<FileTimes> TimesOf(const QString& name);
 void SetTimes(const QString& name, const std::optional<FileTimes>& times);
 
 // Replaces the file `name` with `bytes`. They go into a new file beside it,
-// with its mode (a new file's where there is none), which is flushed to
-// disk, read back and only then renamed over it. In a folder where no file
-// may be made beside it, a file the user may write is written in place and
-// read back, its earlier bytes and date put back when that fails. False,
+// with its mode, group and owner (a new file's where there is none), which
+// is flushed to disk, read back and only then renamed over it. A file the
+// user may write is written in place instead, and read back, its earlier
+// bytes and date put back when that fails, where a new file could not take
+// its place as it stands: in a folder that takes no new file, for a file of
+// another owner or group than the user can give, a file with other names,
+// or on a disk with room for one copy only. False,
 // with why in words that name the bytes as `what` ("its text"), when the
 // file could not be replaced: it is then as it was, and nothing is left
 // beside it.

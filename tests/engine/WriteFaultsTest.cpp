@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -103,7 +104,7 @@ int WriteWithSizeLimit(const Writer& w, Example& e, const std::string& path, rli
   return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
 }
 
-enum class Fault { kFillsPartWay, kNothingFits, kFolderInTheWay, kNoFolder };
+enum class Fault { kFillsPartWay, kNothingFits, kFolderInTheWay, kNoFolder, kFileForFolder };
 
 TEST(WriteFaults, OldFileOrFamilyStaysWholeAndNoTemporaryIsLeft) {
   const struct {
@@ -112,7 +113,9 @@ TEST(WriteFaults, OldFileOrFamilyStaysWholeAndNoTemporaryIsLeft) {
   } faults[] = {{"fills part way", Fault::kFillsPartWay},
                 {"nothing fits", Fault::kNothingFits},
                 {"folder in the way", Fault::kFolderInTheWay},
-                {"folder missing", Fault::kNoFolder}};
+                {"folder missing", Fault::kNoFolder},
+                // Said as such: it read "Permission denied" or "Not a directory".
+                {"a file where the folder should be", Fault::kFileForFolder}};
   for (const Writer& w : kWriters) {
     for (const auto& f : faults) {
       SCOPED_TRACE(std::string(w.name) + ", " + f.name);
@@ -139,6 +142,10 @@ TEST(WriteFaults, OldFileOrFamilyStaysWholeAndNoTemporaryIsLeft) {
         fs::create_directory(blocked);
       }
       if (f.fault == Fault::kNoFolder) target = dir.Path("gone/") + w.target;
+      if (f.fault == Fault::kFileForFolder) {
+        std::ofstream(dir.Path("plain")) << "a file";
+        target = dir.Path("plain/") + w.target;
+      }
       const std::map<std::string, std::string> before = test::Snapshot(dir.root());
 
       if (f.fault == Fault::kFillsPartWay || f.fault == Fault::kNothingFits) {
@@ -149,6 +156,9 @@ TEST(WriteFaults, OldFileOrFamilyStaysWholeAndNoTemporaryIsLeft) {
         error.clear();
         EXPECT_FALSE(w.write(e, target, &error));
         EXPECT_FALSE(error.empty());
+        if (f.fault == Fault::kFileForFolder) {
+          EXPECT_NE(error.find(" is a file, not a folder"), std::string::npos) << error;
+        }
       }
       EXPECT_EQ(test::Snapshot(dir.root()), before);
     }

@@ -8,14 +8,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/Printer.h"
 #include "platform/WholeFile.h"
+#include "support/AsAnotherUser.h"
 #include "support/PermissionsHold.h"
 
 namespace {
@@ -96,71 +99,129 @@ TEST(PrinterTest, APrintoutReplacesItsFileOnlyWhenTheFileHoldsItWhole) {
   }
 }
 
+// A user other than the tester and nobody.
+constexpr uid_t kColleague = 4242;
+
+// The file's place on its disk: a file written over in place keeps it.
+ino_t InodeOf(const QString& file) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// A disk with room for the file once, not for a second copy beside it.
+platform::ByteWriter RoomForOneCopy() {
+  return [beside = true](int handle, const QByteArray& bytes) mutable {
+    if (!std::exchange(beside, false)) return platform::WriteAll(handle, bytes);
+    errno = ENOSPC;
+    return platform::SystemError();
+  };
+}
+
 // A printout replaced its file the way the user had it: a name near the
 // longest a folder takes failed with a temporary name built on it, a file
-// the user may write in a folder that takes no new file was refused, the
-// file's group went, and a link was replaced by a file.
+// the user may write in a folder that takes no new file was refused, a
+// colleague's file became the user's, the file's group went, a link was
+// replaced by a file, a second name of the file kept the earlier printout,
+// and a disk with room for the file but not for a copy beside it refused.
 TEST(PrinterTest, APrintoutTakesItsFilesPlaceAsTheUserHasIt) {
   const QByteArray earlier = "%PDF-1.4\n% the user's earlier printout\n%%EOF\n";
+  const auto put = [&earlier](const QString& file, uid_t owner = -1, gid_t group = -1, mode_t mode = 0644) {
+    QFile out(file);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(earlier) == earlier.size());
+    out.close();
+    EXPECT_EQ(::chown(QFile::encodeName(file).constData(), owner, group), 0);
+    EXPECT_EQ(::chmod(QFile::encodeName(file).constData(), mode), 0);
+    return file;
+  };
   const struct {
     const char* name;
-    // Makes the target in the folder and returns it; runs `check` on it after
-    // the print.
+    // Makes the target in the folder and returns it.
     std::function<QString(const QString& folder)> place;
-    std::function<void(const QString& folder, const QString& target)> check;
-    bool folderShut = false;  // the folder takes no new file
+    // Checks what else the user had after the print.
+    std::function<void(const QString& folder, const QString& target)> check = nullptr;
+    bool samePlace = false;      // the file is written over in place
+    bool folderShut = false;     // the folder takes no new file
+    bool asAnotherUser = false;  // printed by a user who is not root
+    bool needsRoot = false;      // to give files to others
+    platform::ByteWriter writer = platform::WriteAll;
   } cases[] = {
-      {"a name as long as the folder takes",
-       [](const QString& folder) { return folder + "/" + QString(251, 'c') + ".pdf"; }, nullptr},
-      {"a file the user may write in a folder that takes no new file",
-       [&](const QString& folder) {
-         const QString target = folder + "/ts4.pdf";
-         QFile file(target);
-         EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
-         return target;
-       },
-       nullptr, true},
-      {"a file of another group",
-       [&](const QString& folder) {
-         const QString target = folder + "/ts4.pdf";
-         QFile file(target);
-         EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
-         file.close();
-         EXPECT_EQ(::chown(QFile::encodeName(target).constData(), static_cast<uid_t>(-1), 1), 0);
-         return target;
-       },
-       [](const QString&, const QString& target) { EXPECT_EQ(QFileInfo(target).groupId(), 1u); }},
-      {"a link to a file elsewhere",
-       [&](const QString& folder) {
-         EXPECT_TRUE(QDir(folder).mkdir("elsewhere"));
-         QFile file(folder + "/elsewhere/real.pdf");
-         EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
-         EXPECT_TRUE(QFile::link("elsewhere/real.pdf", folder + "/ts4.pdf"));
-         return folder + "/ts4.pdf";
-       },
-       [](const QString& folder, const QString& target) {
-         EXPECT_EQ(QFileInfo(target).symLinkTarget(), folder + "/elsewhere/real.pdf");
-         EXPECT_TRUE(WholePdf(folder + "/elsewhere/real.pdf"));
-       }},
+      {.name = "a name as long as the folder takes",
+       .place = [](const QString& folder) { return folder + "/" + QString(251, 'c') + ".pdf"; }},
+      {.name = "a file the user may write in a folder that takes no new file",
+       .place = [&](const QString& folder) { return put(folder + "/ts4.pdf"); },
+       .samePlace = true,
+       .folderShut = true},
+      {.name = "a file of another group",
+       .place = [&](const QString& folder) { return put(folder + "/ts4.pdf", -1, 1); },
+       .check = [](const QString&, const QString& target) { EXPECT_EQ(QFileInfo(target).groupId(), 1u); },
+       .needsRoot = true},
+      {.name = "a file of a group the user is not in",
+       .place =
+           [&](const QString& folder) {
+             return put(folder + "/ts4.pdf", test::AsAnotherUser::kNobody, kColleague, 0664);
+           },
+       .check = [](const QString&, const QString& target) { EXPECT_EQ(QFileInfo(target).groupId(), kColleague); },
+       .samePlace = true,
+       .asAnotherUser = true,
+       .needsRoot = true},
+      {.name = "a colleague's file the user may write",
+       .place = [&](const QString& folder) { return put(folder + "/ts4.pdf", kColleague, kColleague, 0666); },
+       .check = [](const QString&, const QString& target) { EXPECT_EQ(QFileInfo(target).ownerId(), kColleague); },
+       .samePlace = true,
+       .asAnotherUser = true,
+       .needsRoot = true},
+      {.name = "a link to a file elsewhere",
+       .place =
+           [&](const QString& folder) {
+             EXPECT_TRUE(QDir(folder).mkdir("elsewhere"));
+             put(folder + "/elsewhere/real.pdf");
+             EXPECT_TRUE(QFile::link("elsewhere/real.pdf", folder + "/ts4.pdf"));
+             return folder + "/ts4.pdf";
+           },
+       .check =
+           [](const QString& folder, const QString& target) {
+             EXPECT_EQ(QFileInfo(target).symLinkTarget(), folder + "/elsewhere/real.pdf");
+             EXPECT_TRUE(WholePdf(folder + "/elsewhere/real.pdf"));
+           }},
+      {.name = "a file with a second name",
+       .place =
+           [&](const QString& folder) {
+             put(folder + "/ts4.pdf");
+             EXPECT_EQ(::link(QFile::encodeName(folder + "/ts4.pdf").constData(),
+                              QFile::encodeName(folder + "/kept.pdf").constData()),
+                       0);
+             return folder + "/ts4.pdf";
+           },
+       .check = [](const QString& folder, const QString&) { EXPECT_TRUE(WholePdf(folder + "/kept.pdf")); },
+       .samePlace = true},
+      {.name = "a disk with room for the file once",
+       .place = [&](const QString& folder) { return put(folder + "/ts4.pdf"); },
+       .samePlace = true,
+       .writer = RoomForOneCopy()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.check && std::string(c.name) == "a file of another group" && ::geteuid() != 0) continue;
+    if (c.needsRoot && ::geteuid() != 0) continue;
     QTemporaryDir folder;
+    ::chmod(QFile::encodeName(folder.path()).constData(), 0777);
     const QString target = c.place(folder.path());
+    const ino_t place = InodeOf(target);
     QStringList before = Listing(folder.path());
     if (before.isEmpty()) before << QFileInfo(target).fileName();
     platform::Printer printer;
     printer.PrintToPdf(target);
+    printer.WriteFilesWith(c.writer);
     bool printed = false;
     {
       if (c.folderShut) ::chmod(QFile::encodeName(folder.path()).constData(), 0555);
       const test::PermissionsHold hold;
+      const test::AsAnotherUser another(c.asAnotherUser);
       printed = PrintPage(printer);
     }
     ::chmod(QFile::encodeName(folder.path()).constData(), 0755);
     EXPECT_TRUE(printed) << printer.Failure().toStdString();
     EXPECT_TRUE(WholePdf(target));
+    if (c.samePlace) EXPECT_EQ(InodeOf(target), place);
     EXPECT_EQ(Listing(folder.path()), before);
     if (c.check) c.check(folder.path(), target);
   }

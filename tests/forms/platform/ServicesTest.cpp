@@ -43,6 +43,7 @@
 #include "platform/Printer.h"
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
+#include "support/AsAnotherUser.h"
 #include "support/FileSizeLimit.h"
 #include "support/FormsTest.h"
 
@@ -387,29 +388,6 @@ struct PlacedFile {
   QByteArray bytes{};
   int age = 0;  // minutes since it was last changed
   int mode = 0644;
-};
-
-// While it lives, this thread opens files with the rights of the user
-// "nobody", as a user opens another's file. Root reads a file of mode 000
-// anyway; anyone else already lacks the rights.
-class AsAnotherUser {
- public:
-  explicit AsAnotherUser(bool on) : on_(on && ::geteuid() == 0) {
-    if (!on_) return;
-    ::setfsgid(kNobody);
-    ::setfsuid(kNobody);
-    EXPECT_EQ(::setfsuid(kNobody), int(kNobody));  // tells the id in force
-  }
-  ~AsAnotherUser() {
-    if (!on_) return;
-    ::setfsuid(0);
-    ::setfsgid(0);
-  }
-
- static constexpr uid_t kNobody = 65534;
-
- private:
-  bool on_;
 };
 
 // Puts the file at `path`; a link's file is at `elsewhere`.
@@ -1197,7 +1175,7 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
     QString error;
     const bool asAnother = c.conf.kind == kUnreadable || c.ini.kind == kUnreadable;
     {
-      const AsAnotherUser another(asAnother);
+      const test::AsAnotherUser another(asAnother);
       platform::QtSettingsStore store(version, TOptionsForm::StoredSettingNames(),
                                       c.diskFree ? FullDisk(*c.diskFree) : nullptr);
       EXPECT_EQ(store.TakeReadFailure(), withPaths(c.failure));
@@ -1247,7 +1225,7 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
     // The next start reads the same settings, from the program's file once
     // it was written, and says again only what still stands.
     {
-      const AsAnotherUser another(asAnother);
+      const test::AsAnotherUser another(asAnother);
       platform::QtSettingsStore again(version, TOptionsForm::StoredSettingNames());
       EXPECT_EQ(again.TakeReadFailure(), !c.failureAgain.isNull() ? withPaths(c.failureAgain)
                                          : c.saidAgain              ? withPaths(c.failure)
@@ -1275,10 +1253,10 @@ TEST(SettingsStoreTest, TheProgramReadsTheFileChangedLastAndLosesNeitherFilesTex
         // The other user's own settings, beside a last release's file that
         // is not theirs.
         for (const QString& name : {folder, confFile})
-          ASSERT_EQ(::chown(QFile::encodeName(name).constData(), AsAnotherUser::kNobody, AsAnotherUser::kNobody), 0);
+          ASSERT_EQ(::chown(QFile::encodeName(name).constData(), test::AsAnotherUser::kNobody, test::AsAnotherUser::kNobody), 0);
       }
       {
-        const AsAnotherUser another(later.asAnother);
+        const test::AsAnotherUser another(later.asAnother);
         platform::QtSettingsStore store(version, TOptionsForm::StoredSettingNames());
         EXPECT_EQ(store.TakeReadFailure(), QString());
         EXPECT_EQ(store.TakeFileChoice(), withPaths(later.choice));
@@ -1476,13 +1454,13 @@ TEST(SettingsStoreTest, AWriteTheSystemRefusesLeavesTheFileAndItsDateAsTheyWere)
     const QString file = folder.filePath("settings.conf");
     Place({PlacedFile::kFile, text, 60}, file, QString());
     if (c.folderShut) {
-      ASSERT_EQ(::chown(QFile::encodeName(file).constData(), AsAnotherUser::kNobody, AsAnotherUser::kNobody), 0);
+      ASSERT_EQ(::chown(QFile::encodeName(file).constData(), test::AsAnotherUser::kNobody, test::AsAnotherUser::kNobody), 0);
     }
     const QDateTime dated = QFileInfo(file).lastModified();
     QString error;
     bool synced = true;
     {
-      const AsAnotherUser another(c.folderShut);
+      const test::AsAnotherUser another(c.folderShut);
       Store store(Store::File{file}, TOptionsForm::StoredSettingNames(), refusing);
       EXPECT_EQ(store.TakeReadFailure(), QString());
       store.Write("TopMargin", QStringLiteral("3"));
