@@ -48,55 +48,76 @@ std::optional<FileTimes> TimesOf(const QString& name) {
   return FileTimes{st.st_atim, st.st_mtim};
 }
 
-void SetTimes(const QString& name, const std::optional<FileTimes>& times) {
-  if (!times) return;
+bool SetTimes(const QString& name, const std::optional<FileTimes>& times) {
+  if (!times) return true;
   const timespec both[2] = {times->accessed, times->changed};
-  ::utimensat(AT_FDCWD, QFile::encodeName(name).constData(), both, 0);
+  return ::utimensat(AT_FDCWD, QFile::encodeName(name).constData(), both, 0) == 0;
 }
 
 namespace {
 
-// How the file read back falls short of the bytes meant; empty when it
-// holds them.
-QString Shortfall(const QString& name, const QByteArray& meant) {
-  const std::optional<QByteArray> back = Contents(name);
+// The bytes of the open file, read back from its start; none when they
+// cannot be read.
+std::optional<QByteArray> ReadBack(int handle) {
+  QByteArray bytes;
+  char chunk[65536];
+  for (off_t at = 0;;) {
+    const ssize_t got = ::pread(handle, chunk, sizeof chunk, at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::nullopt;
+    if (got == 0) return bytes;
+    bytes.append(chunk, got);
+    at += got;
+  }
+}
+
+// How the open file read back falls short of the bytes meant; empty when
+// it holds them.
+QString Shortfall(int handle, const QByteArray& meant) {
+  const std::optional<QByteArray> back = ReadBack(handle);
   if (back == meant) return QString();
-  if (!back) return QStringLiteral("the file written cannot be read back");
+  if (!back) return QStringLiteral("the file written cannot be read back (%1)").arg(SystemError());
   if (back->size() < meant.size())
     return QStringLiteral("the file written holds %1 of the %2 bytes").arg(back->size()).arg(meant.size());
   return QStringLiteral("the file written is not what was meant");
 }
 
-// Writes the bytes over the file itself, in a folder where no file may be
-// made beside it; its earlier bytes are put back with its date when the
-// write fails or the file read back does not hold them.
-bool WriteInPlace(const QString& name, const QByteArray& bytes, const QString& what, QString* why,
-                  const ByteWriter& write) {
+// Writes the bytes over the file itself where a new file could not take its
+// place (`because`, as "a new file cannot be made beside it"). They go over
+// the earlier bytes from the start, and the file is cut to their length
+// after: the earlier bytes stay on the disk until they are written over, so
+// that putting them back needs no room the file had not. They are put back
+// with the file's date when the write fails or the file read back does not
+// hold the bytes.
+bool WriteInPlace(const QString& name, const QByteArray& bytes, const QString& what, const QString& because,
+                  QString* why, const ByteWriter& write) {
   const std::optional<QByteArray> earlier = Contents(name);
-  const std::optional<FileTimes> times = TimesOf(name);
-  // Why the file does not hold the bytes: its own words, or how it falls short.
-  const auto put = [&](const QByteArray& text) -> std::pair<QString, QString> {
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-      return {file.errorString(), QString()};
-    if (QString failed = write(file.handle(), text); !failed.isEmpty()) return {failed, QString()};
-    if (::fsync(file.handle()) != 0) return {SystemError(), QString()};
-    file.close();
-    return {QString(), Shortfall(name, text)};
-  };
   if (!earlier) {
-    *why = QStringLiteral("a new file cannot be made beside it, and the file cannot be read to be kept");
+    *why = because + QStringLiteral(", and the file cannot be read to be kept");
     return false;
   }
+  const std::optional<FileTimes> times = TimesOf(name);
+  // Why the file does not hold the text: the system's words, or how it
+  // falls short.
+  const auto put = [&](const QByteArray& text) -> std::pair<QString, QString> {
+    const int handle = ::open(QFile::encodeName(name).constData(), O_RDWR | O_CLOEXEC);
+    if (handle < 0) return {SystemError(), QString()};
+    QString failed = write(handle, text);
+    if (failed.isEmpty() && ::ftruncate(handle, static_cast<off_t>(text.size())) != 0) failed = SystemError();
+    if (failed.isEmpty() && ::fsync(handle) != 0) failed = SystemError();
+    const QString shortfall = failed.isEmpty() ? Shortfall(handle, text) : QString();
+    ::close(handle);
+    return {failed, shortfall};
+  };
   const auto [failed, shortfall] = put(bytes);
   if (failed.isEmpty() && shortfall.isEmpty()) return true;
   *why = failed.isEmpty() ? QStringLiteral("%1 cannot be written whole (%2)").arg(what, shortfall)
                           : QStringLiteral("%1 cannot be written (%2)").arg(what, failed);
   const auto [again, againShort] = put(*earlier);
-  if (again.isEmpty() && againShort.isEmpty())
-    SetTimes(name, times);
-  else
+  if (!again.isEmpty() || !againShort.isEmpty())
     *why += QStringLiteral("; its earlier bytes cannot be put back (%1)").arg(again.isEmpty() ? againShort : again);
+  else if (!SetTimes(name, times))
+    *why += QStringLiteral("; its earlier bytes are put back, but not its date (%1)").arg(SystemError());
   return false;
 }
 
@@ -111,7 +132,9 @@ bool ReplaceWhole(const QString& name, const QByteArray& bytes, const QString& w
   // could not take its place as it stands: its other names would keep the
   // earlier bytes.
   const bool writable = there && S_ISREG(st.st_mode) && info.isWritable();
-  if (writable && st.st_nlink > 1) return WriteInPlace(name, bytes, what, why, write);
+  if (writable && st.st_nlink > 1)
+    return WriteInPlace(name, bytes, what,
+                        QStringLiteral("a new file in its place would part it from its other names"), why, write);
   mode_t mode = st.st_mode & 07777;
   if (!there) {
     const mode_t mask = ::umask(0);
@@ -123,8 +146,9 @@ bool ReplaceWhole(const QString& name, const QByteArray& bytes, const QString& w
   QTemporaryFile fresh(info.absolutePath() + QStringLiteral("/.osko-XXXXXX.tmp"));
   if (!fresh.open()) {
     // A folder the user may not write in, holding a file they may.
-    if (writable) return WriteInPlace(name, bytes, what, why, write);
-    *why = QStringLiteral("a new file cannot be made beside it (%1)").arg(fresh.errorString());
+    const QString because = QStringLiteral("a new file cannot be made beside it (%1)").arg(fresh.errorString());
+    if (writable) return WriteInPlace(name, bytes, what, because, why, write);
+    *why = because;
     return false;
   }
   if (there) {
@@ -135,25 +159,33 @@ bool ReplaceWhole(const QString& name, const QByteArray& bytes, const QString& w
     (void)::fchown(fresh.handle(), st.st_uid, static_cast<gid_t>(-1));
     struct stat made {};
     if (writable && (::fstat(fresh.handle(), &made) != 0 || made.st_uid != st.st_uid || made.st_gid != st.st_gid))
-      return WriteInPlace(name, bytes, what, why, write);
+      return WriteInPlace(name, bytes, what,
+                          QStringLiteral("a new file in its place would not keep its owner and group"), why, write);
   }
-  QString failed = ::fchmod(fresh.handle(), mode) == 0 ? write(fresh.handle(), bytes) : SystemError();
+  // The mode goes on after the read back: a file the user may write and not
+  // read would refuse it.
+  QString failed = write(fresh.handle(), bytes);
   if (failed.isEmpty() && ::fsync(fresh.handle()) != 0) failed = SystemError();
   if (!failed.isEmpty()) {
     // A disk with room for one copy and not two: the file takes the bytes
     // in place, or keeps its own.
     if (writable && (errno == ENOSPC || errno == EDQUOT)) {
+      const QString because = QStringLiteral("no room is left for a copy beside it (%1)").arg(failed);
       fresh.remove();
-      return WriteInPlace(name, bytes, what, why, write);
+      return WriteInPlace(name, bytes, what, because, why, write);
     }
     *why = QStringLiteral("%1 cannot be written (%2)").arg(what, failed);
     return false;
   }
-  fresh.close();
-  if (const QString shortfall = Shortfall(fresh.fileName(), bytes); !shortfall.isEmpty()) {
+  if (const QString shortfall = Shortfall(fresh.handle(), bytes); !shortfall.isEmpty()) {
     *why = QStringLiteral("%1 cannot be written whole (%2)").arg(what, shortfall);
     return false;
   }
+  if (::fchmod(fresh.handle(), mode) != 0) {
+    *why = QStringLiteral("%1 cannot be given the file's mode (%2)").arg(what, SystemError());
+    return false;
+  }
+  fresh.close();
   if (::rename(QFile::encodeName(fresh.fileName()).constData(), QFile::encodeName(name).constData()) != 0) {
     *why = QStringLiteral("the new file cannot be put in its place (%1)").arg(SystemError());
     return false;

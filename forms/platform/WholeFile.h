@@ -33,7 +33,8 @@ struct FileTimes {
   timespec accessed{}, changed{};
 };
 std::optional<FileTimes> TimesOf(const QString& name);
-void SetTimes(const QString& name, const std::optional<FileTimes>& times);
+// False when the system refuses (the file is another's).
+bool SetTimes(const QString& name, const std::optional<FileTimes>& times);
 
 // Replaces the file `name` with `bytes`. They go into a new file beside it,
 // with its mode, group and owner (a new file's where there is none), which

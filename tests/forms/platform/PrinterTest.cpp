@@ -194,6 +194,14 @@ TEST(PrinterTest, APrintoutTakesItsFilesPlaceAsTheUserHasIt) {
            },
        .check = [](const QString& folder, const QString&) { EXPECT_TRUE(WholePdf(folder + "/kept.pdf")); },
        .samePlace = true},
+      {.name = "a file the user may write and not read",
+       .place = [&](const QString& folder) { return put(folder + "/ts4.pdf", -1, -1, 0200); },
+       .check =
+           [](const QString&, const QString& target) {
+             struct stat st {};
+             ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+             EXPECT_EQ(st.st_mode & 07777, 0200u);
+           }},
       {.name = "a disk with room for the file once",
        .place = [&](const QString& folder) { return put(folder + "/ts4.pdf"); },
        .samePlace = true,
@@ -224,6 +232,64 @@ TEST(PrinterTest, APrintoutTakesItsFilesPlaceAsTheUserHasIt) {
     if (c.samePlace) EXPECT_EQ(InodeOf(target), place);
     EXPECT_EQ(Listing(folder.path()), before);
     if (c.check) c.check(folder.path(), target);
+  }
+}
+
+// Where the file could only be written over in place and that failed, the
+// box gave the wrong reason (that no new file could be made beside it) or
+// left out that a colleague's file got its bytes back but not its date.
+TEST(PrinterTest, AFileWrittenOverInPlaceThatFailsIsAsItWasOrSaysWhatIsNot) {
+  const QByteArray earlier = "%PDF-1.4\n% the user's earlier printout\n%%EOF\n";
+  const struct {
+    const char* name;
+    uid_t owner;
+    mode_t mode;
+    bool secondName;
+    const char* said;  // after "The printout could not be stored in '<file>': "
+    bool asItWas;      // the file's bytes and date
+  } cases[] = {
+      {"a file with a second name the user may write and not read", uid_t(-1), 0200, true,
+       "a new file in its place would part it from its other names, and the file cannot be read to be kept; the "
+       "file there is as it was.",
+       true},
+      {"a colleague's file on a disk with room for one write", kColleague, 0666, false,
+       "the file cannot be written (No space left on device); its earlier bytes are put back, but not its date "
+       "(Operation not permitted).",
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (::geteuid() != 0) continue;  // gives files to others
+    QTemporaryDir folder;
+    ::chmod(QFile::encodeName(folder.path()).constData(), 0777);
+    const QString target = folder.filePath("ts4.pdf");
+    {
+      QFile out(target);
+      ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(earlier) == earlier.size());
+    }
+    if (c.secondName)
+      ASSERT_EQ(
+          ::link(QFile::encodeName(target).constData(), QFile::encodeName(folder.filePath("kept.pdf")).constData()),
+          0);
+    ASSERT_EQ(::chown(QFile::encodeName(target).constData(), c.owner, uid_t(-1)), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), c.mode), 0);
+    QFile dated(target);
+    const QDateTime date = QDateTime::currentDateTime().addDays(-30);
+    ASSERT_TRUE(dated.open(QIODevice::Append) && dated.setFileTime(date, QFileDevice::FileModificationTime));
+    dated.close();
+    platform::Printer printer;
+    printer.PrintToPdf(target);
+    printer.WriteFilesWith(RoomForOneCopy());
+    bool printed = true;
+    {
+      const test::PermissionsHold hold;
+      const test::AsAnotherUser another(c.owner == kColleague);
+      printed = PrintPage(printer);
+    }
+    EXPECT_FALSE(printed);
+    EXPECT_EQ(printer.Failure(), "The printout could not be stored in '" + target + "': " + c.said);
+    EXPECT_EQ(platform::Contents(target), earlier);
+    EXPECT_EQ(QFileInfo(target).lastModified() == date, c.asItWas);
   }
 }
 
