@@ -254,6 +254,9 @@ TEST_P(EveryAxisLimitWindow, FollowsTheAxisChoiceHoweverItWasMade) {
                true},
               {Chosen::BeforeTheWindowOpened, "before the window opened, under de_DE", true},
               {Chosen::WithAnotherWindowActive, "with another window active", false}};
+  // The places with the lowest and the highest lowest value drawn.
+  std::optional<Place> low, high;
+  double lowLowest = 0.0, highLowest = 0.0;
   for (const auto& row : rows) {
     SCOPED_TRACE(std::string(w.name) + ", chosen " + row.name);
     std::optional<formstest::ScopedLocale> german;
@@ -297,13 +300,14 @@ TEST_P(EveryAxisLimitWindow, FollowsTheAxisChoiceHoweverItWasMade) {
       // The first chart's limit set where values lie below it, then the
       // place where every value lies at or above it: the axis still ends
       // at the limit, its bottom below it, and the box shows that top.
-      std::optional<Place> low, high;
-      double lowLowest = 0.0, highLowest = 0.0;
-      for (const Place& at : Places(window)) {
-        Show(window, at);
-        const double lowest = LowestDrawn(Charts(window)[0]);
-        if (!low || lowest < lowLowest) low = at, lowLowest = lowest;
-        if (!high || lowest > highLowest) high = at, highLowest = lowest;
+      // Found once for both locales: the scan draws the window everywhere.
+      if (!low) {
+        for (const Place& at : Places(window)) {
+          Show(window, at);
+          const double lowest = LowestDrawn(Charts(window)[0]);
+          if (!low || lowest < lowLowest) low = at, lowLowest = lowest;
+          if (!high || lowest > highLowest) high = at, highLowest = lowest;
+        }
       }
       const double above = std::max(lowLowest, 0.0);
       if (!(highLowest > above + 1e-6)) {
