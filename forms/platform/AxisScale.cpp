@@ -11,6 +11,10 @@ namespace {
 constexpr double kPlainFrom = 0.001;
 constexpr double kPlainTo = 1e7;
 constexpr int kMostDecimals = 10;
+// How far, in label steps, a number kept in single precision may stand off
+// the label it was typed as: a float holds 7 digits, and a step is about a
+// fifth of the number or more.
+constexpr double kSinglePrecisionSlack = 1e-6;
 
 // Ticks k x step inside the range (k from the first at or above minimum).
 template <typename F>
@@ -52,22 +56,30 @@ double RoundStep(double range, int steps) {
   return 10 * power;
 }
 
+double StepUnderTop(double top, int steps) {
+  // At 0 the unit a flat range at 0 gets; below, the step of labels from
+  // the top to 0.
+  return top < 0 ? RoundStep(-top, steps) : 1.0;
+}
+
 double BottomUnderTop(double top, int steps) {
   if (top > 0) return 0.0;
-  // A flat range at 0 gets one unit of room; below 0, the step of labels
-  // from the top to 0.
-  return top - (top < 0 ? RoundStep(-top, steps) : 1.0);
+  // The label below the top's, or below where the top would have one.
+  const double step = StepUnderTop(top, steps);
+  return (std::ceil(top / step - 1e-9) - 1) * step;
 }
 
 AxisScale ScaleAxis(const ScaleRequest& r) {
   AxisScale s;
   double lo = r.fixedLo.value_or(r.lo), hi = r.fixedHi.value_or(r.hi);
-  if (!(lo < hi) && r.fixedHi && !r.fixedLo) {
+  // A value on a limit typed by the user is at it, the limit's rounding to
+  // single precision aside.
+  if (r.fixedHi && !r.fixedLo && !(lo < hi - std::fabs(hi) * kSinglePrecisionSlack)) {
     // Every value at or above a fixed top: the axis still ends there.
     lo = BottomUnderTop(hi, r.steps);
     s.minimum = lo;
     s.maximum = hi;
-    s.step = RoundStep(hi - lo, r.steps);
+    s.step = hi > 0 ? RoundStep(hi - lo, r.steps) : StepUnderTop(hi, r.steps);
   } else if (!(lo < hi)) {
     // A flat range still needs some room around it; above a base the data
     // grow from, all of it.
@@ -99,6 +111,15 @@ AxisScale ScaleAxis(const ScaleRequest& r) {
     s.minimum = lo;
     s.maximum = hi;
   }
+  // A fixed end held in single precision (a user's limit) lies a hair off
+  // the label it stands for, which the label would then miss: it is drawn
+  // on the label.
+  const auto onLabel = [&s](double end) {
+    const double label = std::round(end / s.step) * s.step;
+    return std::fabs(end - label) <= kSinglePrecisionSlack * s.step ? label : end;
+  };
+  if (r.fixedLo) s.minimum = onLabel(s.minimum);
+  if (r.fixedHi) s.maximum = onLabel(s.maximum);
   const double largest = std::max(std::fabs(s.minimum), std::fabs(s.maximum));
   s.scientific = !(largest >= kPlainFrom && largest <= kPlainTo);
   s.decimals = DecimalsFor(s);

@@ -12,8 +12,8 @@ namespace platform {
 struct AxisScale {
   double minimum = 0.0;  // the range shown
   double maximum = 1.0;
-  double step = 0.2;     // between labels: 1, 2, 2.5 or 5 x 10^n, from 0
-  int decimals = 0;      // of every label (of the mantissa when scientific)
+  double step = 0.2;        // between labels: 1, 2, 2.5 or 5 x 10^n, from 0
+  int decimals = 0;         // of every label (of the mantissa when scientific)
   bool scientific = false;  // every label in the one form d.dde+NN
 
   // The printf form the chart writes each label with.
@@ -32,7 +32,8 @@ struct AxisScale {
 // `anchoredLo`/`anchoredHi`: that end is a base the data grow from (bars),
 // kept without room. A fixed top at or below every value (a user's limit
 // set where the values were lower) stays the top: the bottom goes below it
-// (BottomUnderTop) and the values run off above it.
+// (BottomUnderTop) and the values run off above it. A fixed end a float's
+// rounding off a label is drawn on the label.
 struct ScaleRequest {
   double lo = 0.0, hi = 1.0;
   std::optional<double> fixedLo, fixedHi;
@@ -43,8 +44,10 @@ struct ScaleRequest {
 AxisScale ScaleAxis(const ScaleRequest& request);
 
 // The bottom of an axis whose fixed top lies at or below every value drawn:
-// 0 under a top above 0, else one label step below the top.
+// 0 under a top above 0, else one label step below the top
+// (StepUnderTop), so that the axis shows two labels.
 double BottomUnderTop(double top, int steps);
+double StepUnderTop(double top, int steps);
 
 // Share of the range kept free at each free end at the least.
 inline constexpr double kAxisRoom = 0.03;

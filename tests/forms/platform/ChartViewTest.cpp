@@ -151,6 +151,7 @@ TEST(ChartViewTest, AutomaticEndsLeaveRoomBeyondTheData) {
       {1.77, 35, false, 0, 1, 1.0},      // a reach's DOC above a limit set on another
       {3, 3, false, 0, 3, 3.0},          // every value on the limit
       {-3, 10, false, -6, -5, -5.0},     // a limit below 0: a label step below it
+      {-0.4, 3, false, -0.6, -0.5, -0.5},
       {0, 0, false, -1, 0, 0.0},         // a flat 0 under a top of 0: a unit below it
       {2, 35, false, 2 - 0.03, 3, 3.0},  // values below the limit too: the bottom as ever
   };
@@ -185,6 +186,44 @@ std::vector<std::pair<double, QString>> LeftLabels(ChartView& view) {
   }
   std::sort(labels.begin(), labels.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   return labels;
+}
+
+// A user's limit is held in single precision: 2.8 is 2.79999995, which the
+// label 2.8 lay above, so the top drawn had no label (and the bottom of an
+// axis under a limit below 0 none either).
+TEST(ChartViewTest, ALimitHeldInSinglePrecisionIsLabelledWhereItStandsOnALabel) {
+  const struct {
+    double lo, hi;  // the values drawn
+    float limit;
+    const char* bottom;  // the lowest label
+    const char* top;     // the highest, at the top drawn
+  } cases[] = {
+      {2.5, 3.5, 2.8f, nullptr, "2.8"},
+      {0.6, 0.9, 0.6f, "0.0", "0.6"},  // every value at or above the limit as typed
+      {-0.9, -0.1, -0.6f, nullptr, "-0.6"},
+      {-0.4, 3, -0.5f, "-0.6", "-0.5"},  // a limit below 0 under every value: two labels
+      {-0.2, 3, -0.3f, "-0.4", "-0.3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.lo << ".." << c.hi << " under " << c.limit);
+    ChartDescription description;
+    SeriesDescription line;
+    line.kind = SeriesKind::Line;
+    line.points = {{1, c.lo}, {2, c.hi}};
+    description.series.push_back(line);
+    description.left.maximum = double(c.limit);
+    ShownChart shown(description);
+    const std::vector<std::pair<double, QString>> labels = LeftLabels(shown.view);
+    ASSERT_GE(labels.size(), 2u);
+    const auto [lo, hi] = shown.view.AxisRange(AxisSide::Left);
+    EXPECT_NEAR(hi, c.limit, 1e-6);
+    EXPECT_EQ(labels.back().second, QString(c.top));
+    EXPECT_NEAR(labels.back().first, hi, (hi - lo) / 50);
+    if (c.bottom) {
+      EXPECT_EQ(labels.front().second, QString(c.bottom));
+      EXPECT_NEAR(labels.front().first, lo, (hi - lo) / 50);
+    }
+  }
 }
 
 // In short stacked plots a line at a round maximum ran along the top
