@@ -1030,13 +1030,19 @@ void ChartView::ZoomTo(const QRect& pixels) {
   shown_ = next;
   for (AxisSide side : {AxisSide::Left, AxisSide::Bottom, AxisSide::Right, AxisSide::Top}) ShowRange(side);
   zoomed_ = true;
+  RepaintWhole();
 }
+
+// The view repaints only what it finds changed: after a zoom, labels and
+// line pieces of the range before stayed where the band had been.
+void ChartView::RepaintWhole() { viewport()->update(); }
 
 void ChartView::UndoZoom() {
   shown_ = ranges_;
   for (AxisSide side : {AxisSide::Left, AxisSide::Bottom, AxisSide::Right, AxisSide::Top}) ShowRange(side);
   zoomed_ = false;
   PlaceMarks();
+  RepaintWhole();
 }
 
 void ChartView::SetBand(const QRect& pixels) {

@@ -109,6 +109,7 @@ class ChartView : public QChartView {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void RepaintWhole();
   struct Drawn;
   enum class AxisType { None, Value, Date, Category };
 
