@@ -41,10 +41,9 @@ QString DayLabel(bool dates, const QString& format, double day) {
 
 // How far apart an axis's labels stand: every `step` along it, from where
 // `from` says: on the values the axis labels at that step (round numbers,
-// dates from the first day), from its low end on, or from its high end
-// down.
+// dates from the first day) or from its low end on.
 struct Spacing {
-  enum From { kRound, kLow, kHigh };
+  enum From { kRound, kLow };
   double step = 1;
   From from = kRound;
   bool operator==(const Spacing&) const = default;
@@ -133,9 +132,8 @@ class DayAxisFormatter : public ThinnedAxisFormatter {
 
 // Labels the height as every number axis: round values in one form, every
 // step-th of the scale's labels (a step of 1, 2, 2.5 or 5 x 10^n that the
-// scale's own step divides), or every so many of them from the bottom or
-// the top; the top alone where no two of them fit. Its ends are the
-// scale's own.
+// scale's own step divides), or every so many of them from the bottom;
+// the top alone where no two of them fit. Its ends are the scale's own.
 class HeightAxisFormatter : public ThinnedAxisFormatter {
  public:
   explicit HeightAxisFormatter(const AxisScale& scale) : scale_(scale) { spacing_.step = scale.step; }
@@ -152,7 +150,6 @@ class HeightAxisFormatter : public ThinnedAxisFormatter {
     const double bottom = std::round(lo / base), top = std::round(hi / base);
     double first = std::ceil(bottom / times - 1e-9) * times;
     if (spacing.from == Spacing::kLow) first = bottom;
-    if (spacing.from == Spacing::kHigh) first = top - std::floor((top - bottom) / times + 1e-9) * times;
     std::vector<double> values;
     for (double k = first; k <= top + 1e-9; k += times) values.push_back(k * base);
     if (values.size() < 2) values = {hi};
@@ -510,6 +507,7 @@ struct LabelsOnScreen {
   QPointF perUnit;
   std::vector<QPointF> text;
   LabelCard card;
+  bool level = false;  // the height's: upright on the screen, never turned
 };
 
 // Pixels a label's ink blurs into its surroundings.
@@ -521,13 +519,18 @@ constexpr double kFirstNudge = 4;
 
 // Whether labels `units` apart along their axis keep clear of each other's
 // text: far enough across their text that a card's margin does not reach
-// its neighbour's ink, or along it past a whole card.
+// its neighbour's ink (level labels, whose ink stands where it was
+// measured: that their inks do not meet, the cards being clear), or along
+// it past a whole card. Cards turned with an axis drew their text beyond
+// the measured ink.
 bool StandClear(const LabelsOnScreen& labels, double units) {
   const QPointF apart = labels.perUnit * units;
+  const double inkApart = labels.level ? labels.card.ink + 2 * kInkFringe
+                                       : (labels.card.across + labels.card.ink) / 2 + kInkFringe;
   for (const QPointF& way : labels.text) {
     const double across = std::abs(apart.x() * way.y() - apart.y() * way.x());
     const double along = std::abs(apart.x() * way.x() + apart.y() * way.y());
-    if (across < (labels.card.across + labels.card.ink) / 2 + kInkFringe + kFirstNudge && along < labels.card.length)
+    if (across < inkApart + kFirstNudge && along < labels.card.length)
       return false;
   }
   return true;
@@ -538,20 +541,19 @@ bool StandClear(const LabelsOnScreen& labels, double units) {
 // that a value can be read, from the one to take first: steps in whole
 // numbers of `base` and 1, 2, 2.5 or 5 x 10^n; every so many of the base's
 // labels from the low end, so many that the high end is labelled too (down
-// to the two ends alone). For the height (`height`), where its ends tell
-// the floor and the top of the box, those that label both ends first, and
-// last every so many from the top down. None where even the two ends cover
-// each other, as where the axis points at the viewer: one label alone.
-// Measured on the screen: the cards turn towards the viewer, so that a step
-// that held face on let the dates cover each other turned or tilted, and an
-// axis seen end on drew all its labels on one spot. A height of 0 to 0.8
-// read "0.8" alone seen from above, where 0.4 apart stood clear but no
-// round step that 0.2 divides did.
+// to the two ends alone). For the height (`height`), whose ends tell the
+// floor and the top of the box, only those that label both ends. None
+// where even the two ends cover each other, as where the axis points at
+// the viewer: one label alone. Measured on the screen: the cards turn
+// towards the viewer, so that a step that held face on let the dates cover
+// each other turned or tilted, and an axis seen end on drew all its labels
+// on one spot. A height of 0 to 0.8 read "0.8" alone seen from above,
+// where 0.4 apart stood clear but no round step that 0.2 divides did.
 std::vector<Spacing> ClearSpacings(const LabelsOnScreen& labels, double base, double lo, double hi,
                                    const std::function<std::vector<double>(Spacing)>& labelled, bool height) {
-  std::vector<Spacing> ends, others;
+  std::vector<Spacing> spacings;
   const double span = hi - lo;
-  if (!(base > 0) || !(span > 0)) return ends;
+  if (!(base > 0) || !(span > 0)) return spacings;
   bool within = true;
   for (double power = std::pow(10.0, std::floor(std::log10(base))); within; power *= 10)
     for (double m : {1.0, 2.0, 2.5, 5.0}) {
@@ -564,18 +566,13 @@ std::vector<Spacing> ClearSpacings(const LabelsOnScreen& labels, double base, do
       const std::vector<double> values = labelled({step, Spacing::kRound});
       if (values.size() < 2 || !StandClear(labels, step)) continue;
       const bool both = std::abs(values.front() - lo) < base * 1e-6 && std::abs(values.back() - hi) < base * 1e-6;
-      (both || !height ? ends : others).push_back({step, Spacing::kRound});
+      if (both || !height) spacings.push_back({step, Spacing::kRound});
     }
   const long long steps = std::llround(span / base);
   for (long long times = 2; times <= steps; ++times)
     if (steps % times == 0 && StandClear(labels, double(times) * base))
-      ends.push_back({double(times) * base, Spacing::kLow});
-  if (height)
-    for (long long times = 2; times < steps; ++times)
-      if (steps % times != 0 && StandClear(labels, double(times) * base))
-        others.push_back({double(times) * base, Spacing::kHigh});
-  ends.insert(ends.end(), others.begin(), others.end());
-  return ends;
+      spacings.push_back({double(times) * base, Spacing::kLow});
+  return spacings;
 }
 
 // The part of the screen a label takes (pixels, right and up): from the
@@ -970,6 +967,7 @@ void SurfaceView::ThinLabels(const QFont& labelFont, double pixelsPerUnit) {
     onScreen.perUnit = screen(hang(labels.Along(lo + 1))) - screen(hang(labels.Along(lo)));
     for (const auto& place : labels.places) onScreen.text.push_back(place.second);
     onScreen.card = CardOf(labelFont, labels.widest, pixelsPerUnit);
+    onScreen.level = labels.axis == heightAxis;
     labels.spacings = ClearSpacings(
         onScreen, labels.base, lo, hi, [&](Spacing at) { return labels.formatter->LabelledAt(at); },
         labels.axis == heightAxis);
@@ -1013,48 +1011,27 @@ void SurfaceView::ThinLabels(const QFont& labelFont, double pixelsPerUnit) {
     return nullptr;
   };
 
-  // First the days' labels: every tick of the days keeps its day (a week's
-  // last day or a period's first date went for reach "1" at the box's
-  // corner). Where the axis is seen end on its label goes for any other
-  // (it tells no place).
+  // First the height's lowest and highest labels (its spacing labels both),
+  // so that its scale can be read: a day's or a reach's label that would
+  // cover one gives way (its neighbours tell it). Seen from above the floor
+  // met the first date at the box's corner, and the scale read "0.8" alone.
   std::vector<std::pair<AxisLabels*, double>> placed;
+  if (AxisLabels* heights = find(heightAxis)) {
+    const std::vector<double> values = heights->formatter->LabelledAt(heights->spacing);
+    for (double value : {values.front(), values.back()}) {
+      place(*heights, value);
+      placed.emplace_back(heights, value);
+    }
+  }
+  // Then the days' labels: a tick that no height end covers keeps its day
+  // (a week's last day or a period's first date went for reach "1" at the
+  // box's corner). Where the axis is seen end on its label goes for any
+  // other (it tells no place).
   if (AxisLabels* days = find(dayAxis))
     for (double value : days->formatter->LabelledAt(days->spacing)) {
       place(*days, value);
       placed.emplace_back(days, value);
     }
-  // Then the height's lowest and highest labels, so that its scale can be
-  // read: at the first spacing whose ends stand clear of the days' (seen
-  // from above the bottom met the first date at the box's corner), else at
-  // the first that keeps two of its labels; its top alone where none does.
-  if (AxisLabels* heights = find(heightAxis)) {
-    const auto at = [&](Spacing spacing) { return heights->formatter->LabelledAt(spacing); };
-    const auto spacings = heights->spacings;
-    const auto endsClear = std::find_if(spacings.begin(), spacings.end(), [&](Spacing spacing) {
-      const std::vector<double> values = at(spacing);
-      return clear(*heights, values.front()) && clear(*heights, values.back());
-    });
-    const auto twoClear = std::find_if(spacings.begin(), spacings.end(), [&](Spacing spacing) {
-      const std::vector<double> values = at(spacing);
-      return std::count_if(values.begin(), values.end(), [&](double v) { return clear(*heights, v); }) >= 2;
-    });
-    if (endsClear != spacings.end()) {
-      heights->spacing = *endsClear;
-    } else if (twoClear != spacings.end()) {
-      heights->spacing = *twoClear;
-    } else {
-      const auto [lo, hi] = heights->formatter->Range();
-      heights->alone = true;
-      heights->spacing = {2 * (hi - lo) + heights->base};
-    }
-    if (!heights->alone) {
-      const std::vector<double> values = at(heights->spacing);
-      for (double value : {values.front(), values.back()}) {
-        place(*heights, value);
-        placed.emplace_back(heights, value);
-      }
-    }
-  }
   // Then the ends of the others, then the rest: between two axes, the one
   // with more labels gives way (its others tell it), else the one of the
   // lower rank; last the labels of an axis seen end on.

@@ -608,11 +608,11 @@ void ExpectLabelsApart(platform::SurfaceView& view, Q3DSurface& graph, const QIm
 }
 
 // Expects the height's scale readable from the labels last drawn, unless
-// the view looks straight down at it: two labels at least, the lowest at
-// the bottom or less than their step above it, the highest likewise at the
-// top (so both ends are labelled where the step falls on them), each
-// reading the value where it stands. The view from above at 300 read "0.8"
-// alone at every size, and so did the least size as opened.
+// the view looks straight down at it: two labels at least, the bottom and
+// the top of the box among them (both round values), each reading the
+// value where it stands. The view from above at 300 read "0.8" alone at
+// every size, and so did the least size as opened; then "0.2 0.8", the
+// floor gone for the first date at the box's corner.
 void ExpectHeightScaleReadable(const Q3DSurface& graph, const platform::SurfaceCamera& camera,
                                const std::string& where) {
   if (camera.elevation == 270) return;
@@ -621,12 +621,8 @@ void ExpectHeightScaleReadable(const Q3DSurface& graph, const platform::SurfaceC
   at << where << ", rotation " << camera.rotation << ", elevation " << camera.elevation << ", horizontal offset "
      << camera.horizontalOffset << ": height labels " << labels.texts.join(" ").toStdString();
   ASSERT_GE(labels.positions.size(), 2) << at.str();
-  QList<float> positions = labels.positions;
-  std::sort(positions.begin(), positions.end());
-  float step = 1;
-  for (qsizetype i = 1; i < positions.size(); ++i) step = std::min(step, positions[i] - positions[i - 1]);
-  EXPECT_LT(positions.front(), step - 1e-3) << at.str() << ": the lowest a step or more above the bottom";
-  EXPECT_GT(positions.back(), 1 - step + 1e-3) << at.str() << ": the highest a step or more below the top";
+  EXPECT_TRUE(labels.positions.contains(0.0f)) << at.str() << ": the bottom unlabelled";
+  EXPECT_TRUE(labels.positions.contains(1.0f)) << at.str() << ": the top unlabelled";
   const double lo = graph.axisY()->min(), hi = graph.axisY()->max();
   for (qsizetype i = 0; i < labels.texts.size(); ++i)
     EXPECT_NEAR(QLocale().toDouble(labels.texts[i]), lo + labels.positions[i] * (hi - lo), 1e-4 * (hi - lo))
@@ -869,10 +865,13 @@ TEST_F(SurfaceFixture, DayTicksStandOnWholeDaysLabelledWithTheirDay) {
 // 0.0059 to 0.067 drew a box of 0 to 0.08 labelled 0.00 to 0.06, a quarter
 // of all ranges lost the bottom label or the top one); and seen from above
 // no round step left two labels, so the top stood alone (water temperature
-// of 8 to 16 labelled "16" alone at rotation 324, elevation 300). In each
-// view the label and a grid line stand at both ends of the scale, each
-// label reading the scale's end; at the least size as opened the bottom
-// label went for the first date, whose card lay over it.
+// of 8 to 16 labelled "16" alone at rotation 324, elevation 300), then the
+// floor went for the first date or reach "3" at the box's corner in a third
+// of the turned views (0.2 and 0.8 of 0 to 0.8). In every view but those
+// nearly straight down (where the axis stands shorter on the screen than
+// two lines of its text), turned, tilted, in windows from the least size
+// up, zoomed out and shifted, the label and a grid line stand at both ends
+// of the scale, each label reading the scale's end.
 TEST_F(SurfaceFixture, HeightLabelsStandOnBothEndsOfTheScale) {
   SKIP_WITHOUT_OPENGL();
   Q3DSurface* graph = OpenDrawn();
@@ -890,36 +889,53 @@ TEST_F(SurfaceFixture, HeightLabelsStandOnBothEndsOfTheScale) {
   const Case cases[] = {
       {0.0059, 0.067, "0.00", "0.08"}, {8, 16, "8", "16"},       {0.31, 0.69, "0.3", "0.7"},
       {-0.67, -0.31, "-0.7", "-0.3"},  {2.2, 2.9, "2.2", "3.0"}, {0.013, 0.0271, "0.010", "0.030"},
+      {0.02, 0.79, "0.0", "0.8"},
   };
-  // As opened and face on, from the least size, and from above at the
-  // size the window opens with (smaller, the first date takes the bottom's
-  // place at the box's corner).
-  const QSize opening = form->size(), least = form->minimumSize();
-  const std::pair<QSize, platform::SurfaceCamera> views[] = {
-      {opening, TSurfaceForm::kDefaultView}, {opening, Turned(324, 300)}, {opening, Turned(360, 360)},
-      {least, TSurfaceForm::kDefaultView},   {least, Turned(360, 360)},
-  };
+  const QSize least = form->minimumSize();
+  const QSize sizes[] = {least, {900, 630}, {1280, 800}, {1500, least.height()}, {least.width(), 1100}};
+  std::vector<platform::SurfaceCamera> views{TSurfaceForm::kDefaultView};
+  for (int rotation = 270; rotation <= 360; rotation += 10)
+    for (const int elevation : {288, 300, 318, 336, 360}) views.push_back(Turned(rotation, elevation));
+  // Zoomed out as far as two labels fit, and shifted as far as the bars go.
+  for (const int zoom : {20, 45}) {
+    platform::SurfaceCamera zoomed = Turned(324, 336);
+    zoomed.zoom = zoom;
+    views.push_back(zoomed);
+  }
+  for (const int offset : {form->VOffScroll->minimum(), form->VOffScroll->maximum()}) {
+    platform::SurfaceCamera shifted = Turned(324, 300, form->HOffScroll->maximum());
+    shifted.verticalOffset = offset;
+    views.push_back(shifted);
+  }
   for (const Case& c : cases) {
     platform::SurfaceDescription grid = example;
     for (auto& row : grid.values)
       for (double& v : row) v = c.lo + (v - lowest) / (highest - lowest) * (c.hi - c.lo);
     view.SetDescription(grid);
-    for (const auto& [size, camera] : views) {
+    std::vector<std::string> unreadable;
+    for (const QSize& size : sizes) {
       form->resize(size);
       QApplication::processEvents();
-      view.SetCamera(camera);
-      graph->axisY()->labels();  // brings the formatter's labels up to date
-      const AxisLabels labels = FormatterLists::LastDrawn(*graph->axisY());
-      SCOPED_TRACE(testing::Message() << c.lo << " to " << c.hi << ", " << size.width() << " x " << size.height()
-                                      << ", rotation " << camera.rotation << ", elevation " << camera.elevation
-                                      << ": " << labels.texts.join(" ").toStdString());
-      ASSERT_GE(labels.texts.size(), 2);
-      EXPECT_EQ(labels.texts.front(), c.bottom);
-      EXPECT_EQ(labels.positions.front(), 0.0f);
-      EXPECT_EQ(labels.texts.back(), c.top);
-      EXPECT_EQ(labels.positions.back(), 1.0f);
-      EXPECT_TRUE(labels.grid.contains(0.0f) && labels.grid.contains(1.0f)) << "grid lines at both ends";
+      for (const platform::SurfaceCamera& camera : views) {
+        view.SetCamera(camera);
+        graph->axisY()->labels();  // brings the formatter's labels up to date
+        const AxisLabels labels = FormatterLists::LastDrawn(*graph->axisY());
+        const bool ends = labels.texts.size() >= 2 && labels.texts.front() == c.bottom &&
+                          labels.positions.front() == 0.0f && labels.texts.back() == c.top &&
+                          labels.positions.back() == 1.0f && labels.grid.contains(0.0f) && labels.grid.contains(1.0f);
+        if (ends) continue;
+        std::ostringstream at;
+        at << size.width() << " x " << size.height() << ", rotation " << camera.rotation << ", elevation "
+           << camera.elevation << ", zoom " << camera.zoom << ", offsets " << camera.horizontalOffset << ", "
+           << camera.verticalOffset << ": \"" << labels.texts.join(" ").toStdString() << "\"";
+        unreadable.push_back(at.str());
+      }
     }
+    std::ostringstream first;
+    for (std::size_t i = 0; i < std::min<std::size_t>(5, unreadable.size()); ++i) first << "\n  " << unreadable[i];
+    EXPECT_TRUE(unreadable.empty()) << c.lo << " to " << c.hi << " (" << c.bottom << " to " << c.top << "): "
+                                    << unreadable.size() << " of " << std::size(sizes) * views.size()
+                                    << " views without both ends labelled, among them" << first.str();
   }
 }
 
