@@ -88,12 +88,17 @@ QValueAxis* HoldTicks(QAbstractAxis* axis) {
 }
 
 // Labels at the scale's round steps inside the exact range, each after `pad`.
+// The chart pack finds its labels by adding the step to the first again and
+// again, and leaves out one that the sum's rounding puts a hair beyond an
+// end (a top of 3 under labels 2.6 + 0.1 + ...): the range it gets reaches
+// that hair further, a millionth of a step, far less than a pixel.
 void SetRange(QAbstractAxis* axis, double lo, double hi, const AxisScale& scale, const QString& pad) {
   if (auto* d = qobject_cast<QDateTimeAxis*>(axis)) {
     d->setRange(QDateTime::fromMSecsSinceEpoch(qint64(std::llround(lo))),
                 QDateTime::fromMSecsSinceEpoch(qint64(std::llround(hi))));
   } else if (QValueAxis* v = HoldTicks(axis)) {
-    v->setRange(lo, hi);
+    const double slack = std::isfinite(hi - lo) && hi > lo && scale.step > 0 ? scale.step * 1e-6 : 0.0;
+    v->setRange(lo - slack, hi + slack);
     v->setLabelFormat(pad + scale.Format());
     if (std::isfinite(hi - lo) && hi > lo) {
       v->setTickAnchor(0.0);

@@ -190,7 +190,7 @@ std::vector<std::pair<double, QString>> LeftLabels(ChartView& view) {
 
 // A user's limit is held in single precision: 2.8 is 2.79999995, which the
 // label 2.8 lay above, so the top drawn had no label (and the bottom of an
-// axis under a limit below 0 none either).
+// axis under a limit below 0 none either). An end on a label is labelled.
 TEST(ChartViewTest, ALimitHeldInSinglePrecisionIsLabelledWhereItStandsOnALabel) {
   const struct {
     double lo, hi;  // the values drawn
@@ -203,6 +203,11 @@ TEST(ChartViewTest, ALimitHeldInSinglePrecisionIsLabelledWhereItStandsOnALabel) 
       {-0.9, -0.1, -0.6f, nullptr, "-0.6"},
       {-0.4, 3, -0.5f, "-0.6", "-0.5"},  // a limit below 0 under every value: two labels
       {-0.2, 3, -0.3f, "-0.4", "-0.3"},
+      // The chart pack adds the step up from the first label: 2.6 + 0.1 + ...
+      // came out a hair above 3, and the top went unlabelled; it counts the
+      // first label from 0, which put it a step above a bottom of 3 x 0.1.
+      {2.55, 3.2, 3.0f, nullptr, "3.0"},
+      {0.33, 0.75, 0.8f, "0.3", "0.8"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.lo << ".." << c.hi << " under " << c.limit);
