@@ -507,7 +507,9 @@ struct LabelsOnScreen {
   QPointF perUnit;
   std::vector<QPointF> text;
   LabelCard card;
-  bool level = false;  // the height's: upright on the screen, never turned
+  // The height's: level on the screen, never turned, its ends the box's
+  // floor and top.
+  bool height = false;
 };
 
 // Pixels a label's ink blurs into its surroundings.
@@ -525,7 +527,7 @@ constexpr double kFirstNudge = 4;
 // the measured ink.
 bool StandClear(const LabelsOnScreen& labels, double units) {
   const QPointF apart = labels.perUnit * units;
-  const double inkApart = labels.level ? labels.card.ink + 2 * kInkFringe
+  const double inkApart = labels.height ? labels.card.ink + 2 * kInkFringe
                                        : (labels.card.across + labels.card.ink) / 2 + kInkFringe;
   for (const QPointF& way : labels.text) {
     const double across = std::abs(apart.x() * way.y() - apart.y() * way.x());
@@ -541,7 +543,7 @@ bool StandClear(const LabelsOnScreen& labels, double units) {
 // that a value can be read, from the one to take first: steps in whole
 // numbers of `base` and 1, 2, 2.5 or 5 x 10^n; every so many of the base's
 // labels from the low end, so many that the high end is labelled too (down
-// to the two ends alone). For the height (`height`), whose ends tell the
+// to the two ends alone). For the height (`labels.height`), whose ends tell the
 // floor and the top of the box, only those that label both ends. None
 // where even the two ends cover each other, as where the axis points at
 // the viewer: one label alone. Measured on the screen: the cards turn
@@ -550,7 +552,7 @@ bool StandClear(const LabelsOnScreen& labels, double units) {
 // on one spot. A height of 0 to 0.8 read "0.8" alone seen from above,
 // where 0.4 apart stood clear but no round step that 0.2 divides did.
 std::vector<Spacing> ClearSpacings(const LabelsOnScreen& labels, double base, double lo, double hi,
-                                   const std::function<std::vector<double>(Spacing)>& labelled, bool height) {
+                                   const std::function<std::vector<double>(Spacing)>& labelled) {
   std::vector<Spacing> spacings;
   const double span = hi - lo;
   if (!(base > 0) || !(span > 0)) return spacings;
@@ -566,7 +568,7 @@ std::vector<Spacing> ClearSpacings(const LabelsOnScreen& labels, double base, do
       const std::vector<double> values = labelled({step, Spacing::kRound});
       if (values.size() < 2 || !StandClear(labels, step)) continue;
       const bool both = std::abs(values.front() - lo) < base * 1e-6 && std::abs(values.back() - hi) < base * 1e-6;
-      if (both || !height) spacings.push_back({step, Spacing::kRound});
+      if (both || !labels.height) spacings.push_back({step, Spacing::kRound});
     }
   const long long steps = std::llround(span / base);
   for (long long times = 2; times <= steps; ++times)
@@ -967,10 +969,9 @@ void SurfaceView::ThinLabels(const QFont& labelFont, double pixelsPerUnit) {
     onScreen.perUnit = screen(hang(labels.Along(lo + 1))) - screen(hang(labels.Along(lo)));
     for (const auto& place : labels.places) onScreen.text.push_back(place.second);
     onScreen.card = CardOf(labelFont, labels.widest, pixelsPerUnit);
-    onScreen.level = labels.axis == heightAxis;
-    labels.spacings = ClearSpacings(
-        onScreen, labels.base, lo, hi, [&](Spacing at) { return labels.formatter->LabelledAt(at); },
-        labels.axis == heightAxis);
+    onScreen.height = labels.axis == heightAxis;
+    labels.spacings = ClearSpacings(onScreen, labels.base, lo, hi,
+                                    [&](Spacing at) { return labels.formatter->LabelledAt(at); });
     labels.alone = labels.spacings.empty();
     labels.spacing = labels.alone ? Spacing{2 * (hi - lo) + labels.base} : labels.spacings.front();
   }
